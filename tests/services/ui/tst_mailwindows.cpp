@@ -1,0 +1,178 @@
+// The send-mail window, the error-log mail and the support request against
+// a real mail server, and what each says when the mail does not go.
+#include "core/DataDir.h"
+#include "core/Registry.h"
+#include "platform/Latin1File.h"
+#include "services/MailJobs.h"
+#include "services/SmtpClient.h"
+#include "services/ui/frmEmail.h"
+#include "services/ui/frmSupport.h"
+#include "support/MailServer.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProfile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QtTest>
+
+class TestMailWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProfile> m_profile;
+    std::unique_ptr<MailServer> m_server;
+
+    void writeLog(const QByteArray &text)
+    {
+        QVERIFY(saveFileAtomically(DataDir + QStringLiteral("/ErrorLog.txt"), text));
+    }
+    static int deadPort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<MailServer>();
+        QString why;
+        if (!m_server->start(&why))
+            QSKIP(qPrintable(why));
+    }
+    void init()
+    {
+        m_profile = std::make_unique<TempProfile>();
+        m_profile->createProgramKey();
+        SaveSetting(QStringLiteral("EmailServer"), QStringLiteral("127.0.0.1"));
+        SaveSetting(QStringLiteral("Email"), QStringLiteral("jo@example.org"));
+        SmtpClient::DefaultPort = m_server->port();
+    }
+    void cleanup()
+    {
+        UnloadEmail();
+        UnloadSupport();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SmtpClient::DefaultPort = 25;
+        m_profile.reset();
+    }
+
+    // A message typed in the window arrives whole; "Mail Sent" follows the
+    // server's acceptance and the window closes.
+    void sendMailWindow()
+    {
+        ScriptedDialogs dialogs;
+        frmEmail *w = ShowEmail(nullptr, 0);
+        QCOMPARE(w->txtServer->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(w->txtFromEmail->text(), QStringLiteral("jo@example.org"));
+        w->txtFromName->setText(QStringLiteral("Jo"));
+        w->txtToEmail->setText(QStringLiteral("friend@example.com"));
+        w->txtToName->setText(QStringLiteral("Friend"));
+        w->txtSubject->setText(QStringLiteral("Look"));
+        w->txtBody->setPlainText(QStringLiteral("First line\n.dotted line\nlast"));
+        writeLog("--------------\r\nTime: 10:00:00\r\n");
+        w->chkError->setChecked(true);
+        const int before = m_server->messages().size();
+        w->cmdSend->click();
+        QCOMPARE(dialogs.shown().size(), 0);
+        QCOMPARE(m_server->messages().size(), before + 1);
+        const QString mail = m_server->messages().last();
+        QVERIFY(mail.contains(QStringLiteral("X-MailFrom: jo@example.org\n")));
+        QVERIFY(mail.contains(QStringLiteral("X-RcptTo: friend@example.com\n")));
+        QVERIFY(mail.contains(QStringLiteral("From: Jo\n")));
+        QVERIFY(mail.contains(QStringLiteral("To: Friend\n")));
+        QVERIFY(mail.contains(QStringLiteral("Subject: Look\n")));
+        QVERIFY(mail.contains(QStringLiteral("\n\nFirst line\n.dotted line\nlast\n--------------\nTime: 10:00:00\n")));
+        QVERIFY(!emailWindow());
+    }
+
+    // A server that cannot be reached: no "Mail Sent", the window and the
+    // text stay; an empty server field is asked for first.
+    void sendMailWindowFailure()
+    {
+        ScriptedDialogs dialogs;
+        frmEmail *w = ShowEmail(nullptr, 0);
+        w->txtServer->clear();
+        w->cmdSend->click();
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.shown().first().title, QStringLiteral("Please fill empty fileds"));
+        QVERIFY(dialogs.shown().first().prompt.startsWith(QStringLiteral("You must enter your Email server (Ex.: \"")));
+        w->txtServer->setText(QStringLiteral("127.0.0.1"));
+        w->txtToEmail->setText(QStringLiteral("friend@example.com"));
+        w->txtBody->setPlainText(QStringLiteral("keep me"));
+        SmtpClient::DefaultPort = deadPort();
+        w->cmdSend->click();
+        QCOMPARE(emailWindow(), w);
+        QCOMPARE(w->StatusTxt->text(), QStringLiteral("Mail Not Sent"));
+        QCOMPARE(w->txtBody->toPlainText(), QStringLiteral("keep me"));
+    }
+
+    // The error log goes to the support address whole; its status says
+    // how it ended.
+    void errorLogMail()
+    {
+        ScriptedDialogs dialogs;
+        QStringList statuses;
+        const auto status = [&](const QString &s) { statuses << s; };
+        SendErrorLog(status);
+        QCOMPARE(statuses, (QStringList{"Sending Error Log..", "Error Log Is Empty"}));
+        QCOMPARE(dialogs.shown().first().title, QStringLiteral("Empty Error Log"));
+
+        writeLog("--------------\r\nDescription:   boom\r\n");
+        statuses.clear();
+        SendErrorLog(status);
+        QCOMPARE(statuses, (QStringList{"Sending Error Log..", "Error Log Sent"}));
+        const QString mail = m_server->messages().last();
+        QVERIFY(mail.contains(QStringLiteral("X-RcptTo: support@pellor.example\n")));
+        QVERIFY(mail.contains(QStringLiteral("Subject: Brindlewick User Error Log\n")));
+        QVERIFY(mail.contains(QStringLiteral("Description:   boom")));
+
+        SmtpClient::DefaultPort = deadPort();
+        statuses.clear();
+        SendErrorLog(status);
+        QCOMPARE(statuses.last(), QStringLiteral("Error Log Not Sent"));
+    }
+
+    // The support request arrives from the address typed in the window,
+    // with the answers; a request that does not go stays in the window.
+    void supportRequest()
+    {
+        ScriptedDialogs dialogs;
+        ShowSupport(nullptr, 0);
+        frmSupport *w = supportWindow();
+        QCOMPARE(w->txtEmail->text(), QStringLiteral("jo@example.org"));
+        w->txtEmail->setText(QStringLiteral("typed@example.net"));
+        w->txtName->setText(QStringLiteral("Jo Investor"));
+        w->optConnect[0]->click();
+        w->txtDesc->setPlainText(QStringLiteral("It stops."));
+        w->chkError->setChecked(false);
+
+        SmtpClient::DefaultPort = deadPort();
+        QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(supportWindow(), w);
+        QCOMPARE(w->txtDesc->toPlainText(), QStringLiteral("It stops."));
+
+        SmtpClient::DefaultPort = m_server->port();
+        const int before = m_server->messages().size();
+        QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(m_server->messages().size(), before + 1);
+        const QString mail = m_server->messages().last();
+        QVERIFY(mail.contains(QStringLiteral("X-MailFrom: typed@example.net\n")));
+        QVERIFY(mail.contains(QStringLiteral("Subject: Brindlewick Technical Support Request\n")));
+        QVERIFY(mail.contains(QStringLiteral("From: Jo Investor\nEmail: typed@example.net\n"
+                                             "Brindlewick version: Pellor Brindlewick 5.3\n"
+                                             "Operating system: Windows 98\nInternet Connection: Internet\n"
+                                             "Proxy: Don't Know\nError Massage: No\nError Descreption: \n")
+                                  + QString(41, QLatin1Char('*')) + QStringLiteral("\nNote: It stops.")));
+        QVERIFY(!supportWindow());
+    }
+};
+
+QTEST_MAIN(TestMailWindows)
+#include "tst_mailwindows.moc"
