@@ -7,9 +7,61 @@
 #include "core/VbString.h"
 #include "sheets/DataSheet.h"
 
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+// "<td><a href=\"" as "<td>" and ".html\">" as ".html></td><td>", in one
+// pass: neither can start inside the other's text or the text it leaves.
+// Where each link's opening comes before its end the text never grows past
+// what was read, so it is rewritten where it stands; otherwise into a copy.
+QString splitLinkCells(QString table)
+{
+    static const QString link = QStringLiteral("<td><a href=\""), linkEnd = QStringLiteral(".html\">");
+    static constexpr std::u16string_view linkCell = u"<td>", cellsAround = u".html></td><td>";
+    struct Hit
+    {
+        qsizetype at;
+        bool isLink;
+    };
+    std::vector<Hit> hits;
+    qsizetype growth = 0, mostGrowth = 0;
+    qsizetype nextLink = table.indexOf(link), nextEnd = table.indexOf(linkEnd);
+    for (qsizetype copied = 0; nextLink >= 0 || nextEnd >= 0;) {
+        const bool isLink = nextEnd < 0 || (nextLink >= 0 && nextLink < nextEnd);
+        const qsizetype at = isLink ? nextLink : nextEnd;
+        hits.push_back({at, isLink});
+        growth += isLink ? qsizetype(linkCell.size()) - link.size() : qsizetype(cellsAround.size()) - linkEnd.size();
+        mostGrowth = qMax(mostGrowth, growth);
+        copied = at + (isLink ? link : linkEnd).size();
+        if (nextLink >= 0 && nextLink < copied)
+            nextLink = table.indexOf(link, copied);
+        if (nextEnd >= 0 && nextEnd < copied)
+            nextEnd = table.indexOf(linkEnd, copied);
+    }
+    const qsizetype n = table.size();
+    const bool inPlace = mostGrowth == 0;
+    QString copy(inPlace ? 0 : n + growth, Qt::Uninitialized);
+    QChar *out = inPlace ? table.data() : copy.data();
+    const QChar *in = table.constData();
+    qsizetype written = 0, copied = 0;
+    const auto put = [&](const QChar *from, qsizetype count) {
+        std::memmove(out + written, from, size_t(count) * sizeof(QChar));
+        written += count;
+    };
+    for (const Hit &hit : hits) {
+        put(in + copied, hit.at - copied);
+        const std::u16string_view with = hit.isLink ? linkCell : cellsAround;
+        put(reinterpret_cast<const QChar *>(with.data()), qsizetype(with.size()));
+        copied = hit.at + (hit.isLink ? link : linkEnd).size();
+    }
+    put(in + copied, n - copied);
+    QString &result = inPlace ? table : copy;
+    result.truncate(written);
+    return std::move(result);
+}
 
 // The trades are the fourth table after the heading. A linked name cell,
 // <td><a href="ADDRESS.html">NAME</a>, is split into two cells: the
@@ -18,14 +70,16 @@ namespace {
 // "TH" in lower case inside the tags; then "<td><a href=\"" as "<td>" and
 // ".html\">" as ".html></td><td>", in one pass: neither of the last two can
 // start inside the other's text or the text it leaves.
-QString insiderTable(const QString &page)
+QString insiderTable(QString page)
 {
-    // The text from the heading to the page's end, read where it stands.
+    // The text from the heading to the page's end, cut where it stands.
     const int from = vb::InStr(page, QStringLiteral("Insider Trades"));
     const int to = vb::InStr(from, page, QStringLiteral("</html"));
     if (to < from)
         vb::raise(vb::InvalidCall);
-    QString table = GetTableOf(QStringView(page).sliced(from - 1, to - from), 4);
+    page.truncate(to - 1);
+    page.remove(0, from - 1);
+    QString table = GetTableOf(std::move(page), 4);
     // Tabs are few: each is found by a fast search for it alone.
     for (qsizetype i = table.indexOf(u'\t'); i >= 0; i = table.indexOf(u'\t', i + 1))
         table[i] = u' ';
@@ -34,24 +88,7 @@ QString insiderTable(const QString &page)
                                   {QStringLiteral("Td"), QStringLiteral("td")},
                                   {QStringLiteral("TR"), QStringLiteral("tr")},
                                   {QStringLiteral("TH"), QStringLiteral("th")}});
-    const qsizetype n = table.size();
-    static const QString link = QStringLiteral("<td><a href=\""), linkEnd = QStringLiteral(".html\">");
-    QString out;
-    out.reserve(n + n / 8);
-    qsizetype copied = 0;
-    qsizetype nextLink = table.indexOf(link), nextEnd = table.indexOf(linkEnd);
-    while (nextLink >= 0 || nextEnd >= 0) {
-        const bool isLink = nextEnd < 0 || (nextLink >= 0 && nextLink < nextEnd);
-        const qsizetype at = isLink ? nextLink : nextEnd;
-        out.append(table.constData() + copied, at - copied).append(isLink ? u"<td>" : u".html></td><td>");
-        copied = at + (isLink ? link : linkEnd).size();
-        if (nextLink >= 0 && nextLink < copied)
-            nextLink = table.indexOf(link, copied);
-        if (nextEnd >= 0 && nextEnd < copied)
-            nextEnd = table.indexOf(linkEnd, copied);
-    }
-    out.append(table.constData() + copied, n - copied);
-    return out;
+    return splitLinkCells(std::move(table));
 }
 
 } // namespace
