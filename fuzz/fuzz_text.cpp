@@ -3,7 +3,10 @@
 #include "FuzzProfile.h"
 #include "core/TextHelpers.h"
 #include "core/VbString.h"
+#include "platform/Latin1File.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -42,5 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)HtmlText(cell, a & 1, b & 1, (a ^ b) & 1);
     QString html = s + t;
     (void)GetTable(html, short(a));
+    // The error log's text: any bytes read, and text past Latin-1 reads
+    // back as it was logged.
+    (void)keptTextFrom(rest);
+    const QString wide = QString::fromUtf8(rest);
+    if (std::any_of(wide.cbegin(), wide.cend(), [](QChar c) { return c.unicode() >= 256; })
+        && keptTextFrom(keptTextBytes(wide)) != wide)
+        std::abort();
     return 0;
 }

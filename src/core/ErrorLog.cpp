@@ -39,12 +39,19 @@ QString whereLine(const QString &Where)
     return crlf + QStringLiteral("Where: ") + Where + crlf;
 }
 
-void appendToLog(const QString &text)
+QString logPath()
 {
     if (DataDir.isEmpty())
         InitDataDir();
-    appendLatin1File(DataDir + QStringLiteral("\\ErrorLog.txt"), text);
+    return DataDir + QStringLiteral("\\ErrorLog.txt");
+}
+
+// False, with the reason, when the log could not take the records.
+bool appendToLog(const QString &text, QString *why = nullptr)
+{
+    const bool written = appendToFile(logPath(), keptTextBytes(text), why);
     QCoreApplication::processEvents();
+    return written;
 }
 
 } // namespace
@@ -53,10 +60,13 @@ void ErrorTrap(const QString &Description, float Number, const QString &Source, 
                bool ShowMessage)
 {
     const QString record = recordText(Description, Number, Source);
-    appendToLog(record + whereLine(Where));
+    QString why;
+    const bool logged = appendToLog(record + whereLine(Where), &why);
 
     if (ShowMessage && QuerySetting(QStringLiteral("ErrorTraping")).toString().isEmpty()) {
-        const int answer = MsgBox(QStringLiteral("Error occur and logged successfully into a log file") + crlf
+        const QString first = logged ? QStringLiteral("Error occur and logged successfully into a log file")
+                                     : QStringLiteral("Error occur, and it could not be written into the log file: ") + why;
+        const int answer = MsgBox(first + crlf
                                       + QStringLiteral("If you don't want to see this massages anymore, Click Cancel")
                                       + crlf + record,
                                   Msg::OKCancel + Msg::Information, QStringLiteral("Error occur"));
@@ -73,4 +83,9 @@ void ErrorTrapAll(const QList<ErrorRecord> &records)
     for (const ErrorRecord &r : records)
         text += recordText(r.description, r.number, r.source) + whereLine(r.where);
     appendToLog(text);
+}
+
+QString ReadErrorLog()
+{
+    return keptTextFrom(readBinaryFile(logPath()).value_or(QByteArray()));
 }

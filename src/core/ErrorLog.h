@@ -6,7 +6,8 @@
 // Appends a record of a failure to "ErrorLog.txt" in the program folder and,
 // when asked and not switched off by the user ("ErrorTraping"), tells the
 // user in a message box whose Cancel switches such messages off for good.
-// Never fails itself: a log that cannot be written loses the record.
+// Never fails itself: a log that cannot be written loses the record, and the
+// message, when one is shown, says so and why.
 void ErrorTrap(const QString &Description, float Number, const QString &Source, const QString &Where,
                bool ShowMessage);
 
@@ -19,6 +20,9 @@ struct ErrorRecord
     QString where;
 };
 void ErrorTrapAll(const QList<ErrorRecord> &records);
+
+// The log's whole text, as the error-log mails send it; "" when there is none.
+QString ReadErrorLog();
 
 // The source name recorded for the program's own errors.
 inline constexpr const char *ErrSource = "Brindlewick";

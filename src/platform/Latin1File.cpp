@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -76,18 +77,70 @@ std::optional<QString> readLatin1File(const QString &path)
     return text;
 }
 
+bool appendToFile(const QString &path, const QByteArray &bytes, QString *why)
+{
+    const auto failed = [why](int error) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    };
+    const QString real = resolvePath(path);
+    const QByteArray name = QFile::encodeName(real);
+    const bool created = ::access(name.constData(), F_OK) != 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failed(errno);
+    if (created)
+        notePathCreated(real);
+    struct stat st {};
+    int error = ::fstat(fd, &st) != 0 ? errno : injectedWriteFault(real);
+    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    // Half a record is worse than none: what went in is taken back.
+    if (error != 0 && st.st_mode != 0)
+        static_cast<void>(::ftruncate(fd, st.st_size) == 0);
+    ::close(fd);
+    return error == 0 || failed(error);
+}
+
 bool appendLatin1File(const QString &path, const QString &text)
 {
-    QFile f(resolvePath(path));
-    const bool created = !f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    if (created)
-        notePathCreated(f.fileName());
-    if (injectedWriteFault(f.fileName()) != 0)
-        return false;
-    const QByteArray bytes = toLatin1Bytes(text);
-    return f.write(bytes) == bytes.size() && f.flush();
+    return appendToFile(path, toLatin1Bytes(text));
+}
+
+QByteArray keptTextBytes(const QString &text)
+{
+    const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
+    return latin1 ? toLatin1Bytes(text) : text.toUtf8();
+}
+
+QString keptTextFrom(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype from = 0; from < bytes.size();) {
+        const qsizetype newline = bytes.indexOf('\n', from);
+        const qsizetype end = newline < 0 ? bytes.size() : newline + 1;
+        const QByteArrayView line(bytes.constData() + from, end - from);
+        from = end;
+        if (std::any_of(line.begin(), line.end(), [](char c) { return uchar(c) >= 0x80; })) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            const QString wide = utf8(line);
+            if (!utf8.hasError()) {
+                text += wide;
+                continue;
+            }
+        }
+        text += QLatin1StringView(line);
+    }
+    return text;
 }
 
 bool saveFileAtomically(const QString &path, const QByteArray &bytes, QString *why)

@@ -18,8 +18,19 @@ void toLatin1At(const QString &text, qsizetype count, char *out);
 std::optional<QString> readLatin1File(const QString &path);
 std::optional<QByteArray> readBinaryFile(const QString &path);
 
-// Appends the text to the file (created when missing); false on failure.
+// Appends the bytes to the file (created when missing), whole or not at
+// all: a write cut short (a full disk, a size limit) takes its bytes back.
+// False on failure, with the system's reason in *why when asked for.
+bool appendToFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 bool appendLatin1File(const QString &path, const QString &text);
+
+// Text files the user's own words go into (the error log): text that is
+// all Latin-1 is stored as Latin-1 bytes, as such files always were, and
+// any other text as UTF-8, so no character is lost.
+QByteArray keptTextBytes(const QString &text);
+// Such a file's text, line by line: a line that is valid UTF-8 and holds a
+// byte past ASCII reads as UTF-8, any other line as Latin-1.
+QString keptTextFrom(const QByteArray &bytes);
 
 // Replaces the file's content through a temporary file renamed over the old
 // one, so a crash never leaves half a file; false (old file kept) on failure,

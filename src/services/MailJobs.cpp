@@ -1,9 +1,8 @@
 #include "services/MailJobs.h"
 
 #include "core/Connection.h"
-#include "core/DataDir.h"
+#include "core/ErrorLog.h"
 #include "core/Registry.h"
-#include "core/TextHelpers.h"
 #include "core/Version.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleep.h"
@@ -35,7 +34,7 @@ void SendErrorLog(const std::function<void(const QString &)> &status)
     if (!CheckConnection())
         return;
     say(QStringLiteral("Sending Error Log.."));
-    const QString log = ReadFile(DataDir + QStringLiteral("\\ErrorLog.txt"));
+    const QString log = ReadErrorLog();
     if (log.isEmpty()) {
         MsgBox(QStringLiteral("Your Error Log is empty.\r\nClick on 'Start' menu, select 'Email' -> 'Bug Report', and "
                               "report on bug."),

@@ -1,6 +1,7 @@
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
 #include "core/Registry.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
 
@@ -105,17 +106,58 @@ private slots:
         QCOMPARE(logBytes().count("--------------\r\n"), 2);
     }
 
-    void unwritableLogStillShowsTheMessage()
+    // A log that cannot take the record: the message still comes, says
+    // the record was not logged and why, and the log keeps no half record.
+    void unwritableLogIsSaidAndKeptWhole()
     {
         TempProfile profile;
         profile.createProgramKey();
-        // A folder where the log should be: appending fails.
-        QVERIFY(QDir(DataDir).mkdir(QStringLiteral("ErrorLog.txt")));
         ScriptedDialogs dialogs;
-        dialogs.answer(Msg::OK);
-        ErrorTrap(QStringLiteral("Disk full"), 61, QStringLiteral("Brindlewick"), QStringLiteral("Misc_Main"), true);
-        QCOMPARE(dialogs.shown().size(), 1);
+        const auto trap = [&] {
+            dialogs.answer(Msg::OK);
+            ErrorTrap(QStringLiteral("Disk full"), 61, QStringLiteral("Brindlewick"), QStringLiteral("Misc_Main"), true);
+            return dialogs.shown().last().prompt;
+        };
+        const QString notLogged = QStringLiteral("Error occur, and it could not be written into the log file: ");
+
+        // A folder where the log should be.
+        QVERIFY(QDir(DataDir).mkdir(QStringLiteral("ErrorLog.txt")));
+        QVERIFY2(trap().startsWith(notLogged + QStringLiteral("Is a directory\r\n")), qPrintable(dialogs.shown().last().prompt));
         QVERIFY(QFileInfo(DataDir + QStringLiteral("/ErrorLog.txt")).isDir());
+        QVERIFY(QDir(DataDir).rmdir(QStringLiteral("ErrorLog.txt")));
+
+        // No room for the whole record (a full disk): the log stays as it was.
+        ErrorTrap(QStringLiteral("First"), 1, QStringLiteral("Brindlewick"), QStringLiteral("Misc_Main"), false);
+        const QByteArray before = logBytes();
+        QString prompt;
+        {
+            const FileSizeLimit limit(rlim_t(before.size() + 40));
+            prompt = trap();
+        }
+        QVERIFY2(prompt.startsWith(notLogged + QStringLiteral("File too large\r\n")), qPrintable(prompt));
+        QCOMPARE(logBytes(), before);
+        QVERIFY(trap().startsWith(QStringLiteral("Error occur and logged successfully into a log file\r\n")));
+        QCOMPARE(logBytes().count("--------------\r\n"), 2);
+    }
+
+    // Text past Latin-1 (a system message in the user's language, a folder
+    // name) is logged whole; Latin-1 records keep their bytes, and the log
+    // reads back as written.
+    void textInAnyLanguageIsLoggedWhole()
+    {
+        TempProfile profile;
+        const QString wide = QStringLiteral("Kein Speicherplatz \u2014 /home/\u65e5\u672c/Brindlewick \u20ac");
+        ErrorTrap(QStringLiteral("Caf\u00e9 ferm\u00e9"), 1, QStringLiteral("Brindlewick"), QStringLiteral("A"), false);
+        ErrorTrap(wide, 2, QStringLiteral("Brindlewick"), QStringLiteral("B"), false);
+        ErrorTrap(QStringLiteral("\u00c3\u00a9 as Latin-1"), 3, QStringLiteral("Brindlewick"), QStringLiteral("C"), false);
+        const QByteArray bytes = logBytes();
+        QVERIFY(bytes.contains("Description:   Caf\xe9 ferm\xe9\r\n"));
+        QVERIFY(bytes.contains("Description:   " + wide.toUtf8() + "\r\n"));
+        QVERIFY(bytes.contains("Description:   \xc3\xa9 as Latin-1\r\n"));
+        const QString log = ReadErrorLog();
+        QVERIFY(log.contains(QStringLiteral("Description:   Caf\u00e9 ferm\u00e9\r\n")));
+        QVERIFY(log.contains(QStringLiteral("Description:   ") + wide + QStringLiteral("\r\n")));
+        QCOMPARE(log.count(QStringLiteral("--------------\r\n")), 3);
     }
 
     void labelIsWrittenAsPassed()

@@ -1,9 +1,8 @@
 #include "services/ui/frmEmail.h"
 
 #include "core/Connection.h"
-#include "core/DataDir.h"
+#include "core/ErrorLog.h"
 #include "core/Registry.h"
-#include "core/TextHelpers.h"
 #include "core/ui/ClosingGuard.h"
 #include "core/ui/WindowEffects.h"
 #include "platform/Dialogs.h"
@@ -118,7 +117,7 @@ void frmEmail::cmdSend_Click()
     }
     if (!CheckConnection())
         return;
-    const QString log = chkError->isChecked() ? ReadFile(DataDir + QStringLiteral("\\ErrorLog.txt")) : QString();
+    const QString log = chkError->isChecked() ? ReadErrorLog() : QString();
     SmtpClient mail;
     mail.statusChanged = [this](const QString &s) { StatusTxt->setText(s); };
     const bool sent = m_inFlight.run(mail, [&] {

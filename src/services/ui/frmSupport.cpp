@@ -1,10 +1,8 @@
 #include "services/ui/frmSupport.h"
 
 #include "core/Connection.h"
-#include "core/DataDir.h"
 #include "core/ErrorLog.h"
 #include "core/Registry.h"
-#include "core/TextHelpers.h"
 #include "core/Version.h"
 #include "core/ui/ClosingGuard.h"
 #include "core/ui/WindowEffects.h"
@@ -233,7 +231,7 @@ QString frmSupport::requestText() const
     QString text = lines.join(QStringLiteral("\r\n"));
     if (chkError->isChecked())
         text += QStringLiteral("\r\n*************************ErrorLog***********************\r\n")
-                + ReadFile(DataDir + QStringLiteral("\\ErrorLog.txt"));
+                + ReadErrorLog();
     return text;
 }
 

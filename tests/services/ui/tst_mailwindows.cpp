@@ -146,6 +146,15 @@ private slots:
         QVERIFY(mail.contains(QStringLiteral("Subject: Brindlewick User Error Log\n")));
         QVERIFY(mail.contains(QStringLiteral("Description:   boom")));
 
+        // A log with records in Latin-1 and in UTF-8 arrives as it was logged.
+        writeLog("--------------\r\nDescription:   Caf\xe9\r\n--------------\r\nDescription:   "
+                 + QStringLiteral("Ger\u00e4t voll \u2014 \u65e5\u672c").toUtf8() + "\r\n");
+        SendErrorLog(status);
+        QCOMPARE(statuses.last(), QStringLiteral("Error Log Sent"));
+        const QString body = m_server->readBack().last().value(QStringLiteral("body")).toString();
+        QVERIFY2(body.contains(QStringLiteral("Description:   Caf\u00e9\n--------------\nDescription:   "
+                                              "Ger\u00e4t voll \u2014 \u65e5\u672c\n")), qPrintable(body));
+
         SmtpClient::DefaultPort = deadPort();
         statuses.clear();
         SendErrorLog(status);
