@@ -1,5 +1,6 @@
 #include "services/NntpClient.h"
 
+#include "platform/Latin1File.h"
 #include "platform/Sleep.h"
 #include "services/MimeText.h"
 
@@ -114,7 +115,9 @@ bool NntpClient::OpenGroup(const QString &group)
     // A new walk; replies of the old one are still read, but lead nowhere.
     ++m_walk;
     m_bodyForms.clear();
-    sendCommand(QStringLiteral("GROUP ") + group, Kind::Group, m_walk);
+    // A name read from the server goes back in its own bytes; one typed
+    // past Latin-1 goes in UTF-8, as news servers name such groups.
+    sendCommand(QStringLiteral("GROUP ") + QString::fromLatin1(keptTextBytes(group)), Kind::Group, m_walk);
     return true;
 }
 

@@ -284,12 +284,13 @@ void News::cmdSave_Click()
     if (client.Connected && client.NewsCommand == QLatin1String("LIST")) {
         setStatus(QStringLiteral("Can Not save List Until, Server Lists Ends"));
     } else {
-        QString text;
+        // Each name in Latin-1 as before, or in UTF-8 when it holds more.
+        QByteArray bytes;
         for (int i = 0; i < List1->count(); ++i)
-            text += List1->item(i)->text() + QStringLiteral("\r\n");
+            bytes += keptTextBytes(List1->item(i)->text()) + "\r\n";
         // A list that could not be written is said, and can be saved again.
         QString why;
-        if (!saveFileAtomically(resolvePath(serverListPath()), toLatin1Bytes(text), &why)) {
+        if (!saveFileAtomically(resolvePath(serverListPath()), bytes, &why)) {
             setStatus(QStringLiteral("Can Not save List to Server.lst: ") + why);
             return;
         }
@@ -299,12 +300,13 @@ void News::cmdSave_Click()
 
 void News::cmdLocal_Click()
 {
-    const std::optional<QString> text = readLatin1File(resolvePath(serverListPath()));
-    if (!text)
+    const std::optional<QByteArray> bytes = readBinaryFile(resolvePath(serverListPath()));
+    if (!bytes)
         return;
+    const QString text = keptTextFrom(*bytes);
     setStatus(QStringLiteral("Getting list from file"));
     List1->clear();
-    for (const QString &line : text->split(QStringLiteral("\n"))) {
+    for (const QString &line : text.split(QStringLiteral("\n"))) {
         const QString name = QString(line).remove(QLatin1Char('\r'));
         if (!name.isEmpty())
             List1->addItem(name);

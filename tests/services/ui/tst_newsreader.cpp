@@ -211,6 +211,40 @@ private slots:
         }
     }
 
+    // Group names the user types past Latin-1 are kept in "Server.lst"
+    // (a Latin-1 name in its old bytes), read back whole, and opened on the
+    // server, which names such groups in UTF-8.
+    void groupNamesInAnyLanguage()
+    {
+        if (m_innStart == ServerStart::NotInstalled)
+            QSKIP(qPrintable(m_innWhy));
+        QVERIFY2(m_inn, qPrintable(m_innWhy));
+        const QString kanji = QStringLiteral("local.\u65e5\u672c");
+        QVERIFY(m_inn->postArticle("From: jo@example.com\r\nNewsgroups: " + kanji.toUtf8() + "\r\nSubject: Kanji\r\n\r\nbody"));
+        ScriptedDialogs dialogs;
+        News *w = open(m_inn->port());
+        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
+        w->List1->clear();
+        for (const QString &name : {QStringLiteral("fr.caf\u00e9"), kanji}) {
+            dialogs.answerInput(name);
+            QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        }
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QFile saved(DataDir + QStringLiteral("/Server.lst"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), "fr.caf\xe9\r\n" + kanji.toUtf8() + "\r\n");
+        w->List1->clear();
+        w->cmdLocal_Click();
+        QCOMPARE(w->List1->count(), 2);
+        QCOMPARE(w->List1->item(0)->text(), QStringLiteral("fr.caf\u00e9"));
+        QCOMPARE(w->List1->item(1)->text(), kanji);
+        const QRect row = w->List1->visualItemRect(w->List1->item(1));
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, row.center());
+        QTRY_COMPARE_WITH_TIMEOUT(w->FGModel->Rows(), 2 + 1, 20000);
+        QCOMPARE(w->FGModel->TextMatrix(2, 1), QStringLiteral("Kanji"));
+    }
+
     // "Save List" that cannot write the list says so and stays ready for
     // another try; once it can, the list is written and the button greys.
     void saveListThatCannotBeWrittenIsSaid()

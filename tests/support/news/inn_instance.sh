@@ -99,6 +99,7 @@ control.cancel 0000000000 0000000001 n
 junk 0000000000 0000000001 n
 local.general 0000000000 0000000001 y
 local.test 0000000000 0000000001 y
+local.日本 0000000000 0000000001 y
 CONF
 : > "$D/db/active.times"
 printf 'local.general\tLocal general group.\nlocal.test\tLocal test group.\n' > "$D/db/newsgroups"
