@@ -5,7 +5,6 @@
 #include "core/VbString.h"
 #include "platform/Latin1File.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // back as it was logged.
     (void)keptTextFrom(rest);
     const QString wide = QString::fromUtf8(rest);
-    if (std::any_of(wide.cbegin(), wide.cend(), [](QChar c) { return c.unicode() >= 256; })
-        && keptTextFrom(keptTextBytes(wide)) != wide)
+    if (!isLatin1Text(wide) && keptTextFrom(keptTextBytes(wide)) != wide)
         std::abort();
     return 0;
 }

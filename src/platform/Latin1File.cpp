@@ -115,10 +115,14 @@ bool appendLatin1File(const QString &path, const QString &text)
     return appendToFile(path, toLatin1Bytes(text));
 }
 
+bool isLatin1Text(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
+}
+
 QByteArray keptTextBytes(const QString &text)
 {
-    const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
-    return latin1 ? toLatin1Bytes(text) : text.toUtf8();
+    return isLatin1Text(text) ? toLatin1Bytes(text) : text.toUtf8();
 }
 
 QString keptTextFrom(const QByteArray &bytes)

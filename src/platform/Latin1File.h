@@ -24,6 +24,9 @@ std::optional<QByteArray> readBinaryFile(const QString &path);
 bool appendToFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 bool appendLatin1File(const QString &path, const QString &text);
 
+// Whether every character of the text is Latin-1 (one byte on disk).
+bool isLatin1Text(QStringView text);
+
 // Text files the user's own words go into (the error log): text that is
 // all Latin-1 is stored as Latin-1 bytes, as such files always were, and
 // any other text as UTF-8, so no character is lost.

@@ -3,6 +3,7 @@
 #include "core/UpdateGuard.h"
 #include "core/Variant.h"
 #include "core/VbString.h"
+#include "platform/Latin1File.h"
 #include "portfolio/TradeNumbers.h"
 
 #include <QDate>
@@ -52,8 +53,7 @@ bool dateText(const QString &text, QString *out, QString *why)
         return false;
     }
     const QString shown = t.isEmpty() ? today() : t;
-    const bool latin1 = std::all_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 256; });
-    *out = latin1 ? shown : date.toString(QStringLiteral("M/d/yyyy"));
+    *out = isLatin1Text(shown) ? shown : date.toString(QStringLiteral("M/d/yyyy"));
     return true;
 }
 

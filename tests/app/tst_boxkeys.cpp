@@ -5,6 +5,7 @@
 // stays (or goes) as its own rules say, and nothing typed into it is lost.
 #include "app/Main.h"
 #include "core/DataDir.h"
+#include "core/ErrorLog.h"
 #include "core/Registry.h"
 #include "core/Stocks.h"
 #include "core/ui/frmSplash.h"
@@ -177,6 +178,8 @@ private slots:
         row("start, damaged files, Enter", "start damaged", "Damaged files", Qt::Key_Return);
         row("start, lock file, Escape", "start lock", "Lock file", Qt::Key_Escape);
         row("start, lock file, Enter", "start lock", "Lock file", Qt::Key_Return);
+        row("error, not logged, Escape", "error", "could not be written into the log file: Is a directory", Qt::Key_Escape);
+        row("error, not logged, Enter", "error", "could not be written into the log file: Is a directory", Qt::Key_Return);
     }
 
     void keyInBox()
@@ -264,6 +267,17 @@ private slots:
             QCOMPARE(keys.pending(), 0);
             QVERIFY(keys.unmatched.isEmpty());
             shown = frmMain::instance();
+        } else if (window == QLatin1String("error")) {
+            // Escape is Cancel, which turns these boxes off for good; Enter
+            // keeps them.
+            QVERIFY(QDir(DataDir).mkdir(QStringLiteral("ErrorLog.txt")));
+            BoxKeys keys(presses);
+            ErrorTrap(QStringLiteral("Disk full"), 61, QString::fromLatin1(ErrSource), QStringLiteral("Misc_Main"), true);
+            QCOMPARE(keys.pending(), 0);
+            QVERIFY(keys.unmatched.isEmpty());
+            QCOMPARE(QuerySetting(QStringLiteral("ErrorTraping")).toString(),
+                     key == Qt::Key_Escape ? QStringLiteral("1") : QString());
+            return; // a box of its own, over no window
         } else {
             frmEmail *w = ShowEmail(nullptr, 0);
             shown = w;

@@ -234,7 +234,7 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), "fr.caf\xe9\r\n" + kanji.toUtf8() + "\r\n");
         w->List1->clear();
-        w->cmdLocal_Click();
+        QTest::mouseClick(w->cmdLocal, Qt::LeftButton);
         QCOMPARE(w->List1->count(), 2);
         QCOMPARE(w->List1->item(0)->text(), QStringLiteral("fr.caf\u00e9"));
         QCOMPARE(w->List1->item(1)->text(), kanji);
