@@ -117,20 +117,21 @@ QStringList symbols(int n)
 
 void fillSet(const QStringList &symbols)
 {
-    resetStocks();
+    SetRecords records;
     for (int i = 0; i < symbols.size() && i < SetSize; ++i) {
-        Sets[size_t(i)].Symbol = symbols[i];
-        Sets[size_t(i)].Name = QStringLiteral("Company ") + symbols[i];
+        records[size_t(i)].Symbol = symbols[i];
+        records[size_t(i)].Name = QStringLiteral("Company ") + symbols[i];
     }
+    resetStocks(records);
     SaveStocks();
     resetStocks();
 }
 
 void fillPortfolio(const QStringList &symbols, int trades)
 {
-    resetPortfolio();
+    PortArray entries;
     for (int i = 1; i <= trades && i < PortSize - 1 && !symbols.isEmpty(); ++i) {
-        PortRec &p = Port[size_t(i)];
+        PortRec &p = entries[size_t(i)];
         p.Symbol = symbols[(i - 1) % symbols.size()];
         p.DateText = QStringLiteral("1/%1/99").arg(1 + i % 28);
         p.Action = QStringLiteral("Buy");
@@ -139,6 +140,7 @@ void fillPortfolio(const QStringList &symbols, int trades)
         p.Commission = 9.95f;
         p.RefId = qint16(i);
     }
+    resetPortfolio(entries);
     WritePortfolio();
     resetPortfolio();
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/WidgetDialogs.h"
 #include "reports/ui/Zoom.h"
 #include "sheets/ColLayout.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "webqueries/ui/TechGraph.h"
 
@@ -128,9 +129,11 @@ int main(int argc, char *argv[])
             SaveSetting(QStringLiteral("Thanks"), 1);
             SaveSetting(QStringLiteral("SplashDelay"), 0);
             for (int i = 0; i < stocks; ++i) {
-                Sets[i].Symbol = QStringLiteral("S%1").arg(i);
-                Sets[i].Name = QStringLiteral("Company %1").arg(i);
-                Sets[i].Rating = float(1 + i % 5);
+                seedSet([&](SetRecords &s) {
+                    s[i].Symbol = QStringLiteral("S%1").arg(i);
+                    s[i].Name = QStringLiteral("Company %1").arg(i);
+                    s[i].Rating = float(1 + i % 5);
+                });
             }
             SaveStocks();
             resetStocks();

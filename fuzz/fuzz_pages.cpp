@@ -16,14 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     window.grid.setWidth(12000);
     const QByteArray page = fuzzBytes(data, size);
     const QString sheets = dir + QStringLiteral("/Cache/DataSheet/");
-    Sets[0].Symbol = QStringLiteral("IBM");
-    SetCount = 1;
+    static const SetRecords ibm = [] {
+        SetRecords records;
+        records[0].Symbol = QStringLiteral("IBM");
+        return records;
+    }();
+    resetStocks(ibm);
     CurSymbol = QStringLiteral("IBM");
     switch (size ? data[0] % 4 : 0) {
     case 0: {
         fuzzWrite(sheets + QStringLiteral("quote.Sh"), page);
-        short index = 0;
-        ParseQuote(index);
+        ParseQuote(QStringLiteral("IBM"));
         break;
     }
     case 1:

@@ -3,7 +3,7 @@
 // reads back and saves again to the same bytes.
 #include "FuzzProfile.h"
 #include "core/Portfolio.h"
-#include "core/Stocks.h"
+#include "core/StockSet.h"
 #include "sheets/ColLayout.h"
 
 #include <cstdlib>
@@ -39,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = fuzzBytes(data, size);
     switch (size ? data[0] % 4 : 0) {
     case 0:
-        CurSetNo = 0;
+        resetStocks();
         // What start-up tells of a damaged file is found without harm too.
         (void)stocksInDamagedSetFile(bytes);
         roundTrip(dir + QStringLiteral("/Set0.dat"), bytes, ReadStocks, [] { SaveStocks(); });
-        if (SetsChangedSinceRead())
+        if (stockSet().unsaved())
             std::abort();
         break;
     case 1:

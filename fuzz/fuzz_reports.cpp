@@ -13,8 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     setUrlOpenerHandler([](const QUrl &) { return true; });
     const QByteArray page = fuzzBytes(data, size);
     const QString sheets = dir + QStringLiteral("/Cache/DataSheet/IBM");
-    Sets[0].Symbol = QStringLiteral("IBM");
-    SetCount = 1;
+    static const SetRecords ibm = [] {
+        SetRecords records;
+        records[0].Symbol = QStringLiteral("IBM");
+        return records;
+    }();
+    resetStocks(ibm);
     CurSymbol = QStringLiteral("IBM");
     const QString ibm = CurSymbol;
     Reports r;

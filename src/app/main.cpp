@@ -2,6 +2,7 @@
 #include "platform/FontWarmup.h"
 #include "platform/Heap.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "platform/ui/WindowDisposal.h"
 #include "reports/ui/Zoom.h"
 #include "webqueries/ui/TechGraph.h"
 
@@ -45,5 +46,7 @@ int main(int argc, char *argv[])
     if (!Main())
         return 0;
     quitWhenNoWindowIsLeft(app);
+    // From here on a window is deleted only from the main loop itself.
+    setOutermostLoopLevel(1);
     return app.exec();
 }

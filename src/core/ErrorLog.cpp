@@ -5,6 +5,7 @@
 #include "core/Variant.h"
 #include "platform/Dialogs.h"
 #include "platform/Latin1File.h"
+#include "platform/Sleep.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -50,7 +51,7 @@ QString logPath()
 bool appendToLog(const QString &text, QString *why = nullptr)
 {
     const bool written = appendToFile(logPath(), keptTextBytes(text), why);
-    QCoreApplication::processEvents();
+    DoEvents();
     return written;
 }
 

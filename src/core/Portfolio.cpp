@@ -2,9 +2,7 @@
 
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
-#include "core/MainWindow.h"
 #include "core/RecordFile.h"
-#include "core/SharedState.h"
 #include "core/UpdateGuard.h"
 #include "core/VbString.h"
 #include "platform/PathResolver.h"
@@ -13,11 +11,11 @@
 
 #include <algorithm>
 
-std::array<PortRec, PortSize> Port;
-std::array<PortRec, 100> TmpPort;
-short PortCount = 0;
-
 namespace {
+
+// The owner's storage; the rest of the program sees it through the views.
+PortArray g_entries;
+short g_count = 0;
 
 template <class R, class F>
 void portFields(R &r, F &&f)
@@ -40,100 +38,202 @@ QString portfolioPath()
     return DataDir + QStringLiteral("\\Portfolio.dat");
 }
 
-// Brings the tree's portfolio branch up to date and redraws the portfolio
-// sheet that the grid shows, if any.
-void refreshSheet()
+void recount()
 {
-    MainWindow *window = mainWindow();
-    if (!window)
-        return;
-    window->listPortfolioSymbols();
-    if (CurType == QLatin1String("Port"))
-        window->FG_Portfolio_All();
-    else if (CurType == QLatin1String("PortLog"))
-        window->FG_PortfolioLog();
+    g_count = 0;
+    for (int i = 0; i < 100; ++i)
+        if (!g_entries[size_t(i)].Symbol.isEmpty())
+            ++g_count;
 }
 
 } // namespace
 
-bool WritePortfolio(QString *why, DiskSync sync)
+const PortArray &Port = g_entries;
+const short &PortCount = g_count;
+
+Portfolio &Portfolio::instance()
+{
+    static Portfolio owner;
+    return owner;
+}
+
+void Portfolio::read()
+{
+    g_entries.fill(PortRec{});
+    m_unsaved = false;
+    const auto bytes = loadRecordFile(portfolioPath());
+    if (!bytes)
+        ErrorTrap(QStringLiteral("Permission denied"), ErrNo::PermissionDenied, ErrSource,
+                  QStringLiteral("Stocks_ReadPortfolio"), false);
+    // A trade cut off mid-entry is dropped: its symbol alone is no trade.
+    else if (readWholeRecords(*bytes, g_entries, portVisit) < PortSize && !bytes->isEmpty())
+        ErrorTrap(QStringLiteral("Input past end of file"), ErrNo::InputPastEnd, ErrSource,
+                  QStringLiteral("Stocks_ReadPortfolio"), false);
+    recount();
+    emit changed();
+}
+
+bool Portfolio::write(QString *why, DiskSync sync)
 {
     QString reason;
-    if (saveRecordFile(portfolioPath(), recordBytes(Port, portVisit), &reason, sync))
+    if (saveRecordFile(portfolioPath(), recordBytes(g_entries, portVisit), &reason, sync)) {
+        m_unsaved = false;
+        m_unsynced = m_unsynced || sync == DiskSync::Renamed;
         return true;
+    }
     ErrorTrap(reason, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_WritePortfolio"), false);
     if (why)
         *why = reason;
     return false;
 }
 
-void ReadPortfolio()
+bool Portfolio::sync(QString *why)
 {
-    Port.fill(PortRec{});
-    const auto bytes = loadRecordFile(portfolioPath());
-    if (!bytes)
-        ErrorTrap(QStringLiteral("Permission denied"), ErrNo::PermissionDenied, ErrSource,
-                  QStringLiteral("Stocks_ReadPortfolio"), false);
-    // A trade cut off mid-entry is dropped: its symbol alone is no trade.
-    else if (readWholeRecords(*bytes, Port, portVisit) < PortSize && !bytes->isEmpty())
-        ErrorTrap(QStringLiteral("Input past end of file"), ErrNo::InputPastEnd, ErrSource,
-                  QStringLiteral("Stocks_ReadPortfolio"), false);
-    PortCount = 0;
-    for (int i = 0; i < 100; ++i)
-        if (!Port[i].Symbol.isEmpty())
-            ++PortCount;
+    if (!m_unsynced)
+        return true;
+    if (!syncRecordFile(portfolioPath(), why))
+        return false;
+    m_unsynced = false;
+    return true;
 }
 
-QString SavePortfolio()
+QString Portfolio::modify(const QList<std::pair<short, PortRec>> &entries)
 {
+    // Adding or removing a trade waits for the end of an Update.
+    for (const auto &[index, trade] : entries) {
+        if (index < 0 || index >= PortSize)
+            return QString();
+        if (trade.Symbol != g_entries[size_t(index)].Symbol)
+            if (const QString refused = refusalWhileUpdating(); !refused.isEmpty())
+                return refused;
+    }
+    const PortArray before = g_entries;
+    for (const auto &[index, trade] : entries)
+        g_entries[size_t(index)] = trade;
     QString why;
-    if (!WritePortfolio(&why))
-        return QStringLiteral("Could not save %1:\r\n%2").arg(QDir::toNativeSeparators(resolvePath(portfolioPath())), why);
-    ReadPortfolio();
-    refreshSheet();
+    if (!write(&why)) {
+        g_entries = before;
+        return QStringLiteral("Could not save %1:\r\n%2")
+            .arg(QDir::toNativeSeparators(resolvePath(portfolioPath())), why);
+    }
+    recount();
+    emit changed();
     return QString();
 }
 
-QString SavePortfolioOrRestore(const std::array<PortRec, PortSize> &before)
+QString Portfolio::addTrade(PortRec trade)
 {
-    const QString failed = SavePortfolio();
-    if (!failed.isEmpty())
-        Port = before;
-    return failed;
+    if (const QString refused = refusalWhileUpdating(); !refused.isEmpty())
+        return refused;
+    const short n = FreePortIndex();
+    if (n < 0)
+        return QStringLiteral("The portfolio is full: it holds 99 trades. Delete a trade to make room.");
+    if (trade.RefId <= 0)
+        trade.RefId = n;
+    return modify({{n, trade}});
+}
+
+QString Portfolio::editTrades(const QList<std::pair<short, PortRec>> &entries)
+{
+    for (const auto &[index, trade] : entries)
+        if (index < 0 || index >= PortSize || g_entries[size_t(index)].Symbol.isEmpty()
+            || g_entries[size_t(index)].Symbol != trade.Symbol)
+            return QStringLiteral("There is no such trade.");
+    return modify(entries);
+}
+
+QString Portfolio::deleteTrades(const QList<short> &entries)
+{
+    QList<std::pair<short, PortRec>> blank;
+    for (short index : entries)
+        blank.append({index, PortRec{}});
+    return modify(blank);
+}
+
+QString Portfolio::store(short index, const PortRec &trade)
+{
+    return modify({{index, trade}});
+}
+
+QString Portfolio::clear()
+{
+    if (const QString refused = refusalWhileUpdating(); !refused.isEmpty())
+        return refused;
+    QList<std::pair<short, PortRec>> blank;
+    for (short i = 0; i < PortSize; ++i)
+        blank.append({i, PortRec{}});
+    return modify(blank);
+}
+
+bool Portfolio::applyLastSale(const QString &symbol, const QString &lastSale, QString *why)
+{
+    bool changedAny = false;
+    for (int j = 0; j < PortSize - 1; ++j) {
+        PortRec &e = g_entries[size_t(j)];
+        if (symbol.isEmpty() || e.Symbol != symbol || e.Extra == lastSale)
+            continue;
+        e.Extra = lastSale;
+        changedAny = true;
+    }
+    if (!changedAny && !m_unsaved)
+        return true;
+    const bool written = write(why, DiskSync::Renamed);
+    m_unsaved = !written;
+    if (changedAny)
+        emit changed();
+    return written;
+}
+
+void Portfolio::reset(const PortArray &entries)
+{
+    g_entries = entries;
+    m_unsaved = false;
+    m_unsynced = false;
+    recount();
+}
+
+bool WritePortfolio(QString *why, DiskSync sync)
+{
+    return portfolio().write(why, sync);
+}
+
+void ReadPortfolio()
+{
+    portfolio().read();
 }
 
 QString UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shares, float Commission,
                        const QString &DateText, double Price, const QString &Extra, double TradeDate,
                        qint16 RefId, qint16 Index)
 {
-    if (Index >= 0 && Index < PortSize) {
-        PortRec &e = Port[Index];
-        if (!Symbol.isEmpty())
-            e.Symbol = Symbol;
-        if (!DateText.isEmpty())
-            e.DateText = DateText;
-        if (!Action.isEmpty())
-            e.Action = Action;
-        if (Shares > 0)
-            e.Shares = Shares;
-        if (RefId > 0)
-            e.RefId = RefId;
-        if (Commission > 0)
-            e.Commission = Commission;
-        if (Price > 0)
-            e.Price = float(Price);
-        if (vb::Val(Extra) > 0)
-            e.Extra = Extra;
-        if (TradeDate > 0)
-            e.TradeDate = TradeDate;
-    }
-    return SavePortfolio();
+    if (Index < 0 || Index >= PortSize)
+        return QString();
+    PortRec e = Port[size_t(Index)];
+    if (!Symbol.isEmpty())
+        e.Symbol = Symbol;
+    if (!DateText.isEmpty())
+        e.DateText = DateText;
+    if (!Action.isEmpty())
+        e.Action = Action;
+    if (Shares > 0)
+        e.Shares = Shares;
+    if (RefId > 0)
+        e.RefId = RefId;
+    if (Commission > 0)
+        e.Commission = Commission;
+    if (Price > 0)
+        e.Price = float(Price);
+    if (vb::Val(Extra) > 0)
+        e.Extra = Extra;
+    if (TradeDate > 0)
+        e.TradeDate = TradeDate;
+    return portfolio().store(Index, e);
 }
 
 short FreePortIndex()
 {
     for (int i = 1; i <= 99; ++i) {
-        if (!Port[i].Symbol.isEmpty())
+        if (!Port[size_t(i)].Symbol.isEmpty())
             continue;
         const bool named = std::any_of(Port.begin(), Port.end(), [i](const PortRec &e) {
             return !e.Symbol.isEmpty() && e.RefId == i;
@@ -144,26 +244,9 @@ short FreePortIndex()
     return -1;
 }
 
-void CleanPortfolio()
-{
-    TmpPort.fill(PortRec{});
-    for (int i = 0; i < 100; ++i)
-        if (Port[i].Symbol.size() >= 2)
-            TmpPort[i] = Port[i];
-    Port.fill(PortRec{});
-    for (int i = 0; i < 100; ++i)
-        if (TmpPort[i].Symbol.size() >= 2)
-            Port[i] = TmpPort[i];
-    TmpPort.fill(PortRec{});
-}
-
 QString ClearPortfolio()
 {
-    if (const QString refused = refusalWhileUpdating(); !refused.isEmpty())
-        return refused;
-    const auto before = Port;
-    Port.fill(PortRec{});
-    return SavePortfolioOrRestore(before);
+    return portfolio().clear();
 }
 
 short CheckSold(qint16 Id, qint16 Shares, const QString &Symbol)
@@ -187,9 +270,12 @@ short CheckSold(qint16 Id, qint16 Shares, const QString &Symbol)
 
 void resetPortfolio()
 {
-    Port.fill(PortRec{});
-    TmpPort.fill(PortRec{});
-    PortCount = 0;
+    resetPortfolio(PortArray{});
+}
+
+void resetPortfolio(const PortArray &entries)
+{
+    portfolio().reset(entries);
 }
 
 std::optional<int> tradesInDamagedPortfolio(const QByteArray &bytes)

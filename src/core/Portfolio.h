@@ -3,10 +3,13 @@
 #include "core/RecordFile.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <utility>
 
 // The user's trades and their file "Portfolio.dat".
 
@@ -28,36 +31,84 @@ struct PortRec
 };
 
 inline constexpr int PortSize = 101; // entries 0 to 100; 100 is filed but not counted
+using PortArray = std::array<PortRec, PortSize>;
 
-extern std::array<PortRec, PortSize> Port;
-// Scratch space of CleanPortfolio; empty outside it.
-extern std::array<PortRec, 100> TmpPort;
-// Entries 0 to 99 with a symbol, as counted by the last ReadPortfolio.
-extern short PortCount;
+// The trades, read-only: their owner Portfolio (below) makes every change.
+extern const PortArray &Port;
+// Entries 0 to 99 with a symbol.
+extern const short &PortCount;
 
 // What CheckSold answers for a purchase of which nothing is held any more
 // (apart from any share count, 30,000 included).
 inline constexpr short SoldOut = -1;
 
-// The 101 entries of Port to DataDir\Portfolio.dat; false (the file as it
-// was) when it could not be written, the system's reason in *why.
+// The owner of the trades and of "Portfolio.dat". Every change is a method
+// that checks it and files it in one step; when the file cannot be written
+// the trades stay as they were (the Update's last sales excepted: they stay
+// in memory for the next save), and the answer says why. While an Update
+// runs, nothing adds or removes a trade (the run writes each stock's last
+// sale into its trades, by symbol). changed() says every change.
+class Portfolio : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Portfolio &instance();
+
+    // "Portfolio.dat" read into the trades (created empty when missing). A
+    // short or damaged file fills them as far as it is whole.
+    void read();
+    // The trades filed as they are. False, with the reason, on failure.
+    bool write(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
+    // Changes the file does not hold (an Update's last sales whose write failed).
+    bool unsaved() const { return m_unsaved; }
+    // Puts on the disk what writes that did not wait for it left to the system.
+    bool sync(QString *why = nullptr);
+
+    // A new trade into the first free entry (FreePortIndex); a trade with no
+    // reference number (0) takes its entry's as its own. "" when stored.
+    QString addTrade(PortRec trade);
+    // Entries rewritten (a trade edited, and the sales whose gains follow
+    // it): each must hold a trade of the same symbol. "" when stored.
+    QString editTrades(const QList<std::pair<short, PortRec>> &entries);
+    // The trades of these entries removed. "" when done.
+    QString deleteTrades(const QList<short> &entries);
+    // Entry index (0 to 100) made exactly trade, whatever it held. "" when stored.
+    QString store(short index, const PortRec &trade);
+    // Every entry emptied. "" when done.
+    QString clear();
+    // The Update: the stock's last sale into each of its trades (0 to 99),
+    // then the trades filed without waiting for the disk. False, with why,
+    // when the file could not be written (the trades keep the last sale).
+    bool applyLastSale(const QString &symbol, const QString &lastSale, QString *why = nullptr);
+
+    // For tests: these entries, nothing read or filed.
+    void reset(const PortArray &entries);
+
+signals:
+    void changed();
+
+private:
+    Portfolio() = default;
+    QString modify(const QList<std::pair<short, PortRec>> &entries);
+    bool m_unsaved = false;
+    bool m_unsynced = false;
+};
+
+inline Portfolio &portfolio()
+{
+    return Portfolio::instance();
+}
+
+// The owner's file routines under their old names.
 bool WritePortfolio(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
-// Reads Portfolio.dat (created empty when missing) into Port and counts
-// PortCount. A short or damaged file fills Port as far as it is whole.
 void ReadPortfolio();
-// Writes the portfolio, reads it back and redraws the holdings or trade-log
-// sheet when shown. "" when saved; otherwise a message naming the file and
-// why, and Port keeps what it holds (nothing is read back over it).
-QString SavePortfolio();
-// SavePortfolio; when the file cannot be written, Port goes back to before
-// (what the file still holds) and the answer says why.
-QString SavePortfolioOrRestore(const std::array<PortRec, PortSize> &before);
 
 // Stores the arguments that carry a value into Port(Index): texts when not
 // "", numbers and dates when above 0, Extra when its leading number is above
 // 0; the other fields keep what the entry held, so an edit passes only what
-// changed. An Index outside 0 to 100 stores nothing. Then SavePortfolio;
-// its answer is returned.
+// changed. An Index outside 0 to 100 stores nothing. "" when stored and
+// saved, else why not (the portfolio as it was).
 QString UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shares, float Commission,
                        const QString &DateText, double Price, const QString &Extra, double TradeDate,
                        qint16 RefId, qint16 Index);
@@ -69,12 +120,7 @@ QString UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shar
 // given out, so a new trade never lands on a live one.
 short FreePortIndex();
 
-// Blanks every entry whose symbol is shorter than 2 characters, and entry
-// 100; the others keep their indexes. Neither saves nor recounts.
-void CleanPortfolio();
-// Empties the whole portfolio, saves it, reads it back and redraws the sheet.
-// When the file cannot be written, the portfolio stays as the file holds it
-// and the answer says why (empty on success).
+// Empties the whole portfolio and saves it (Portfolio::clear).
 QString ClearPortfolio();
 
 // Shares still held of purchase Id of symbol (which bought Shares): 0 when
@@ -83,8 +129,9 @@ QString ClearPortfolio();
 // those sales. A sale counts only against a purchase of its own symbol.
 short CheckSold(qint16 Id, qint16 Shares, const QString &Symbol);
 
-// Empty portfolio, as at program start (for tests).
+// Empty portfolio, as at program start (for tests); or these entries.
 void resetPortfolio();
+void resetPortfolio(const PortArray &entries);
 
 // For the bytes of "Portfolio.dat": nullopt when they are whole (101
 // entries, perhaps with bytes behind them) or empty; otherwise the file was

@@ -190,3 +190,8 @@ bool saveRecordFile(const QString &path, const QByteArray &records, QString *why
     remember(real, bytes);
     return true;
 }
+
+bool syncRecordFile(const QString &path, QString *why)
+{
+    return syncToDisk(path, why);
+}

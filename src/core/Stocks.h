@@ -60,36 +60,26 @@ struct USRec
 inline constexpr int SetSize = 201;   // records 0 to 200
 inline constexpr int USSize = 37;     // rows 0 to 36
 
-// The current set. A record with an empty Symbol is a free slot; stocks need
-// not stand together.
-extern std::array<StockRec, SetSize> Sets;
-// Scratch space of CompactSet; empty outside it.
-extern std::array<StockRec, SetSize> TmpSets;
-// Records with a symbol, as counted by the last ReadStocks (only it sets this).
-extern short SetCount;
+using SetRecords = std::array<StockRec, SetSize>;
+
+// The current set, read-only: its owner StockSet (StockSet.h) makes every
+// change. A record with an empty Symbol is a free slot; stocks need not
+// stand together.
+extern const SetRecords &Sets;
+// Records with a symbol.
+extern const short &SetCount;
 // The current set: 0 is "All Stocks", 1 to 20 the user's groups.
-extern short CurSetNo;
+extern const short &CurSetNo;
 // Index of the record that the last successful GetStockLine found.
 extern short FoundIndex;
 
 extern std::array<USRec, USSize> US;
 
-// Reads DataDir\Set<CurSetNo>.dat (created empty when missing) into Sets and
-// counts SetCount. A short or damaged file fills Sets as far as it is whole,
-// leaves the rest blank and is logged as "Stocks_ReadStocks".
+// The owner's read and save of the current set (StockSet::read, ::save).
 void ReadStocks();
-// Writes the 201 records of Sets to the current set's file. False when the
-// file could not be written (why says why, and the error log has it); the
-// file on disk is then as it was and Sets keeps the change. A set unchanged
-// since it was last read or written, in a file nothing else changed, is not
-// written again; only the records that changed are laid out anew. The update
-// run's save after each stock need not wait for the disk (DiskSync::Renamed).
 bool SaveStocks(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
 // What the user is told when the current set's file could not be saved.
 QString setNotSavedMessage(const QString &why);
-// True when Sets holds changes (alert targets, quotes) not yet written to
-// the current set's file.
-bool SetsChangedSinceRead();
 
 // Lookups walk every record (free ones hold no symbol, so never match).
 // For the first record whose Symbol equals symbol (case-sensitive):
@@ -117,19 +107,6 @@ QString GetDisplayName();
 // same single ("12345.67", "0").
 QString limitText(float limit);
 
-// Blanks every field of Sets(index); SetCount is not changed.
-void BlankStockRec(short index);
-// Moves the stocks whose symbol has 2 or more characters to the front in
-// their order and blanks the rest (one-character symbols are dropped).
-// SetCount is not changed and nothing is saved.
-void CompactSet();
-
-// Removes the stock of record index from the current set, closes the gap
-// and saves the set's file. "" when done; otherwise what the user is told:
-// an Update runs (nothing changed), or the file could not be written (the
-// set in memory goes on without the stock; the next save keeps that).
-QString RemoveStock(short index);
-
 // The US index table to and from DataDir\US.dat.
 void WriteUS();
 void ReadUS();
@@ -138,11 +115,52 @@ void ReadUS();
 QString setFilePath();
 QString setFilePath(short n);
 
+// The records of set n's file (created empty when missing); a short or
+// damaged file reads as far as it is whole and is logged as
+// "Stocks_ReadStocks".
+SetRecords readSetFile(short n);
+// The records as a set file holds them.
+QByteArray setFileBytes(const SetRecords &records);
+
 // For the bytes of a set file: nullopt when they are whole (201 records,
 // perhaps with bytes behind them, as old files have) or empty (a new
 // set); otherwise the file was cut off or garbled, and the answer is how
 // many stocks the records read before it ran out hold.
 std::optional<int> stocksInDamagedSetFile(const QByteArray &bytes);
 
-// Blank sets, US table and counters, as at program start (for tests).
+// Visits the fields of a stock record in the set file's order.
+template <class R, class F>
+void stockFields(R &r, F &&f)
+{
+    f(r.Reserved0);
+    f(r.Symbol);
+    f(r.Name);
+    f(r.Rating);
+    f(r.LastSale);
+    f(r.PctChange);
+    f(r.Change);
+    f(r.DayHigh);
+    f(r.DayLow);
+    f(r.Volume);
+    f(r.Ask);
+    f(r.Bid);
+    f(r.LastTradeSize);
+    f(r.PERatio);
+    f(r.DivPerShare);
+    f(r.Open);
+    f(r.PrevClose);
+    f(r.High52);
+    f(r.Low52);
+    f(r.EPS);
+    f(r.Exchange);
+    f(r.Industry);
+    f(r.LastUpdate);
+    f(r.LowTarget);
+    f(r.HighTarget);
+    f(r.Reserved25);
+}
+
+// Blank set, US table and counters, as at program start (for tests); with
+// records, those as set number, nothing read or filed.
 void resetStocks();
+void resetStocks(const SetRecords &records, short number = 0);

@@ -1,6 +1,7 @@
 #include "core/TargetGrid.h"
 
 #include "core/MainWindow.h"
+#include "platform/Sleep.h"
 
 #include <QCoreApplication>
 
@@ -62,7 +63,7 @@ void SheetTarget::showZoom()
         return;
     m_zoom->show();
     m_shown = true;
-    QCoreApplication::processEvents();
+    DoEvents();
     ZoomFlag = false;
 }
 

@@ -34,3 +34,13 @@ bool refusedWhileUpdating()
     MsgBox(updateRunningMessage(), Msg::OKOnly + Msg::Information, QString::fromLatin1(UpdateRunningTitle));
     return true;
 }
+
+void sayFailure(const QString &failed, const QString &title, const QString &more)
+{
+    if (failed.isEmpty())
+        return;
+    if (failed == updateRunningMessage())
+        MsgBox(failed, Msg::OKOnly + Msg::Information, QString::fromLatin1(UpdateRunningTitle));
+    else
+        MsgBox(failed + more, Msg::OKOnly + Msg::Exclamation, title);
+}

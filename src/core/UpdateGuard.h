@@ -3,12 +3,13 @@
 #include <QString>
 
 // While a batch Update runs, its fetches write each stock's quote into the
-// current set's records and the last sale into the portfolio's trades, and
-// they find their records again after every wait. Nothing else may add,
-// move or remove a record meanwhile: every such change asks here first.
+// current set's records and the last sale into the portfolio's trades, by
+// symbol, through the records' owners. Nothing may add, move or remove a
+// record meanwhile: the owners ask here first.
 
-// Set by the run from its first step to its last (also while a stopped
-// run passes its remaining boxes).
+// The one mark of a run under way: set by the batch run alone, from its
+// first step to its last (also while a stopped run passes its remaining
+// boxes).
 void setUpdateRunning(bool running);
 bool updateRunning();
 
@@ -22,3 +23,7 @@ QString refusalWhileUpdating();
 // When a run is under way, tells the user so in a box and answers true:
 // the caller then changes nothing.
 bool refusedWhileUpdating();
+// Tells the user what an owner of the records answered ("" says nothing):
+// a change that waits for the run's end in the "Update running" box, any
+// other failure as a warning under title, with more after it.
+void sayFailure(const QString &failed, const QString &title, const QString &more = QString());

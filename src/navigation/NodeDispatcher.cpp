@@ -142,17 +142,13 @@ const QHash<QString, Link> &linkLeaves()
 
 void clearPortfolioAsked()
 {
-    if (refusedWhileUpdating())
-        return;
     const int answer = MsgBox(QStringLiteral("Do you really want to delete all portfolio information?"),
                               Msg::YesNo + Msg::Exclamation + Msg::DefaultButton2,
                               QStringLiteral("Delete Portfolio Information?"));
     if (answer != Msg::Yes)
         return;
-    const QString failed = ClearPortfolio();
-    if (!failed.isEmpty())
-        MsgBox(failed + QStringLiteral("\r\n\r\nNothing was deleted."), Msg::OKOnly + Msg::Exclamation,
-               QStringLiteral("Delete Portfolio Information?"));
+    sayFailure(ClearPortfolio(), QStringLiteral("Delete Portfolio Information?"),
+               QStringLiteral("\r\n\r\nNothing was deleted."));
 }
 
 // The fixed nodes with an action, by key.
@@ -235,8 +231,7 @@ FlexGrid *mainGrid()
 // its row in the price sheet. True when the click needs nothing more.
 bool clickStock(const TreeModel &tree, int index, NavigationHost &host)
 {
-    CurSymbol = tree.Text(index);
-    host.SelectSymbol(CurSymbol);
+    host.SelectSymbol(tree.Text(index), false);
     if (CurType == QLatin1String("Profile")) {
         FG_Profile();
         return false;
@@ -253,7 +248,7 @@ void clickLeaf(const TreeModel &tree, int index, NavigationHost &host)
 {
     const QString text = tree.Text(index);
     if (const auto sheet = sheetLeaves().constFind(text); sheet != sheetLeaves().constEnd()) {
-        host.SelectSymbol(tree.Text(tree.Parent(index)));
+        host.SelectSymbol(tree.Text(tree.Parent(index)), false);
         (*sheet)();
         return;
     }

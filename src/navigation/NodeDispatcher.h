@@ -23,8 +23,10 @@ class NavigationHost
 public:
     virtual ~NavigationHost() = default;
     // Makes the symbol the current stock (CurSymbol) and shows it at the
-    // top of the symbol column.
-    virtual void SelectSymbol(const QString &symbol) = 0;
+    // top of the symbol column. The sheet on screen follows the stock
+    // (its row in the price sheet, its own page of a stock's sheet) unless
+    // the caller shows another sheet itself (withSheet false).
+    virtual void SelectSymbol(const QString &symbol, bool withSheet = true) = 0;
 };
 
 // Runs the action of node index. Never throws.

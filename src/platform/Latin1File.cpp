@@ -4,6 +4,7 @@
 #include "platform/PathResolver.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -245,4 +246,21 @@ bool removeFile(const QString &path)
 bool saveLatin1File(const QString &path, const QString &text)
 {
     return saveFileAtomically(path, toLatin1Bytes(text));
+}
+
+bool syncToDisk(const QString &path, QString *why)
+{
+    const QString real = resolvePath(path);
+    const auto synced = [why](const QByteArray &name, int flags) {
+        const int fd = ::open(name.constData(), flags | O_CLOEXEC);
+        const bool done = fd >= 0 && ::fsync(fd) == 0;
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!done && why)
+            *why = QString::fromLocal8Bit(std::strerror(error));
+        return done;
+    };
+    return synced(QFile::encodeName(real), O_RDONLY)
+           && synced(QFile::encodeName(QFileInfo(real).absolutePath()), O_RDONLY | O_DIRECTORY);
 }

@@ -55,5 +55,10 @@ bool savePageFile(const QString &path, const QByteArray &bytes, QString *why = n
 // would with that error (ENOSPC: a full disk); 0 lets the write go on.
 void setWriteFault(std::function<int(const QString &realPath)> fault);
 
+// Puts the file, and its entry in its folder, on the disk (what writes
+// that did not wait for it left to the system). False on failure, with the
+// system's reason in *why when asked for.
+bool syncToDisk(const QString &path, QString *why = nullptr);
+
 // Deletes the file; false when there was none or it could not go.
 bool removeFile(const QString &path);

@@ -7,6 +7,13 @@
 
 namespace {
 bool g_programEnding = false;
+int g_yieldDepth = 0;
+
+std::function<void()> &yieldsEnded()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 std::function<void(int)> &handler()
 {
@@ -35,6 +42,7 @@ void PaintedSleep(int milliseconds)
         return;
     QEventLoop loop;
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    const YieldScope yielding;
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -45,7 +53,29 @@ void setSleepHandler(std::function<void(int)> h)
 
 void DoEvents()
 {
+    const YieldScope yielding;
     QCoreApplication::processEvents();
+}
+
+YieldScope::YieldScope()
+{
+    ++g_yieldDepth;
+}
+
+YieldScope::~YieldScope()
+{
+    if (--g_yieldDepth == 0 && yieldsEnded())
+        yieldsEnded()();
+}
+
+int yieldDepth()
+{
+    return g_yieldDepth;
+}
+
+void setYieldsEndedHook(std::function<void()> hook)
+{
+    yieldsEnded() = std::move(hook);
 }
 
 void setProgramEnding(bool ending)

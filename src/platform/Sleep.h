@@ -18,6 +18,23 @@ void setSleepHandler(std::function<void(int)> handler);
 // Lets pending events run, as a long operation does between its steps.
 void DoEvents();
 
+// Marks code that lets events run for a while (a pass of DoEvents, a
+// wait for the network, a modal box, an animation): while one is under
+// way, handlers of the windows may be on the stack below it. Windows are
+// deleted only when none is (platform/ui/WindowDisposal.h).
+class YieldScope
+{
+public:
+    YieldScope();
+    ~YieldScope();
+    YieldScope(const YieldScope &) = delete;
+    YieldScope &operator=(const YieldScope &) = delete;
+};
+// How many yields are under way, one inside the other.
+int yieldDepth();
+// Called each time the outermost yield has ended.
+void setYieldsEndedHook(std::function<void()> hook);
+
 // The program is ending (the user quit): the event loop no longer waits for
 // events, so every wait that runs it ends at once instead of spinning to
 // its time limit, and a transfer under way is given up.

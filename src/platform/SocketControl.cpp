@@ -167,7 +167,10 @@ bool SocketControl::waitUntilClosed(int timeoutMs, const std::function<bool()> &
             Close();
             return false;
         }
-        loop.exec();
+        {
+            const YieldScope yielding;
+            loop.exec();
+        }
     }
     return true;
 }

@@ -110,7 +110,10 @@ std::optional<QByteArray> TransferControl::OpenURL(const QString &url)
 
     timer.start(m_timeoutMs);
     if (!reply->isFinished() && !programEnding())
-        loop.exec();
+        {
+            const YieldScope yielding;
+            loop.exec();
+        }
     timer.stop();
     // A loop that returned before the reply finished (the program is
     // ending) gives the transfer up: a part of a page is never a page.

@@ -169,7 +169,6 @@ void FG_Portfolio_All()
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
-    ReadPortfolio();
     holdingsFrame(*grid);
     // Every entry, gaps and all, grouped by symbol in order of first entry.
     QStringList symbols;
@@ -221,7 +220,6 @@ void FG_PortfolioLog()
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
-    ReadPortfolio();
     grid->setRedraw(false);
     grid->Clear();
     grid->setRows(2);
@@ -270,7 +268,6 @@ void FG_Portfolio_Selected(const QString &symbol)
     FlexGrid *grid = window ? window->mainGrid() : nullptr;
     if (!grid)
         return;
-    ReadPortfolio();
     holdingsFrame(*grid);
     clearPortSymbols();
     if (!symbol.isEmpty()) {

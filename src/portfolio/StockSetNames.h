@@ -8,7 +8,7 @@ inline constexpr int SetNameCount = 21; // sets 0 to 20
 // the settings' "Groups" key, or "Group<n>" itself when that is missing or empty.
 QString StockSetName(int n);
 
-// Blanks the quote data of Sets(index) and marks it "No Current Stock"; the
-// symbol stays. An index outside 0 to 200 changes nothing. Only memory
-// changes: storing the set is the caller's.
+// Blanks the quote data of the stock in Sets(index) and marks it "No
+// Current Stock" (StockSet::clearQuote); the symbol stays. An index outside
+// 0 to 200, or a free record, changes nothing. Storing the set is the caller's.
 void ClearStockRec(short &index);

@@ -16,7 +16,6 @@
 
 namespace {
 
-using PortArray = std::array<PortRec, PortSize>;
 
 constexpr double LargestAmount = 1e9;
 
@@ -131,25 +130,18 @@ double realizedGain(const PortRec &sale, const PortRec &purchase)
                    - commissionShare);
 }
 
-// Saves the portfolio; when it cannot be written, nothing was changed.
-QString commit(const PortArray &before)
+// What the owner answered; when the file could not be written, nothing was changed.
+QString said(const QString &failed)
 {
-    const QString failed = SavePortfolioOrRestore(before);
-    return failed.isEmpty() ? failed : failed + QStringLiteral("\r\n\r\nNothing was changed.");
+    return failed.isEmpty() || failed == refusalWhileUpdating() ? failed
+                                                                  : failed + QStringLiteral("\r\n\r\nNothing was changed.");
 }
 
 // A new trade in the first free entry; ref < 0 makes it its own reference.
 QString store(const QString &symbol, const QString &extra, const QString &action, const QString &date, qint16 shares,
               float price, float commission, qint16 ref)
 {
-    if (const QString refused = refusalWhileUpdating(); !refused.isEmpty())
-        return refused;
-    const short n = FreePortIndex();
-    if (n < 0)
-        return QStringLiteral("The portfolio is full: it holds 99 trades. Delete a trade to make room.");
-    const PortArray before = Port;
-    PortRec &e = Port[n];
-    e = PortRec{};
+    PortRec e;
     e.Symbol = symbol;
     e.DateText = date;
     e.Price = price;
@@ -157,10 +149,10 @@ QString store(const QString &symbol, const QString &extra, const QString &action
     e.Commission = commission;
     e.Extra = vb::Val(extra) > 0 ? extra : QString();
     e.Action = action;
-    e.RefId = ref < 0 ? n : ref;
+    e.RefId = ref < 0 ? 0 : ref;
     if (isSell(e))
         e.TradeDate = SaleGain(e).value_or(0); // the record's gain field
-    return commit(before);
+    return said(portfolio().addTrade(e));
 }
 
 // The typed fields of a new trade as its figures; false with why when a
@@ -283,27 +275,34 @@ QString EditTransaction(qint16 index, const TradeFields &f)
         }
     }
     const bool figures = e.Shares != was.Shares || e.Price != was.Price || e.Commission != was.Commission;
-    const PortArray before = Port;
-    Port[index] = e;
+    QList<std::pair<short, PortRec>> entries{{index, e}};
     if (figures) {
-        // The stored gains follow the figures they come from.
+        // The stored gains follow the figures they come from: each worked
+        // out with the edited trade in its place.
+        const auto gainWithEdit = [&](const PortRec &sale) {
+            const int lot = PurchaseSlot(sale.Symbol, sale.RefId);
+            if (!isSell(sale) || lot < 0)
+                return sale.TradeDate;
+            return realizedGain(sale, lot == index ? e : Port[size_t(lot)]);
+        };
         if (isSell(e))
-            Port[index].TradeDate = SaleGain(e).value_or(e.TradeDate);
-        for (int s : sales)
-            Port[s].TradeDate = SaleGain(Port[s]).value_or(Port[s].TradeDate);
+            entries[0].second.TradeDate = gainWithEdit(e);
+        for (int s : sales) {
+            PortRec sale = Port[size_t(s)];
+            sale.TradeDate = gainWithEdit(sale);
+            entries.append({short(s), sale});
+        }
     }
-    return commit(before);
+    return said(portfolio().editTrades(entries));
 }
 
 QString DeleteTrade(qint16 index)
 {
     if (index < 0 || index >= PortSize || Port[index].Symbol.isEmpty())
         return QString();
-    if (const QString refused = refusalWhileUpdating(); !refused.isEmpty())
-        return refused;
-    const PortArray before = Port;
+    QList<short> entries;
     for (int s : SalesOf(index))
-        Port[s] = PortRec();
-    Port[index] = PortRec();
-    return commit(before);
+        entries << short(s);
+    entries << index;
+    return said(portfolio().deleteTrades(entries));
 }

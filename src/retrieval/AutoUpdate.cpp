@@ -2,6 +2,7 @@
 
 #include "core/MainWindow.h"
 #include "core/SharedState.h"
+#include "core/UpdateGuard.h"
 #include "retrieval/transport/RunState.h"
 
 short TimerCount = 0;
@@ -13,12 +14,11 @@ QString autoUpdateCaption(short interval, short count)
            + QStringLiteral(" Mintues.");
 }
 
-void AutoUpdateTick(const QString &updateCaption, const std::function<bool()> &checkConnection,
-                    const std::function<void()> &pressUpdate)
+void AutoUpdateTick(const std::function<bool()> &checkConnection, const std::function<void()> &pressUpdate)
 {
     if (UpdateInterval == 0)
         return;
-    if (updateCaption == QLatin1String("Stop")) {
+    if (updateRunning()) {
         // Minutes spent in a run started by hand are given back.
         TimerCount = TimerCount > 1 ? short(TimerCount - 1) : short(0);
         return;

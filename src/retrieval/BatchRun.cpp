@@ -2,6 +2,8 @@
 
 #include "core/ErrorLog.h"
 #include "core/MainWindow.h"
+#include "core/Portfolio.h"
+#include "core/StockSet.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/UpdateGuard.h"
@@ -20,7 +22,6 @@
 short TaskTotal = 0;
 
 namespace {
-bool g_runActive = false;
 // The feedback mail being sent by the run, which Stop ends.
 QPointer<SmtpClient> g_feedbackMail;
 // Why the queued feedback did not go this run, and the reason last logged.
@@ -60,6 +61,28 @@ void reportFailedStores(QStringList &said)
     FailedStores.clear();
 }
 
+// The set and the portfolio were saved after every stock without waiting
+// for the disk: once more where a save failed, then put on the disk, so a
+// power cut after the run leaves whole files. Those still not saved are
+// said with the pages and logged by their owners.
+void saveRecords(QStringList &said)
+{
+    QString why;
+    if (stockSet().unsaved())
+        noteSave(QStringLiteral("stock set"), SaveStocks(&why), why);
+    if (!stockSet().sync(&why))
+        noteSave(QStringLiteral("stock set"), false, why);
+    if (portfolio().unsaved())
+        noteSave(QStringLiteral("portfolio"), WritePortfolio(&why), why);
+    if (!portfolio().sync(&why))
+        noteSave(QStringLiteral("portfolio"), false, why);
+    for (const FailedSave &f : std::as_const(FailedSaves))
+        said << (f.what == QLatin1String("stock set") ? QStringLiteral("The stock set could not be saved: ")
+                                                      : QStringLiteral("The portfolio could not be saved: "))
+                    + f.why;
+    FailedSaves.clear();
+}
+
 // A run whose pages did not all come says so: the count in the status
 // panel and each failure in the error log. A queued feedback mail that
 // could not go is said there too, and logged once for the same reason.
@@ -84,6 +107,7 @@ void reportFailedFetches()
         said << (n == 1 ? QStringLiteral("1 page not fetched") : QStringLiteral("%1 pages not fetched").arg(n));
     FailedFetches.clear();
     reportFailedStores(said);
+    saveRecords(said);
     if (!said.isEmpty())
         panelText(6, said.join(QStringLiteral(", ")));
 }
@@ -161,14 +185,10 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
     // One run at a time: a press of Update while a stopped run is still
     // passing its last boxes starts nothing.
     // Nor does a program that is ending.
-    if (g_runActive || programEnding())
+    if (updateRunning() || programEnding())
         return;
-    g_runActive = true;
     setUpdateRunning(true);
-    const auto ended = qScopeGuard([] {
-        g_runActive = false;
-        setUpdateRunning(false);
-    });
+    const auto ended = qScopeGuard([] { setUpdateRunning(false); });
     if (!services.checkConnection || !services.checkConnection()) {
         closingSteps(view);
         return;
@@ -181,6 +201,7 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
     FailedFetches.clear();
     RunErrorBoxShown = false;
     FailedStores.clear();
+    FailedSaves.clear();
 
     if (UpdateSelectedOnly && CurSymbol.isEmpty()) {
         MsgBox(QStringLiteral("You have to select one stock."), Msg::OKOnly + Msg::Information,

@@ -5,12 +5,11 @@
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
-#include "core/Stocks.h"
+#include "core/StockSet.h"
 #include "core/VbString.h"
 #include "platform/FlexGrid.h"
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
-#include "portfolio/StockSetNames.h"
 #include "retrieval/FetchHelpers.h"
 #include "retrieval/transport/RunState.h"
 #include "retrieval/transport/TransferFetch.h"
@@ -25,37 +24,43 @@
 
 namespace {
 
-// Runs step(symbol, record) over the set, or once for the selected stock.
-// The selected stock's record is looked up now, by its symbol: a stock that
-// is no longer in the set gets nothing written, and the caption says so.
-void walkRecords(const std::function<void(const QString &, short)> &step)
+// Runs step(symbol) over the set's stocks in record order, or once for the
+// selected stock. Each step gets its symbol as a value taken now: events run
+// inside every step, and what a step stores goes through the set's owner by
+// that symbol, so a stock that left the set meanwhile gets nothing and no
+// other record is touched.
+void walkRecords(const std::function<void(QString)> &step)
 {
     if (StopFlag)
         return;
     if (UpdateSelectedOnly) {
-        const short r = CurSymbol.isEmpty() ? short(-1) : findRecord(CurSymbol);
-        if (r < 0) {
-            showCaption(BaseCaption + QStringLiteral("    ") + CurSymbol +
+        const QString symbol = CurSymbol;
+        if (symbol.isEmpty() || findRecord(symbol) < 0) {
+            showCaption(BaseCaption + QStringLiteral("    ") + symbol +
                         QStringLiteral(" is not in the current stock set"));
             return;
         }
-        step(CurSymbol, r);
+        step(symbol);
         return;
     }
-    // Every record holding a stock, wherever it stands (free records may lie
-    // between), then the free record after the last one, as the walk has
-    // always visited one record past the last stock.
+    // Every stock, wherever it stands (free records may lie between), then
+    // once more with no symbol, as the walk has always visited one record
+    // past the last stock. No stock is added, moved or removed while the
+    // run goes on, so the list taken now is the set's.
+    QStringList symbols;
     int last = -1;
-    for (short i = 0; i < SetSize; ++i) {
-        if (Sets[size_t(i)].Symbol.isEmpty())
-            continue;
-        step(Sets[size_t(i)].Symbol, i);
-        last = i;
+    for (int i = 0; i < SetSize; ++i)
+        if (!Sets[size_t(i)].Symbol.isEmpty()) {
+            symbols << Sets[size_t(i)].Symbol;
+            last = i;
+        }
+    for (const QString &symbol : std::as_const(symbols)) {
+        step(symbol);
         if (StopFlag)
             return;
     }
     if (last + 1 < SetSize)
-        step(QString(), short(last + 1));
+        step(QString());
 }
 
 // A symbol that is fetched: two characters or more, and a plain ticker.
@@ -88,11 +93,17 @@ void showUpdatedRow(const QString &name)
     }
 }
 
-void priceStep(const QString &symbol, short)
+// The saves of the run: a failure is counted with the pages and said at
+// the run's end; the next stock's save tries again.
+void saveSet()
 {
-    // Events run during every wait below, and a stock may leave the set
-    // meanwhile: its record is looked up by the symbol after each one, and
-    // nothing is written for a stock that is gone.
+    QString why;
+    const bool saved = SaveStocks(&why, DiskSync::Renamed);
+    noteSave(QStringLiteral("stock set"), saved, why);
+}
+
+void priceStep(const QString symbol)
+{
     QString name;
     if (fetchable(symbol)) {
         const QString status =
@@ -100,32 +111,26 @@ void priceStep(const QString &symbol, short)
         fetchFresh(quoteCachePath(), siteUrl(Site::QuoteService, QStringLiteral("/fq/quotecom/quote?symbols=") + symbol),
                    status);
         DoEvents();
-        short parsed = -1;
-        name = ParseQuote(parsed, symbol);
+        name = ParseQuote(symbol);
         // The page came (an old one does not stay) and holds no quote
         // of the stock: the service does not know it. A page that did not
         // come (no connection, Stop) leaves the last quote as it was.
         QString real;
         struct stat st {};
-        if (short record = findRecord(symbol);
-            record >= 0 && name.isEmpty() && statResolved(quoteCachePath(), &real, &st))
-            ClearStockRec(record);
+        if (name.isEmpty() && statResolved(quoteCachePath(), &real, &st))
+            stockSet().clearQuote(symbol);
         DoEvents();
     }
-    SaveStocks(nullptr, DiskSync::Renamed);
+    saveSet();
     if (UpdateSelectedOnly || symbol.isEmpty())
         return;
 
-    // The stock's last sale goes with each of its portfolio entries. Its
-    // record is looked up again after every yield (the set may change then).
-    short r = findRecord(symbol);
-    for (int j = 0; j < PortSize - 1 && r >= 0; ++j) {
-        if (Port[size_t(j)].Symbol != symbol)
-            continue;
-        Port[size_t(j)].Extra = Sets[size_t(r)].LastSale;
-        WritePortfolio(nullptr, DiskSync::Renamed);
+    // The stock's last sale goes with each of its portfolio entries.
+    if (const short r = findRecord(symbol); r >= 0) {
+        QString why;
+        const bool saved = portfolio().applyLastSale(symbol, Sets[size_t(r)].LastSale, &why);
+        noteSave(QStringLiteral("portfolio"), saved, why);
         DoEvents();
-        r = findRecord(symbol);
     }
     if (CurType == QLatin1String("Current"))
         showUpdatedRow(name);
@@ -163,7 +168,7 @@ bool ratingOnPage(const QString &page, float &rating)
     }
 }
 
-void recStep(const QString &symbol, short)
+void recStep(const QString symbol)
 {
     const QString recFile = dataSheetPath(QStringLiteral("Rec.Sh"));
     // The page of the last stock fetched never stays for this one.
@@ -177,16 +182,14 @@ void recStep(const QString &symbol, short)
         float rating = 0;
         if (!ratingOnPage(readJoinedLines(recFile), rating))
             return; // nothing of this stock is saved
-        // Found again by its symbol: the set may have changed during the wait.
-        const short record = findRecord(symbol);
-        if (record < 0)
+        // By its symbol: a stock that left the set meanwhile gets nothing.
+        if (!stockSet().setRating(symbol, rating))
             return;
-        Sets[size_t(record)].Rating = rating;
-        SaveStocks(nullptr, DiskSync::Renamed);
+        saveSet();
         if (MainWindow *w = mainWindow())
             w->ShowRec();
     }
-    SaveStocks(nullptr, DiskSync::Renamed);
+    saveSet();
     DoEvents();
 }
 

@@ -1,6 +1,7 @@
 #include "services/Ripple.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Sleep.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -130,7 +131,10 @@ void ClsManip::DoRipple(float Frq)
         QObject::connect(&pace, &QTimer::timeout, &wait, &QEventLoop::quit);
         pace.start(frameIntervalMs);
         const std::shared_ptr<bool> alive = m_alive;
-        wait.exec();
+        {
+            const YieldScope yielding;
+            wait.exec();
+        }
         if (!*alive || m_idle)
             return;
     }

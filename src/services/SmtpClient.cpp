@@ -1,6 +1,7 @@
 #include "services/SmtpClient.h"
 
 #include "services/MimeText.h"
+#include "platform/Sleep.h"
 
 #include <QEventLoop>
 #include <QLocale>
@@ -131,7 +132,10 @@ SmtpClient::End SmtpClient::waitForReply(int limitMs)
         QEventLoop loop;
         m_loop = &loop;
         m_silence.start(qMax(1, limitMs));
-        loop.exec();
+        {
+            const YieldScope yielding;
+            loop.exec();
+        }
         m_loop = nullptr;
         m_silence.stop();
     }

@@ -9,6 +9,7 @@
 #include "core/VbString.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
+#include "platform/Sleep.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -244,7 +245,7 @@ void FillSheet(const SheetSpec &decl)
         if (!QFileInfo::exists(resolvePath(decl.cachePath)))
             vb::raise(FileNotFound);
         QString page = ReadFile(decl.cachePath);
-        QCoreApplication::processEvents();
+        DoEvents();
         const QString table = decl.cut ? decl.cut(std::move(page)) : standardCut(decl, std::move(page));
         prepareGrid(*grid, decl);
         touched = true;

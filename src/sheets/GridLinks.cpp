@@ -5,6 +5,7 @@
 #include "core/VbString.h"
 #include "platform/FlexGrid.h"
 #include "platform/UrlOpener.h"
+#include "platform/Sleep.h"
 
 #include <QCoreApplication>
 
@@ -237,6 +238,6 @@ void clickGridLink(const QString &sheetKey, FlexGrid &grid)
         grid.setCellForeColor(0xFF);
     } else if (link.action == GridLink::Open) {
         openExternalUrl(link.url);
-        QCoreApplication::processEvents();
+        DoEvents();
     }
 }

@@ -25,9 +25,11 @@
 #include "retrieval/transport/RunState.h"
 #include "retrieval/ui/Options.h"
 #include "services/SmtpClient.h"
+#include "support/DropDeleted.h"
 #include "support/GridDump.h"
 #include "support/MailServer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
@@ -496,7 +498,7 @@ protected:
             m->hide();
         if (w->runActive())
             w->setRunningLook(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
     }
 
     QString dataFile(const QString &rel) const { return DataDir + QLatin1Char('/') + rel; }
@@ -820,12 +822,14 @@ protected:
         SmtpClient::DefaultPort = stage.mail.port();
         resetStocks();
         for (int i = 0; i < symbols.size(); ++i)
-            Sets[size_t(i)].Symbol = symbols[i];
+            seedSet([&](SetRecords &s) {
+                s[size_t(i)].Symbol = symbols[i];
+            });
         SaveStocks();
         resetStocks();
         resetRunState();
         UnloadOptions();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         setSpeechEngine(&speech);
         setUrlOpenerHandler([this](const QUrl &url) { opened << url.toString(); return true; });
         startWindow();

@@ -17,6 +17,8 @@
 #include "services/ui/News.h"
 #include "services/ui/frmEmail.h"
 #include "services/ui/frmSupport.h"
+#include "support/DropDeleted.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QCheckBox>
@@ -141,7 +143,7 @@ private slots:
         delete frmMain::instance();
         UnloadSplash();
         resetMain();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         QCoreApplication::processEvents();
         SmtpClient::DefaultPort = 25;
         m_profile.reset();
@@ -257,7 +259,9 @@ private slots:
             if (window == QLatin1String("start lock")) {
                 QVERIFY(QDir(DataDir).mkpath(QStringLiteral("Brindlewick.lock"))); // a folder in its place
             } else {
-                Sets[0].Symbol = QStringLiteral("STK0");
+                seedSet([&](SetRecords &s) {
+                    s[0].Symbol = QStringLiteral("STK0");
+                });
                 QVERIFY(SaveStocks());
                 QVERIFY(saveFileAtomically(setFilePath(0), readBinaryFile(setFilePath(0)).value().left(5)));
                 resetStocks();
@@ -293,7 +297,7 @@ private slots:
         }
         // Nothing of the window was pulled away after the box: it is still
         // there when events have run, and takes the user's keys again.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         QCoreApplication::processEvents();
         QVERIFY(shown && shown->isVisible());
     }

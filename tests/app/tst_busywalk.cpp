@@ -142,7 +142,7 @@ private slots:
                 return QStringLiteral("Set0.dat is damaged");
             if (tradesInDamagedPortfolio(fileBytes(DataDir + QStringLiteral("/Portfolio.dat"))))
                 return QStringLiteral("Portfolio.dat is damaged");
-            CurSetNo = 0;
+            resetStocks(Sets, short(0));
             ReadStocks();
             ReadPortfolio();
             QStringList wrong;

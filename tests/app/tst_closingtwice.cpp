@@ -25,8 +25,10 @@
 #include "services/ui/frmSpeech.h"
 #include "services/ui/frmSupport.h"
 #include "services/ui/frmUpgrade.h"
+#include "support/DropDeleted.h"
 #include "support/RecordingMainWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "webqueries/ui/BigChart.h"
 #include "webqueries/ui/Reuters.h"
@@ -161,7 +163,9 @@ private slots:
         resetPortfolio();
         WritePortfolio();
         resetStocks();
-        Sets[0].Symbol = QStringLiteral("IBM");
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+        });
         QVERIFY(SaveStocks());
         CurSymbol = QStringLiteral("IBM");
         setAllSiteHosts(QStringLiteral("127.0.0.1"));
@@ -218,7 +222,7 @@ private slots:
         QVERIFY(button);
         clickTwice(button);
         QTRY_VERIFY(!shown || !shown->isVisible());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
 
         ReadPortfolio();
         const int switches = int(m_main->calls.count(QStringLiteral("mnuSet_Click(0)")));

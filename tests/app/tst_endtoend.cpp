@@ -24,7 +24,9 @@
 #include "sheets/market/UsIndices.h"
 #include "retrieval/ui/Options.h"
 #include "retrieval/transport/RunState.h"
+#include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
@@ -114,8 +116,10 @@ private slots:
         for (int box = 0; box < BatchBoxCount; ++box)
             SaveSetting(QStringLiteral("Update%1").arg(box), box == 7 ? 1 : 0);
         resetStocks();
-        Sets[0].Symbol = QStringLiteral("IBM");
-        Sets[1].Symbol = QStringLiteral("ACME");
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+            s[1].Symbol = QStringLiteral("ACME");
+        });
         SaveStocks();
         resetStocks();
         resetRunState();
@@ -177,12 +181,14 @@ private slots:
         const QStringList symbols = {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT"),
                                      QStringLiteral("CRWN"), QStringLiteral("ZZZZ")};
         for (int i = 0; i < symbols.size(); ++i)
-            Sets[i].Symbol = symbols[i];
+            seedSet([&](SetRecords &s) {
+                s[i].Symbol = symbols[i];
+            });
         SaveStocks();
         resetStocks();
         resetRunState();
         UnloadOptions(); // its boxes are read afresh from this profile
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         ScriptedDialogs dialogs;
         frmMain::Show();
         frmMain *w = frmMain::instance();

@@ -8,6 +8,7 @@
 // setting stored, the question asked; questions whose answer is the point
 // (delete, empty the cache, quit) are answered Yes and the files checked.
 #include "ControlWalk.h"
+#include "support/DropDeleted.h"
 
 #include <QtTest>
 
@@ -66,7 +67,7 @@ private slots:
             if (quitting.contains(name)) {
                 unpoppable.clear();
                 delete w;
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                dropDeleted();
                 startWindow();
                 QFile::remove(dataFile(QStringLiteral("LayOut.dat")));
                 initialFiles = dataFiles();

@@ -21,7 +21,9 @@
 #include "retrieval/ui/Options.h"
 #include "sheets/ColLayout.h"
 #include "sheets/market/FundPages.h"
+#include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
@@ -178,7 +180,9 @@ private slots:
         resetStocks();
         const QStringList symbols = {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT")};
         for (int i = 0; i < symbols.size(); ++i)
-            Sets[size_t(i)].Symbol = symbols[i];
+            seedSet([&](SetRecords &s) {
+                s[size_t(i)].Symbol = symbols[i];
+            });
         SaveStocks();
         resetStocks();
         QCOMPARE(BuyStock(QStringLiteral("ACME"), {"10 Dec 2026", "1500", "112.375", "29.95"}, QStringLiteral("13")),
@@ -192,7 +196,7 @@ private slots:
         QCOMPARE(Sell(QStringLiteral("IBM"), lot, {"30 Nov 2026", "100", "1100.25", "9.99"}, QStringLiteral("13")),
                  QString());
         UnloadOptions(); // its boxes are read afresh from this profile
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         m_dialogs = std::make_unique<ScriptedDialogs>();
         frmMain::Show();
         w = frmMain::instance();
@@ -206,7 +210,7 @@ private slots:
     {
         delete w;
         w = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         m_dialogs.reset();
         m_site.reset();
         m_profile.reset();

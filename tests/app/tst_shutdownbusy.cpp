@@ -14,6 +14,7 @@
 #include "reports/ui/Zoom.h"
 #include "retrieval/BatchRun.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
@@ -91,7 +92,9 @@ private slots:
         resetStocks();
         const char *const symbols[] = {"IBM", "ACME", "BOLT", "CRWN"};
         for (int i = 0; i < 4; ++i)
-            Sets[size_t(i)].Symbol = QLatin1String(symbols[i]);
+            seedSet([&](SetRecords &s) {
+                s[size_t(i)].Symbol = QLatin1String(symbols[i]);
+            });
         QVERIFY(SaveStocks());
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

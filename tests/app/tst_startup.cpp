@@ -14,7 +14,9 @@
 #include "platform/Sleep.h"
 #include "retrieval/ui/NetSetting.h"
 #include "services/ui/Thanks.h"
+#include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QApplication>
@@ -82,7 +84,7 @@ private slots:
         UnloadThanks();
         delete frmMain::instance();
         UnloadSplash();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         resetMain();
         setSleepHandler({});
         setSplashBarObserver({});
@@ -343,9 +345,11 @@ private slots:
         profile.createProgramKey();
         SaveSetting(QStringLiteral("RunOnce"), 1);
         SaveSetting(QStringLiteral("Thanks"), 1);
-        CurSetNo = 0;
+        resetStocks(Sets, short(0));
         for (int i = 0; i < 3; ++i)
-            Sets[size_t(i)].Symbol = QStringLiteral("STK%1").arg(i);
+            seedSet([&](SetRecords &s) {
+                s[size_t(i)].Symbol = QStringLiteral("STK%1").arg(i);
+            });
         QVERIFY(SaveStocks());
         const QByteArray wholeSet = readBinaryFile(setFilePath(0)).value();
         const QByteArray cutSet = wholeSet.left(2 * 62 + 5); // two whole records, the third cut in its symbol
@@ -355,7 +359,9 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             noise.append(char((i * 7919 + 13) % 251));
         QVERIFY(saveFileAtomically(setFilePath(4), noise));
-        Port[1].Symbol = QStringLiteral("IBM");
+        seedPortfolio([&](PortArray &p) {
+            p[1].Symbol = QStringLiteral("IBM");
+        });
         WritePortfolio();
         QFile conf(profile.settingsFile());
         QVERIFY(conf.open(QIODevice::Append));
@@ -407,10 +413,12 @@ private slots:
         profile.createProgramKey();
         SaveSetting(QStringLiteral("RunOnce"), 1);
         SaveSetting(QStringLiteral("Thanks"), 1);
-        Port[1].Symbol = QStringLiteral("IBM");
-        Port[1].Action = QStringLiteral("Buy");
-        Port[2].Symbol = QStringLiteral("ACME");
-        Port[2].Action = QStringLiteral("Buy");
+        seedPortfolio([&](PortArray &p) {
+            p[1].Symbol = QStringLiteral("IBM");
+            p[1].Action = QStringLiteral("Buy");
+            p[2].Symbol = QStringLiteral("ACME");
+            p[2].Action = QStringLiteral("Buy");
+        });
         QVERIFY(WritePortfolio());
         const QByteArray whole = readBinaryFile(DataDir + QStringLiteral("/Portfolio.dat")).value();
         // Entry 2 cut after its symbol: 28 bytes of entry 0, 34 of entry 1.

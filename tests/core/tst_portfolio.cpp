@@ -2,7 +2,7 @@
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
 #include "support/FileSizeLimit.h"
-#include "support/RecordingMainWindow.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QFile>
@@ -153,7 +153,9 @@ private slots:
         TempProfile profile;
         writePortfolioBytes(handBuiltFile());
         ReadPortfolio();
-        Port[1].Extra = QStringLiteral("12 1/4");
+        seedPortfolio([&](PortArray &p) {
+            p[1].Extra = QStringLiteral("12 1/4");
+        });
         bool written = true;
         {
             FileSizeLimit full(1024);
@@ -168,25 +170,14 @@ private slots:
         QVERIFY(said.endsWith("Where: Stocks_WritePortfolio\r\n"));
     }
 
-    void clearPortfolioRefreshesTheShownSheet_data()
-    {
-        QTest::addColumn<QString>("curType");
-        QTest::addColumn<QStringList>("calls");
-        QTest::newRow("holdings") << "Port" << QStringList{QStringLiteral("FG_Portfolio_All")};
-        QTest::newRow("trade log") << "PortLog" << QStringList{QStringLiteral("FG_PortfolioLog")};
-        QTest::newRow("other sheet") << "Current" << QStringList{};
-    }
-    void clearPortfolioRefreshesTheShownSheet()
+    void clearPortfolioSaysTheChange()
     {
         TempProfile profile;
-        QFETCH(QString, curType);
-        QFETCH(QStringList, calls);
         writePortfolioBytes(handBuiltFile());
         ReadPortfolio();
-        CurType = curType;
-        RecordingMainWindow window;
-        ClearPortfolio();
-        QCOMPARE(window.calls, calls);
+        QSignalSpy said(&portfolio(), &Portfolio::changed);
+        QCOMPARE(ClearPortfolio(), QString());
+        QCOMPARE(said.size(), 1);
         QCOMPARE(PortCount, short(0));
         // The old file was longer; its tail stays beyond the 101 blank entries.
         QCOMPARE(portfolioBytes().left(2828), QByteArray(2828, '\0'));
@@ -204,8 +195,7 @@ private slots:
     void updatePurchaseStoresOnlyValues()
     {
         TempProfile profile;
-        CurType = QStringLiteral("PortLog");
-        RecordingMainWindow window;
+        QSignalSpy said(&portfolio(), &Portfolio::changed);
 
         // A new purchase: price and commission of 0 leave 0.
         UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("ACME"), 100, 0, QStringLiteral("12/04/01"), 0,
@@ -226,11 +216,12 @@ private slots:
         expected.TradeDate = 37230.5;
         QCOMPARE(Port[1], expected);
 
-        // Outside 0 to 100 nothing is stored, yet the file is saved and the sheet redrawn.
-        window.calls.clear();
+        QCOMPARE(said.size(), 3);
+
+        // Outside 0 to 100 nothing is stored.
         UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("XX"), 1, 1, QStringLiteral("d"), 1,
                        QString(), 0, 1, 101);
-        QCOMPARE(window.calls, QStringList{QStringLiteral("FG_PortfolioLog")});
+        QCOMPARE(said.size(), 3);
         QCOMPARE(PortCount, short(1));
         ReadPortfolio();
         QCOMPARE(Port[1], expected);
@@ -241,8 +232,12 @@ private slots:
     {
         TempProfile profile;
         for (qint16 i = 1; i <= 3; ++i)
-            Port[i] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 10 * i, i);
-        Port[2] = PortRec{}; // the trade at 2 was deleted
+            seedPortfolio([&](PortArray &p) {
+                p[i] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 10 * i, i);
+            });
+        seedPortfolio([&](PortArray &p) {
+            p[2] = PortRec{}; // the trade at 2 was deleted
+        });
         WritePortfolio();
         ReadPortfolio();
         QCOMPARE(PortCount, short(2)); // PortCount + 1 would be entry 3, a live trade
@@ -261,17 +256,23 @@ private slots:
     // a new trade there would take over the sale.
     void entryNamedByASaleIsNotFree()
     {
-        Port[1] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 10, 1);
-        Port[3] = trade(QStringLiteral("ACME"), QStringLiteral("Sell"), 5, 2);
+        seedPortfolio([&](PortArray &p) {
+            p[1] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 10, 1);
+            p[3] = trade(QStringLiteral("ACME"), QStringLiteral("Sell"), 5, 2);
+        });
         QCOMPARE(FreePortIndex(), short(4));
     }
 
     void fullPortfolioHasNoFreeEntry()
     {
         for (qint16 i = 1; i <= 99; ++i)
-            Port[i] = trade(QStringLiteral("AB"), QStringLiteral("Buy"), 1, i);
+            seedPortfolio([&](PortArray &p) {
+                p[i] = trade(QStringLiteral("AB"), QStringLiteral("Buy"), 1, i);
+            });
         QCOMPARE(FreePortIndex(), short(-1)); // entries 0 and 100 are free but never given out
-        Port[99] = PortRec{};
+        seedPortfolio([&](PortArray &p) {
+            p[99] = PortRec{};
+        });
         QCOMPARE(FreePortIndex(), short(99));
     }
 
@@ -298,32 +299,17 @@ private slots:
         QFETCH(QString, sales);
         QFETCH(int, portCount);
         QFETCH(int, expected);
-        Port[1] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 100, 1);
+        seedPortfolio([&](PortArray &p) {
+            p[1] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 100, 1);
+        });
         for (const QString &sale : sales.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList f = sale.split(QLatin1Char(':'));
-            Port[f[0].toInt()] = trade(f.value(3, QStringLiteral("ACME")), QStringLiteral("Sell"), qint16(f[2].toInt()),
-                                       qint16(f[1].toInt()));
+            seedPortfolio([&](PortArray &p) {
+                p[f[0].toInt()] = trade(f.value(3, QStringLiteral("ACME")), QStringLiteral("Sell"),
+                                        qint16(f[2].toInt()), qint16(f[1].toInt()));
+            });
         }
-        PortCount = short(portCount);
         QCOMPARE(int(CheckSold(1, 100, QStringLiteral("ACME"))), expected);
-    }
-
-    void cleanPortfolioKeepsIndexes()
-    {
-        Port[7] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 5, 7);
-        Port[8] = trade(QStringLiteral("A"), QStringLiteral("Buy"), 5, 8);
-        Port[9] = trade(QString(), QStringLiteral("Buy"), 5, 9); // symbol-less leftovers go too
-        Port[100] = trade(QStringLiteral("ZZ"), QStringLiteral("Buy"), 5, 100);
-        const PortRec seventh = Port[7];
-        PortCount = 4;
-        CleanPortfolio();
-        QCOMPARE(Port[7], seventh);
-        QCOMPARE(Port[8], PortRec{});
-        QCOMPARE(Port[9], PortRec{});
-        QCOMPARE(Port[100], PortRec{});
-        QCOMPARE(PortCount, short(4));
-        for (const PortRec &t : TmpPort)
-            QCOMPARE(t, PortRec{});
     }
 };
 

@@ -1,7 +1,8 @@
 #include "core/DataDir.h"
 #include "core/SharedState.h"
-#include "core/Stocks.h"
+#include "core/StockSet.h"
 #include "support/GoldenFile.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QDateTime>
@@ -117,14 +118,16 @@ private slots:
     void goldenFileWrittenAndRead()
     {
         TempProfile profile;
-        CurSetNo = 7;
-        Sets[0] = goldenStock();
+        resetStocks(Sets, short(7));
+        seedSet([&](SetRecords &s) {
+            s[0] = goldenStock();
+        });
         SaveStocks();
         const QByteArray expected = goldenRecord() + QByteArray(200 * 58, '\0');
         QCOMPARE(fileBytes(QStringLiteral("Set7.dat")), expected);
 
         resetStocks();
-        CurSetNo = 7;
+        resetStocks(Sets, short(7));
         writeFile(QStringLiteral("Set7.dat"), expected);
         ReadStocks();
         QCOMPARE(Sets[0], goldenStock());
@@ -157,14 +160,14 @@ private slots:
                    texts[17], texts[18], texts[19], texts[20], texts[21], 12345.67f, 100.0f, texts[22]};
         QCOMPARE(s.Ask, QStringLiteral("45 1/2"));
         QCOMPARE(s.Bid, QStringLiteral("45 1/4"));
-        CurSetNo = 3;
-        Sets[1] = s;
+        resetStocks(Sets, short(3));
+        seedSet([&](SetRecords &r) { r[1] = s; });
         QVERIFY(SaveStocks());
         const QByteArray bytes = fileBytes(QStringLiteral("Set3.dat"));
         QCOMPARE(bytes.mid(58, expected.size()), expected);
         QCOMPARE_GOLDEN_FILE(bytes, QStringLiteral("golden/set_full_record.dat"));
         resetStocks();
-        CurSetNo = 3;
+        resetStocks(Sets, short(3));
         ReadStocks();
         QCOMPARE(Sets[1], s);
         QCOMPARE(GetStockLine(QStringLiteral("FULL")).section(QLatin1Char(';'), 6, 7), QStringLiteral("45 1/4;45 1/2"));
@@ -178,11 +181,13 @@ private slots:
     void sparseSetRoundTrips()
     {
         TempProfile profile;
-        Sets[3] = fullStock(QStringLiteral("AAA"));
-        Sets[150] = fullStock(QStringLiteral("ZZZ"));
+        seedSet([&](SetRecords &s) {
+            s[3] = fullStock(QStringLiteral("AAA"));
+            s[150] = fullStock(QStringLiteral("ZZZ"));
+        });
         const auto saved = Sets;
         SaveStocks();
-        Sets.fill(StockRec{});
+        resetStocks();
         ReadStocks();
         QCOMPARE(SetCount, short(2));
         QVERIFY(Sets == saved);
@@ -191,9 +196,10 @@ private slots:
     void missingFileIsCreatedEmpty()
     {
         TempProfile profile;
-        CurSetNo = 4;
-        Sets[0] = goldenStock();
-        SetCount = 9;
+        resetStocks(Sets, short(4));
+        seedSet([&](SetRecords &s) {
+            s[0] = goldenStock();
+        });
         ReadStocks();
         QCOMPARE(fileBytes(QStringLiteral("Set4.dat")), QByteArray());
         QCOMPARE(Sets[0], StockRec{});
@@ -244,19 +250,21 @@ private slots:
     }
 
     // A NaN in a record read from its file is no change: the set is not
-    // written again on the next switch.
+    // written again on the next switch; a quote applied is.
     void notANumberIsNoChange()
     {
         TempProfile profile;
-        Sets[0].Symbol = QStringLiteral("IBM");
-        Sets[0].LowTarget = std::numeric_limits<float>::quiet_NaN();
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+            s[0].LowTarget = std::numeric_limits<float>::quiet_NaN();
+        });
         SaveStocks();
         resetStocks();
         ReadStocks();
         QVERIFY(std::isnan(Sets[0].LowTarget));
-        QVERIFY(!SetsChangedSinceRead());
-        Sets[0].LowTarget = 12;
-        QVERIFY(SetsChangedSinceRead());
+        QVERIFY(!stockSet().unsaved());
+        QVERIFY(stockSet().applyQuote(QStringLiteral("IBM"), {{&StockRec::LastSale, QStringLiteral("12")}}));
+        QVERIFY(stockSet().unsaved());
     }
 
     void saveKeepsBytesBeyondTheRecords()
@@ -264,7 +272,9 @@ private slots:
         TempProfile profile;
         const QByteArray tail = QByteArrayLiteral("0123456789OLDTAIL");
         writeFile(QStringLiteral("Set0.dat"), QByteArray(11658, '\0') + tail);
-        Sets[0].Symbol = QStringLiteral("AB"); // two bytes longer than before
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("AB"); // two bytes longer than before
+        });
         SaveStocks();
         const QByteArray bytes = fileBytes(QStringLiteral("Set0.dat"));
         QCOMPARE(bytes.size(), 11658 + tail.size());
@@ -283,7 +293,9 @@ private slots:
         const QString set0 = QStringLiteral("Set0.dat");
         writeOldFile(set0, QByteArray(11658, '\0') + "FIRSTTAIL");
         ReadStocks();
-        Sets[0].Symbol = QStringLiteral("AB");
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("AB");
+        });
         SaveStocks();
         QVERIFY(fileBytes(set0).endsWith("RSTTAIL"));
 
@@ -292,7 +304,9 @@ private slots:
         QCOMPARE(inodeOf(set0), written);
 
         writeOldFile(set0, QByteArray(11658, '\0') + "SECOND_LONGER_TAIL");
-        Sets[1].Symbol = QStringLiteral("CD");
+        seedSet([&](SetRecords &s) {
+            s[1].Symbol = QStringLiteral("CD");
+        });
         SaveStocks();
         QVERIFY(fileBytes(set0).endsWith("ND_LONGER_TAIL")); // two records two bytes longer each
         QVERIFY(fileBytes(set0).contains(text("CD")));
@@ -308,17 +322,19 @@ private slots:
 
     void lookups()
     {
-        StockRec &s = Sets[5];
-        s = StockRec{QString(), QStringLiteral("ACME"), QStringLiteral("Name"), 3.5f, QStringLiteral("12 3/8"),
+        seedSet([](SetRecords &r) {
+            r[5] = StockRec{QString(), QStringLiteral("ACME"), QStringLiteral("Name"), 3.5f, QStringLiteral("12 3/8"),
                      QStringLiteral("PctChange"), QStringLiteral("Change"), QStringLiteral("DayHigh"),
                      QStringLiteral("DayLow"), QStringLiteral("Volume"), QStringLiteral("Ask"), QStringLiteral("Bid"),
                      QStringLiteral("LastTradeSize"), QStringLiteral("PERatio"), QStringLiteral("DivPerShare"),
                      QStringLiteral("Open"), QStringLiteral("PrevClose"), QStringLiteral("High52"),
                      QStringLiteral("Low52"), QStringLiteral("EPS"), QStringLiteral("Exchange"),
                      QStringLiteral("Industry"), QStringLiteral("LastUpdate"), 0, 0, QString()};
-        Sets[200] = fullStock(QStringLiteral("LAST"));
-        Sets[200].Rating = 1.5f;
-        SetCount = 2;
+        });
+        seedSet([&](SetRecords &s) {
+            s[200] = fullStock(QStringLiteral("LAST"));
+            s[200].Rating = 1.5f;
+        });
 
         QCOMPARE(GetStockLine(QStringLiteral("ACME")),
                  QStringLiteral("Name;Change;PctChange;Volume;DayHigh;DayLow;Bid;Ask;LastTradeSize;Open;"
@@ -340,12 +356,13 @@ private slots:
 
         // FindSymbol finds a stock after free records, past SetCount, and
         // answers 0 when absent.
-        Sets[2].Symbol = QStringLiteral("TWO");
+        seedSet([&](SetRecords &s) {
+            s[2].Symbol = QStringLiteral("TWO");
+        });
         QCOMPARE(FindSymbol(QStringLiteral("TWO")), short(2));
         QCOMPARE(FindSymbol(QStringLiteral("NONE")), short(0));
         QCOMPARE(FindSymbol(QStringLiteral("ACME")), short(5));
         // A full set must not search past record 200.
-        SetCount = 201;
         QCOMPARE(FindSymbol(QStringLiteral("NONE")), short(0));
         QCOMPARE(FindSymbol(QStringLiteral("ACME")), short(5));
     }
@@ -369,9 +386,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, index);
         QFETCH(QString, expected);
-        Sets[index].Symbol = QStringLiteral("AB");
-        Sets[index].Name = name;
-        SetCount = 2;
+        seedSet([&](SetRecords &s) {
+            s[index].Symbol = QStringLiteral("AB");
+            s[index].Name = name;
+        });
         CurSymbol = curSymbol;
         QCOMPARE(GetDisplayName(), expected);
     }
@@ -380,21 +398,22 @@ private slots:
     {
         const QStringList symbols{QStringLiteral("ABC"), QString(), QStringLiteral("Z"), QStringLiteral("WXYZ")};
         for (int i = 0; i < 4; ++i) {
-            Sets[i] = fullStock(symbols[i]);
-            Sets[i].Symbol = symbols[i];
+            seedSet([&](SetRecords &s) {
+                s[i] = fullStock(symbols[i]);
+                s[i].Symbol = symbols[i];
+            });
         }
-        Sets[10] = fullStock(QStringLiteral("QQ"));
+        seedSet([&](SetRecords &s) {
+            s[10] = fullStock(QStringLiteral("QQ"));
+        });
         const StockRec abc = Sets[0], wxyz = Sets[3], qq = Sets[10];
-        SetCount = 5;
-        CompactSet();
+        QVERIFY(stockSet().compact());
         QCOMPARE(Sets[0], abc);
         QCOMPARE(Sets[1], wxyz);
         QCOMPARE(Sets[2], qq);
         for (int i = 3; i < SetSize; ++i)
             QCOMPARE(Sets[i], StockRec{});
-        QCOMPARE(SetCount, short(5));
-        for (const StockRec &t : TmpSets)
-            QCOMPARE(t, StockRec{});
+        QCOMPARE(SetCount, short(3));
     }
 
     // The saves of an update run: each change of a few records, saved with
@@ -410,15 +429,19 @@ private slots:
         const QString set0 = QStringLiteral("Set0.dat");
         QRandomGenerator random(47);
         for (int i = 0; i < SetSize; i += 3)
-            Sets[i].Symbol = QStringLiteral("S%1").arg(i);
+            seedSet([&](SetRecords &s) {
+                s[i].Symbol = QStringLiteral("S%1").arg(i);
+            });
         QVERIFY(SaveStocks());
         QVERIFY(QFile::setPermissions(DataDir + QLatin1Char('/') + set0, QFile::ReadOwner | QFile::WriteOwner));
         for (int step = 0; step < 40; ++step) {
             for (int k = 0; k < 1 + step % 4; ++k) {
-                StockRec &s = Sets[random.bounded(SetSize)];
-                s.LastSale = QString::number(random.bounded(1000)) + QStringLiteral(".25");
-                s.Name = step % 5 ? s.Name : QString(random.bounded(300), QLatin1Char('n')); // lengths change
-                s.Rating = float(random.bounded(5));
+                const QString symbol = Sets[size_t(3 * random.bounded(SetSize / 3))].Symbol;
+                QuoteFields quote{{&StockRec::LastSale, QString::number(random.bounded(1000)) + QStringLiteral(".25")}};
+                if (step % 5 == 0) // lengths change
+                    quote.append({&StockRec::Name, QString(random.bounded(300), QLatin1Char('n'))});
+                QVERIFY(stockSet().applyQuote(symbol, quote));
+                QVERIFY(stockSet().setRating(symbol, float(random.bounded(5))));
             }
             const auto saved = Sets;
             QVERIFY(SaveStocks(nullptr, step % 2 ? DiskSync::Renamed : DiskSync::Synced));
@@ -439,7 +462,9 @@ private slots:
         QCOMPARE(fileBytes(set0), filed);
 
         // A folder in the file's place: nothing can be renamed over it.
-        Sets[7].LastSale = QStringLiteral("1.50");
+        seedSet([&](SetRecords &s) {
+            s[7].LastSale = QStringLiteral("1.50");
+        });
         QVERIFY(QFile::rename(DataDir + QLatin1Char('/') + set0, DataDir + QStringLiteral("/kept")));
         QVERIFY(QDir(DataDir).mkpath(set0 + QStringLiteral("/inside")));
         QString why;

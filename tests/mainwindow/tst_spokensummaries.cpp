@@ -5,6 +5,7 @@
 #include "core/Stocks.h"
 #include "mainwindow/SpokenSummaries.h"
 #include "platform/Latin1File.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
@@ -27,19 +28,19 @@ private slots:
     {
         m_profile.reset(); // the old profile restores its settings before the new one starts
         m_profile = std::make_unique<TempProfile>();
-        for (StockRec &s : Sets)
-            s = StockRec();
-        Sets[0].Symbol = QStringLiteral("IBM");
-        Sets[0].Name = QStringLiteral("Intl Business Machines");
-        Sets[0].LastSale = QStringLiteral("101.5");
-        Sets[0].Change = QStringLiteral("+1.25");
-        Sets[0].PctChange = QStringLiteral("1.2%");
-        Sets[1].Symbol = QStringLiteral("ACME");
-        Sets[1].Name = QStringLiteral("Acme Corp");
-        Sets[1].LastSale = QStringLiteral("7");
-        Sets[1].Change = QStringLiteral("-0.5");
-        Sets[1].PctChange = QStringLiteral("-6.7%");
-        SetCount = 2;
+        resetStocks();
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+            s[0].Name = QStringLiteral("Intl Business Machines");
+            s[0].LastSale = QStringLiteral("101.5");
+            s[0].Change = QStringLiteral("+1.25");
+            s[0].PctChange = QStringLiteral("1.2%");
+            s[1].Symbol = QStringLiteral("ACME");
+            s[1].Name = QStringLiteral("Acme Corp");
+            s[1].LastSale = QStringLiteral("7");
+            s[1].Change = QStringLiteral("-0.5");
+            s[1].PctChange = QStringLiteral("-6.7%");
+        });
         CurSymbol = QStringLiteral("IBM");
     }
 
@@ -64,12 +65,13 @@ private slots:
     // as a blank stock, and the stocks after it are all read.
     void freeRecordsAreSkippedAndLaterStocksRead()
     {
-        Sets[3] = Sets[1];
-        Sets[1] = StockRec();
-        Sets[200] = Sets[0];
-        Sets[200].Symbol = QStringLiteral("ZETA");
-        Sets[200].Name = QStringLiteral("Zeta Inc");
-        SetCount = 3;
+        seedSet([&](SetRecords &s) {
+            s[3] = s[1];
+            s[1] = StockRec();
+            s[200] = s[0];
+            s[200].Symbol = QStringLiteral("ZETA");
+            s[200].Name = QStringLiteral("Zeta Inc");
+        });
         QCOMPARE(SpokenSummary(2), QStringLiteral("Intl Business Machines news: \r\nAcme Corp news: \r\nZeta Inc news: \r\n"));
         QCOMPARE(SpokenSummary(3), QStringLiteral("\r\nIntl Business Machines, Last Price: 101.5, change: +1.25, 1.2%."
                                                   "\r\nAcme Corp, Last Price: 7, change: -0.5, -6.7%."

@@ -2,6 +2,7 @@
 // behind each item.
 #include "core/Stocks.h"
 #include "mainwindow/TickerText.h"
+#include "support/Seed.h"
 
 #include <QtTest>
 
@@ -40,20 +41,25 @@ private slots:
     {
         resetStocks();
         for (int i = 0; i <= 8; ++i) {
-            Sets[size_t(i)].Symbol = QStringLiteral("S%1").arg(i);
-            Sets[size_t(i)].LastSale = QStringLiteral("1");
+            seedSet([&](SetRecords &s) {
+                s[size_t(i)].Symbol = QStringLiteral("S%1").arg(i);
+                s[size_t(i)].LastSale = QStringLiteral("1");
+            });
         }
         QCOMPARE(tickerQuotes().count(QLatin1Char(';')), 3); // nine stocks
         // A stock deleted from the middle leaves a free record: it gives no
         // blank entry, and the stocks after it, past the set's count, come.
-        Sets[3] = StockRec();
-        SetCount = 7;
+        seedSet([&](SetRecords &s) {
+            s[3] = StockRec();
+        });
         QCOMPARE(tickerQuotes(), QStringLiteral("      S0 1          S1 1          S2 1          S4 1    ;"
                                                 "      S5 1          S6 1          S7 1          S8 1    ;;"));
-        Sets[0].Name = QStringLiteral("Acme");
-        Sets[0].Change = QStringLiteral("+1");
-        Sets[0].PctChange = QStringLiteral("+2%");
-        Sets[0].LastUpdate = QStringLiteral("4:00PM");
+        seedSet([&](SetRecords &s) {
+            s[0].Name = QStringLiteral("Acme");
+            s[0].Change = QStringLiteral("+1");
+            s[0].PctChange = QStringLiteral("+2%");
+            s[0].LastUpdate = QStringLiteral("4:00PM");
+        });
         QCOMPARE(tickerQuote(Sets[0]), QStringLiteral("Acme  -  Last Price: 1   Change: +1  +2%   Last Upadte: 4:00PM;"));
         resetStocks();
     }
@@ -61,3 +67,4 @@ private slots:
 
 QTEST_MAIN(TestTickerText)
 #include "tst_tickertext.moc"
+#include "support/Seed.h"

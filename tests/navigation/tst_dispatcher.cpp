@@ -16,6 +16,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/RecordingMainWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "webqueries/LinkOpeners.h"
 
@@ -29,7 +30,7 @@ namespace {
 struct RecordingHost : NavigationHost
 {
     QStringList selected;
-    void SelectSymbol(const QString &symbol) override
+    void SelectSymbol(const QString &symbol, bool) override
     {
         selected << symbol;
         CurSymbol = symbol;
@@ -38,10 +39,12 @@ struct RecordingHost : NavigationHost
 
 void setStock(int i, const QString &symbol, const QString &name)
 {
-    Sets[size_t(i)].Symbol = symbol;
-    Sets[size_t(i)].Name = name;
-    Sets[size_t(i)].LastSale = QStringLiteral("10");
-    Sets[size_t(i)].PctChange = QStringLiteral("+1%");
+    seedSet([&](SetRecords &s) {
+        s[size_t(i)].Symbol = symbol;
+        s[size_t(i)].Name = name;
+        s[size_t(i)].LastSale = QStringLiteral("10");
+        s[size_t(i)].PctChange = QStringLiteral("+1%");
+    });
 }
 
 } // namespace
@@ -90,8 +93,9 @@ private slots:
         });
         setStock(0, QStringLiteral("ACME"), QStringLiteral("Acme Corp"));
         setStock(1, QStringLiteral("BOLT"), QStringLiteral("Bolt Industries"));
-        Sets[2].Symbol = QStringLiteral("EPS"); // a symbol that reads like a leaf, without quotes
-        SetCount = 3;
+        seedSet([&](SetRecords &s) {
+            s[2].Symbol = QStringLiteral("EPS"); // a symbol that reads like a leaf, without quotes
+        });
         build();
     }
     void cleanup()
@@ -132,7 +136,6 @@ private slots:
     {
         for (int i = 0; i < 14; ++i)
             setStock(i, QStringLiteral("S%1").arg(i), QStringLiteral("Stock %1").arg(i));
-        SetCount = 14;
         build();
         const FlexGrid &g = window->grid;
         QList<int> tops;
@@ -239,8 +242,10 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, diskFull);
         QFETCH(bool, cleared);
-        Port[0].Symbol = QStringLiteral("ACME");
-        Port[0].Action = QStringLiteral("Buy");
+        seedPortfolio([&](PortArray &p) {
+            p[0].Symbol = QStringLiteral("ACME");
+            p[0].Action = QStringLiteral("Buy");
+        });
         WritePortfolio();
         QFile file(DataDir + QStringLiteral("/Portfolio.dat"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -292,7 +297,6 @@ private slots:
     void everyLeafActs()
     {
         PortSymbols[0] = QStringLiteral("ACME");
-        SetCount = 2;
         build();
         int windows = 0;
         setQueryWindowOpeners({[&](const QString &) { ++windows; }, [&] { ++windows; }, [&] { ++windows; }});

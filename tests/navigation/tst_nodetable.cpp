@@ -4,6 +4,7 @@
 #include "platform/TreeModel.h"
 #include "portfolio/PortSymbols.h"
 #include "support/GridDump.h"
+#include "support/Seed.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -25,8 +26,10 @@ QString dumpTree(const TreeModel &tree)
 
 void buy(int entry, const QString &symbol)
 {
-    Port[size_t(entry)].Symbol = symbol;
-    Port[size_t(entry)].Action = QStringLiteral("Buy");
+    seedPortfolio([&](PortArray &p) {
+        p[size_t(entry)].Symbol = symbol;
+        p[size_t(entry)].Action = QStringLiteral("Buy");
+    });
 }
 
 } // namespace
@@ -48,9 +51,10 @@ private slots:
     // rules the table's users rely on.
     void twoStocksAndThreePortfolioSymbols()
     {
-        Sets[0].Symbol = QStringLiteral("IBM");
-        Sets[2].Symbol = QStringLiteral("MSFT");
-        SetCount = 2;
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+            s[2].Symbol = QStringLiteral("MSFT");
+        });
         buy(0, QStringLiteral("IBM"));
         buy(1, QStringLiteral("X"));   // one character: no node
         buy(2, QStringLiteral("IBM")); // bought again: no second node
@@ -86,8 +90,9 @@ private slots:
     void emptySetAndRebuild()
     {
         TreeModel tree;
-        Sets[0].Symbol = QStringLiteral("IBM");
-        SetCount = 1;
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+        });
         buildNavigationTree(tree, QStringLiteral("All Stocks"));
         tree.setExpanded(tree.find(QStringLiteral("ID0")), true);
 
@@ -104,8 +109,9 @@ private slots:
     void fullSet()
     {
         for (int i = 0; i < SetSize; ++i)
-            Sets[size_t(i)].Symbol = QStringLiteral("S%1").arg(i);
-        SetCount = SetSize;
+            seedSet([&](SetRecords &s) {
+                s[size_t(i)].Symbol = QStringLiteral("S%1").arg(i);
+            });
         for (int i = 0; i < PortSymbolSlots; ++i)
             buy(i, QStringLiteral("P%1").arg(i));
         TreeModel tree;

@@ -3,6 +3,7 @@
 #include "navigation/NodeTable.h"
 #include "navigation/TreeEvents.h"
 #include "platform/TreeModel.h"
+#include "support/Seed.h"
 
 #include <QtTest>
 
@@ -24,9 +25,10 @@ private slots:
     {
         resetStocks();
         resetNavigation();
-        Sets[0].Symbol = QStringLiteral("IBM");
-        Sets[1].Symbol = QStringLiteral("MSFT");
-        SetCount = 2;
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+            s[1].Symbol = QStringLiteral("MSFT");
+        });
         buildNavigationTree(tree, QStringLiteral("All Stocks"));
     }
 
@@ -92,7 +94,9 @@ private slots:
         QCOMPARE(findStockNode(tree, QStringLiteral("MSFT")), node("ID1"));
         QCOMPARE(findStockNode(tree, QStringLiteral("msft")), 0);
         // A record renamed since the tree was built: its node is still found.
-        Sets[1].Symbol = QStringLiteral("ORCL");
+        seedSet([&](SetRecords &s) {
+            s[1].Symbol = QStringLiteral("ORCL");
+        });
         QCOMPARE(findStockNode(tree, QStringLiteral("MSFT")), node("ID1"));
     }
 };

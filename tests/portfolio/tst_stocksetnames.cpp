@@ -29,15 +29,17 @@ private slots:
 
     void clearStockRecKeepsTheUsersData()
     {
-        resetStocks();
-        StockRec &r = Sets[5];
-        r.Symbol = QStringLiteral("IBM");
-        r.Name = QStringLiteral("International Business Machines");
-        r.LastSale = QStringLiteral("101 1/4");
-        r.Exchange = QStringLiteral("NYSE");
-        r.Rating = 1.8f;
-        r.LowTarget = 90;
-        r.HighTarget = 120;
+        SetRecords records;
+        StockRec &seed = records[5];
+        seed.Symbol = QStringLiteral("IBM");
+        seed.Name = QStringLiteral("International Business Machines");
+        seed.LastSale = QStringLiteral("101 1/4");
+        seed.Exchange = QStringLiteral("NYSE");
+        seed.Rating = 1.8f;
+        seed.LowTarget = 90;
+        seed.HighTarget = 120;
+        resetStocks(records);
+        const StockRec &r = Sets[5];
         short i = 5;
         ClearStockRec(i);
         QCOMPARE(r.Symbol, QStringLiteral("IBM"));

@@ -8,6 +8,7 @@
 #include "portfolio/PortfolioSheets.h"
 #include "portfolio/Trades.h"
 #include "support/GridDump.h"
+#include "support/Seed.h"
 #include "support/SheetBench.h"
 
 #include <QFile>
@@ -92,14 +93,18 @@ private slots:
     void gapsLimitsAndLargeLots()
     {
         for (int i = 1; i <= 99; ++i) {
-            Port[i].Symbol = QStringLiteral("F%1").arg(i);
-            Port[i].Action = QStringLiteral("Buy");
-            Port[i].Shares = 1;
-            Port[i].RefId = qint16(i);
+            seedPortfolio([&](PortArray &p) {
+                p[i].Symbol = QStringLiteral("F%1").arg(i);
+                p[i].Action = QStringLiteral("Buy");
+                p[i].Shares = 1;
+                p[i].RefId = qint16(i);
+            });
         }
         QVERIFY(BuyStock(QStringLiteral("X"), {"", "1", "1", ""}, QString()).startsWith(QLatin1String("The portfolio is full")));
-        Port[50] = PortRec{};
-        Port[99].Shares = 30000;
+        seedPortfolio([&](PortArray &p) {
+            p[50] = PortRec{};
+            p[99].Shares = 30000;
+        });
         QVERIFY(!BuyStock(QStringLiteral("X"), {"", "40000", "1", ""}, QString()).isEmpty());
         QCOMPARE(BuyStock(QStringLiteral("X"), {"", "10", "1", ""}, QString()), QString());
         QCOMPARE(Port[50].Symbol, QStringLiteral("X"));
@@ -110,13 +115,19 @@ private slots:
             shown99 = shown99 || (bench->grid.TextMatrix(r, 0) == QLatin1String("F99") && bench->grid.TextMatrix(r, 2) == QLatin1String("30000"));
         QVERIFY(shown99);
         // A purchase an older file keeps in entry 100 is shown and sellable.
-        Port[100] = PortRec{QStringLiteral("OLD"), QStringLiteral("1/2/1999"), 5, 10, 0, QString(), QStringLiteral("Buy"), 0, 100};
+        seedPortfolio([&](PortArray &p) {
+            p[100] = PortRec{QStringLiteral("OLD"), QStringLiteral("1/2/1999"), 5, 10, 0, QString(), QStringLiteral("Buy"), 0, 100};
+        });
         QCOMPARE(SharesHeld(QStringLiteral("OLD"), 100), 10);
-        Port[50] = PortRec{};
+        seedPortfolio([&](PortArray &p) {
+            p[50] = PortRec{};
+        });
         QCOMPARE(Sell(QStringLiteral("OLD"), 100, {"", "4", "6", ""}, QString()), QString());
         QCOMPARE(SharesHeld(QStringLiteral("OLD"), 100), 6);
         // A lot whose cost is 0: no percent, no division error.
-        Port[3].Price = 0;
+        seedPortfolio([&](PortArray &p) {
+            p[3].Price = 0;
+        });
         FG_Portfolio_All();
         for (int r = 2; r < bench->grid.Rows(); ++r)
             if (bench->grid.TextMatrix(r, 0) == QLatin1String("F3"))
@@ -134,7 +145,9 @@ private slots:
         QCOMPARE(Sell(QStringLiteral("ABC"), 1, {"2/3/2000", "40", "8.25", "4.95"}, QString()), QString());
         QCOMPARE(Sell(QStringLiteral("ABC"), 1, {"3/3/2000", "20", "6", "1"}, QString()), QString());
         QCOMPARE(QList<double>({Port[2].TradeDate, Port[3].TradeDate}), QList<double>({21.07, -32.99}));
-        Port[2].TradeDate = 0; // as an older version left a sale at a profit
+        seedPortfolio([&](PortArray &p) {
+            p[2].TradeDate = 0; // as an older version left a sale at a profit
+        });
         WritePortfolio();
         FG_PortfolioLog();
         QStringList gains;
@@ -184,12 +197,16 @@ private slots:
         QCOMPARE(BuyStock(QStringLiteral("A"), {"", "100", "10", ""}, QString()), QString());
         QCOMPARE(Sell(QStringLiteral("A"), 1, {"", "40", "12", ""}, QString()), QString());
         // An older file's sale of another stock naming entry 1.
-        Port[3] = PortRec{QStringLiteral("B"), QString(), 5, 50, 0, QString(), QStringLiteral("Sell"), 0, 1};
+        seedPortfolio([&](PortArray &p) {
+            p[3] = PortRec{QStringLiteral("B"), QString(), 5, 50, 0, QString(), QStringLiteral("Sell"), 0, 1};
+        });
         QCOMPARE(SharesHeld(QStringLiteral("A"), 1), 60);
         const TradeFields buy = EditFields(1), sale = EditFields(2);
         QVERIFY(EditTransaction(1, {buy.date, "39", buy.price, buy.commission}).contains(QLatin1String("fewer than 40")));
         QVERIFY(EditTransaction(2, {sale.date, "101", sale.price, sale.commission}).contains(QLatin1String("less then 100 ")));
-        Port[2].DateText = QStringLiteral("Xmas '99"); // kept as it is, as every field not changed
+        seedPortfolio([&](PortArray &p) {
+            p[2].DateText = QStringLiteral("Xmas '99"); // kept as it is, as every field not changed
+        });
         QCOMPARE(EditTransaction(2, {"Xmas '99", "100", sale.price, sale.commission}), QString());
         QCOMPARE(QList<QVariant>({Port[2].DateText, Port[2].TradeDate}), QList<QVariant>({"Xmas '99", 200.0}));
         QCOMPARE(SharesHeld(QStringLiteral("A"), 1), 0);

@@ -9,6 +9,7 @@
 #include "reports/Reports.h"
 #include "support/GoldenFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QApplication>
@@ -59,16 +60,16 @@ StockRec stock(const QStringList &f)
 // count (4) ends before the last stock.
 void fillSet()
 {
-    resetStocks();
-    Sets[0] = stock({"ABC", "ABC Corp", "12 1/2", "+1/4", "+2.04%", "12 3/4", "12", "12 1/4", "98,700",
+    SetRecords s;
+    s[0] = stock({"ABC", "ABC Corp", "12 1/2", "+1/4", "+2.04%", "12 3/4", "12", "12 1/4", "98,700",
                      "Jul 21 4:00PM", "Oil & Gas"});
-    Sets[1] = stock({"T", "AT&T Corp.", "48 3/8", "-5/8", "-1.27%", "49", "48 1/4", "49", "N/A", "Jan 05 4:01PM",
+    s[1] = stock({"T", "AT&T Corp.", "48 3/8", "-5/8", "-1.27%", "49", "48 1/4", "49", "N/A", "Jan 05 4:01PM",
                      "Telecom <Long Distance>"});
-    Sets[3] = stock({"SJC", "Smith, \"Jones\" & Co", "7.25", "0", "0.00%", "7.5", "7", "7.25", "45", "11:02AM",
+    s[3] = stock({"SJC", "Smith, \"Jones\" & Co", "7.25", "0", "0.00%", "7.5", "7", "7.25", "45", "11:02AM",
                      "Services"});
-    Sets[4] = stock({"NESN", "Nestlé SA", "101 1/8", "+1 1/8", "+1.12%", "102", "100", "100", "1,234,567",
+    s[4] = stock({"NESN", "Nestlé SA", "101 1/8", "+1 1/8", "+1.12%", "102", "100", "100", "1,234,567",
                      "Nov 30 3:59PM", "Food"});
-    SetCount = 4;
+    resetStocks(s);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -178,13 +179,13 @@ private slots:
     void priceFilesDateTheQuote()
     {
         setReportClock([] { return QDateTime(QDate(2000, 1, 4), QTime(9, 30)); });
-        resetStocks();
+        SetRecords s;
         const char *const updates[] = {"Dec 3 1999", "Dec 30 4:00PM", "Jan 3 4:01PM", "11:02AM", "12/08/99 4:01PM"};
         const QStringList dates = {"12/03/99", "12/30/99", "01/03/00", "01/04/00", "12/08/99"};
         for (int i = 0; i < 5; ++i)
-            Sets[size_t(i)] = stock({QStringLiteral("S%1").arg(i), "Name", "12 1/2", "+1/4", "+2.04%", "12 3/4", "12",
-                                     "12 1/4", "98,700", QLatin1String(updates[i]), "Oil"});
-        SetCount = 5;
+            s[size_t(i)] = stock({QStringLiteral("S%1").arg(i), "Name", "12 1/2", "+1/4", "+2.04%", "12 3/4", "12",
+                                  "12 1/4", "98,700", QLatin1String(updates[i]), "Oil"});
+        resetStocks(s);
         const QStringList meta = fileLines(exportTo(4, QStringLiteral("meta.txt")));
         const QStringList q5 = fileLines(exportTo(3, QStringLiteral("q5.txt")));
         const QStringList old = fileLines(exportTo(2, QStringLiteral("old.txt")));
@@ -219,9 +220,11 @@ private slots:
     // 20 fields a stock, the XML file still reads.
     void controlCharactersInAField()
     {
-        Sets[2] = Sets[0];
-        Sets[2].Symbol = QStringLiteral("CTL");
-        Sets[2].Name = QStringLiteral("Tab\tand\x01" "Bell\r\nCorp");
+        seedSet([&](SetRecords &s) {
+            s[2] = s[0];
+            s[2].Symbol = QStringLiteral("CTL");
+            s[2].Name = QStringLiteral("Tab\tand\x01" "Bell\r\nCorp");
+        });
         const QString tabFile = exportTo(0, QStringLiteral("tab.txt"));
         const QString commaFile = exportTo(1, QStringLiteral("comma.txt"));
         for (const auto &[file, delimiter] : {std::pair{tabFile, "\\t"}, std::pair{commaFile, ","}}) {

@@ -11,6 +11,7 @@
 #include "support/GridDump.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ReportBench.h"
+#include "support/Seed.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,12 +95,13 @@ private slots:
     // price neither up nor down.
     void quoteTableAfterAGap()
     {
-        Sets[0].PctChange = QStringLiteral("+1.25%"), Sets[0].LastSale = QStringLiteral("12.50");
-        Sets[2] = Sets[0];
-        Sets[2].Symbol = QStringLiteral("BOLT"), Sets[2].Name = QStringLiteral("Bolt & Nut Co"),
-        Sets[2].PctChange = QStringLiteral("-0.50%");
-        Sets[3].Symbol = QStringLiteral("CRAN"), Sets[3].PctChange = QStringLiteral("0.00%");
-        SetCount = 3;
+        seedSet([&](SetRecords &s) {
+            s[0].PctChange = QStringLiteral("+1.25%"), s[0].LastSale = QStringLiteral("12.50");
+            s[2] = s[0];
+            s[2].Symbol = QStringLiteral("BOLT"), s[2].Name = QStringLiteral("Bolt & Nut Co"),
+            s[2].PctChange = QStringLiteral("-0.50%");
+            s[3].Symbol = QStringLiteral("CRAN"), s[3].PctChange = QStringLiteral("0.00%");
+        });
         Reports().H_Current();
         QCOMPARE_GOLDEN_FILE(written(QStringLiteral("Stock Prices.Htm")), QStringLiteral("reports/html/Stock Prices.Htm"));
         // The arrows the page shows are there to be shown, beside the cache.

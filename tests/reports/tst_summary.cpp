@@ -13,6 +13,7 @@
 #include "support/GoldenFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ReportBench.h"
+#include "support/Seed.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,10 +71,13 @@ private slots:
 
     void goldenPages()
     {
-        StockRec &r = Sets[0];
-        r.Rating = 1.8f, r.LastSale = QStringLiteral("12 3/8"), r.Change = QStringLiteral("+0.25"),
-        r.PctChange = QStringLiteral("+2.06%"), r.Volume = QStringLiteral("120,500"), r.LastUpdate = QStringLiteral("12/08/99 4:01PM"),
-        r.Industry = QStringLiteral("Machinery"), r.Exchange = QStringLiteral("NYSE"), r.PERatio = QStringLiteral("14.2");
+        seedSet([](SetRecords &s) {
+            StockRec &r = s[0];
+            r.Rating = 1.8f, r.LastSale = QStringLiteral("12 3/8"), r.Change = QStringLiteral("+0.25"),
+            r.PctChange = QStringLiteral("+2.06%"), r.Volume = QStringLiteral("120,500"),
+            r.LastUpdate = QStringLiteral("12/08/99 4:01PM"), r.Industry = QStringLiteral("Machinery"),
+            r.Exchange = QStringLiteral("NYSE"), r.PERatio = QStringLiteral("14.2");
+        });
         writeCachePage(QStringLiteral("ACME_P.Sh"), sitePage(QStringLiteral("cgi-bin/brand_newsalert_mlist.cgi/symbol=ACME.html")));
         writeCachePage(QStringLiteral("ACME_ABS.Sh"), sitePage(QStringLiteral("cgi-bin/JMFR/FreeReport/ref=DEF&ticker=ACME&hist=2.html")));
         writeCachePage(QStringLiteral("ACME_AIS.Sh"), sitePage(QStringLiteral("cgi-bin/JMFR/FreeReport/ref=DEF&ticker=ACME&hist=1.html")));
@@ -138,8 +142,10 @@ private slots:
     void sectionsAndPrices()
     {
         bench->addStock(1, QStringLiteral("BOLT"), QStringLiteral("Bolt & Nut Co"));
-        Sets[0].LastSale = QStringLiteral("12.50");
-        Sets[1].LastSale = QStringLiteral("99.75");
+        seedSet([&](SetRecords &s) {
+            s[0].LastSale = QStringLiteral("12.50");
+            s[1].LastSale = QStringLiteral("99.75");
+        });
         FoundIndex = 1; // the last ticker lookup found another stock
         QVERIFY(generate(only(2)));
         const QByteArray prices = summary();
@@ -181,7 +187,9 @@ private slots:
     {
         const QList<std::pair<float, int>> cases = {{1, 94}, {2, 71}, {3, 49}, {4, 26}, {5, 3}, {2.5f, 71}};
         for (const auto &[rating, p] : cases) {
-            Sets[0].Rating = rating;
+            seedSet([&](SetRecords &s) {
+                s[0].Rating = rating;
+            });
             QVERIFY(generate(only(1)));
             const QString bar = QString::fromLatin1(summary());
             const QRegularExpression widths(QStringLiteral(R"(<tr><td width="(\d+)%" bgcolor="#0000FF".*gmb\.jpg.*<td width="(\d+)%")"));
@@ -197,7 +205,9 @@ private slots:
         for (const QString &picture : pictures)
             QVERIFY2(!QImage(picture).isNull(), qPrintable(picture));
 
-        Sets[0].Rating = 0;
+        seedSet([&](SetRecords &s) {
+            s[0].Rating = 0;
+        });
         QVERIFY(generate(only(1)));
         QVERIFY(!summary().contains("Analyst's Recommendation"));
     }

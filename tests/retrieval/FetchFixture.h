@@ -12,6 +12,7 @@
 #include "retrieval/transport/TransferFetch.h"
 #include "support/RecordingMainWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
@@ -123,8 +124,9 @@ struct FetchFixture
     static void setSymbols(const QStringList &symbols)
     {
         for (int i = 0; i < symbols.size(); ++i)
-            Sets[size_t(i)].Symbol = symbols[i];
-        SetCount = short(symbols.size());
+            seedSet([&](SetRecords &s) {
+                s[size_t(i)].Symbol = symbols[i];
+            });
     }
 
     // The path and query of every request, in order (a socket request

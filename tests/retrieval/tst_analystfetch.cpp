@@ -4,6 +4,7 @@
 #include "core/Registry.h"
 #include "retrieval/SymbolFetch.h"
 #include "support/DeadPort.h"
+#include "support/Seed.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -34,8 +35,9 @@ private slots:
     // case, with an absolute address and no Host line.
     void requestAndSizeRule()
     {
-        Sets[0].Symbol = QStringLiteral("IBM");
-        SetCount = 1;
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+        });
         CurSymbol = QStringLiteral("IBM");
         UpdateSelectedOnly = true;
         serve(QStringLiteral("ibm"), "splits", 3000);

@@ -1,6 +1,7 @@
 #include "core/DataDir.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
+#include "core/UpdateGuard.h"
 #include "retrieval/AutoUpdate.h"
 #include "retrieval/BatchRun.h"
 #include "retrieval/transport/RunState.h"
@@ -344,7 +345,7 @@ private slots:
         int presses = 0;
         QStringList captions;
         for (int minute = 1; minute <= 5; ++minute) {
-            AutoUpdateTick(QStringLiteral("Update"), [] { return true; }, [&] { ++presses; });
+            AutoUpdateTick([] { return true; }, [&] { ++presses; });
             captions << window.windowCaption;
         }
         QCOMPARE(presses, 1);
@@ -355,22 +356,24 @@ private slots:
         // During a run started by hand the count goes back down.
         TimerCount = 7;
         UpdateInterval = 30;
+        setUpdateRunning(true);
         for (int i = 0; i < 3; ++i)
-            AutoUpdateTick(QStringLiteral("Stop"), [] { return true; }, [&] { ++presses; });
+            AutoUpdateTick([] { return true; }, [&] { ++presses; });
+        setUpdateRunning(false);
         QCOMPARE(TimerCount, short(4));
 
         // Refused connection at the threshold: no run, the count restarts.
         const QString before = window.windowCaption;
         UpdateInterval = 1;
         TimerCount = 0;
-        AutoUpdateTick(QStringLiteral("Update"), [] { return false; }, [&] { ++presses; });
+        AutoUpdateTick([] { return false; }, [&] { ++presses; });
         QCOMPARE(presses, 1);
         QCOMPARE(TimerCount, short(0));
         QCOMPARE(window.windowCaption, before);
 
         // Manual updates: nothing at all.
         UpdateInterval = 0;
-        AutoUpdateTick(QStringLiteral("Update"), [] { return true; }, [&] { ++presses; });
+        AutoUpdateTick([] { return true; }, [&] { ++presses; });
         QCOMPARE(window.windowCaption, before);
     }
 };

@@ -2,6 +2,7 @@
 #include "retrieval/PriceFetch.h"
 #include "platform/Latin1File.h"
 #include "support/FileSizeLimit.h"
+#include "support/Seed.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -76,14 +77,18 @@ private slots:
     {
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
-        Sets[1].Rating = 2.5f;
-        Sets[1].LowTarget = 11;
-        Port[1] = trade(Acme, "Buy");
-        Port[2] = trade(Acme, "Buy");
-        Port[5] = trade(Acme, "Sell");
-        Port[3] = trade(Bolt, "Buy");
-        Port[7] = trade(QStringLiteral("ZZZZ"), "Buy");
-        Port[100] = trade(Acme, "Buy"); // entry 100 is not visited
+        seedSet([&](SetRecords &s) {
+            s[1].Rating = 2.5f;
+            s[1].LowTarget = 11;
+        });
+        seedPortfolio([&](PortArray &p) {
+            p[1] = trade(Acme, "Buy");
+            p[2] = trade(Acme, "Buy");
+            p[5] = trade(Acme, "Sell");
+            p[3] = trade(Bolt, "Buy");
+            p[7] = trade(QStringLiteral("ZZZZ"), "Buy");
+            p[100] = trade(Acme, "Buy"); // entry 100 is not visited
+        });
         CurType = QStringLiteral("Port");
 
         UpdatePrices();
@@ -133,9 +138,11 @@ private slots:
         const QString portFile = resolvePath(DataDir + QStringLiteral("/Portfolio.dat"));
         const auto bytes = [](const QString &file) { return readBinaryFile(file).value_or("<missing>"); };
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
-        Port[1] = trade(Acme, "Buy");
-        Port[3] = trade(Bolt, "Buy");
-        Port[4] = trade(Acme, "Sell");
+        seedPortfolio([&](PortArray &p) {
+            p[1] = trade(Acme, "Buy");
+            p[3] = trade(Bolt, "Buy");
+            p[4] = trade(Acme, "Sell");
+        });
         QVERIFY(SaveStocks());
         QVERIFY(WritePortfolio());
         // Written back as they stood before the run, by another hand.
@@ -224,7 +231,6 @@ private slots:
         // A stock after free records is updated too (the set counts two).
         f.reset();
         FetchFixture::setSymbols({Acme, QString(), QString(), Bolt});
-        SetCount = 2;
         UpdatePrices();
         QCOMPARE(f.targets(), (QStringList{quoteTarget(Acme), quoteTarget(Bolt)}));
         QCOMPARE(Sets[3].Name, QStringLiteral("Bolt Electric Corp"));
@@ -246,9 +252,11 @@ private slots:
     {
         FetchFixture::setSymbols({Acme, QStringLiteral("NOPE"), QStringLiteral("GONE")});
         for (int i : {1, 2}) {
-            Sets[size_t(i)].Name = QStringLiteral("Old Name");
-            Sets[size_t(i)].LastSale = QStringLiteral("12");
-            Sets[size_t(i)].LowTarget = 9;
+            seedSet([&](SetRecords &s) {
+                s[size_t(i)].Name = QStringLiteral("Old Name");
+                s[size_t(i)].LastSale = QStringLiteral("12");
+                s[size_t(i)].LowTarget = 9;
+            });
         }
         UpdatePrices();
         ReadStocks();
@@ -266,7 +274,9 @@ private slots:
     {
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
-        Port[1] = trade(Bolt, "Buy");
+        seedPortfolio([&](PortArray &p) {
+            p[1] = trade(Bolt, "Buy");
+        });
         UpdateSelectedOnly = true;
         CurSymbol = Bolt;
         FoundIndex = 0;
@@ -304,7 +314,9 @@ private slots:
         FetchFixture &f = *fixture;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         FetchFixture::setSymbols({Acme, QStringLiteral("GONE"), Bolt});
-        Sets[1].Rating = 3;
+        seedSet([&](SetRecords &s) {
+            s[1].Rating = 3;
+        });
         UpdateRec();
         QLocale::setDefault(QLocale::c());
         QCOMPARE(f.targets(), (QStringList{recTarget(Acme), recTarget(QStringLiteral("GONE")), recTarget(Bolt)}));
@@ -344,7 +356,9 @@ private slots:
         const QString rel = QStringLiteral("cgi-bin/ShowFreeCompRep/ACME.html");
         f.servePage(rel, page);
         FetchFixture::setSymbols({Acme});
-        Sets[0].Rating = 3;
+        seedSet([&](SetRecords &s) {
+            s[0].Rating = 3;
+        });
         UpdateRec();
         f.restorePage(rel);
         QTEST(Sets[0].Rating, "rating");

@@ -1,3 +1,4 @@
+#include "support/Seed.h"
 #include "support/SheetBench.h"
 
 #include "core/GridMessage.h"
@@ -33,7 +34,8 @@ SheetBench::~SheetBench()
 
 void SheetBench::addStock(int index, const QString &symbol, const QString &name)
 {
-    Sets[index].Symbol = symbol;
-    Sets[index].Name = name;
-    SetCount = short(std::max<int>(SetCount, index + 1));
+    seedSet([&](SetRecords &s) {
+        s[index].Symbol = symbol;
+        s[index].Name = name;
+    });
 }

@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/ui/ClosingGuard.h"
 #include "platform/Twips.h"
+#include "platform/Sleep.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -37,7 +38,7 @@ void RollWindow(QWidget *frm, short steps)
         }
         const int inner = qMax(0, Twips::toPixelsY(height, frm) - frameExtra);
         frm->resize(frm->width(), qMax(inner, frm->minimumHeight()));
-        QCoreApplication::processEvents();
+        DoEvents();
         if (!alive)
             return; // closed while the animation ran
     }

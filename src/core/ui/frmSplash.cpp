@@ -6,6 +6,7 @@
 #include "platform/Sleep.h"
 #include "platform/UrlOpener.h"
 #include "platform/ui/FormInstance.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -71,7 +72,7 @@ QPixmap splashPicture()
 
 frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    disposeOnClose(this);
     setObjectName(QStringLiteral("frmSplash"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);

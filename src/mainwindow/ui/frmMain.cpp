@@ -10,6 +10,7 @@
 #include "core/Stocks.h"
 #include "core/UpdateGuard.h"
 #include "core/ui/BarSkin.h"
+#include "core/ui/ClosingGuard.h"
 #include "core/ui/FormResize.h"
 #include "core/ui/DimScreen.h"
 #include "core/ui/SymbolColumnFit.h"
@@ -33,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
@@ -169,6 +171,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     setWindowIcon(ProgramIcon());
     setMouseTracking(true);
     createControls();
+    connectRecordOwners();
     qApp->installEventFilter(this);
     // A new main window is a program that runs (a test may open one after
     // another has quit).
@@ -654,11 +657,44 @@ void frmMain::ResetPanelColors()
         setBarLabelLook(label);
 }
 
+bool frmMain::closeOtherWindows()
+{
+    // Each window closes as its own close box closes it (the news reader
+    // says goodbye to its server, a card rolls up); some finish once
+    // events have run, so they are given a while.
+    const auto others = [this] {
+        QList<QPointer<QWidget>> open;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != this && top->isVisible() && !qobject_cast<QMenu *>(top) && top->windowType() != Qt::ToolTip
+                && top->windowType() != Qt::Desktop)
+                open << top;
+        return open;
+    };
+    for (const QPointer<QWidget> &w : others())
+        if (w)
+            w->close();
+    QDeadlineTimer patience(10000);
+    while (!others().isEmpty() && !patience.hasExpired())
+        DoEvents();
+    // A window still closing is on its way out; one that is not kept itself open.
+    for (const QPointer<QWidget> &w : others())
+        if (w && !isClosing(w))
+            return false;
+    return true;
+}
+
 void frmMain::ExitApp()
 {
     if (m_exiting)
         return;
     m_exiting = true;
+    // The other windows close first; one that stays open (the user kept
+    // it) keeps the program running, as usable as before.
+    if (!closeOtherWindows()) {
+        m_exiting = false;
+        ResetScreen();
+        return;
+    }
     // An Update under way ends first, as Stop ends it; the wait it is in,
     // and any it still starts, end at once now that the program ends.
     setProgramEnding(true);
@@ -666,11 +702,14 @@ void frmMain::ExitApp()
         StopUpdate();
     SaveLayout();
     DoEvents();
+    keepRecordsOnQuit();
     ResetScreen();
     DoEvents();
     DestroyHdcs();
     DoEvents();
-    QCoreApplication::quit();
+    // Nothing may keep the program from ending now (a quit request could
+    // be refused by a window).
+    QCoreApplication::exit(0);
 }
 
 void frmMain::Panel1_Click(int index)
@@ -732,11 +771,10 @@ void frmMain::Picture1_Click(int index)
     emit toolbarRun(index);
     switch (index) {
     case 0:
-        // The caption is the only test of whether a run is under way.
-        if (lblDesc[0]->text() == QLatin1String("Update"))
-            UpdateAll();
-        else
+        if (runActive())
             StopUpdate();
+        else
+            UpdateAll();
         break;
     case 1:
         mnuTickers->popup(Picture1[1]->mapToGlobal(QPoint(0, Picture1[1]->height())));
@@ -765,7 +803,7 @@ void frmMain::Picture1_Click(int index)
 bool frmMain::runActive() const
 {
     // A stopped run still passing its last boxes is under way too.
-    return lblDesc[0]->text() == QLatin1String("Stop") || updateRunning();
+    return updateRunning();
 }
 
 void frmMain::StopUpdate()
@@ -795,8 +833,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    event->accept();
+    // The window goes only with the program: a quit that another window
+    // kept from ending leaves it open.
     ExitApp();
+    event->setAccepted(m_exiting);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

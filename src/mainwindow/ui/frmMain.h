@@ -119,6 +119,10 @@ public:
 
     // Update and set menus.
     void mnuUpdate_Click(int Index);
+    // The views that redraw from the owners of the set and the portfolio
+    // (frmMain_records.cpp); what is a StockSet::Change.
+    void connectRecordOwners();
+    void stocksChanged(int what);
 
     // Grid links (frmMain_grid.cpp): a click on a link cell opens its page,
     // the pointer shows where the links are. wireGridEvents connects FG.
@@ -161,6 +165,8 @@ public:
     void Picture1_MouseMove(int Index);
     void UpdateAll();
     void Timer1_Timer();
+    // The timer's Update: pressed now, or once no modal window is open.
+    void pressUpdateWhenFree();
     void TrayIcon1_Event10();
     void TrayIcon1_Event13();
     void TrayIcon1_Event14();
@@ -178,7 +184,10 @@ public:
     void connectTree();
     void FG_Current() override;
     void selectStockNode(const QString &symbol) override;
-    void SelectSymbol(const QString &Symbol);
+    void SelectSymbol(const QString &Symbol, bool withSheet = true);
+    // The sheet on screen follows the current stock: its row in the price
+    // sheet, or its own page of a stock's sheet.
+    void showSheetOfCurrentStock();
     void TreeView1_NodeClick(int index);
     void TreeView1_MouseDown(int Button, double X = 0, double Y = 0);
     void TreeView1_MouseMove();
@@ -204,6 +213,11 @@ public:
     void Form_MouseMove();
     void Form_Resize();
     void ExitApp();
+    // Closes every other window; false when one stays open.
+    bool closeOtherWindows();
+    // The set's and the portfolio's last saves put on the disk, and saved
+    // again where they failed; what cannot be kept is said.
+    void keepRecordsOnQuit();
     void Panel1_Click(int index);
     void Panel1_MouseDown(int Index, int Button);
     void Panel1_MouseMove(int Index);
@@ -312,4 +326,5 @@ private:
     double tw(int pixels, bool vertical = false) const;
     int px(double twips, bool vertical = false) const;
     bool m_exiting = false;
+    QTimer *m_updateWaits = nullptr; // an automatic Update waiting for a modal window
 };

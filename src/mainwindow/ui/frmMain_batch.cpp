@@ -6,6 +6,7 @@
 #include "core/Connection.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
+#include "platform/Sleep.h"
 #include "navigation/NodeDispatcher.h"
 #include "retrieval/transport/RunState.h"
 #include "sheets/market/PriceSheet.h"
@@ -26,9 +27,11 @@
 #include "sheets/market/IpoLists.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 void frmMain::Picture1_MouseDown(int Index)
 {
@@ -140,7 +143,31 @@ BatchTable frmMain::batchTable() const
 
 void frmMain::Timer1_Timer()
 {
-    AutoUpdateTick(lblDesc[0]->text(), [] { return CheckConnection(); }, [this] { Picture1_Click(0); });
+    AutoUpdateTick([] { return CheckConnection(); }, [this] { pressUpdateWhenFree(); });
+}
+
+void frmMain::pressUpdateWhenFree()
+{
+    // A run started under a modal window (the set editor, a trade, a
+    // question) would change the records that window is about: the run
+    // waits until the window has closed.
+    if (QApplication::activeModalWidget()) {
+        if (!m_updateWaits) {
+            m_updateWaits = new QTimer(this);
+            m_updateWaits->setInterval(250);
+            connect(m_updateWaits, &QTimer::timeout, this, [this] {
+                if (QApplication::activeModalWidget() || programEnding())
+                    return;
+                m_updateWaits->stop();
+                if (!runActive())
+                    Picture1_Click(0);
+            });
+        }
+        m_updateWaits->start();
+        return;
+    }
+    if (!runActive())
+        Picture1_Click(0);
 }
 
 void frmMain::createTrayIcon()

@@ -141,8 +141,6 @@ void frmMain::mnuEdit_Click(int Index)
 
 void frmMain::deleteShareRow()
 {
-    if (refusedWhileUpdating())
-        return;
     // The stock the row carries, never one whose cells read alike.
     const qint64 k = GridMenuRecord;
     if (k < 0 || k >= SetSize || Sets[size_t(k)].Symbol.isEmpty())
@@ -154,20 +152,12 @@ void frmMain::deleteShareRow()
         != Msg::Yes)
         return;
     // Found again by its symbol: the set may have changed while the question was open.
-    const short now = StockIndex(symbol);
-    if (now < 0)
-        return;
-    dropStock(now);
-    if (CurType == QLatin1String("Current")) {
-        FG->setUpdatesEnabled(false);
-        ::FG_Current();
-        FG->setUpdatesEnabled(true);
-    }
+    if (const short now = StockIndex(symbol); now >= 0)
+        dropStock(now);
 }
 
 void frmMain::sellHoldingRow()
 {
-    ReadPortfolio();
     const int j = tradeEntry(GridMenuRecord);
     if (j < 0 || Port[size_t(j)].Action != QLatin1String("Buy"))
         return;
@@ -224,18 +214,19 @@ void frmMain::editTransactionRow()
 
 void frmMain::deleteTransactionRow()
 {
-    if (refusedWhileUpdating())
-        return;
     const int k = tradeEntry(GridMenuRecord);
     if (k < 0)
         return;
-    const PortRec &t = Port[k];
+    const PortRec t = Port[k];
     QString prompt = QStringLiteral("Are you sure you want to remove this transaction (%1-%2, %3, %4 shares)?")
                          .arg(t.Symbol, t.Action, t.DateText, QString::number(t.Shares));
     if (const qsizetype sales = SalesOf(k).size())
         prompt += sales == 1 ? QStringLiteral("\r\nIts sale will be removed too.")
                              : QStringLiteral("\r\nIts %1 sales will be removed too.").arg(sales);
     if (MsgBox(prompt, Msg::YesNo + Msg::Question, QStringLiteral("Delete Transaction?")) != Msg::Yes)
+        return;
+    // The trade the question named: the portfolio may have changed while it was open.
+    if (!(Port[k] == t))
         return;
     if (const QString failed = DeleteTrade(qint16(k)); !failed.isEmpty())
         MsgBox(failed, Msg::OKOnly + Msg::Exclamation, QStringLiteral("Delete Transaction?"));

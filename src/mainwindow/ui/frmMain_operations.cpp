@@ -43,42 +43,6 @@ void frmMain::FG_Coverage()
     ::FG_Coverage();
 }
 void frmMain::FG_ABS() { ::FG_ABS(); }
-void frmMain::mnuSet_Click(short index)
-{
-    // The fetch routines of a run write into the current set's records:
-    // the set stays as it is until the run has ended, whatever asks.
-    if (runActive())
-        return;
-    // A stored set number out of range (a damaged "LastGroup") means set 0.
-    if (index < 0 || index >= SetNameCount)
-        index = 0;
-    // Alert limits typed since the last save belong to the set being left:
-    // when they cannot be saved, the set is not left.
-    if (QString why; SetsChangedSinceRead() && !SaveStocks(&why)) {
-        MsgBox(setNotSavedMessage(why), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Stock group not saved"));
-        return;
-    }
-    for (QAction *a : mnuSet)
-        a->setChecked(false);
-    mnuSet[index]->setChecked(true);
-    // Written only when it changes: every start chooses the stored set.
-    // A choice that cannot be kept is said; the set is shown all the same.
-    if (QuerySetting(QStringLiteral("LastGroup")).toString() != QString::number(index)
-        && !SaveSetting(QStringLiteral("LastGroup"), QString::number(index)))
-        MsgBox(settingNotSavedMessage() + QStringLiteral("\r\nThe next start shows the stock group shown before."),
-               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Setting not saved"));
-    CurSetNo = index;
-    ClearSymbols();
-    ReadStocks();
-    LoadPrices();
-    ShowRec();
-    if (FormResizer)
-        setMinimumSize(smallestLayout()); // the new set's symbols stay whole
-    Panel1[1]->setText(mnuSet[index]->data().toString());
-    initTree();
-    if (CurType == QLatin1String("Current"))
-        FG_Current();
-}
 void frmMain::Panel7(short Task)
 {
     ::Panel7(Task);

@@ -5,7 +5,7 @@
 #include "core/DataDir.h"
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
-#include "core/Stocks.h"
+#include "core/StockSet.h"
 #include "core/UpdateGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/PathResolver.h"
@@ -48,7 +48,6 @@ void frmMain::buyCurrentStock()
 
 void frmMain::sellCurrentStock()
 {
-    ReadPortfolio();
     const QList<int> lots = openLots(CurSymbol);
     const int tickerTop = qRound(Twips::fromPixelsY(NewsTicker1->y(), this));
     if (lots.isEmpty()) {
@@ -71,29 +70,23 @@ void frmMain::sellCurrentStock()
 
 void frmMain::removeCurrentStock()
 {
-    if (refusedWhileUpdating())
-        return;
-    const QString question = QStringLiteral("Do you want to remove ") + GetDisplayName() + QStringLiteral(" (") + CurSymbol
+    const QString symbol = CurSymbol;
+    const QString question = QStringLiteral("Do you want to remove ") + GetDisplayName() + QStringLiteral(" (") + symbol
                              + QStringLiteral(")?");
     if (MsgBox(question, Msg::YesNo + Msg::Question, QStringLiteral("Delete share?")) != Msg::Yes)
         return;
-    if (const short i = StockIndex(CurSymbol); i >= 0) {
+    // The stock asked about, found now: the set may have changed while the
+    // question was open.
+    if (const short i = StockIndex(symbol); i >= 0)
         dropStock(i);
-        if (CurType == QLatin1String("Current"))
-            ::FG_Current();
-    }
 }
 
-// Removes stock record index from the set and rebuilds the tree; what kept
-// it from going (an Update runs, a full disk) is said.
+// Removes stock record index from the set; what kept it from going (an
+// Update runs, a full disk) is said. The views redraw from the set's owner.
 void frmMain::dropStock(short index)
 {
-    // Asked again: a run may have started while the question was open.
-    if (refusedWhileUpdating())
-        return;
-    if (const QString failed = RemoveStock(index); !failed.isEmpty())
-        MsgBox(failed, Msg::OKOnly + Msg::Exclamation, QStringLiteral("Stock group not saved"));
-    initTree();
+    const QString symbol = index >= 0 && index < SetSize ? Sets[size_t(index)].Symbol : QString();
+    sayFailure(stockSet().remove(index, symbol), QStringLiteral("Stock group not saved"));
 }
 
 void frmMain::emptyCurrentStockCache()

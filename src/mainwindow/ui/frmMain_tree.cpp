@@ -72,7 +72,7 @@ class TreeHost : public NavigationHost
 {
 public:
     explicit TreeHost(frmMain *window) : m_window(window) {}
-    void SelectSymbol(const QString &symbol) override { m_window->SelectSymbol(symbol); }
+    void SelectSymbol(const QString &symbol, bool withSheet) override { m_window->SelectSymbol(symbol, withSheet); }
 
 private:
     frmMain *m_window;
@@ -198,14 +198,18 @@ void frmMain::mnuTree_Click(int Index)
     }
 }
 
-void frmMain::SelectSymbol(const QString &Symbol)
+void frmMain::SelectSymbol(const QString &Symbol, bool withSheet)
 {
-    CurSymbol = Symbol;
+    // By value: Symbol may be a reference to CurSymbol itself, and the
+    // sheet drawn below lets events run.
+    const QString symbol = Symbol;
+    const bool another = symbol != CurSymbol;
+    CurSymbol = symbol;
     for (ClickLabel *label : lblSbl)
         rowLook(label, false);
     int first = -1;
     for (int i = 0; i < SetSize; ++i) {
-        if (!Symbol.isEmpty() && Sets[size_t(i)].Symbol == Symbol) {
+        if (!symbol.isEmpty() && Sets[size_t(i)].Symbol == symbol) {
             first = i;
             break;
         }
@@ -213,9 +217,9 @@ void frmMain::SelectSymbol(const QString &Symbol)
     if (first >= 0) {
         // The chosen stock goes to the top row, the records after it below.
         for (int k = 0, j = first; k < int(lblSbl.size()); ++k, ++j) {
-            const QString symbol = j < SetSize ? Sets[size_t(j)].Symbol : QString();
-            lblSbl[k]->setText(symbol);
-            if (symbol.isEmpty()) {
+            const QString row = j < SetSize ? Sets[size_t(j)].Symbol : QString();
+            lblSbl[k]->setText(row);
+            if (row.isEmpty()) {
                 // A row past the last stock has no gauge left on screen.
                 img[k]->setPicture(QPixmap());
                 img[k]->hide();
@@ -228,6 +232,10 @@ void frmMain::SelectSymbol(const QString &Symbol)
         mnuTicker_Click(mnuTicker[1]->isChecked() ? 1 : 0);
     }
     rowLook(lblSbl[0], true);
+    // A stock's sheet on screen never stays with another stock current:
+    // Zoom and Reports act on the current stock.
+    if (another && withSheet)
+        showSheetOfCurrentStock();
     DoEvents();
 }
 
@@ -243,6 +251,11 @@ void frmMain::img_Click(int Index)
     // The ticker follows the stock as after a tree click: its prices when
     // they are shown, else its headlines.
     mnuTicker_Click(mnuTicker[1]->isChecked() ? 1 : 0);
+    showSheetOfCurrentStock();
+}
+
+void frmMain::showSheetOfCurrentStock()
+{
     if (CurType == QLatin1String("Current"))
         selectPriceRow(*FGModel, GetDisplayName());
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WindowDisposal.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -41,15 +43,15 @@ public:
     // Takes a window made elsewhere (with an owner, say) as the one window.
     void adopt(Form *form) { m_form = form; }
 
-    // Hidden at once; the object goes when events run. Nothing when not loaded.
+    // Hidden at once; the object goes once no handler is on the stack
+    // (disposeWindow). Nothing when not loaded.
     void unload()
     {
         Form *form = m_form;
         if (!form)
             return;
         m_form.clear();
-        form->hide();
-        form->deleteLater();
+        disposeWindow(form);
     }
 
     static void centreOnScreen(QWidget *w)

@@ -1,5 +1,7 @@
 #include "platform/ui/WidgetDialogs.h"
 
+#include "platform/Sleep.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -59,6 +61,7 @@ int WidgetDialogs::message(const QString &prompt, int style, const QString &titl
         box->addButton(s.button);
     const int def = (style & 0xF00) >> 8;
     box->setDefaultButton(specs.value(def, specs.first()).button);
+    const YieldScope yielding;
     const auto clicked = QMessageBox::StandardButton(box->exec());
     delete box.data();
     for (const ButtonSpec &s : specs)
@@ -74,6 +77,7 @@ int WidgetDialogs::message(const QString &prompt, int style, const QString &titl
 QString WidgetDialogs::input(const QString &prompt, const QString &title, const QString &defaultText)
 {
     bool ok = false;
+    const YieldScope yielding;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
                                                QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
@@ -113,6 +117,7 @@ QString WidgetDialogs::saveFileAs(const SaveFileRequest &request)
     dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog, suffixFor](const QString &filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
+    const YieldScope yielding;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "portfolio/Trades.h"
 #include "portfolio/ui/frmPurchace.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,7 +24,7 @@ LastPar::LastPar(const QString &symbol, int tickerTopTwips, qint16 chosenRef, QW
 {
     setObjectName(QStringLiteral("LastPar"));
     setWindowTitle(QStringLiteral("Select Parchase"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    disposeOnClose(this);
     FG = new QTableWidget(0, 4, this);
     FG->setToolTip(QStringLiteral("Select Transection"));
     FG->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Shares"), QStringLiteral("Cost"), QString()});

@@ -2,7 +2,7 @@
 
 #include "core/DataDir.h"
 #include "core/SharedState.h"
-#include "core/Stocks.h"
+#include "core/StockSet.h"
 #include "core/ui/ClosingGuard.h"
 #include "core/ui/DesktopSnapshot.h"
 #include "core/ui/WindowEffects.h"
@@ -12,6 +12,7 @@
 #include "platform/Twips.h"
 #include "platform/ui/ResourcePictures.h"
 #include "sheets/market/PriceSheet.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -71,7 +72,7 @@ Properties::Properties(const QString &stockSymbol, QWidget *parent)
     : QWidget(parent, Qt::Tool), symbol(stockSymbol)
 {
     setObjectName(QStringLiteral("Properties"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    disposeOnClose(this);
     const short record = FindSymbol(stockSymbol);
     const StockRec &s = Sets[size_t(record)];
     setWindowTitle(s.Name.isEmpty() ? QStringLiteral("Properties") : s.Name);
@@ -182,25 +183,19 @@ void Properties::cmdOK_Click()
     ClosingAttempt closing(this);
     if (!closing)
         return;
-    // The stock as the set holds it now, found by its symbol.
-    const short record = StockIndex(symbol);
-    if (record < 0) {
-        MsgBox(symbol + QStringLiteral(" is not in the stock group shown now; its alerts were not stored."),
-               Msg::OKOnly + Msg::Information, windowTitle());
-        return;
-    }
     // Only a limit the user changed is written: one left as shown keeps
-    // its stored value, also when it changed elsewhere while the card was open.
+    // its stored value, also when it changed elsewhere while the card was
+    // open. The set's owner finds the stock by its symbol now.
+    std::optional<float> limit[2];
     for (int i = 0; i < 2; ++i) {
         const QString text = txtTarget[i]->text();
-        if (text.isEmpty() || text == m_shownLimit[i])
-            continue;
-        (i == 0 ? Sets[size_t(record)].LowTarget : Sets[size_t(record)].HighTarget) = text.trimmed().toFloat();
+        if (!text.isEmpty() && text != m_shownLimit[i])
+            limit[i] = text.trimmed().toFloat();
     }
-    QString why;
-    if (!SaveStocks(&why)) {
-        // The limits stay in the set in memory; the next save of the set takes them.
-        MsgBox(setNotSavedMessage(why), Msg::OKOnly + Msg::Exclamation, windowTitle());
+    if (const QString failed = stockSet().setLimits(symbol, limit[0], limit[1]); !failed.isEmpty()) {
+        // Not in the set: nothing stored. Not saved: the limits stay in the
+        // set in memory, and the next save of the set takes them.
+        MsgBox(failed, Msg::OKOnly + (StockIndex(symbol) < 0 ? Msg::Information : Msg::Exclamation), windowTitle());
         return;
     }
     closing.finish(10);

@@ -15,6 +15,7 @@
 #include "platform/Sleep.h"
 #include "platform/ui/WindowPlacement.h"
 #include "portfolio/StockSetNames.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -53,8 +54,7 @@ StkSet::StkSet(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("StkSet"));
     setWindowTitle(QString());
-    setAttribute(Qt::WA_DeleteOnClose);
-    m_setAtOpening = CurSetNo;
+    disposeOnClose(this);
 
     const auto heading = [this](const char *text) {
         auto *l = new QLabel(QString::fromLatin1(text), this);
@@ -141,21 +141,17 @@ void StkSet::loadSets()
 
 void StkSet::lstSets_Click()
 {
-    // A run writes quotes into the current set's records as it goes: the
-    // set stays as it is until the run has ended.
-    const MainWindow *w = mainWindow();
-    if (w && w->runActive() && lstSets->currentRow() != m_set) {
-        lstSets->setCurrentRow(m_set);
-        MsgBox(updateRunningMessage(), Msg::OKOnly + Msg::Information, QString::fromLatin1(UpdateRunningTitle));
-        return;
-    }
+    // The set is shown, not made current: the current set's records as the
+    // program keeps them, another set's as its file holds them. What was
+    // listed and typed for the set shown before is dropped.
     m_set = short(qMax(0, lstSets->currentRow()));
-    CurSetNo = m_set;
-    ReadStocks();
+    m_shown = stockSet().recordsOf(m_set);
+    m_typed.clear();
+    m_alertSymbol.clear();
     lstStk->clear();
-    for (int i = 0; i < SetSize; ++i)
-        if (!Sets[size_t(i)].Symbol.isEmpty())
-            lstStk->addItem(Sets[size_t(i)].Symbol);
+    for (const StockRec &s : m_shown)
+        if (!s.Symbol.isEmpty())
+            lstStk->addItem(s.Symbol);
 }
 
 void StkSet::lstSets_DblClick()
@@ -167,16 +163,18 @@ void StkSet::lstSets_DblClick()
                                   lstSets->item(n)->text());
     if (name.isEmpty())
         return;
-    if (!SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), QStringLiteral("Group%1").arg(n), name, REG_SZ)) {
-        // The set keeps the name it has on disk, and the list shows that one.
+    // The name is stored at once; what the draft holds stays.
+    if (!stockSet().rename(short(n), name))
         MsgBox(settingNotSavedMessage(), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Set name not saved"));
-        lstSets->item(n)->setText(StockSetName(n));
-        return;
-    }
     lstSets->item(n)->setText(StockSetName(n));
-    lstSets->setCurrentRow(n);
-    lstSets_Click();
-    cmdApply->setEnabled(false);
+}
+
+QString StkSet::keptLimit(const QString &symbol, int box) const
+{
+    for (const StockRec &s : m_shown)
+        if (!symbol.isEmpty() && s.Symbol == symbol)
+            return limitText(box == 0 ? s.LowTarget : s.HighTarget);
+    return QStringLiteral("0");
 }
 
 void StkSet::lstStk_Click()
@@ -184,14 +182,13 @@ void StkSet::lstStk_Click()
     QListWidgetItem *item = lstStk->currentItem();
     if (!item)
         return;
+    // The boxes show what was typed for the stock, else its kept limits.
     m_alertSymbol = item->text();
-    const short record = FindSymbol(m_alertSymbol);
-    const StockRec &s = Sets[size_t(record)];
-    const bool found = s.Symbol == m_alertSymbol;
-    txtAlert[0]->setText(found ? limitText(s.LowTarget) : QStringLiteral("0"));
-    txtAlert[1]->setText(found ? limitText(s.HighTarget) : QStringLiteral("0"));
-    m_shownAlert[0] = txtAlert[0]->text();
-    m_shownAlert[1] = txtAlert[1]->text();
+    const auto typed = m_typed.constFind(m_alertSymbol);
+    m_filling = true;
+    for (int b = 0; b < 2; ++b)
+        txtAlert[b]->setText(typed != m_typed.cend() ? (*typed)[size_t(b)] : keptLimit(m_alertSymbol, b));
+    m_filling = false;
 }
 
 QString StkSet::askSymbol(const QString &prompt, const QString &title, const QString &current)
@@ -228,10 +225,7 @@ bool StkSet::listsAlready(const QString &symbol, const QListWidgetItem *besides)
 
 void StkSet::lblAction_Click(int Index)
 {
-    // Adding, removing and renaming change the set's records, which a run
-    // writes into meanwhile.
-    if ((Index == 0 || Index == 1 || Index == 3) && refusedWhileUpdating())
-        return;
+    // The draft changes at any time; handing it over waits for a run's end.
     switch (Index) {
     case 0: {
         if (lstStk->count() >= SetSize) {
@@ -247,8 +241,12 @@ void StkSet::lblAction_Click(int Index)
         break;
     }
     case 1:
-        if (QListWidgetItem *item = lstStk->currentItem())
+        if (QListWidgetItem *item = lstStk->currentItem()) {
+            m_typed.remove(item->text());
+            if (item->text() == m_alertSymbol)
+                m_alertSymbol.clear();
             delete item;
+        }
         cmdApply->setEnabled(true);
         break;
     case 2: {
@@ -272,6 +270,14 @@ void StkSet::lblAction_Click(int Index)
         // A set holds each stock once, whichever way it comes in.
         if (symbol.isEmpty() || listsAlready(symbol, item))
             return;
+        // What was typed for the row goes with it under its new symbol.
+        if (const auto typed = m_typed.constFind(item->text()); typed != m_typed.cend()) {
+            const auto limits = *typed;
+            m_typed.remove(item->text());
+            m_typed.insert(symbol, limits);
+        }
+        if (m_alertSymbol == item->text())
+            m_alertSymbol = symbol;
         item->setText(symbol);
         cmdApply->setEnabled(true);
         break;
@@ -282,6 +288,8 @@ void StkSet::lblAction_Click(int Index)
 
 void StkSet::txtAlert_Change(int Index)
 {
+    if (m_filling)
+        return;
     cmdApply->setEnabled(true);
     QLineEdit *box = txtAlert[Index];
     if (!box->text().isEmpty() && !isAlertNumber(box->text())) {
@@ -289,78 +297,43 @@ void StkSet::txtAlert_Change(int Index)
         box->clear();
         box->setFocus();
     }
+    // Kept for the stock the boxes belong to until the draft is handed over
+    // or dropped; boxes that belong to no stock store nothing.
+    if (!m_alertSymbol.isEmpty()) {
+        auto &typed = m_typed[m_alertSymbol];
+        if (typed[0].isNull() && typed[1].isNull())
+            typed = {keptLimit(m_alertSymbol, 0), keptLimit(m_alertSymbol, 1)};
+        typed[size_t(Index)] = box->text();
+    }
+}
+
+SetDraft StkSet::draft() const
+{
+    SetDraft d;
+    for (int i = 0; i < lstStk->count(); ++i)
+        d.symbols << lstStk->item(i)->text();
+    // A box emptied or left as the stock's kept limit stores nothing.
+    for (auto it = m_typed.cbegin(); it != m_typed.cend(); ++it) {
+        SetDraft::Limits &limits = d.limits[it.key()];
+        for (int b = 0; b < 2; ++b) {
+            const QString &text = it.value()[size_t(b)];
+            if (!text.isEmpty() && text != keptLimit(it.key(), b))
+                (b == 0 ? limits.low : limits.high) = text.trimmed().toFloat();
+        }
+    }
+    return d;
 }
 
 bool StkSet::UpdateINI()
 {
-    // Always the set the lists show, whatever is current meanwhile.
-    const short shown = CurSetNo;
-    // During a run its fetches find the records where they stand: only the
-    // alert limits are stored then, and a changed list waits for its end.
-    const bool running = updateRunning();
-    if (running && !listMatchesSet()) {
-        refusedWhileUpdating();
+    // Always the set the lists show, whatever is current.
+    if (const QString failed = stockSet().commit(m_set, draft()); !failed.isEmpty()) {
+        sayFailure(failed, QStringLiteral("Stock group not saved"));
         return false;
     }
-    if (running)
-        return storeAlerts();
-    CurSetNo = m_set;
-    ReadStocks();
-    // Each listed stock keeps its record (quotes and alerts) wherever it
-    // moves; a new one starts blank.
-    const std::array<StockRec, SetSize> before = Sets;
-    for (int i = 0; i < SetSize; ++i) {
-        const QString symbol = i < lstStk->count() ? lstStk->item(i)->text() : QString();
-        StockRec rec;
-        if (!symbol.isEmpty()) {
-            for (const StockRec &old : before)
-                if (old.Symbol == symbol) {
-                    rec = old;
-                    break;
-                }
-            rec.Symbol = symbol;
-        }
-        Sets[size_t(i)] = rec;
-    }
-    return storeAlerts(shown);
-}
-
-bool StkSet::listMatchesSet() const
-{
-    QStringList held, listed;
-    for (const StockRec &s : Sets)
-        if (!s.Symbol.isEmpty())
-            held << s.Symbol;
-    for (int i = 0; i < lstStk->count(); ++i)
-        listed << lstStk->item(i)->text();
-    return m_set == CurSetNo && listed == held;
-}
-
-bool StkSet::storeAlerts(short shown)
-{
-    // The alerts go to the stock they were typed for, found by its symbol.
-    if (!m_alertSymbol.isEmpty())
-        for (int i = 0; i < SetSize; ++i)
-            if (Sets[size_t(i)].Symbol == m_alertSymbol) {
-                // A box left as shown keeps the stored limit to the bit.
-                for (int b = 0; b < 2; ++b) {
-                    const QString text = txtAlert[b]->text();
-                    if (!text.isEmpty() && text != m_shownAlert[b])
-                        (b == 0 ? Sets[size_t(i)].LowTarget : Sets[size_t(i)].HighTarget) = text.trimmed().toFloat();
-                }
-                break;
-            }
-    QString why;
-    if (!SaveStocks(&why)) {
-        // The set in memory and the lists keep the change; the file is as it was.
-        MsgBox(setNotSavedMessage(why), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Stock group not saved"));
-        return false;
-    }
-    if (shown < 0)
-        return true; // a run's records stay as they are in memory
-    if (shown != m_set)
-        CurSetNo = shown;
-    ReadStocks();
+    // Handed over: what the set now holds is what the editor shows.
+    m_shown = stockSet().recordsOf(m_set);
+    m_typed.clear();
     return true;
 }
 
@@ -373,11 +346,17 @@ void StkSet::cmdApply_Click()
 
 void StkSet::cmdOK_Click()
 {
+    // Another set is made current only once a run has ended: the draft
+    // stays in the editor meanwhile.
+    if (m_set != CurSetNo && refusedWhileUpdating())
+        return;
     ClosingAttempt closing(this);
     if (!closing || !UpdateINI())
         return;
     const short set = m_set;
-    if (MainWindow *w = mainWindow())
+    // The main window shows the set now (during a run only another set
+    // would need it, and that waits above).
+    if (MainWindow *w = mainWindow(); w && !updateRunning())
         w->mnuSet_Click(set);
     DoEvents();
     closing.finish(25);
@@ -387,17 +366,9 @@ void StkSet::cmdOK_Click()
 
 void StkSet::cmdCancel_Click()
 {
-    ClosingAttempt closing(this);
-    if (!closing)
-        return;
-    // Nothing applied: the main window's set is current again - unless a
-    // run is writing quotes into the set now current.
-    const MainWindow *w = mainWindow();
-    if (!w || !w->runActive()) {
-        CurSetNo = m_setAtOpening;
-        ReadStocks();
-    }
-    closing.finish(25);
+    // Nothing is handed over, and the current set is the one shown before.
+    if (ClosingAttempt closing(this); closing)
+        closing.finish(25);
 }
 
 void StkSet::reject()

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "core/StockSet.h"
+
 #include <QDialog>
+#include <QHash>
 #include <QList>
+
+#include <array>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// The stock-set editor: the 21 named sets, the symbols of the one
-// selected, two price alerts per stock. Apply writes the list into the
-// set it shows (records keep their stock wherever it moves in the list,
-// alerts go to the stock they were typed for) and OK makes it the main
-// window's set. Modal: the main window cannot switch sets under it.
+// The stock-set editor: the 21 named sets, the stocks of the one selected,
+// two price alerts per stock. It edits a draft of the set it shows and
+// never makes that set current: the stock list, and the limits typed for
+// each stock, stay in the editor until Apply or OK hands the draft to the
+// set's owner in one piece (each listed stock keeps its record wherever it
+// moves), or Cancel drops it. OK then makes the edited set the main
+// window's. Modal: the main window cannot switch sets under it.
 class StkSet : public QDialog
 {
     Q_OBJECT
@@ -33,14 +40,9 @@ public:
     void lstSets_DblClick();
     void lstStk_Click();
     void lblAction_Click(int Index);
-    // False when the set file could not be written (the user was told; the
-    // lists and the set in memory keep the change).
+    // Hands the draft to the set's owner. False when it was refused or
+    // could not be saved (the user was told; the draft stays).
     bool UpdateINI();
-    // Whether the stock list shows the set's stocks as they stand, in order.
-    bool listMatchesSet() const;
-    // Stores the typed alert limits and saves the set; shown is the set to
-    // make current again afterwards (-1: the records stay as they are).
-    bool storeAlerts(short shown = -1);
     void cmdApply_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -58,10 +60,16 @@ private:
     QString askSymbol(const QString &prompt, const QString &title, const QString &current);
     // True (and the user told) when another row than besides lists symbol.
     bool listsAlready(const QString &symbol, const class QListWidgetItem *besides);
+    // The limit text of the shown set's record of symbol ("0" for a new stock).
+    QString keptLimit(const QString &symbol, int box) const;
+    SetDraft draft() const;
     short m_set = 0;          // the set the lists show
-    short m_setAtOpening = 0; // the main window's set when the editor opened
-    QString m_alertSymbol;    // the stock the alert boxes belong to
-    QString m_shownAlert[2];  // their texts as filled from its record
+    SetRecords m_shown;       // its records as they were when it was shown
+    QString m_alertSymbol;    // the stock the alert boxes belong to ("" none)
+    // The limits typed for each stock of the draft, as typed (low, high);
+    // a box left as shown keeps the stored limit.
+    QHash<QString, std::array<QString, 2>> m_typed;
+    bool m_filling = false;   // the boxes are being filled, not typed into
 };
 
 StkSet *setEditor(); // nullptr when not open

@@ -9,6 +9,7 @@
 #include "portfolio/TradeNumbers.h"
 #include "portfolio/Trades.h"
 #include "sheets/market/PriceSheet.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -76,7 +77,7 @@ frmPurchace::frmPurchace(const PurchaseRequest &request, QWidget *parent) : QDia
 {
     setObjectName(QStringLiteral("frmPurchace"));
     setWindowTitle(QStringLiteral("Buy Stock"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    disposeOnClose(this);
     const char *const captions[] = {"Purchase Date:", "Quantity:", "Purchase Price:", "Trade Commission:", "Total Price:",
                                     "Symbol:", "Name:", "Current Price:", "ID:"};
     for (const char *c : captions)

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Sleep.h"
 #include "reports/Summery.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -57,7 +58,7 @@ SummaryOpt::SummaryOpt(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SummaryOpt"));
     setWindowTitle(QString());
-    setAttribute(Qt::WA_DeleteOnClose);
+    disposeOnClose(this);
     Label1 = new QLabel(QStringLiteral("What do you want to see?"), this);
     QFont heading(QStringLiteral("Times New Roman"));
     heading.setPointSize(12);

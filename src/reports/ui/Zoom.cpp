@@ -12,6 +12,8 @@
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
+#include "platform/ui/WindowDisposal.h"
+#include "platform/Sleep.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,7 +77,7 @@ Zoom::Zoom(QWidget *owner) : QWidget(owner, Qt::Window)
     setObjectName(QStringLiteral("Zoom"));
     setWindowTitle(QStringLiteral("Zoom"));
     setWindowIcon(ProgramIcon());
-    setAttribute(Qt::WA_DeleteOnClose);
+    disposeOnClose(this);
     setMouseTracking(true);
     createControls();
     Form_Load();
@@ -216,11 +218,11 @@ void Zoom::cmdMin_Click()
     const QPointer<Zoom> self(this);
     const BusyWindow busy(this);
     ToggleZoomSize();
-    QCoreApplication::processEvents();
+    DoEvents();
     if (!self)
         return;
     TileMiniWindows(this);
-    QCoreApplication::processEvents();
+    DoEvents();
 }
 
 void Zoom::ToggleZoomSize()
@@ -232,7 +234,7 @@ void Zoom::ToggleZoomSize()
     } else {
         const BusyWindow busy(this);
         setOuterSizeTwips(ZoomNormalWidth, ZoomNormalHeight);
-        QCoreApplication::processEvents();
+        DoEvents();
     }
 }
 

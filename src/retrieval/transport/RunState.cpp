@@ -7,10 +7,18 @@ bool UpdateSelectedOnly = false;
 QList<FailedFetch> FailedFetches;
 bool RunErrorBoxShown = false;
 QList<FailedStore> FailedStores;
+QList<FailedSave> FailedSaves;
 
 void noteFailedStore(const QString &file, const QString &why)
 {
     FailedStores.append({file, why});
+}
+
+void noteSave(const QString &what, bool saved, const QString &why)
+{
+    FailedSaves.removeIf([&](const FailedSave &f) { return f.what == what; });
+    if (!saved)
+        FailedSaves.append({what, why});
 }
 
 void noteFailedFetch(const QString &url, const QString &why)
@@ -29,4 +37,5 @@ void resetRunState()
     FailedFetches.clear();
     RunErrorBoxShown = false;
     FailedStores.clear();
+    FailedSaves.clear();
 }

@@ -43,6 +43,19 @@ struct FailedStore
 extern QList<FailedStore> FailedStores;
 void noteFailedStore(const QString &file, const QString &why);
 
+// A record file the run saves into (the stock set, the portfolio) whose
+// last save failed: what it holds ("stock set", "portfolio") and why. Each
+// stock's save tries again; one that succeeds takes the file off the list,
+// and the run's end says those still on it.
+struct FailedSave
+{
+    QString what;
+    QString why;
+};
+extern QList<FailedSave> FailedSaves;
+// Notes the outcome of a save of the run (why is read only when it failed).
+void noteSave(const QString &what, bool saved, const QString &why = QString());
+
 // The largest reply a fetch takes: far above any real page. A larger one
 // is not stored and counts as not fetched.
 inline constexpr qint64 MaxReplyBytes = 8 * 1024 * 1024;

@@ -19,6 +19,7 @@
 #include "retrieval/ui/VersionCheck.h"
 #include "sheets/market/PriceSheet.h"
 #include "services/ui/frmUpgrade.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -592,8 +593,7 @@ void Options::closeForm()
     if (g_options == this) {
         UnloadOptions();
     } else {
-        hide();
-        deleteLater();
+        disposeWindow(this);
     }
     DoEvents();
 }
@@ -644,8 +644,7 @@ void UnloadOptions()
     if (!form)
         return;
     g_options.clear();
-    form->hide();
-    form->deleteLater();
+    disposeWindow(form);
 }
 
 void ShowOptions(QWidget *owner, int tickerTop, int page)
@@ -671,6 +670,7 @@ void ShowOptions(QWidget *owner, int tickerTop, int page)
         placeOnScreen(&form, owner->mapToGlobal(QPoint(left, Twips::toPixelsY(tickerTop + 700.0, owner))));
     }
     form.setModal(true);
+    const YieldScope yielding;
     form.exec();
 }
 

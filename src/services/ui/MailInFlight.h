@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/ui/WindowDisposal.h"
 #include "services/SmtpClient.h"
 
 #include <QWidget>
 #include <functional>
 
 // The mail a window is sending while it waits for the server. Closing the
-// window meanwhile ends the exchange at once (abort), and unloading it
-// (release) deletes the window only once the send has returned to it, so
-// the send never comes back into a window that is gone.
+// window meanwhile ends the exchange at once (abort); unloading it
+// (release) disposes of the window, which stays until the send has
+// returned to it (disposeWindow), and tells the send it was unloaded.
 class MailInFlight
 {
 public:
@@ -18,8 +19,6 @@ public:
         m_client = &client;
         const bool ok = send();
         m_client = nullptr;
-        if (m_window)
-            m_window->deleteLater();
         return ok;
     }
     void abort()
@@ -27,19 +26,17 @@ public:
         if (m_client)
             m_client->abort();
     }
-    // Deletes window now, or when the send under way has returned.
+    // Hides the window and deletes it once no handler is on the stack.
     void release(QWidget *window)
     {
-        if (m_client)
-            m_window = window;
-        else
-            window->deleteLater();
+        m_released = true;
+        disposeWindow(window);
     }
     bool busy() const { return m_client != nullptr; }
-    // True once the window was unloaded during the send: touch nothing of it.
-    bool released() const { return m_window != nullptr; }
+    // True once the window was unloaded: its work ends there.
+    bool released() const { return m_released; }
 
 private:
     SmtpClient *m_client = nullptr;
-    QWidget *m_window = nullptr;
+    bool m_released = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/CloseBox.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/WindowKeys.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -472,6 +473,5 @@ void UnloadNews()
     if (!w)
         return;
     g_news.clear();
-    w->hide();
-    w->deleteLater();
+    disposeWindow(w);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/DesignRow.h"
 #include "platform/ui/FormInstance.h"
 #include "services/Adviser.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,7 +43,7 @@ frmAdviser::frmAdviser(const ServiceBox &box, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_box(box)
 {
     setObjectName(QStringLiteral("frmAdviser"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    disposeOnClose(this);
     setFixedSize(Twips::toPixelsX(7575, this), Twips::toPixelsY(4425, this));
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(224, 224, 224));

@@ -8,6 +8,7 @@
 #include "platform/Sleep.h"
 #include "platform/Speech.h"
 #include "platform/Twips.h"
+#include "platform/ui/WindowDisposal.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -265,6 +266,5 @@ void UnloadSpeech()
     if (!w)
         return;
     g_speech.clear();
-    w->hide();
-    w->deleteLater();
+    disposeWindow(w);
 }

@@ -1,7 +1,7 @@
 #include "sheets/market/QuoteParser.h"
 
 #include "core/DataDir.h"
-#include "core/Stocks.h"
+#include "core/StockSet.h"
 #include "core/TextHelpers.h"
 #include "core/VbString.h"
 #include "platform/Latin1File.h"
@@ -36,29 +36,29 @@ QString joinLines(const QString &text)
 }
 
 // The record field of a value cell; nullptr for labels and cells past 37.
-QString *fieldOfCell(StockRec &r, int cell)
+QString StockRec::*fieldOfCell(int cell)
 {
     switch (cell) {
-    case 0: return &r.Name;
-    case 1: return &r.LastUpdate;
-    case 3: return &r.LastSale;
-    case 5: return &r.Open;
-    case 7: return &r.Change;
-    case 9: return &r.PrevClose;
-    case 11: return &r.PctChange;
-    case 13: return &r.High52;
-    case 15: return &r.Volume;
-    case 17: return &r.Low52;
-    case 19: return &r.DayHigh;
-    case 21: return &r.EPS;
-    case 23: return &r.DayLow;
-    case 25: return &r.PERatio;
-    case 27: return &r.Bid;
-    case 29: return &r.DivPerShare;
-    case 31: return &r.Ask;
-    case 33: return &r.Exchange;
-    case 35: return &r.LastTradeSize;
-    case 37: return &r.Industry;
+    case 0: return &StockRec::Name;
+    case 1: return &StockRec::LastUpdate;
+    case 3: return &StockRec::LastSale;
+    case 5: return &StockRec::Open;
+    case 7: return &StockRec::Change;
+    case 9: return &StockRec::PrevClose;
+    case 11: return &StockRec::PctChange;
+    case 13: return &StockRec::High52;
+    case 15: return &StockRec::Volume;
+    case 17: return &StockRec::Low52;
+    case 19: return &StockRec::DayHigh;
+    case 21: return &StockRec::EPS;
+    case 23: return &StockRec::DayLow;
+    case 25: return &StockRec::PERatio;
+    case 27: return &StockRec::Bid;
+    case 29: return &StockRec::DivPerShare;
+    case 31: return &StockRec::Ask;
+    case 33: return &StockRec::Exchange;
+    case 35: return &StockRec::LastTradeSize;
+    case 37: return &StockRec::Industry;
     default: return nullptr;
     }
 }
@@ -70,14 +70,12 @@ QString quoteCachePath()
     return DataDir + QStringLiteral("\\Cache\\DataSheet\\quote.Sh");
 }
 
-namespace {
-
-// With a symbol, the record is the symbol's, found once the page is read.
-QString parseQuote(short &Index, const QString *symbol)
+QuotePage ReadQuotePage()
 {
+    QuotePage quote;
     const std::optional<QString> file = readLatin1File(quoteCachePath());
     if (!file)
-        return QString();
+        return quote;
     const QString page = joinLines(*file);
     DoEvents();
 
@@ -85,19 +83,11 @@ QString parseQuote(short &Index, const QString *symbol)
     // section must not lose the quote.
     const int start = vb::InStr(page, StartMarker);
     if (start == 0)
-        return QString();
+        return quote;
     const int end = vb::InStr(start, page, EndMarker);
     if (end == 0)
-        return QString();
+        return quote;
     QString section = vb::Mid(page, start, end - start);
-    if (symbol) {
-        Index = -1;
-        for (int i = 0; i < SetSize; ++i)
-            if (Sets[size_t(i)].Symbol == *symbol) {
-                Index = short(i);
-                break;
-            }
-    }
 
     section.remove(QLatin1Char('\t'));
     section.remove(QLatin1Char('\n'));
@@ -106,8 +96,6 @@ QString parseQuote(short &Index, const QString *symbol)
     section.replace(cellTag, QStringLiteral("<\\1td"));
     section = vb::Replace(section, QStringLiteral("<SUP>"), QStringLiteral(" "));
 
-    StockRec *record = (Index >= 0 && Index < SetSize) ? &Sets[size_t(Index)] : nullptr;
-    QString name;
     int pos = 1;
     int counter = 0;
     for (int pass = 0; pass < section.size(); ++pass) {
@@ -125,25 +113,20 @@ QString parseQuote(short &Index, const QString *symbol)
         if (text.isEmpty())
             continue;
         if (counter == 0)
-            name = text;
-        if (record) {
-            if (QString *field = fieldOfCell(*record, counter))
-                *field = text;
-        }
+            quote.name = text;
+        if (QString StockRec::*field = fieldOfCell(counter))
+            quote.fields.append({field, text});
         ++counter;
     }
-    return name;
+    return quote;
 }
 
-} // namespace
-
-QString ParseQuote(short &Index)
+QString ParseQuote(const QString &symbol, bool *applied)
 {
-    return parseQuote(Index, nullptr);
-}
-
-QString ParseQuote(short &Index, const QString &symbol)
-{
-    Index = -1;
-    return parseQuote(Index, &symbol);
+    const QuotePage quote = ReadQuotePage();
+    // Events ran while the page was read: the stock is found now, by its symbol.
+    const bool held = stockSet().applyQuote(symbol, quote.fields);
+    if (applied)
+        *applied = held;
+    return quote.name;
 }

@@ -8,6 +8,7 @@
 #include "core/VbString.h"
 #include "platform/PathResolver.h"
 #include "sheets/DataSheet.h"
+#include "platform/Sleep.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -252,7 +253,7 @@ void FG_BrokerReports()
         grid.setRowHeight(1, times(1));
         SheetWalk walk{decl, grid, 0, 0};
         forEachCell(table, [&](const QString &cell) {
-            QCoreApplication::processEvents();
+            DoEvents();
             const QString text = cellText(cell);
             if (text.isEmpty())
                 return;

@@ -11,6 +11,7 @@
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
 #include "sheets/DataSheet.h"
+#include "platform/Sleep.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ void fill(const Earnings &e)
         if (!QFileInfo::exists(resolvePath(path)))
             vb::raise(vb::InvalidCall);
         QString page = ReadFile(path);
-        QCoreApplication::processEvents();
+        DoEvents();
         page.replace(QLatin1Char('\t'), QLatin1Char(' '));
         page.replace(QLatin1Char('\n'), QLatin1Char(' '));
         TextReplacements tags = {{QStringLiteral("TR"), QStringLiteral("tr")}};
@@ -137,7 +138,7 @@ void fill(const Earnings &e)
             else if (grid->Col() == 0 && e.rowHeight > 0)
                 grid->setCellAlignment(0);
             if (e.rowHeight > 0 && std::string_view(e.key) != "ER")
-                QCoreApplication::processEvents();
+                DoEvents();
         });
         grid->setRowHeight(0, qRound(2.0 * BaseRowHeight));
         if (std::string_view(e.key) == "EC") {

@@ -8,6 +8,7 @@
 #include "core/Utilities.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
+#include "platform/Sleep.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -112,7 +113,7 @@ void fill(const Chain &c)
     SetColWidths(grid, c.widths);
     SetHeaders(grid, c.headers);
     SetColAlign(grid, c.aligns);
-    QCoreApplication::processEvents();
+    DoEvents();
     grid->setRedraw(false);
     if (!QFileInfo::exists(resolvePath(path))) {
         grid->setRedraw(true);
@@ -120,7 +121,7 @@ void fill(const Chain &c)
         return;
     }
     const QString text = ReadFile(path);
-    QCoreApplication::processEvents();
+    DoEvents();
 
     // The lines after the header's "Open Int", each taken with the line end
     // before it and only when a line end follows it.

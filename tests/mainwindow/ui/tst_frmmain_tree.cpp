@@ -17,6 +17,7 @@
 #include "support/CachePages.h"
 #include "support/GridDump.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/TreeClicks.h"
 
@@ -46,22 +47,24 @@ namespace {
 
 void addStock(int i, const char *symbol, const char *name)
 {
-    Sets[size_t(i)].Symbol = QLatin1String(symbol);
-    Sets[size_t(i)].Name = QLatin1String(name);
-    Sets[size_t(i)].LastSale = QStringLiteral("10 1/2");
-    Sets[size_t(i)].PctChange = QStringLiteral("+1%");
-    Sets[size_t(i)].Rating = 2;
+    seedSet([&](SetRecords &s) {
+        s[size_t(i)].Symbol = QLatin1String(symbol);
+        s[size_t(i)].Name = QLatin1String(name);
+        s[size_t(i)].LastSale = QStringLiteral("10 1/2");
+        s[size_t(i)].PctChange = QStringLiteral("+1%");
+        s[size_t(i)].Rating = 2;
+    });
 }
 
 // Set 0 holds three stocks, set 1 one.
 void writeSets()
 {
     resetStocks();
-    CurSetNo = 1;
+    resetStocks(Sets, short(1));
     addStock(0, "DYNE", "Dyne Labs");
     SaveStocks();
     resetStocks();
-    CurSetNo = 0;
+    resetStocks(Sets, short(0));
     addStock(0, "ACME", "Acme Corp");
     addStock(1, "BOLT", "Bolt Industries");
     addStock(2, "CRAN", "Crane & Co");
@@ -431,11 +434,11 @@ private slots:
         editor->lstStk->setCurrentRow(1);
         editor->lblAction_Click(1); // remove BBB
         editor->cmdApply_Click();
-        CurSetNo = 4;
+        resetStocks(Sets, short(4));
         ReadStocks();
         QCOMPARE(QStringList({Sets[0].Symbol, Sets[1].Symbol, Sets[2].Symbol}), (QStringList{"AAA", "CCC", ""}));
         QCOMPARE(Sets[1].HighTarget, 12.5f); // CCC kept its alert
-        CurSetNo = 0;
+        resetStocks(Sets, short(0));
         ReadStocks();
         QVERIFY(Sets[0].Symbol != QLatin1String("AAA")); // set 0 untouched
         editor->cmdOK_Click();
@@ -473,7 +476,9 @@ private slots:
         QCOMPARE(Sets[size_t(FindSymbol(firstSymbol))].LowTarget, 7.25f);
         // The second card's stock leaves the set: nothing is written.
         const short gone = FindSymbol(secondSymbol);
-        Sets[size_t(gone)].Symbol = QStringLiteral("ZZZ");
+        seedSet([&](SetRecords &s) {
+            s[size_t(gone)].Symbol = QStringLiteral("ZZZ");
+        });
         second->txtTarget[1]->setText(QStringLiteral("99"));
         second->cmdOK_Click();
         QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("not in the stock group")));

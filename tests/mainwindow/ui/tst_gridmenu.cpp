@@ -19,6 +19,7 @@
 #include "sheets/market/PriceSheet.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QAction>
@@ -37,24 +38,28 @@ namespace {
 
 void addStock(int i, const char *symbol, const char *name, const char *last)
 {
-    StockRec &s = Sets[size_t(i)];
-    s.Symbol = QLatin1String(symbol);
-    s.Name = QLatin1String(name);
-    s.LastSale = QLatin1String(last);
-    s.PctChange = QStringLiteral("+1%");
+    seedSet([&](SetRecords &records) {
+        StockRec &s = records[size_t(i)];
+        s.Symbol = QLatin1String(symbol);
+        s.Name = QLatin1String(name);
+        s.LastSale = QLatin1String(last);
+        s.PctChange = QStringLiteral("+1%");
+    });
 }
 
 void addTrade(int i, const char *symbol, const char *action, int shares, float price, int ref)
 {
-    PortRec &e = Port[size_t(i)];
-    e.Symbol = QLatin1String(symbol);
-    e.Action = QLatin1String(action);
-    e.DateText = QStringLiteral("1/4/2000");
-    e.Shares = qint16(shares);
-    e.Price = price;
-    e.Commission = 2.5f;
-    e.Extra = QStringLiteral("12");
-    e.RefId = qint16(ref);
+    seedPortfolio([&](PortArray &entries) {
+        PortRec &e = entries[size_t(i)];
+        e.Symbol = QLatin1String(symbol);
+        e.Action = QLatin1String(action);
+        e.DateText = QStringLiteral("1/4/2000");
+        e.Shares = qint16(shares);
+        e.Price = price;
+        e.Commission = 2.5f;
+        e.Extra = QStringLiteral("12");
+        e.RefId = qint16(ref);
+    });
 }
 
 QByteArray portfolioBytes()
@@ -175,7 +180,7 @@ private slots:
         m_profile = freshMainWindowProfile();
         resetNavigation();
         resetStocks();
-        CurSetNo = 0;
+        resetStocks(Sets, short(0));
         addStock(0, "ACME", "acme corp", "100");
         addStock(1, "BOLT", "Bolt Industries", "9.5");
         addStock(2, "NOQT", "", "");
@@ -331,16 +336,12 @@ private slots:
         menuOnRow(2, "Delete Share");
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.shown()[0].prompt, QStringLiteral("Are you sure you want to remove CRAN (Crane & Co)?"));
-        resetStocks();
-        ReadStocks();
-        QCOMPARE(FindSymbol(QStringLiteral("CRAN")), short(3));
+        QCOMPARE(readSetFile(0)[3].Symbol, QStringLiteral("CRAN"));
 
         dialogs.answer(Msg::Yes);
         menuOnRow(2, "Delete Share");
-        resetStocks();
-        ReadStocks();
         QStringList symbols;
-        for (const StockRec &s : Sets)
+        for (const StockRec &s : readSetFile(0))
             if (!s.Symbol.isEmpty())
                 symbols << s.Symbol;
         QCOMPARE(symbols, QStringList({"ACME", "BOLT", "NOQT"}));
@@ -578,7 +579,9 @@ private slots:
         addStock(9, "LATE", "Late Corp", "3");
         for (short k : {2, 5}) {
             ClearStockRec(k); // as an update leaves a symbol the quote service does not know
-            Sets[size_t(k)].LowTarget = float(k);
+            seedSet([&](SetRecords &s) {
+                s[size_t(k)].LowTarget = float(k);
+            });
         }
         SaveStocks();
         w->mnuSet_Click(0);
@@ -642,7 +645,9 @@ private slots:
         QCOMPARE(left, QStringList({"BOLT_ABS.Sh", "BOLT_qr.Sh"}));
 
         for (int i = 0; i < 4; ++i)
-            Sets[size_t(i)].Rating = 2.0f;
+            seedSet([&](SetRecords &s) {
+                s[size_t(i)].Rating = 2.0f;
+            });
         QVERIFY(SaveStocks());
         w->mnuSet_Click(0);
         QCOMPARE(w->lblSbl[1]->text(), QStringLiteral("BOLT"));
@@ -665,7 +670,9 @@ private slots:
         const QLocale before;
         resetStocks();
         ReadStocks();
-        Sets[0].LastSale = QStringLiteral("45 3/8");
+        seedSet([&](SetRecords &s) {
+            s[0].LastSale = QStringLiteral("45 3/8");
+        });
         QVERIFY(SaveStocks());
         resetPortfolio();
         QVERIFY(QFile::remove(DataDir + QStringLiteral("/Portfolio.dat")));

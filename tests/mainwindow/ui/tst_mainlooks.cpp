@@ -15,6 +15,8 @@
 #include "retrieval/transport/RunState.h"
 #include "retrieval/ui/Options.h"
 #include "sheets/ColLayout.h"
+#include "support/DropDeleted.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/TreeClicks.h"
 
@@ -119,16 +121,18 @@ private slots:
     {
         m_profile = freshMainWindowProfile();
         resetStocks();
-        Sets[0].Symbol = QStringLiteral("ACME");
-        Sets[0].Name = QStringLiteral("Acme Corp");
-        Sets[0].LastSale = QStringLiteral("12 1/4");
-        Sets[0].Change = QStringLiteral("+1/4");
-        Sets[0].PctChange = QStringLiteral("+2.1%");
-        Sets[0].Volume = QStringLiteral("1234500");
-        Sets[0].Rating = 2;
-        Sets[1].Symbol = QStringLiteral("BOLT");
-        Sets[1].Name = QStringLiteral("Bolt Industries");
-        Sets[1].Rating = 4;
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("ACME");
+            s[0].Name = QStringLiteral("Acme Corp");
+            s[0].LastSale = QStringLiteral("12 1/4");
+            s[0].Change = QStringLiteral("+1/4");
+            s[0].PctChange = QStringLiteral("+2.1%");
+            s[0].Volume = QStringLiteral("1234500");
+            s[0].Rating = 2;
+            s[1].Symbol = QStringLiteral("BOLT");
+            s[1].Name = QStringLiteral("Bolt Industries");
+            s[1].Rating = 4;
+        });
         SaveStocks();
         resetStocks();
         frmMain::Show();
@@ -140,7 +144,7 @@ private slots:
     {
         delete frmMain::instance();
         UnloadOptions();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         m_profile.reset();
     }
 

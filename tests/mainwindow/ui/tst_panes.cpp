@@ -1,6 +1,6 @@
 #include "core/DataDir.h"
 #include "core/Registry.h"
-#include "core/Stocks.h"
+#include "core/StockSet.h"
 #include "core/ui/BarSkin.h"
 #include "core/ui/BitBltModule.h"
 #include "mainwindow/SymbolColumn.h"
@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/PictureBox.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QAction>
@@ -20,10 +21,12 @@ namespace {
 void writeSet(short n, const QStringList &symbols, const QList<float> &ratings = {})
 {
     resetStocks();
-    CurSetNo = n;
+    resetStocks(Sets, short(n));
     for (int i = 0; i < symbols.size(); ++i) {
-        Sets[i].Symbol = symbols[i];
-        Sets[i].Rating = ratings.value(i, 0);
+        seedSet([&](SetRecords &s) {
+            s[i].Symbol = symbols[i];
+            s[i].Rating = ratings.value(i, 0);
+        });
     }
     SaveStocks();
     resetStocks();
@@ -185,7 +188,7 @@ private slots:
         QCOMPARE(w->mnuSet[4]->text(), QStringLiteral("Group4"));
 
         // An alert limit typed for IBM is not lost by leaving the set.
-        Sets[0].LowTarget = 95;
+        QCOMPARE(stockSet().setLimits(QStringLiteral("IBM"), 95.0f, std::nullopt), QString());
         w->mnuSet_Click(3);
         QCOMPARE(QuerySetting(QStringLiteral("LastGroup")).toString(), QStringLiteral("3"));
         QCOMPARE(CurSetNo, short(3));

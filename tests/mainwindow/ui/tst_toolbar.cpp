@@ -5,8 +5,10 @@
 #include "core/SharedState.h"
 #include "support/PriceRuns.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "mainwindow/ui/frmMain.h"
 #include "core/ui/frmSplash.h"
+#include "core/UpdateGuard.h"
 #include "platform/Help.h"
 #include "platform/UrlOpener.h"
 #include "platform/ui/PictureBox.h"
@@ -86,7 +88,8 @@ private slots:
         QVERIFY(StopFlag);
         QVERIFY(w->Panel1[1]->isEnabled());
 
-        // While the caption reads "Stop", any press of button 0 stops.
+        // While a run is under way, any press of button 0 stops.
+        setUpdateRunning(true);
         w->setRunningLook(true);
         QCOMPARE(w->Picture1[0]->picture().toImage(), face("B4"));
         QVERIFY(!w->Picture1[4]->isEnabled());
@@ -94,6 +97,7 @@ private slots:
         QCOMPARE(w->mnuTray[0]->text(), QStringLiteral("Stop"));
         const int before = stops.size();
         w->mnuUpdate_Click(1); // "Update Selected Stock" during a run
+        setUpdateRunning(false);
         QCOMPARE(stops.size(), before + 1);
         QCOMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
         QCOMPARE(w->mnuTray[0]->text(), QStringLiteral("Update"));
@@ -109,12 +113,16 @@ private slots:
         FixtureSite site;
         QVERIFY(startPriceSite(site));
         resetStocks();
-        CurSetNo = 2;
-        Sets[0].Symbol = QStringLiteral("ACME");
+        resetStocks(Sets, short(2));
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("ACME");
+        });
         SaveStocks();
         resetStocks();
-        CurSetNo = 0;
-        Sets[0].Symbol = QStringLiteral("IBM");
+        resetStocks(Sets, short(0));
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+        });
         SaveStocks();
         QFile setTwo(DataDir + QStringLiteral("/Set2.dat"));
         QVERIFY(setTwo.open(QIODevice::ReadOnly));
@@ -164,8 +172,10 @@ private slots:
         FixtureSite site;
         QVERIFY(startPriceSite(site));
         resetStocks();
-        CurSetNo = 0;
-        Sets[0].Symbol = QStringLiteral("BOLT");
+        resetStocks(Sets, short(0));
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("BOLT");
+        });
         SaveStocks();
         resetStocks();
         frmMain *w = open();
@@ -291,7 +301,9 @@ private slots:
         resetStocks();
         const char *const symbols[] = {"IBM", "ACME", "BOLT", "CRWN", "NOPE", "ZZA", "ZZB", "ZZC", "ZZD", "ZZE"};
         for (int i = 0; i < 10; ++i)
-            Sets[i].Symbol = QLatin1String(symbols[i]);
+            seedSet([&](SetRecords &s) {
+                s[i].Symbol = QLatin1String(symbols[i]);
+            });
         QVERIFY(SaveStocks());
         frmMain *w = open();
         const QString base = BaseCaption;

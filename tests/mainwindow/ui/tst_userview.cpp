@@ -25,7 +25,9 @@
 #include "portfolio/Trades.h"
 #include "services/ui/frmSpeech.h"
 #include "support/CachePages.h"
+#include "support/DropDeleted.h"
 #include "support/GridDump.h"
+#include "support/Seed.h"
 #include "support/TreeClicks.h"
 
 #include <QAction>
@@ -50,13 +52,15 @@ public:
 
 void addStock(int i, const char *symbol, const char *name)
 {
-    Sets[size_t(i)].Symbol = QLatin1String(symbol);
-    Sets[size_t(i)].Name = QLatin1String(name);
-    Sets[size_t(i)].LastSale = QStringLiteral("10 1/2");
-    Sets[size_t(i)].Change = QStringLiteral("+1/4");
-    Sets[size_t(i)].PctChange = QStringLiteral("+1%");
-    Sets[size_t(i)].LastUpdate = QStringLiteral("4:00PM");
-    Sets[size_t(i)].Rating = 2;
+    seedSet([&](SetRecords &s) {
+        s[size_t(i)].Symbol = QLatin1String(symbol);
+        s[size_t(i)].Name = QLatin1String(name);
+        s[size_t(i)].LastSale = QStringLiteral("10 1/2");
+        s[size_t(i)].Change = QStringLiteral("+1/4");
+        s[size_t(i)].PctChange = QStringLiteral("+1%");
+        s[size_t(i)].LastUpdate = QStringLiteral("4:00PM");
+        s[size_t(i)].Rating = 2;
+    });
 }
 
 void click(QWidget *w)
@@ -143,7 +147,7 @@ private slots:
         m_profile = freshMainWindowProfile();
         resetNavigation();
         resetStocks();
-        CurSetNo = 0;
+        resetStocks(Sets, short(0));
         addStock(0, "ACME", "Acme Corp");
         addStock(1, "BOLT", "Bolt Industries");
         addStock(2, "CRAN", "Crane & Co");
@@ -167,7 +171,7 @@ private slots:
         w = nullptr;
         setSpeechEngine(nullptr);
         setUrlOpenerHandler({});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         m_profile.reset();
     }
 

@@ -6,6 +6,7 @@
 #include "core/SharedState.h"
 #include "core/Sites.h"
 #include "core/Stocks.h"
+#include "core/UpdateGuard.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/PathResolver.h"
 #include "platform/ui/PictureBox.h"
@@ -19,6 +20,7 @@
 #include "support/RecordingMainWindow.h"
 #include "support/PriceRuns.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
@@ -39,11 +41,15 @@ namespace {
 void writeSet(short n, const QStringList &symbols)
 {
     resetStocks();
-    CurSetNo = n;
+    resetStocks(Sets, short(n));
     for (int i = 0; i < symbols.size(); ++i)
-        Sets[size_t(i)].Symbol = symbols[i];
+        seedSet([&](SetRecords &s) {
+            s[size_t(i)].Symbol = symbols[i];
+        });
     QVERIFY(SaveStocks());
+    // The program as it starts: set 0 current, as its file holds it.
     resetStocks();
+    ReadStocks();
 }
 
 QByteArray setBytes(short n)
@@ -55,13 +61,13 @@ QByteArray setBytes(short n)
 QStringList symbolsOnDisk(short n)
 {
     const short current = CurSetNo;
-    CurSetNo = n;
+    resetStocks(Sets, short(n));
     ReadStocks();
     QStringList symbols;
     for (const StockRec &s : Sets)
         if (!s.Symbol.isEmpty())
             symbols << s.Symbol;
-    CurSetNo = current;
+    resetStocks(Sets, short(current));
     return symbols;
 }
 
@@ -91,11 +97,15 @@ void clickRow(QListWidget *list, int row)
 void writeRecords(short n, const QList<std::pair<int, StockRec>> &records)
 {
     resetStocks();
-    CurSetNo = n;
+    resetStocks(Sets, short(n));
     for (const auto &[at, rec] : records)
-        Sets[size_t(at)] = rec;
+        seedSet([&](SetRecords &s) {
+            s[size_t(at)] = rec;
+        });
     QVERIFY(SaveStocks());
+    // The program as it starts: set 0 current, as its file holds it.
     resetStocks();
+    ReadStocks();
 }
 
 StockRec stock(const char *symbol, float low, float high)
@@ -142,9 +152,9 @@ private slots:
         m_profile.reset();
     }
 
-    // Escape and the close box leave as Cancel does: the set the main
-    // window showed when the editor opened is current again, with its
-    // stocks, whatever set was selected in the editor meanwhile.
+    // The editor shows a set without making it current; Escape and the
+    // close box leave as Cancel does: the set the main window shows stays
+    // current, with its stocks, whatever set the editor showed.
     void everyWayOutButOkKeepsTheShownSet()
     {
         writeSet(1, {QStringLiteral("MSFT")});
@@ -153,13 +163,14 @@ private slots:
         ScriptedDialogs dialogs;
         RecordingMainWindow main;
         for (const char *way : {"Escape", "close box"}) {
-            CurSetNo = 2;
+            resetStocks(Sets, short(2));
             ReadStocks();
             ShowStkSet(nullptr);
             StkSet *editor = setEditor();
             QVERIFY(QTest::qWaitForWindowExposed(editor));
             clickRow(editor->lstSets, 1);
-            QCOMPARE(CurSetNo, short(1));
+            QCOMPARE(listed(editor->lstStk), QStringList{QStringLiteral("MSFT")});
+            QCOMPARE(CurSetNo, short(2));
             if (QByteArray(way) == "Escape")
                 QTest::keyClick(editor->lstStk, Qt::Key_Escape);
             else
@@ -180,7 +191,7 @@ private slots:
         writeRecords(0, {{0, stock("IBM", 12345.67f, 0.1f)}, {4, stock("LATE", 7.25f, 99.99f)}});
         ScriptedDialogs dialogs;
         RecordingMainWindow main;
-        CurSetNo = 0;
+        resetStocks(Sets, short(0));
         ReadStocks();
         QPointer<Properties> card = ShowProperties(nullptr, QStringLiteral("IBM"));
         QCOMPARE(card->txtTarget[0]->text(), QStringLiteral("12345.67"));
@@ -346,112 +357,74 @@ private slots:
         QCOMPARE(symbolsOnDisk(0), (symbols + QStringList{"AA", "^GSPC"}));
     }
 
-    // The auto-update timer starts a run while the editor is open. While the
-    // run waits on a quote page that never comes, a click on another set in
-    // the editor is refused: the set and its records stay as they are, and
-    // the other set's file is untouched. After the run the click works.
-    void noSetSwitchFromTheEditorDuringARun()
+    // The auto-update timer comes due while the editor is open: the run
+    // waits until the editor has closed, so the editor never has a run
+    // writing into the set under it. Then it runs.
+    void timerWaitsForTheEditor()
     {
         FixtureSite site;
         QVERIFY(startPriceSite(site));
-        writeSet(2, {QStringLiteral("ACME")});
-        writeSet(0, {QStringLiteral("IBM")});
-        const QByteArray setTwo = setBytes(2);
-        site.setBehaviour(QStringLiteral("/fq/quotecom/quote"), {FixtureSite::Mode::Hang, 0, 0});
+        writeSet(0, {QStringLiteral("ACME")});
         ScriptedDialogs dialogs;
         frmMain::Show();
         frmMain *w = frmMain::instance();
         click(w->Picture1[4]);
         StkSet *editor = setEditor();
         QVERIFY(editor && editor->isVisible());
-
-        QStringList during;
-        QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, editor, [&] {
-            if (site.requestCount() < 1)
-                return;
-            poll.stop();
-            w->Timer1->stop();
-            clickRow(editor->lstSets, 2);
-            during << QString::number(CurSetNo) << Sets[0].Symbol << QString::number(editor->lstSets->currentRow());
-            w->StopUpdate();
-        });
-        poll.start();
-        QTimer::singleShot(20000, w, [w] { w->StopUpdate(); }); // a bound, should the page never be asked for
         UpdateInterval = 1;
         TimerCount = 0;
+        QSignalSpy ticks(w->Timer1, &QTimer::timeout);
         w->Timer1->start(1);
-        QTRY_VERIFY_WITH_TIMEOUT(!during.isEmpty() && w->lblDesc[0]->text() == QLatin1String("Update"), 30000);
-        QCOMPARE(during, (QStringList{"0", "IBM", "0"}));
-        QCOMPARE(dialogs.shown().last().title, QStringLiteral("Update running"));
-        QCOMPARE(setBytes(2), setTwo);
-
-        clickRow(editor->lstSets, 2);
-        QCOMPARE(CurSetNo, short(2));
-        QCOMPARE(listed(editor->lstStk), QStringList{QStringLiteral("ACME")});
+        QTRY_VERIFY(ticks.size() >= 3); // came due, and due again
+        w->Timer1->stop();
+        QVERIFY(!w->runActive());
+        QCOMPARE(site.requestCount(), 0);
+        QTest::keyClick(editor->lstStk, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(site.requestCount() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->runActive(), 30000);
+        QCOMPARE(Sets[0].Name, QStringLiteral("Acme Widgets Inc"));
     }
 
-    // ACME removed in an editor opened before the auto-update tick; Apply
-    // and a second Remove come while the run waits for BOLT's quote. Both
-    // are refused, saying the Update runs, and the list keeps what was
-    // done: BOLT's quote lands in BOLT's record, CRWN's in CRWN's. Once the
-    // run has ended the same Apply stores the list, each stock's quote kept.
-    void noStocksRemovedFromTheEditorDuringARun()
+    // During a run the draft that adds, moves or removes stocks is refused
+    // with the run's message, and it stays in the editor as it was; alert
+    // limits alone go in. Once the run has ended the same Apply stores the
+    // list, each stock keeping its record.
+    void draftWaitsForTheRunsEnd()
     {
-        FixtureSite site;
-        QVERIFY(startPriceSite(site));
-        writeSet(0, {QStringLiteral("ACME"), QStringLiteral("BOLT"), QStringLiteral("CRWN")});
-        site.setBehaviour(QStringLiteral("/fq/quotecom/quote?symbols=BOLT"), {FixtureSite::Mode::Hold});
+        writeRecords(0, {{0, stock("ACME", 1, 2)}, {1, stock("BOLT", 3, 4)}, {2, stock("CRWN", 5, 6)}});
+        resetStocks();
+        ReadStocks();
         ScriptedDialogs dialogs;
-        frmMain::Show();
-        frmMain *w = frmMain::instance();
-        click(w->Picture1[4]);
+        RecordingMainWindow main;
+        ShowStkSet(nullptr);
         StkSet *editor = setEditor();
-        QVERIFY(editor && editor->isVisible());
         clickRow(editor->lstStk, 0);
         click(editor->lblAction[1]); // Remove ACME, not applied yet
+        clickRow(editor->lstStk, 0);  // BOLT
+        typeInto(editor->txtAlert[1], QStringLiteral("40"));
 
-        QStringList during;
-        QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, editor, [&] {
-            bool held = false;
-            for (const QByteArray &r : site.requests())
-                held = held || r.contains("symbols=BOLT");
-            if (!held)
-                return;
-            poll.stop();
-            w->Timer1->stop();
-            dialogs.clear();
-            click(editor->cmdApply);
-            clickRow(editor->lstStk, 0);
-            click(editor->lblAction[1]);
-            for (const ScriptedDialogs::Shown &s : dialogs.shown())
-                during << s.title;
-            during << listed(editor->lstStk);
-            site.releaseHeld();
-        });
-        poll.start();
-        QTimer::singleShot(30000, w, [w, &site] { site.releaseHeld(); w->StopUpdate(); }); // a bound
-        UpdateInterval = 1;
-        TimerCount = 0;
-        w->Timer1->start(1);
-        QTRY_VERIFY_WITH_TIMEOUT(!during.isEmpty() && !w->runActive(), 40000);
-        QCOMPARE(during, (QStringList{"Update running", "Update running", "BOLT", "CRWN"}));
-        ReadStocks();
-        QCOMPARE(Sets[0].Symbol, QStringLiteral("ACME"));
-        QCOMPARE(Sets[1].Symbol, QStringLiteral("BOLT"));
-        QCOMPARE(Sets[1].Name, QStringLiteral("Bolt Electric Corp"));
-        QCOMPARE(Sets[2].Symbol, QStringLiteral("CRWN"));
-        QVERIFY(!Sets[2].Name.isEmpty() && Sets[2].Name != Sets[1].Name);
-        const StockRec crwn = Sets[2];
-
+        setUpdateRunning(true);
         click(editor->cmdApply);
+        QCOMPARE(dialogs.shown().last().title, QStringLiteral("Update running"));
+        QCOMPARE(listed(editor->lstStk), (QStringList{"BOLT", "CRWN"}));
+        QCOMPARE(editor->txtAlert[1]->text(), QStringLiteral("40"));
+        QCOMPARE(symbolsOnDisk(0), (QStringList{"ACME", "BOLT", "CRWN"}));
+        click(editor->cmdOK); // the same again: the editor stays
+        QVERIFY(setEditor() && setEditor()->isVisible());
+        // The typed limit alone goes in during the run.
+        clickRow(editor->lstStk, 1);
+        clickRow(editor->lstStk, 0);
+        QCOMPARE(editor->txtAlert[1]->text(), QStringLiteral("40"));
+        setUpdateRunning(false);
+
+        dialogs.clear();
+        click(editor->cmdApply);
+        QVERIFY(dialogs.shown().isEmpty());
         QCOMPARE(symbolsOnDisk(0), (QStringList{"BOLT", "CRWN"}));
-        ReadStocks();
-        QCOMPARE(Sets[1].Name, crwn.Name);
-        QCOMPARE(Sets[1].LastSale, crwn.LastSale);
+        QCOMPARE(Sets[0].Name, QStringLiteral("BOLT Corp"));
+        QCOMPARE(Sets[0].LowTarget, 3.0f);
+        QCOMPARE(Sets[0].HighTarget, 40.0f);
+        QCOMPARE(Sets[1].HighTarget, 6.0f);
     }
 };
 

@@ -9,8 +9,10 @@
 #include "reports/ui/Zoom.h"
 #include "sheets/symbol/InsiderTrades.h"
 #include "support/CachePages.h"
+#include "support/DropDeleted.h"
 #include "support/GridDump.h"
 #include "support/RecordingMainWindow.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include "platform/UrlOpener.h"
@@ -37,9 +39,9 @@ QList<Zoom *> zoomWindows()
     return found;
 }
 
-void dropDeleted()
+void dropAndRun()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dropDeleted();
     QCoreApplication::processEvents();
 }
 
@@ -92,9 +94,10 @@ private slots:
         resetSharedState();
         resetTargetGrid();
         resetStocks();
-        Sets[0].Symbol = QStringLiteral("IBM");
-        Sets[0].Name = QStringLiteral("International Business Machines");
-        SetCount = 1;
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+            s[0].Name = QStringLiteral("International Business Machines");
+        });
         CurSymbol = QStringLiteral("IBM");
         installZoomWindows();
     }
@@ -102,7 +105,7 @@ private slots:
     {
         for (Zoom *z : zoomWindows())
             delete z;
-        dropDeleted();
+        dropAndRun();
         resetTargetGrid();
         resetStocks();
         delete window;
@@ -147,7 +150,7 @@ private slots:
             writeCachePage(QStringLiteral("IBM_it.Sh"), bytes);
         ZoomFlag = true;
         FG_IT();
-        dropDeleted();
+        dropAndRun();
         QVERIFY(!ZoomFlag);
         int zooms = 0;
         for (QWidget *w : QApplication::allWidgets())
@@ -264,7 +267,7 @@ private slots:
         QCOMPARE(z->isVisible(), !closes);
         if (closes)
             QVERIFY(TargetGrid.isNull());
-        dropDeleted();
+        dropAndRun();
         QCOMPARE(alive.isNull(), closes);
     }
 

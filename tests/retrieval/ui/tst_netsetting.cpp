@@ -4,6 +4,7 @@
 #include "platform/Sleep.h"
 #include "retrieval/ui/NetSetting.h"
 #include "services/ui/Thanks.h"
+#include "support/DropDeleted.h"
 #include "support/TempProfile.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ private slots:
         UnloadThanks();
         UnloadNetSetting();
         UnloadSplash();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         setSleepHandler({});
     }
 

@@ -8,6 +8,7 @@
 #include "retrieval/BatchRun.h"
 #include "retrieval/transport/RunState.h"
 #include "retrieval/ui/Options.h"
+#include "support/DropDeleted.h"
 #include "support/RecordingMainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
@@ -49,7 +50,7 @@ QList<int> every(int first, int last, int step = 1)
 
 void flushDeletes()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dropDeleted();
 }
 
 class FakeSpeech : public SpeechEngine

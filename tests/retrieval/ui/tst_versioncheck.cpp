@@ -8,6 +8,7 @@
 #include "retrieval/ui/VersionCheck.h"
 #include "services/ui/frmUpgrade.h"
 #include "support/DeadPort.h"
+#include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
@@ -43,7 +44,7 @@ private slots:
     {
         UnloadOptions();
         UnloadUpgrade();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         VersionCheck::setTimeoutMs(30000);
     }
 

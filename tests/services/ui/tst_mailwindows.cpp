@@ -7,6 +7,7 @@
 #include "services/SmtpClient.h"
 #include "services/ui/frmEmail.h"
 #include "services/ui/frmSupport.h"
+#include "support/DropDeleted.h"
 #include "support/MailServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
@@ -60,7 +61,7 @@ private slots:
     {
         UnloadEmail();
         UnloadSupport();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         // The window system's news of the closed window (its deactivation)
         // is taken now, not in the middle of the next test.
         QCoreApplication::processEvents();
@@ -185,7 +186,7 @@ private slots:
         supportWindow()->txtName->setText(QStringLiteral("Jo"));
         supportWindow()->close();
         QVERIFY(!emailWindow() && !supportWindow());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         mail = ShowEmail(nullptr, 0);
         QVERIFY(mail->txtSubject->text().isEmpty() && !mail->chkError->isChecked());
         ShowSupport(nullptr, 0);
@@ -217,7 +218,7 @@ private slots:
         QTest::mouseClick(w->cmdSend, Qt::LeftButton);
         QVERIFY(!late && !emailWindow() && dialogs.shown().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(heard, QByteArray("HELO pellor.example\r\nquit\r\n"), 5000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         QVERIFY(!w);
     }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGridView.h"
 #include "services/NntpClient.h"
 #include "services/ui/News.h"
+#include "support/DropDeleted.h"
 #include "support/NewsServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
@@ -124,7 +125,7 @@ private slots:
     void cleanup()
     {
         UnloadNews();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         // The window system's news of the closed window (its deactivation)
         // is taken now, not in the middle of the next test.
         QCoreApplication::processEvents();

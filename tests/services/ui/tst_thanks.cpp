@@ -6,7 +6,9 @@
 #include "platform/SettingsStore.h"
 #include "platform/Sleep.h"
 #include "services/ui/Thanks.h"
+#include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QCheckBox>
@@ -44,7 +46,7 @@ private slots:
     void cleanup()
     {
         UnloadThanks();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         setMainFormOpener({});
         setSleepHandler({});
         resetStocks();
@@ -153,9 +155,13 @@ private slots:
     {
         TempProfile profile;
         profile.createProgramKey();
-        Sets[0].Symbol = QStringLiteral("ACME");
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("ACME");
+        });
         SaveStocks();
-        Port[1].Symbol = QStringLiteral("ACME");
+        seedPortfolio([&](PortArray &p) {
+            p[1].Symbol = QStringLiteral("ACME");
+        });
         WritePortfolio();
         resetStocks();
         resetPortfolio();

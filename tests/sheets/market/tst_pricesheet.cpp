@@ -5,6 +5,7 @@
 #include "sheets/ColLayout.h"
 #include "sheets/market/PriceSheet.h"
 #include "support/GridDump.h"
+#include "support/Seed.h"
 #include "support/SheetBench.h"
 
 #include <QtTest>
@@ -103,15 +104,16 @@ private slots:
         ShowFractions = QStringLiteral("0");
         ShowVolume = QStringLiteral("0");
         OldStyleBackground = true;
-        Sets[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000");
-        Sets[1] = stock("BOLT", "Bolt Industries", "9 7/8", "+0.25%", "0");
-        Sets[1].LowTarget = 10;
-        Sets[2].Symbol = QStringLiteral("NOQT");
-        Sets[3] = stock("CRAN", "Crane & Co", "15.50", "0.00%", "1234567");
-        Sets[3].HighTarget = 15;
-        Sets[3].LowTarget = 12;
-        Sets[4] = stock("LATE", "Late Entry", "1", "+1%", "5");
-        SetCount = 4;
+        seedSet([&](SetRecords &s) {
+            s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000");
+            s[1] = stock("BOLT", "Bolt Industries", "9 7/8", "+0.25%", "0");
+            s[1].LowTarget = 10;
+            s[2].Symbol = QStringLiteral("NOQT");
+            s[3] = stock("CRAN", "Crane & Co", "15.50", "0.00%", "1234567");
+            s[3].HighTarget = 15;
+            s[3].LowTarget = 12;
+            s[4] = stock("LATE", "Late Entry", "1", "+1%", "5");
+        });
 
         FG_Current();
 
@@ -128,8 +130,9 @@ private slots:
         for (const char *stored : {"1", ""}) {
             ShowFractions = QLatin1String(stored);
             ShowVolume = QLatin1String(stored);
-            Sets[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "1234500");
-            SetCount = 1;
+            seedSet([&](SetRecords &s) {
+                s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "1234500");
+            });
             FG_Current();
             const FlexGrid &g = bench->window.grid;
             QCOMPARE(g.Rows(), 3);
@@ -146,14 +149,15 @@ private slots:
     {
         ShowFractions = QStringLiteral("0");
         OldStyleBackground = true;
-        Sets[0] = stock("ACME", "Acme Corp", "N/A", "N/A", "N/A");
-        Sets[0].LowTarget = 10;
-        Sets[1] = stock("BOLT", "Bolt Industries", "", "", "");
-        Sets[1].HighTarget = 1;
-        Sets[2] = stock("CRAN", "Crane & Co", "8", "-2%", "10");
-        Sets[2].LowTarget = 10;
-        Sets[3] = stock("DYNE", "Dyne Labs", "12 1/4", "+3%", "10");
-        SetCount = 4;
+        seedSet([&](SetRecords &s) {
+            s[0] = stock("ACME", "Acme Corp", "N/A", "N/A", "N/A");
+            s[0].LowTarget = 10;
+            s[1] = stock("BOLT", "Bolt Industries", "", "", "");
+            s[1].HighTarget = 1;
+            s[2] = stock("CRAN", "Crane & Co", "8", "-2%", "10");
+            s[2].LowTarget = 10;
+            s[3] = stock("DYNE", "Dyne Labs", "12 1/4", "+3%", "10");
+        });
 
         FG_Current();
 
@@ -181,13 +185,14 @@ private slots:
     {
         QFETCH(QString, fractions);
         ShowFractions = fractions;
-        Sets[0].Symbol = QStringLiteral("EMPT"); // no quote fields at all
-        Sets[1].Symbol = QStringLiteral("Z");
-        Sets[1].Name = QStringLiteral("Z");
-        Sets[2] = stock("ACME", "Acme Corp", "12", "+1%", "1");
-        Sets[3].Symbol = QStringLiteral("LONG");
-        Sets[3].Name = QStringLiteral("Longname Holdings");
-        SetCount = 4;
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("EMPT"); // no quote fields at all
+            s[1].Symbol = QStringLiteral("Z");
+            s[1].Name = QStringLiteral("Z");
+            s[2] = stock("ACME", "Acme Corp", "12", "+1%", "1");
+            s[3].Symbol = QStringLiteral("LONG");
+            s[3].Name = QStringLiteral("Longname Holdings");
+        });
         FG_Current();
         const FlexGrid &g = bench->window.grid;
         QCOMPARE(companies(g), (QStringList{"Acme Corp", "Longname Holdings"}));
@@ -212,11 +217,12 @@ private slots:
         QFETCH(int, change);
         ShowFractions = QStringLiteral("0");
         ShowVolume = QStringLiteral("0");
-        Sets[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000");
-        Sets[1] = stock("BOLT", "Bolt Industries", "9 7/8", "+0.25%", "300");
-        Sets[2] = stock("CRAN", "Crane & Co", "15.50", "0.00%", "1234567");
-        Sets[3] = stock("DYNE", "Dyne Labs", "3", "+3%", "10");
-        SetCount = 4;
+        seedSet([&](SetRecords &s) {
+            s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000");
+            s[1] = stock("BOLT", "Bolt Industries", "9 7/8", "+0.25%", "300");
+            s[2] = stock("CRAN", "Crane & Co", "15.50", "0.00%", "1234567");
+            s[3] = stock("DYNE", "Dyne Labs", "3", "+3%", "10");
+        });
         resetColLayout();
         ColLayout[1] = ColLayoutEntry{QStringLiteral("Last Sale"), 0, 1, 1};
         FG_Current();
@@ -225,8 +231,8 @@ private slots:
         g.setCol(3);
         g.setTopRow(3);
         switch (change) {
-        case 1: Sets[2].LowTarget = 100; break;
-        case 2: Sets[1] = StockRec{}; Sets[1].Symbol = QStringLiteral("BOLT"); break;
+        case 1: seedSet([](SetRecords &s) { s[2].LowTarget = 100; }); break;
+        case 2: seedSet([](SetRecords &s) { s[1] = StockRec{}; s[1].Symbol = QStringLiteral("BOLT"); }); break;
         case 3:
             g.setRow(2);
             g.setCol(2);
@@ -236,8 +242,10 @@ private slots:
         case 5: OldStyleBackground = true; break;
         default: break;
         }
-        Sets[1].LastSale = QStringLiteral("9 1/8");
-        Sets[1].PctChange = QStringLiteral("-7.6%");
+        seedSet([&](SetRecords &s) {
+            s[1].LastSale = QStringLiteral("9 1/8");
+            s[1].PctChange = QStringLiteral("-7.6%");
+        });
 
         FG_Current();
         const QString again = dumpGrid(g) + cursor(g);
@@ -253,8 +261,9 @@ private slots:
     // zoom window's grid gets it, the main grid keeps what it showed.
     void storedLayoutGoesToTheGridDrawnInto()
     {
-        Sets[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000");
-        SetCount = 1;
+        seedSet([&](SetRecords &s) {
+            s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000");
+        });
         resetColLayout();
         ColLayout[1] = ColLayoutEntry{QStringLiteral("Last Sale"), 0, 1, 1};
         FG_Current();

@@ -1,6 +1,7 @@
 #include "core/DataDir.h"
 #include "core/Stocks.h"
 #include "sheets/market/QuoteParser.h"
+#include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
@@ -65,9 +66,10 @@ private slots:
     {
         TempProfile profile;
         writeQuotePage(fixturePage(QStringLiteral("ACME")));
-        Sets[3] = filledRecord();
-        short index = 3;
-        QCOMPARE(ParseQuote(index), QStringLiteral("Acme Widgets Inc"));
+        seedSet([&](SetRecords &s) {
+            s[3] = filledRecord();
+        });
+        QCOMPARE(ParseQuote(QStringLiteral("SYM")), QStringLiteral("Acme Widgets Inc"));
 
         const StockRec &r = Sets[3];
         const QStringList fields = {r.Name,   r.LastUpdate, r.LastSale, r.Open,        r.Change, r.PrevClose,
@@ -121,9 +123,10 @@ private slots:
         TempProfile profile;
         QFETCH(QByteArray, page);
         writeQuotePage(page);
-        Sets[0] = filledRecord();
-        short index = 0;
-        const QString result = ParseQuote(index);
+        seedSet([&](SetRecords &s) {
+            s[0] = filledRecord();
+        });
+        const QString result = ParseQuote(QStringLiteral("SYM"));
         QTEST(result, "name");
         QTEST(Sets[0].Name, "name");
         QTEST(Sets[0].LastUpdate, "lastUpdate");
@@ -140,9 +143,10 @@ private slots:
     {
         TempProfile profile;
         writeQuotePage(numberedCells(20));
-        Sets[0] = filledRecord();
-        short index = 0;
-        QCOMPARE(ParseQuote(index), QStringLiteral("c0"));
+        seedSet([&](SetRecords &s) {
+            s[0] = filledRecord();
+        });
+        QCOMPARE(ParseQuote(QStringLiteral("SYM")), QStringLiteral("c0"));
         const StockRec &r = Sets[0];
         QCOMPARE(r.Volume, QStringLiteral("c15"));
         QCOMPARE(r.Low52, QStringLiteral("c17"));
@@ -152,7 +156,7 @@ private slots:
             QCOMPARE(f, QStringLiteral("old"));
 
         writeQuotePage(numberedCells(45));
-        QCOMPARE(ParseQuote(index), QStringLiteral("c0"));
+        QCOMPARE(ParseQuote(QStringLiteral("SYM")), QStringLiteral("c0"));
         QCOMPARE(Sets[0].Industry, QStringLiteral("c37"));
     }
 
@@ -173,24 +177,27 @@ private slots:
         QFETCH(bool, writeFile);
         if (writeFile)
             writeQuotePage(page);
-        Sets[0] = filledRecord();
-        short index = 0;
-        QCOMPARE(ParseQuote(index), QString());
+        seedSet([&](SetRecords &s) {
+            s[0] = filledRecord();
+        });
+        QCOMPARE(ParseQuote(QStringLiteral("SYM")), QString());
         QCOMPARE(Sets[0], filledRecord());
     }
 
-    // An index outside the set writes nothing but still gives the name.
-    void indexOutsideTheSet()
+    // A stock the set does not hold gets nothing, but the name is still
+    // given; one in the last record gets its quote.
+    void stockNotInTheSet()
     {
         TempProfile profile;
         writeQuotePage(fixturePage(QStringLiteral("BOLT")));
-        for (short index : {short(-1), short(201)}) {
-            QCOMPARE(ParseQuote(index), QStringLiteral("Bolt Electric Corp"));
-            for (const StockRec &r : Sets)
-                QCOMPARE(r, StockRec());
-        }
-        short last = 200;
-        QCOMPARE(ParseQuote(last), QStringLiteral("Bolt Electric Corp"));
+        seedSet([](SetRecords &s) { s[200].Symbol = QStringLiteral("BOLT"); });
+        const SetRecords before = Sets;
+        bool applied = true;
+        QCOMPARE(ParseQuote(QStringLiteral("CRWN"), &applied), QStringLiteral("Bolt Electric Corp"));
+        QVERIFY(!applied);
+        QVERIFY(Sets == before);
+        QCOMPARE(ParseQuote(QStringLiteral("BOLT"), &applied), QStringLiteral("Bolt Electric Corp"));
+        QVERIFY(applied);
         QCOMPARE(Sets[200].LastSale, QStringLiteral("12 1/4"));
         QCOMPARE(Sets[200].DivPerShare, QStringLiteral("N/A"));
     }

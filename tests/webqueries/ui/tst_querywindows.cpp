@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "core/Sites.h"
 #include "platform/UrlOpener.h"
+#include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
 #include "webqueries/NewsQuery.h"
@@ -77,7 +78,7 @@ private slots:
         UnloadTechGraph();
         UnloadScr();
         UnloadBigChart();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         setUrlOpenerHandler({});
         setNewsTodayForTests({});
         m_profile.reset();
@@ -312,7 +313,7 @@ private slots:
         const auto closeBox = [](QWidget *w, QWidget *(*loaded)()) {
             w->close();
             QVERIFY(!loaded());
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dropDeleted();
         };
         Reuters *news = openNews(QDate(2026, 3, 15));
         news->txtSymbol[3]->setFocus();

@@ -1,0 +1,91 @@
+// The main window's views of the user's records: the set menu's choice of
+// the current set, and the redraws that follow every change the owners of
+// the stock set and the portfolio say.
+#include "mainwindow/ui/frmMain.h"
+
+#include "core/Portfolio.h"
+#include "core/Registry.h"
+#include "core/SharedState.h"
+#include "core/StockSet.h"
+#include "core/UpdateGuard.h"
+#include "platform/Dialogs.h"
+#include "platform/ui/PictureBox.h"
+#include "portfolio/StockSetNames.h"
+
+#include <QAction>
+
+void frmMain::connectRecordOwners()
+{
+    connect(&stockSet(), &StockSet::changed, this, [this](StockSet::Change what) { stocksChanged(int(what)); });
+    connect(&portfolio(), &Portfolio::changed, this, [this] {
+        listPortfolioSymbols();
+        if (CurType == QLatin1String("Port"))
+            FG_Portfolio_All();
+        else if (CurType == QLatin1String("PortLog"))
+            FG_PortfolioLog();
+    });
+}
+
+void frmMain::stocksChanged(int what)
+{
+    switch (StockSet::Change(what)) {
+    case StockSet::Change::Name:
+        LoadSets();
+        Panel1[1]->setText(stockSet().name());
+        initTree();
+        break;
+    case StockSet::Change::Stocks:
+        ClearSymbols();
+        LoadPrices();
+        ShowRec();
+        if (FormResizer)
+            setMinimumSize(smallestLayout()); // the set's symbols stay whole
+        Panel1[1]->setText(stockSet().name());
+        initTree();
+        if (CurType == QLatin1String("Current"))
+            FG_Current();
+        break;
+    case StockSet::Change::Fields:
+        // A run redraws the price sheet itself, as each quote comes.
+        if (updateRunning())
+            break;
+        ShowRec();
+        if (CurType == QLatin1String("Current"))
+            FG_Current();
+        break;
+    }
+}
+
+void frmMain::mnuSet_Click(short index)
+{
+    // A stored set number out of range (a damaged "LastGroup") means set 0.
+    if (index < 0 || index >= SetNameCount)
+        index = 0;
+    // The set's owner refuses while a run writes quotes into the records,
+    // and keeps a set whose alert limits cannot be saved.
+    if (const QString failed = stockSet().switchTo(index); !failed.isEmpty()) {
+        sayFailure(failed, QStringLiteral("Stock group not saved"));
+        return;
+    }
+    for (QAction *a : mnuSet)
+        a->setChecked(false);
+    mnuSet[index]->setChecked(true);
+    // Written only when it changes: every start chooses the stored set.
+    // A choice that cannot be kept is said; the set is shown all the same.
+    if (QuerySetting(QStringLiteral("LastGroup")).toString() != QString::number(index)
+        && !SaveSetting(QStringLiteral("LastGroup"), QString::number(index)))
+        MsgBox(settingNotSavedMessage() + QStringLiteral("\r\nThe next start shows the stock group shown before."),
+               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Setting not saved"));
+}
+
+void frmMain::keepRecordsOnQuit()
+{
+    QStringList lost;
+    QString why;
+    if ((stockSet().unsaved() && !SaveStocks(&why)) || !stockSet().sync(&why))
+        lost << QStringLiteral("The stock set could not be saved: ") + why;
+    if ((portfolio().unsaved() && !WritePortfolio(&why)) || !portfolio().sync(&why))
+        lost << QStringLiteral("The portfolio could not be saved: ") + why;
+    if (!lost.isEmpty())
+        MsgBox(lost.join(QStringLiteral("\r\n")), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Shut Down Brindlewick"));
+}
