@@ -10,6 +10,7 @@
 #include "core/Stocks.h"
 #include "platform/Speech.h"
 #include "platform/UrlOpener.h"
+#include "platform/ui/PictureBox.h"
 #include "portfolio/ui/Properties.h"
 #include "portfolio/ui/StkSet.h"
 #include "portfolio/ui/frmPurchace.h"
@@ -37,6 +38,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QTimer>
@@ -97,6 +100,20 @@ QWidget *control(QWidget *window, const QString &caption)
             return w;
     }
     return nullptr;
+}
+
+// A move onto the label and a click, queued together as a quick tap puts
+// them: the click comes while the label's hover effect lets events run.
+void hoverAndClickAtOnce(QWidget *label)
+{
+    const QPointF at = QRectF(label->rect()).center();
+    const QPointF global = label->mapToGlobal(at);
+    QCoreApplication::postEvent(label, new QMouseEvent(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton,
+                                                       Qt::NoModifier));
+    QCoreApplication::postEvent(label, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                       Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(label, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                       Qt::NoButton, Qt::NoModifier));
 }
 
 } // namespace
@@ -189,6 +206,53 @@ private slots:
         setUrlOpenerHandler({});
         m_main.reset();
         m_profile.reset();
+    }
+
+    // Every label of the windows whose labels let events run on hover,
+    // moved onto and clicked at once: the window its closing label closes
+    // is gone only once its hover code has returned (before, the program
+    // crashed on a quick Close or Exit, under AddressSanitizer on any).
+    void hoverAndClickQueuedTogether()
+    {
+        ScriptedDialogs dialogs;
+        struct Row
+        {
+            const char *window;
+            int closing; // the label that closes the window
+            std::function<QList<QWidget *>(QWidget *)> labels;
+            std::function<void()> unload;
+        };
+        const auto widgets = [](const auto &list) { return QList<QWidget *>(list.begin(), list.end()); };
+        const QList<Row> rows = {
+            {"speech", 5, [&](QWidget *w) { return widgets(static_cast<frmSpeech *>(w)->lblNav); }, UnloadSpeech},
+            {"support", 0, [&](QWidget *w) { return widgets(static_cast<frmSupport *>(w)->Panel1); }, UnloadSupport},
+            {"zoom", 0, [&](QWidget *w) { return widgets(static_cast<Zoom *>(w)->Panel1); }, [] {}},
+        };
+        for (const Row &row : rows) {
+            for (int i = 0;; ++i) {
+                QPointer<QWidget> window = open(QLatin1String(row.window));
+                QVERIFY(window && QTest::qWaitForWindowExposed(window));
+                const QList<QWidget *> labels = row.labels(window);
+                if (i < labels.size())
+                    hoverAndClickAtOnce(labels[i]);
+                QTest::qWait(50); // the queued events, and what they start
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (top != window && top->isVisible() && !qobject_cast<QMenu *>(top))
+                        top->close();
+                const QString where = QStringLiteral("%1 label %2").arg(QLatin1String(row.window)).arg(i);
+                if (i == row.closing) {
+                    QTRY_VERIFY2(!window || !window->isVisible(), qPrintable(where));
+                    dropDeleted();
+                    QVERIFY2(window.isNull(), qPrintable(where));
+                }
+                row.unload();
+                if (window)
+                    window->close();
+                dropDeleted();
+                if (i >= labels.size())
+                    break;
+            }
+        }
     }
 
     void clickedTwice_data()
