@@ -1,7 +1,9 @@
-// Shut Down while an Update waits for a page. The program runs in a child
-// process started as main() starts it, on a profile the test made; once
-// its run waits for BOLT's quote, which the site never answers, the user
-// presses Alt+X. The process must end within a few seconds, releasing its
+// Shut Down while the program is busy or another window is open. The
+// program runs in a child process started as main() starts it, on a
+// profile the test made, and the user shuts it down: while its Update
+// waits for BOLT's quote, which the site never answers; or with each other
+// window open, by Alt+X, the Start menu, the tray's menu or the close box,
+// with and without "Confirm on exit". The process must end, releasing its
 // single-instance lock, with the set file whole.
 #include "app/Main.h"
 #include "core/DataDir.h"
@@ -11,7 +13,17 @@
 #include "mainwindow/ui/frmMain.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/WidgetDialogs.h"
+#include "platform/ui/WindowDisposal.h"
+#include "portfolio/ui/Properties.h"
+#include "portfolio/ui/StkSet.h"
 #include "reports/ui/Zoom.h"
+#include "retrieval/ui/Options.h"
+#include "services/ui/News.h"
+#include "services/ui/frmAdviser.h"
+#include "services/ui/frmEmail.h"
+#include "services/ui/frmSpeech.h"
+#include "services/ui/frmSupport.h"
 #include "retrieval/BatchRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
@@ -19,12 +31,15 @@
 #include "support/site/FixtureSite.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
 
 namespace {
 
 const char *const ProgramArg = "--as-program";
+const char *const QuitArg = "--quit-with"; // window, way, confirm
 
 // The file the test writes once the site has been asked for BOLT's quote.
 QString pressNowFile()
@@ -64,6 +79,117 @@ int runAsProgram(int argc, char **argv)
     });
     clicker.start(20);
     presser.start(20);
+    setOutermostLoopLevel(1);
+    return app.exec();
+}
+
+// The user's click on a menu item where the menu shows it.
+void clickItem(QMenu *menu, QAction *item)
+{
+    const QPoint at = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+}
+
+QWidget *openWindow(frmMain *w, const QString &window)
+{
+    if (window == QLatin1String("news reader")) {
+        QTest::keyClick(w, Qt::Key_O, Qt::AltModifier); // just opened
+        return newsWindow();
+    }
+    if (window == QLatin1String("speech"))
+        return LoadSpeech(w)->show(), speechWindow();
+    if (window == QLatin1String("zoom")) {
+        w->FG_Current(); // the price sheet, zoomed with the toolbar's button
+        QTest::mouseMove(w->Picture1[3]);
+        QTest::mouseClick(w->Picture1[3], Qt::LeftButton);
+        return nullptr;
+    }
+    if (window == QLatin1String("properties"))
+        return ShowProperties(w, Sets[0].Symbol);
+    if (window == QLatin1String("adviser"))
+        return ShowAdviser(w, 0, {}), adviserWindow();
+    if (window == QLatin1String("mail"))
+        return ShowEmail(w, 0);
+    if (window == QLatin1String("support"))
+        return ShowSupport(w, 0), supportWindow();
+    if (window == QLatin1String("set editor"))
+        return ShowStkSet(w), setEditor();
+    if (window == QLatin1String("options")) {
+        // Modal: its own loop runs from here on.
+        QTimer::singleShot(0, w, [w] { ShowOptions(w, 0); });
+        return nullptr;
+    }
+    return w;
+}
+
+// The program as main() runs it, with real message boxes: once its window
+// shows, the other window opens, and then the user shuts down the way the
+// test names. A question box is answered with Enter.
+int quitAsProgram(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Pellor"));
+    QApplication::setApplicationName(QStringLiteral("Brindlewick"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString window = QString::fromLocal8Bit(argv[2]);
+    const QString way = QString::fromLocal8Bit(argv[3]);
+    WidgetDialogs dialogs;
+    setDialogHandler(&dialogs);
+    installZoomWindows();
+    if (!Main())
+        return 3;
+    // Boxes are answered by a timer of their own: a timer does not fire
+    // again while its own slot runs, and the question opens inside one.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &app, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start(50);
+    int step = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &app, [&] {
+        frmMain *w = frmMain::instance();
+        if (!w || !w->isVisible())
+            return;
+        switch (step) {
+        case 0:
+            openWindow(w, window);
+            ++step;
+            break;
+        case 1: {
+            // Once the other window shows.
+            bool shown = window == QLatin1String("none");
+            for (QWidget *top : QApplication::topLevelWidgets())
+                shown = shown || (top != w && top->isVisible() && !qobject_cast<QMenu *>(top));
+            if (!shown)
+                return;
+            ++step;
+            if (way == QLatin1String("Alt+X")) {
+                QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
+            } else if (way == QLatin1String("Start menu")) {
+                QTest::mouseMove(w->Panel1[0]);
+                QTest::mouseClick(w->Panel1[0], Qt::LeftButton);
+            } else if (way == QLatin1String("tray")) {
+                w->TrayIcon1_Event14(); // the tray icon's right click
+            } else {
+                w->close(); // the close box
+            }
+            break;
+        }
+        case 2:
+            if (w->mnuStart->isVisible())
+                clickItem(w->mnuStart, w->mnuStartItems[8]);
+            else if (w->mnuTrays->isVisible())
+                clickItem(w->mnuTrays, w->mnuTray[8]);
+            ++step;
+            break;
+        default: break;
+        }
+    });
+    user.start(50);
+    setOutermostLoopLevel(1);
     return app.exec();
 }
 
@@ -74,6 +200,54 @@ class TestShutDownBusy : public QObject
     Q_OBJECT
 
 private slots:
+    void shutDownWithAnotherWindowOpen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("confirm");
+        for (const char *window : {"none", "news reader", "speech", "zoom", "properties", "adviser", "mail",
+                                   "support", "set editor", "options"})
+            QTest::addRow("%s, close box", window) << QString::fromLatin1(window) << "close box" << true;
+        for (const char *window : {"news reader", "speech", "properties"})
+            for (const char *way : {"Alt+X", "Start menu", "tray"})
+                for (const bool confirm : {false, true})
+                    QTest::addRow("%s, %s%s", window, way, confirm ? ", confirmed" : "")
+                        << QString::fromLatin1(window) << QString::fromLatin1(way) << confirm;
+    }
+    void shutDownWithAnotherWindowOpen()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, way);
+        QFETCH(bool, confirm);
+        TempProfile profile;
+        profile.createProgramKey();
+        SaveSetting(QStringLiteral("RunOnce"), 1);
+        SaveSetting(QStringLiteral("Thanks"), 1);
+        SaveSetting(QStringLiteral("SplashDelay"), 0);
+        SaveSetting(QStringLiteral("ShutDown"), confirm ? 1 : 0);
+        seedSet([](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
+        QVERIFY(SaveStocks());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QCoreApplication::applicationFilePath(), {QLatin1String(QuitArg), window, way});
+        QVERIFY(program.waitForStarted(10000));
+        const bool ended = program.waitForFinished(60000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        QVERIFY2(ended, "the program still runs after Shut Down");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        SingleInstance next(defaultDataDir());
+        QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
+        QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("IBM"));
+    }
+
     void shutDownDuringAnUpdateEndsTheProgram()
     {
         TempProfile profile;
@@ -141,6 +315,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], ProgramArg) == 0)
         return runAsProgram(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], QuitArg) == 0)
+        return quitAsProgram(argc, argv);
     QApplication app(argc, argv);
     TestShutDownBusy test;
     return QTest::qExec(&test, argc, argv);
