@@ -32,6 +32,7 @@
 #include "portfolio/ui/StkSet.h"
 #include "portfolio/ui/frmPurchace.h"
 #include "reports/ui/SummaryOpt.h"
+#include "reports/ui/Zoom.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -542,6 +543,60 @@ private slots:
         w->Panel1_Click(4);
         QVERIFY(summaryOptions() && summaryOptions()->isVisible());
         summaryOptions()->cmdCancel_Click();
+    }
+
+    // A right click on another stock's node (the menu dismissed) and a
+    // click on its news leaf make that stock current: the sheet on screen
+    // follows it, so Zoom and Reports act on the stock the user sees.
+    void anotherStockCurrentShowsItsSheet()
+    {
+        for (const char *stock : {"ACME", "BOLT"})
+            copyFixturePage(QStringLiteral("IBM_it.Sh"), QLatin1String(stock) + QStringLiteral("_it.Sh"));
+        QStringList opened;
+        setUrlOpenerHandler([&](const QUrl &u) {
+            opened << (u.isLocalFile() ? u.toLocalFile() : u.toString());
+            return true;
+        });
+        installZoomWindows();
+        const auto reportMenuItem = [this](int item) {
+            QTest::mouseMove(w->Panel1[5]);
+            QTest::mouseClick(w->Panel1[5], Qt::LeftButton);
+            QTRY_VERIFY(w->mnuReports->isVisible());
+            const QPoint at = w->mnuReports->actionGeometry(w->mnuReport[item]).center();
+            QTest::mouseMove(w->mnuReports, at);
+            QTest::mouseClick(w->mnuReports, Qt::LeftButton, {}, at);
+        };
+        const std::function<void()> routes[] = {
+            [this] {
+                const QPoint at = nodeCentre("ID1");
+                QTest::mouseMove(w->TreeView1->viewport(), at);
+                QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {}, at);
+                QTRY_VERIFY(w->mnuTrees->isVisible());
+                QTest::keyClick(w->mnuTrees, Qt::Key_Escape);
+            },
+            [this] { clickNode("Y1"); },
+        };
+        for (const auto &route : routes) {
+            clickNode("IT0");
+            QCOMPARE(w->FGModel->TextMatrix(1, 2), QStringLiteral("Acme Corp\r\nInsider Trades"));
+            route();
+            QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
+            QCOMPARE(w->FGModel->TextMatrix(1, 2), QStringLiteral("Bolt Industries\r\nInsider Trades"));
+            QTest::mouseMove(w->Picture1[3]);
+            QTest::mouseClick(w->Picture1[3], Qt::LeftButton); // Zoom
+            Zoom *zoom = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *z = qobject_cast<Zoom *>(top); z && z->isVisible())
+                    zoom = z;
+            QVERIFY(zoom);
+            QCOMPARE(zoom->FGModel->TextMatrix(1, 2), QStringLiteral("Bolt Industries\r\nInsider Trades"));
+            zoom->close();
+            opened.clear();
+            reportMenuItem(0); // the sheet's HTML report
+            QCOMPARE(opened.size(), 1);
+            QVERIFY2(opened[0].endsWith(QLatin1String("/Insiders Traders/BOLT.htm")), qPrintable(opened[0]));
+        }
+        setUrlOpenerHandler({});
     }
 
     void aNewSetRedrawsThePriceSheet()
