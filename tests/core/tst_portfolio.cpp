@@ -1,11 +1,13 @@
 #include "core/DataDir.h"
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
+#include "core/UpdateGuard.h"
 #include "support/FileSizeLimit.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -310,6 +312,68 @@ private slots:
             });
         }
         QCOMPARE(int(CheckSold(1, 100, QStringLiteral("ACME"))), expected);
+    }
+
+    // The trades' owner: while an Update runs, adding, removing or clearing
+    // trades is refused with the run's message and changes nothing; edits
+    // and the run's last sales go through. A failed write changes nothing
+    // (the run's last sales stay for the next save). Every change is said.
+    void ownerRefusesDuringARunAndSaysEachChange()
+    {
+        TempProfile profile;
+        seedPortfolio([](PortArray &p) {
+            p[1] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 100, 1);
+            p[2] = trade(QStringLiteral("ACME"), QStringLiteral("Sell"), 40, 1);
+        });
+        QVERIFY(WritePortfolio());
+        Portfolio &owner = portfolio();
+        QSignalSpy said(&owner, &Portfolio::changed);
+        const QString running = updateRunningMessage();
+        const PortArray before = Port;
+
+        setUpdateRunning(true);
+        QCOMPARE(owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)), running);
+        QCOMPARE(owner.deleteTrades({2}), running);
+        QCOMPARE(owner.clear(), running);
+        QCOMPARE(owner.store(5, trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 5)), running);
+        QCOMPARE(UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("BOLT"), 5, 0, QString(), 1, QString(), 0, 5, 5),
+                 running);
+        QVERIFY(Port == before);
+        QCOMPARE(said.size(), 0);
+        PortRec edited = Port[2];
+        edited.Shares = 30;
+        QCOMPARE(owner.editTrades({{2, edited}}), QString());
+        QCOMPARE(owner.editTrades({{3, edited}}), QStringLiteral("There is no such trade."));
+        QVERIFY(owner.applyLastSale(QStringLiteral("ACME"), QStringLiteral("12 1/4")));
+        QVERIFY(owner.applyLastSale(QStringLiteral("GONE"), QStringLiteral("1")));
+        QCOMPARE(said.size(), 2);
+        {
+            FileSizeLimit full(1024);
+            QString why;
+            QVERIFY(!owner.applyLastSale(QStringLiteral("ACME"), QStringLiteral("13"), &why));
+            QVERIFY(!why.isEmpty());
+            QVERIFY(owner.unsaved());
+        }
+        QCOMPARE(Port[1].Extra, QStringLiteral("13"));
+        setUpdateRunning(false);
+        QVERIFY(owner.applyLastSale(QStringLiteral("GONE"), QStringLiteral("1"))); // the next save files it
+        QVERIFY(!owner.unsaved());
+        ReadPortfolio();
+        QCOMPARE(Port[1].Extra, QStringLiteral("13"));
+        QCOMPARE(Port[2].Shares, qint16(30));
+
+        said.clear();
+        {
+            FileSizeLimit full(1024);
+            QVERIFY(!owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)).isEmpty());
+        }
+        QCOMPARE(PortCount, short(2));
+        QCOMPARE(said.size(), 0);
+        QCOMPARE(owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)), QString());
+        QCOMPARE(Port[3].RefId, qint16(3));
+        QCOMPARE(owner.deleteTrades({1, 2}), QString());
+        QCOMPARE(PortCount, short(1));
+        QCOMPARE(said.size(), 2);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/DataDir.h"
 #include "core/SharedState.h"
 #include "core/StockSet.h"
+#include "core/UpdateGuard.h"
 #include "support/GoldenFile.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cmath>
@@ -479,6 +481,81 @@ private slots:
         resetStocks();
         ReadStocks();
         QCOMPARE(Sets[7].LastSale, QStringLiteral("1.50"));
+    }
+
+    // The set's owner: while an Update runs, every method that would add,
+    // move or remove a stock, or put another set in place, refuses with
+    // the run's message and changes nothing; fields change by symbol at
+    // any time, a symbol no longer in the set gets nothing; every change
+    // is said once, with its kind.
+    void ownerRefusesDuringARunAndSaysEachChange()
+    {
+        TempProfile profile;
+        profile.createProgramKey();
+        seedSet([](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("IBM");
+            s[1].Symbol = QStringLiteral("ACME");
+        });
+        QVERIFY(SaveStocks());
+        StockSet &owner = stockSet();
+        QSignalSpy said(&owner, &StockSet::changed);
+        const auto kinds = [&] {
+            QList<StockSet::Change> k;
+            for (const QList<QVariant> &args : std::as_const(said))
+                k << args.at(0).value<StockSet::Change>();
+            said.clear();
+            return k;
+        };
+        const QString running = updateRunningMessage();
+        SetDraft dropAcme;
+        dropAcme.symbols = {QStringLiteral("IBM")};
+        SetDraft limitsOnly;
+        limitsOnly.symbols = {QStringLiteral("IBM"), QStringLiteral("ACME")};
+        limitsOnly.limits[QStringLiteral("ACME")].high = 50;
+
+        setUpdateRunning(true);
+        const SetRecords before = Sets;
+        QVERIFY(!owner.read());
+        QCOMPARE(owner.switchTo(1), running);
+        QCOMPARE(owner.remove(1, QStringLiteral("ACME")), running);
+        QVERIFY(!owner.compact());
+        QCOMPARE(owner.commit(0, dropAcme), running);
+        QCOMPARE(owner.commit(2, dropAcme), running); // another set's stocks wait too
+        QVERIFY(Sets == before);
+        QCOMPARE(CurSetNo, short(0));
+        QCOMPARE(kinds(), QList<StockSet::Change>{});
+        // A quote for a stock that is gone touches nothing.
+        QVERIFY(!owner.applyQuote(QStringLiteral("GONE"), {{&StockRec::LastSale, QStringLiteral("9")}}));
+        QVERIFY(!owner.clearQuote(QStringLiteral("GONE")));
+        QVERIFY(!owner.setRating(QStringLiteral("GONE"), 2));
+        QVERIFY(!owner.setLimits(QStringLiteral("GONE"), 1.0f, 2.0f).isEmpty());
+        QVERIFY(Sets == before);
+        QCOMPARE(kinds(), QList<StockSet::Change>{});
+        // Fields change during the run, by symbol; a quote never moves a stock.
+        QVERIFY(owner.applyQuote(QStringLiteral("ACME"),
+                                 {{&StockRec::LastSale, QStringLiteral("12")}, {&StockRec::Symbol, QStringLiteral("X")}}));
+        QVERIFY(owner.setRating(QStringLiteral("ACME"), 2));
+        QVERIFY(owner.clearQuote(QStringLiteral("IBM")));
+        QCOMPARE(owner.setLimits(QStringLiteral("IBM"), 1.0f, std::nullopt), QString());
+        QCOMPARE(owner.commit(0, limitsOnly), QString());
+        QCOMPARE(Sets[1].Symbol, QStringLiteral("ACME"));
+        QCOMPARE(Sets[1].LastSale, QStringLiteral("12"));
+        QCOMPARE(Sets[1].HighTarget, 50.0f);
+        QCOMPARE(Sets[0].Name, QStringLiteral("No Current Stock"));
+        QCOMPARE(kinds(), QList<StockSet::Change>(5, StockSet::Change::Fields));
+        setUpdateRunning(false);
+
+        QCOMPARE(owner.remove(0, QStringLiteral("ACME")), QString()); // not the stock asked for: nothing
+        QCOMPARE(kinds(), QList<StockSet::Change>{});
+        QCOMPARE(owner.remove(0, QStringLiteral("IBM")), QString());
+        QCOMPARE(Sets[0].Symbol, QStringLiteral("ACME"));
+        QCOMPARE(SetCount, short(1));
+        QVERIFY(owner.rename(0, QStringLiteral("Mine")));
+        QCOMPARE(owner.switchTo(2), QString());
+        QCOMPARE(kinds(), (QList<StockSet::Change>{StockSet::Change::Stocks, StockSet::Change::Name,
+                                                   StockSet::Change::Stocks}));
+        QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("ACME"));
+        QCOMPARE(readSetFile(0)[0].HighTarget, 50.0f);
     }
 
     void usTableRoundTrips()
