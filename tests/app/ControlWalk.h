@@ -268,12 +268,7 @@ protected:
     QString stage(State state, const QString &control)
     {
         QString why;
-        TreeModel &nodes = w->TreeView1->Nodes();
-        for (int p = nodes.find(QStringLiteral("ID1")); p; p = nodes.Parent(p))
-            nodes.setExpanded(p, true);
-        QTreeWidgetItem *stock = w->TreeView1->itemOf(nodes.find(QStringLiteral("ID1"))); // ACME
-        w->TreeView1->scrollToItem(stock);
-        clickAt(w->TreeView1->viewport(), w->TreeView1->visualItemRect(stock).center());
+        clickStockNode(QStringLiteral("ID1")); // ACME
         w->SelectSymbol(QStringLiteral("ACME"));
         w->FG_Current();
         switch (state) {
@@ -306,6 +301,29 @@ protected:
     }
 
     // Set n chosen from the set menu.
+    // Items the program never offers, and why.
+    static QHash<QString, QString> neverOffered()
+    {
+        const QString noExport = QStringLiteral("no export of this kind");
+        return {
+            {QStringLiteral("Reports/Microsoft Money"), noExport}, {QStringLiteral("Reports/Access"), noExport},
+            {QStringLiteral("Reports/Word"), noExport},            {QStringLiteral("Reports/Oracle"), noExport},
+            {QStringLiteral("Reports/SQL Server"), noExport},      {QStringLiteral("Reports/Microsoft Mail"), noExport},
+            {QStringLiteral("Start/Update/Hang-up"), QStringLiteral("no dial-up connection here to hang up")},
+        };
+    }
+
+    // A left click on a stock's node of the tree, its branch open.
+    void clickStockNode(const QString &key)
+    {
+        TreeModel &nodes = w->TreeView1->Nodes();
+        for (int p = nodes.find(key); p; p = nodes.Parent(p))
+            nodes.setExpanded(p, true);
+        QTreeWidgetItem *stock = w->TreeView1->itemOf(nodes.find(key));
+        w->TreeView1->scrollToItem(stock);
+        clickAt(w->TreeView1->viewport(), w->TreeView1->visualItemRect(stock).center());
+    }
+
     QString chooseSet(short n) { return perform(QStringLiteral("Sets/") + plain(w->mnuSet[n]->text())); }
 
     // The pointer moved over the point of control, as a user moves it, then
@@ -348,8 +366,10 @@ protected:
     {
         if (top == w->mnuStart)
             click(w->Panel1[0]);
-        else if (top == w->mnuSets)
+        else if (top == w->mnuSets && w->Panel1[1]->isEnabled())
             click(w->Panel1[1]);
+        else if (top == w->mnuSets) // its label is disabled during a run
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F2);
         else if (top == w->mnuReports)
             click(w->Panel1[5]);
         else if (top == w->mnuTickers)

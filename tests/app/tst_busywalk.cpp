@@ -4,6 +4,8 @@
 // written into the wrong place, no file is damaged, nothing crashes.
 #include "ControlWalk.h"
 
+#include "core/UpdateGuard.h"
+
 #include "reports/ui/SummaryOpt.h"
 
 #include <QPushButton>
@@ -19,7 +21,17 @@ class TestBusyWalk : public ControlWalk
     // the windows and menus it opened are closed again.
     void walkWhileBusy(const QHash<QString, Row> &rows, const QStringList &names, QStringList *walked)
     {
+        // Outside a run what a control removes is put back for the next
+        // one, as the user's files held it.
+        const SetRecords stocks = Sets;
+        const PortArray trades = Port;
         for (const QString &name : names) {
+            if (!updateRunning() && (Sets != stocks || Port != trades)) {
+                resetStocks(stocks);
+                resetPortfolio(trades);
+                QVERIFY(SaveStocks() && WritePortfolio());
+                w->initTree();
+            }
             QSet<QWidget *> before;
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->isVisible())
@@ -75,13 +87,45 @@ class TestBusyWalk : public ControlWalk
         return walkedInside;
     }
 
+    // The walk's controls: all but those that end the run or the program
+    // (tested on their own) and those never offered.
+    QStringList busyControls()
+    {
+        QStringList names;
+        for (const QString &n : controlNames())
+            if (!n.contains(QLatin1String("Shut Down")) && n != QLatin1String("Alt+X") && n != QLatin1String("Toolbar 0")
+                && n != QLatin1String("Esc") && !n.contains(QLatin1String("Update")) && n != QLatin1String("Alt+U")
+                && n != QLatin1String("F4") && !n.startsWith(QLatin1String("Consultation/"))
+                && !neverOffered().contains(n))
+                names << n;
+        return names;
+    }
+
+    static QString missed(const QStringList &names, const QStringList &walked)
+    {
+        QStringList left;
+        for (const QString &n : names)
+            if (!walked.contains(n))
+                left << n;
+        return QStringLiteral("%1 of %2 controls not reached: %3").arg(left.size()).arg(names.size()).arg(left.join(", "));
+    }
+
 private slots:
-    // Every control of the walk while an Update waits for BOLT's quote,
-    // every question answered Yes: nothing done inside the run's wait may
-    // put a quote into another stock's record or damage a file. The set
-    // and the portfolio read back whole, each stock with its own quote.
+    // Every control of the walk while an Update, or an Update of the
+    // selected stock (BOLT), waits for BOLT's quote, every question
+    // answered Yes; first of all another stock (CRWN) is clicked in the
+    // tree. Nothing done inside the run's wait may put a quote into another
+    // stock's record or damage a file: the set and the portfolio read back
+    // whole, each stock with its own quote. Every control is reached.
+    void everyControlDuringAnUpdate_data()
+    {
+        QTest::addColumn<bool>("selectedOnly");
+        QTest::newRow("Update") << false;
+        QTest::newRow("Update Selected Stock") << true;
+    }
     void everyControlDuringAnUpdate()
     {
+        QFETCH(bool, selectedOnly);
         Stage stage;
         START_TEST_SERVER(stage.mail);
         QVERIFY(openStage(stage, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT"),
@@ -101,13 +145,7 @@ private slots:
         QHash<QString, Row> byName;
         for (const Row &r : table())
             byName.insert(r.control, r);
-        QStringList names;
-        for (const QString &n : controlNames())
-            // Not those that end the run or the program (tested on their own).
-            if (!n.contains(QLatin1String("Shut Down")) && n != QLatin1String("Alt+X") && n != QLatin1String("Toolbar 0")
-                && n != QLatin1String("Esc") && !n.contains(QLatin1String("Update")) && n != QLatin1String("Alt+U")
-                && n != QLatin1String("F4") && !n.startsWith(QLatin1String("Consultation/")))
-                names << n;
+        const QStringList names = busyControls();
 
         stage.site.setBehaviour(QStringLiteral("/fq/quotecom/quote?symbols=BOLT"), {FixtureSite::Mode::Hold});
         YesToEverything yes;
@@ -121,18 +159,24 @@ private slots:
             if (!held)
                 return;
             user.stop();
+            clickStockNode(QStringLiteral("ID3")); // CRWN
             walkWhileBusy(byName, names, &walked);
             runningThroughout = w->runActive();
             stage.site.releaseHeld();
         });
         stage.site.clearRequests();
         user.start();
-        click(w->Picture1[0]); // the run, the walk inside its wait for BOLT's quote
+        // The run, the walk inside its wait for BOLT's quote.
+        if (selectedOnly) {
+            clickStockNode(QStringLiteral("ID2")); // BOLT
+            QCOMPARE(perform(QStringLiteral("Start/Update/Update Selected Stock")), QString());
+        } else {
+            click(w->Picture1[0]);
+        }
         user.stop();
         QVERIFY2(held, "the run never waited for BOLT's quote");
         QVERIFY2(runningThroughout, "the run ended during the walk");
-        QVERIFY2(walked.size() > names.size() / 2,
-                 qPrintable(QStringLiteral("only %1 of %2 controls ran").arg(walked.size()).arg(names.size())));
+        QVERIFY2(walked.size() == names.size(), qPrintable(missed(names, walked)));
         QCOMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
 
         // What the files hold, read afresh: whole, and every record with a
@@ -180,7 +224,8 @@ private slots:
                  "the summary generation never let events run");
         wrong = ownRecords();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QVERIFY(walkedInReport.size() > names.size() / 2 && walkedInSummary.size() > names.size() / 2);
+        QVERIFY2(walkedInReport.size() == names.size(), qPrintable(missed(names, walkedInReport)));
+        QVERIFY2(walkedInSummary.size() == names.size(), qPrintable(missed(names, walkedInSummary)));
         delete w;
     }
 

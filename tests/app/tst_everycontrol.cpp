@@ -44,16 +44,7 @@ private slots:
         for (const Row &r : rows)
             if (!r.control.endsWith(QLatin1String("/*")) && !names.contains(r.control))
                 failures << r.control + QStringLiteral(": no such control in the window");
-        // Items the program never offers, and why.
-        const QHash<QString, QString> never = {
-            {QStringLiteral("Reports/Microsoft Money"), QStringLiteral("no export of this kind")},
-            {QStringLiteral("Reports/Access"), QStringLiteral("no export of this kind")},
-            {QStringLiteral("Reports/Word"), QStringLiteral("no export of this kind")},
-            {QStringLiteral("Reports/Oracle"), QStringLiteral("no export of this kind")},
-            {QStringLiteral("Reports/SQL Server"), QStringLiteral("no export of this kind")},
-            {QStringLiteral("Reports/Microsoft Mail"), QStringLiteral("no export of this kind")},
-            {QStringLiteral("Start/Update/Hang-up"), QStringLiteral("no dial-up connection here to hang up")},
-        };
+        const QHash<QString, QString> never = neverOffered();
 
         // The quitting controls last, each on a window of its own: a window
         // that has begun to quit takes no second quit.

@@ -718,7 +718,7 @@ void frmMain::Panel1_Click(int index)
     const QPoint at = Panel1[qBound(0, index, 7)]->mapToGlobal(QPoint(0, 0));
     if (index == 0)
         mnuStart->popup(at);
-    else if (index == 1 && !runActive())
+    else if (index == 1) // its label takes no click during a run; its key does, and a set chosen then is refused
         mnuSets->popup(at);
     else if (index == 2)
         MsgBox(QStringLiteral("This option will be available in the next coming version, stay tune!"),
