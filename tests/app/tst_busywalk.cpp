@@ -5,10 +5,15 @@
 #include "ControlWalk.h"
 
 #include "core/UpdateGuard.h"
+#include "retrieval/AutoUpdate.h"
 
+#include "platform/ui/WidgetDialogs.h"
+#include "portfolio/ui/Properties.h"
 #include "reports/ui/SummaryOpt.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <QtTest>
 
@@ -229,6 +234,103 @@ private slots:
         delete w;
     }
 
+
+    // The auto-update timer comes due while a window is open. Under a
+    // modal window (the set editor, a purchase, a question box) the run
+    // waits until the window has closed, then runs; beside a properties
+    // card it runs, and the card's OK while the run waits for a quote
+    // stores the limit for the card's own stock. Each stock keeps its own
+    // quote.
+    void timerRunWithAWindowOpen_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *window : {"set editor", "purchase", "question", "properties"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+    void timerRunWithAWindowOpen()
+    {
+        QFETCH(QString, window);
+        Stage staged;
+        START_TEST_SERVER(staged.mail);
+        QVERIFY(openStage(staged, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT"),
+                                  QStringLiteral("CRWN")}));
+        const SetRecords ownQuotes = Sets;
+        for (int box = 0; box < BatchBoxCount; ++box)
+            SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 ? 1 : 0);
+        UnloadOptions();
+        WidgetDialogs boxes; // real boxes, answered with keys
+        DialogHandler *scripted = setDialogHandler(&boxes);
+        QVERIFY(stage(Stock, QString()).isEmpty());
+        QPointer<Properties> card;
+        if (window == QLatin1String("set editor"))
+            click(w->Picture1[4]);
+        else if (window == QLatin1String("purchase"))
+            QCOMPARE(perform(QStringLiteral("Tree/Buy")), QString());
+        else if (window == QLatin1String("properties")) {
+            QTest::mouseClick(w->img[0], Qt::LeftButton);
+            QTest::mouseDClick(w->img[0], Qt::LeftButton);
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<Properties *>(top); p && p->isVisible())
+                    card = p;
+            QVERIFY(card && card->symbol == QStringLiteral("ACME"));
+        }
+        const bool modal = !card;
+        const int before = staged.site.requestCount();
+        staged.site.setBehaviour(QStringLiteral("/fq/quotecom/quote?symbols=BOLT"), {FixtureSite::Mode::Hold});
+
+        // Everything from here on comes from the event loop, as the user's
+        // keys do; the question box runs a loop of its own.
+        int step = 0;
+        bool waited = true;
+        QSignalSpy ticks(w->Timer1, &QTimer::timeout);
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (step == 0 && (!modal || QApplication::activeModalWidget())) {
+                UpdateInterval = 1; // due at every tick
+                TimerCount = 0;
+                ticks.clear();
+                w->Timer1->start(1);
+                ++step;
+            } else if (step == 1 && (!modal || ticks.size() >= 3)) { // came due, and due again
+                if (modal)
+                    w->Timer1->stop(); // beside the card it runs inside the tick
+                waited = !modal || (staged.site.requestCount() == before && !w->runActive());
+                if (modal)
+                    QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+                ++step;
+            } else if (step == 2 && staged.site.requestCount() > before) {
+                bool held = false;
+                for (const QByteArray &r : staged.site.requests())
+                    held = held || r.contains("symbols=BOLT");
+                if (!held)
+                    return;
+                if (card) {
+                    card->txtTarget[0]->setFocus();
+                    card->txtTarget[0]->selectAll();
+                    QTest::keyClicks(card->txtTarget[0], QStringLiteral("7"));
+                    click(card->cmdOK);
+                }
+                staged.site.releaseHeld();
+                ++step;
+            }
+        });
+        user.start(20);
+        if (window == QLatin1String("question"))
+            QTimer::singleShot(0, w, [this] { perform(QStringLiteral("Edit/Delete Share")); }); // its own loop
+        QTRY_VERIFY_WITH_TIMEOUT(step == 3 && !w->runActive(), 60000);
+        user.stop();
+        w->Timer1->stop();
+        setDialogHandler(scripted);
+        QVERIFY2(waited, "the run started under the modal window");
+        ReadStocks();
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(Sets[size_t(i)].Symbol, ownQuotes[size_t(i)].Symbol);
+            QCOMPARE(Sets[size_t(i)].Name, ownQuotes[size_t(i)].Name);
+            QCOMPARE(Sets[size_t(i)].LastSale, ownQuotes[size_t(i)].LastSale);
+            QCOMPARE(Sets[size_t(i)].LowTarget, card && i == 1 ? 7.0f : 0.0f);
+        }
+        delete w;
+    }
 };
 
 QTEST_MAIN(TestBusyWalk)
