@@ -105,9 +105,10 @@ private slots:
     }
 
     // A run writes quotes into the current set's records: while one waits on
-    // a page, no route switches the set (F2, the set menu, the label), and
-    // the other set's file is left untouched. After the run the set menu
-    // works again.
+    // a page, no route switches the set (F2 opens the set menu, whose choice
+    // is refused with the run's message; the label takes no click), and the
+    // other set's file is left untouched. After the run the set menu works
+    // again.
     void noSetSwitchDuringARun()
     {
         FixtureSite site;
@@ -132,6 +133,7 @@ private slots:
 
         frmMain *w = open();
         QCOMPARE(CurSetNo, short(0));
+        ScriptedDialogs dialogs;
         QList<short> seen;
         bool menuShown = false;
         QTimer poll;
@@ -153,7 +155,9 @@ private slots:
         QTimer::singleShot(10000, w, [w] { w->StopUpdate(); }); // a bound, should the poll never fire
         w->Picture1_Click(0);
         QCOMPARE(seen, QList<short>{0});
-        QVERIFY(!menuShown);
+        QVERIFY(menuShown);
+        QCOMPARE(dialogs.shown().size(), 2);
+        QCOMPARE(dialogs.shown().last().title, QStringLiteral("Update running"));
         QCOMPARE(Sets[0].Symbol, QStringLiteral("IBM"));
         QVERIFY(setTwo.open(QIODevice::ReadOnly));
         QCOMPARE(setTwo.readAll(), setTwoBefore);

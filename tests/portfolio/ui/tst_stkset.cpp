@@ -225,6 +225,35 @@ private slots:
         QCOMPARE(limitsOnDisk(), QList<float>({12345.67f, 200.0f, 7.25f, 99.99f}));
     }
 
+    // A limit the properties card could not save (a full disk) is kept
+    // while the program runs, as the card says: the set editor shows it,
+    // and the editor's OK files it once there is room.
+    void limitKeptAfterAFailedSaveReachesTheFile()
+    {
+        writeRecords(0, {{0, stock("IBM", 1, 2)}});
+        ScriptedDialogs dialogs;
+        RecordingMainWindow main;
+        QPointer<Properties> card = ShowProperties(nullptr, QStringLiteral("IBM"));
+        typeInto(card->txtTarget[0], QStringLiteral("5"));
+        {
+            FileSizeLimit full(16);
+            click(card->cmdOK);
+        }
+        QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("Your changes are kept while Brindlewick runs")));
+        click(card->cmdCancel);
+        QTRY_VERIFY(!card);
+        QCOMPARE(readSetFile(0)[0].LowTarget, 1.0f);
+
+        ShowStkSet(nullptr);
+        StkSet *editor = setEditor();
+        clickRow(editor->lstStk, 0);
+        QCOMPARE(editor->txtAlert[0]->text(), QStringLiteral("5"));
+        click(editor->cmdOK);
+        QTRY_VERIFY(!setEditor());
+        QCOMPARE(readSetFile(0)[0].LowTarget, 5.0f);
+        QCOMPARE(readSetFile(0)[0].HighTarget, 2.0f);
+    }
+
     // A set holds each stock once: renaming one to a symbol the set
     // already lists is refused as adding it is. A set name the settings
     // cannot take is said, and the editor shows the name that is kept.
