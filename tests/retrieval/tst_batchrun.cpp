@@ -7,16 +7,22 @@
 #include "retrieval/transport/RunState.h"
 #include "retrieval/transport/SocketFetch.h"
 #include "retrieval/transport/TransferFetch.h"
+#include "core/Portfolio.h"
 #include "core/Sites.h"
+#include "core/StockSet.h"
 #include "platform/Latin1File.h"
+#include "platform/PathResolver.h"
+#include "retrieval/PriceFetch.h"
 #include "services/Adviser.h"
 #include "services/SmtpClient.h"
 #include "support/DeadPort.h"
+#include "support/FileSizeLimit.h"
 #include "support/site/FixtureSite.h"
 #include "support/RecordingMainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -375,6 +381,45 @@ private slots:
         UpdateInterval = 0;
         AutoUpdateTick([] { return true; }, [&] { ++presses; });
         QCOMPARE(window.windowCaption, before);
+    }
+
+    // A run whose saves of the set and the portfolio fail (a full disk)
+    // says so at its end beside the pages; the quotes stay in the records
+    // and the next save files them.
+    void failedSavesAreSaidAtTheEnd()
+    {
+        TempProfile profile;
+        profile.createProgramKey();
+        QVERIFY(QDir().mkpath(DataDir + QStringLiteral("/Cache/DataSheet")));
+        FixtureSite site;
+        QVERIFY(site.start());
+        setAllSiteHosts(site.host());
+        SetRecords stocks;
+        stocks[0].Symbol = QStringLiteral("ACME");
+        resetStocks(stocks);
+        PortArray trades;
+        for (int i = 1; i <= 40; ++i) // a portfolio file larger than the disk's room
+            trades[size_t(i)] = PortRec{QStringLiteral("ACME"), QString(200, QLatin1Char('d')), 10, 1, 0, QString(),
+                                        QStringLiteral("Buy"), 0, qint16(i)};
+        resetPortfolio(trades);
+        QVERIFY(SaveStocks() && WritePortfolio());
+        const QByteArray setBefore = readBinaryFile(resolvePath(setFilePath())).value();
+        Run run({1});
+        run.table[1] = [] { UpdatePrices(); };
+        tickOnly({1});
+        {
+            FileSizeLimit full(8192);
+            UpdateAll(run.toolbar, run.table, run.services);
+        }
+        const QString said = run.window.panels[6];
+        QVERIFY2(said.contains(QLatin1String("The stock set could not be saved: File too large"))
+                     && said.contains(QLatin1String("The portfolio could not be saved: File too large")),
+                 qPrintable(said));
+        QCOMPARE(Sets[0].Name, QStringLiteral("Acme Widgets Inc"));
+        QCOMPARE(Port[1].Extra, Sets[0].LastSale);
+        QCOMPARE(readBinaryFile(resolvePath(setFilePath())).value(), setBefore);
+        QVERIFY(SaveStocks() && WritePortfolio());
+        QCOMPARE(readSetFile(0)[0].Name, QStringLiteral("Acme Widgets Inc"));
     }
 };
 
