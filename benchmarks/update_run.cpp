@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -47,20 +48,38 @@ struct Result
     double firstRatio = 0, ratioMin = 0, ratioMedian = 0, floorRatio = 0, ownUs = 0, cpuRatio = 0, ownCpuUs = 0;
 };
 
-Result measure(const QString &root, const QStringList &symbols, int runs)
+// A profile holding the set and a 100-trade portfolio, the site serving
+// every page with quotes that change from run to run, and a fresh main
+// window to run in.
+struct Stage
 {
     TempProfile profile;
-    profile.createProgramKey();
-    SaveSetting(QStringLiteral("RunOnce"), 1);
     QAtomicInt generation;
-    FixtureSite site(root);
-    bench::changeQuotes(site, root, &generation);
-    if (!site.start())
+    FixtureSite site;
+    std::unique_ptr<bench::Window> window;
+
+    Stage(const QString &root, const QStringList &symbols) : site(root)
+    {
+        profile.createProgramKey();
+        SaveSetting(QStringLiteral("RunOnce"), 1);
+        bench::changeQuotes(site, root, &generation);
+        if (!site.start())
+            return;
+        setAllSiteHosts(site.host());
+        bench::fillSet(symbols);
+        bench::fillPortfolio(symbols, 100);
+        window = std::make_unique<bench::Window>();
+    }
+};
+
+Result measure(const QString &root, const QStringList &symbols, int runs)
+{
+    Stage stage(root, symbols);
+    if (!stage.window)
         return {};
-    setAllSiteHosts(site.host());
-    bench::fillSet(symbols);
-    bench::fillPortfolio(symbols, 100);
-    bench::Window window;
+    FixtureSite &site = stage.site;
+    QAtomicInt &generation = stage.generation;
+    bench::Window &window = *stage.window;
 
     // The first run: nothing cached yet.
     int before = site.requestCount();
@@ -125,29 +144,21 @@ struct Delayed
 
 Delayed measureDelayed(const QString &root, const QStringList &symbols, int runs, int delayMs)
 {
-    TempProfile profile;
-    profile.createProgramKey();
-    SaveSetting(QStringLiteral("RunOnce"), 1);
-    QAtomicInt generation;
-    FixtureSite site(root);
-    bench::changeQuotes(site, root, &generation);
-    if (!site.start())
+    Stage stage(root, symbols);
+    if (!stage.window)
         return {};
-    setAllSiteHosts(site.host());
-    bench::fillSet(symbols);
-    bench::fillPortfolio(symbols, 100);
-    bench::Window window;
-    window.run(); // the first run, the cache empty, undelayed
+    stage.window->run(); // the first run, the cache empty, undelayed
     FixtureSite::Behaviour late;
     late.delayMs = delayMs;
+    FixtureSite &site = stage.site;
     site.setBehaviourForAll(late);
     std::vector<double> run, client, ratio;
     Delayed d;
     d.stocks = int(symbols.size());
     for (int i = 0; i < runs; ++i) {
-        generation.ref();
+        stage.generation.ref();
         const int before = site.requestCount();
-        run.push_back(window.run());
+        run.push_back(stage.window->run());
         const QList<bench::Request> made = bench::requestsSince(site, before);
         d.requests = int(made.size());
         bool failed = false;
@@ -190,23 +201,14 @@ int delayedMain(const QString &root, const QStringList &all, const QList<int> &s
 // One run after the first, for a profiler told to count inside measuredRun.
 int instructionsMain(const QString &root, const QStringList &symbols)
 {
-    TempProfile profile;
-    profile.createProgramKey();
-    SaveSetting(QStringLiteral("RunOnce"), 1);
-    QAtomicInt generation;
-    FixtureSite site(root);
-    bench::changeQuotes(site, root, &generation);
-    if (!site.start())
+    Stage stage(root, symbols);
+    if (!stage.window)
         return 1;
-    setAllSiteHosts(site.host());
-    bench::fillSet(symbols);
-    bench::fillPortfolio(symbols, 100);
-    bench::Window window;
-    window.run();
-    generation.ref();
-    const int before = site.requestCount();
-    window.measuredRun();
-    std::printf("MEASURED stocks=%lld requests=%d\n", qint64(symbols.size()), site.requestCount() - before);
+    stage.window->run();
+    stage.generation.ref();
+    const int before = stage.site.requestCount();
+    stage.window->measuredRun();
+    std::printf("MEASURED stocks=%lld requests=%d\n", qint64(symbols.size()), stage.site.requestCount() - before);
     return 0;
 }
 
