@@ -2,6 +2,8 @@
 
 #include "platform/ui/CellText.h"
 
+#include <map>
+
 namespace {
 
 // Sheets repeat their texts from fill to fill; a table that grows past this
@@ -10,7 +12,8 @@ constexpr qsizetype MostKept = 200000;
 
 QHash<QString, int> &tableFor(const QFont &font)
 {
-    static QHash<QString, QHash<QString, int>> tables;
+    // A map, whose tables stay where they are while others are added.
+    static std::map<QString, QHash<QString, int>> tables;
     QHash<QString, int> &table = tables[font.key()];
     if (table.size() > MostKept)
         table.clear();
