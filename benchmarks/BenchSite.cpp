@@ -270,11 +270,20 @@ Bare bareFetches(const FixtureSite &site, const QList<Request> &requests)
     }
     b.seconds = t.nsecsElapsed() / 1e9;
     b.cpu = threadCpu() - cpu;
-    t.restart();
-    for (const Request &r : requests)
-        plainFetch(site.port(), "GET " + r.target.toLatin1() + " HTTP/1.0\r\n\r\n");
-    b.floor = t.nsecsElapsed() / 1e9;
+    b.floor = plainFetches(site, requests);
     return b;
+}
+
+double plainFetches(const FixtureSite &site, const QList<Request> &requests, bool *failed)
+{
+    QElapsedTimer t;
+    t.start();
+    bool ok = true;
+    for (const Request &r : requests)
+        ok = plainFetch(site.port(), "GET " + r.target.toLatin1() + " HTTP/1.0\r\n\r\n") && ok;
+    if (failed)
+        *failed = !ok;
+    return t.nsecsElapsed() / 1e9;
 }
 
 Window::Window()
@@ -304,12 +313,18 @@ double Window::run()
     return t.nsecsElapsed() / 1e9;
 }
 
+// Kept out of line, so that a profiler can be told to count inside it alone.
+__attribute__((noinline)) double Window::measuredRun()
+{
+    return run();
+}
+
 Figures figures(std::vector<double> v)
 {
     if (v.empty())
         return {};
     std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2]};
+    return {v.front(), v[v.size() / 2], v.back()};
 }
 
 long residentKb()

@@ -53,6 +53,9 @@ struct Bare
 };
 // The same requests fetched bare, one after another, nothing parsed or written.
 Bare bareFetches(const FixtureSite &site, const QList<Request> &requests);
+// Seconds for the same addresses fetched by a plain one-request-at-a-time
+// client (blocking HTTP/1.0, no Qt); false in failed when one failed.
+double plainFetches(const FixtureSite &site, const QList<Request> &requests, bool *failed = nullptr);
 
 // One update run of the set in the current profile, in a fresh main window.
 class Window
@@ -61,6 +64,8 @@ public:
     Window();
     ~Window();
     double run(); // seconds
+    // One run, the only one through this function: where a profiler counts.
+    double measuredRun();
     double lastCpu() const { return m_cpu; } // the calling thread's processor seconds in the last run
     frmMain *window() const { return m_w; }
 
@@ -71,7 +76,7 @@ private:
 
 struct Figures
 {
-    double min = 0, median = 0;
+    double min = 0, median = 0, max = 0;
 };
 Figures figures(std::vector<double> v);
 

@@ -1,12 +1,16 @@
-// Every data sheet filled from its cached pages into a grid model (no
-// widget), as the main window's sheets are drawn, with each page grown to
-// about 100 KB and to about 5 MB. The pages are those an update run over the
-// fixture site caches; each is grown by repeating a row of its longest
-// table. Prints, per sheet, min and median per 100 KB of page at each size
-// and how much the cost per 100 KB grows from 100 KB to 5 MB (1.00: linear)
-// with the grid's rows at each size (a sheet whose rows stay the same does
-// not read the rows its page was grown by: its figure is the page's scan),
-// then a last line a script can read with the worst sheet of each.
+// Every data sheet filled from its cached pages, each page grown to about
+// 100 KB and to about 5 MB, for a stock the fixture site has every page of
+// (ACME): once into a grid model alone (no widget), and once through the
+// real main window (the fill, the fit of the grid's rows and columns to
+// their texts, and the paint that shows it). The pages are those an update
+// run over the fixture site caches; each is grown by repeating a row of its
+// longest table. Prints, per sheet, min / median / max per 100 KB of page at
+// each size, how much the view's cost per 100 KB grows from 100 KB to 5 MB
+// (1.00: linear) and the grid's rows at each size (a sheet whose rows stay
+// the same does not read the rows its page was grown by: its figure is the
+// page's scan), then a last line a script can read.
+// Fails (status 1) when any sheet shows a no-data message: such a figure
+// times no page read at all.
 //
 //   sheet_fill [runs]   (default 5 at 100 KB, 3 at 5 MB)
 #include "BenchSite.h"
@@ -16,7 +20,9 @@
 #include "core/SharedState.h"
 #include "core/Sites.h"
 #include "core/Stocks.h"
+#include "mainwindow/ui/frmMain.h"
 #include "platform/Heap.h"
+#include "platform/ui/FlexGridView.h"
 #include "platform/PathResolver.h"
 #include "sheets/market/AnalystActions.h"
 #include "sheets/market/FundPages.h"
@@ -43,17 +49,24 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
 
-// The page grown to about `bytes` by copies of a middle row of its longest table.
+// The page grown to about `bytes` by copies of a middle row of its longest
+// table. Where that table stands inside another table's cell it lists the
+// labels of a table of a fixed shape (an estimates table's rows), and so
+// does every table of such a page: the page's last table is repeated
+// instead, for the sheets to pass over.
 QByteArray grown(const QByteArray &page, qsizetype bytes)
 {
     const QByteArray lower = page.toLower();
     qsizetype bestStart = -1, bestEnd = -1, bestRows = 0;
+    bool bestNested = false;
     for (qsizetype open = lower.indexOf("<table"); open >= 0; open = lower.indexOf("<table", open + 6)) {
         const qsizetype next = lower.indexOf("<table", open + 6);
         qsizetype close = lower.indexOf("</table", open);
@@ -65,6 +78,7 @@ QByteArray grown(const QByteArray &page, qsizetype bytes)
         for (qsizetype r = lower.indexOf("<tr", open); r >= 0 && r < close; r = lower.indexOf("<tr", r + 3))
             ++rows;
         if (rows > bestRows) {
+            bestNested = lower.left(open).count("<table") > lower.left(open).count("</table");
             bestRows = rows;
             bestStart = open;
             bestEnd = close;
@@ -78,6 +92,13 @@ QByteArray grown(const QByteArray &page, qsizetype bytes)
     qsizetype end = lower.indexOf("<tr", row + 3);
     if (end < 0 || end > bestEnd)
         end = bestEnd;
+    if (bestNested) {
+        row = lower.lastIndexOf("<table");
+        end = lower.indexOf("</table>", row);
+        if (end < 0)
+            return QByteArray();
+        end += 8;
+    }
     const QByteArray copy = page.mid(row, end - row);
     if (copy.isEmpty())
         return QByteArray();
@@ -126,10 +147,42 @@ std::vector<Sheet> sheets()
     return s;
 }
 
+// One sheet's figures at one page size.
+struct Figure
+{
+    double min = 0, median = 0, max = 0; // ms per 100 KB of page
+    int rows = 0;                        // the grid's rows after the fill
+};
+
 struct Result
 {
-    double min100k = 0, median100k = 0, min5m = 0, median5m = 0;
-    int rows100k = 0, rows5m = 0; // the grid's rows after the fill
+    Figure grid[2], view[2]; // at 100 KB, at 5 MB
+};
+
+// A sheet shows its no-data message (or an empty one-cell message) as the
+// grid's only row: a figure taken on it would time no reading at all.
+bool showsNoData(const FlexGrid &grid)
+{
+    return grid.Rows() < 2;
+}
+
+Figure figureOf(std::vector<double> ms, int rows)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms.front(), ms[ms.size() / 2], ms.back(), rows};
+}
+
+// Counts the paints of a widget.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
 
 } // namespace
@@ -150,12 +203,11 @@ int main(int argc, char **argv)
     if (!site.start())
         return 1;
     setAllSiteHosts(site.host());
-    const QStringList known = {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT")};
-    bench::fillSet(known);
-    {
-        bench::Window window; // caches every page of every sheet
-        window.run();
-    }
+    // ACME: the stock the fixture site has every per-symbol page for.
+    const QString stock = QStringLiteral("ACME");
+    bench::fillSet({stock, QStringLiteral("IBM"), QStringLiteral("BOLT")});
+    bench::Window view; // the real main window, offscreen or on the display
+    view.run();         // caches every page of every sheet
 
     // The cached pages as the run left them.
     QHash<QString, QByteArray> pages;
@@ -169,13 +221,16 @@ int main(int argc, char **argv)
             pages.insert(file, f.readAll());
     }
 
-    RecordingMainWindow window;
-    window.grid.setWidth(12000);
     ReadStocks();
-    CurSymbol = QStringLiteral("IBM");
+    CurSymbol = stock;
+    frmMain *w = view.window();
+    PaintCount painted;
+    w->FG->viewport()->installEventFilter(&painted);
     const std::vector<Sheet> all = sheets();
     std::vector<Result> results(all.size());
-    for (const qsizetype size : {qsizetype(100 * 1024), qsizetype(5 * 1024 * 1024)}) {
+    QStringList noData;
+    for (const int at : {0, 1}) {
+        const qsizetype size = at == 0 ? qsizetype(100 * 1024) : qsizetype(5 * 1024 * 1024);
         int grownPages = 0;
         for (auto p = pages.cbegin(); p != pages.cend(); ++p) {
             const QByteArray g = grown(p.value(), size);
@@ -185,43 +240,92 @@ int main(int argc, char **argv)
                 ++grownPages;
             }
         }
-        const bool small = size < 1024 * 1024;
         std::printf("%d of %lld cached pages grown to about %lld KB\n", grownPages, qint64(pages.size()),
                     qint64(size / 1024));
+        std::fflush(stdout);
+        const int runs = at == 0 ? runsSmall : runsLarge;
+        const auto per100k = [size](const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6 * (100.0 * 1024) / double(size); };
+        const auto check = [&](const char *name, const char *where, const FlexGrid &grid) {
+            if (showsNoData(grid))
+                noData << QStringLiteral("%1 (%2 at %3 KB): \"%4\"")
+                              .arg(QLatin1String(name), QLatin1String(where))
+                              .arg(size / 1024)
+                              .arg(grid.TextMatrix(0, 0).simplified());
+        };
+        // The grid alone: the sheets' fill into a model, no widget.
+        {
+            RecordingMainWindow model;
+            model.grid.setWidth(w->FGModel->Width());
+            for (size_t s = 0; s < all.size(); ++s) {
+                std::vector<double> ms;
+                for (int r = 0; r < runs; ++r) {
+                    QElapsedTimer t;
+                    t.start();
+                    all[s].fill();
+                    ms.push_back(per100k(t));
+                }
+                results[s].grid[at] = figureOf(ms, model.grid.Rows());
+                check(all[s].name, "grid", model.grid);
+            }
+        }
+        // Through the view: the fill into the main window's grid, the fit
+        // of its rows and columns, and the paint that shows it.
         for (size_t s = 0; s < all.size(); ++s) {
-            std::vector<double> per100k;
-            for (int r = 0; r < (small ? runsSmall : runsLarge); ++r) {
+            std::vector<double> ms;
+            for (int r = 0; r < runs; ++r) {
+                QCoreApplication::processEvents(); // nothing left over from the last sheet
+                const int before = painted.paints;
                 QElapsedTimer t;
                 t.start();
                 all[s].fill();
-                per100k.push_back(t.nsecsElapsed() / 1e6 * (100.0 * 1024) / double(size));
+                QCoreApplication::processEvents();
+                ms.push_back(per100k(t));
+                if (painted.paints == before) {
+                    std::fprintf(stderr, "sheet_fill: %s was not painted\n", all[s].name);
+                    return 2;
+                }
             }
-            const bench::Figures f = bench::figures(per100k);
-            (small ? results[s].rows100k : results[s].rows5m) = window.grid.Rows();
-            (small ? results[s].min100k : results[s].min5m) = f.min;
-            (small ? results[s].median100k : results[s].median5m) = f.median;
+            results[s].view[at] = figureOf(ms, w->FGModel->Rows());
+            check(all[s].name, "view", *w->FGModel);
         }
     }
-    std::printf("%-26s %26s %26s %8s %16s\n", "ms per 100 KB of page", "at 100 KB: min / median", "at 5 MB: min / median",
-                "growth", "grid rows");
+
+    std::printf("\nms per 100 KB of page (min / median / max); growth: the median per 100 KB at 5 MB over that at 100 KB\n");
+    std::printf("%-24s %-23s %-23s %-23s %-23s %6s %15s\n", "", "grid at 100 KB", "view at 100 KB",
+                "grid at 5 MB", "view at 5 MB", "growth", "grid rows");
+    const auto growth = [&](size_t s) { return results[s].view[1].median / qMax(1e-6, results[s].view[0].median); };
     size_t worst100 = 0, worst5 = 0, worstGrowth = 0;
-    const auto growth = [&](size_t s) { return results[s].median5m / qMax(1e-6, results[s].median100k); };
+    int over100 = 0, overGrowth = 0;
     for (size_t s = 0; s < all.size(); ++s) {
         const Result &r = results[s];
+        std::printf("%-24s", all[s].name);
+        for (const Figure *f : {&r.grid[0], &r.view[0], &r.grid[1], &r.view[1]})
+            std::printf(" %6.3f / %6.3f / %6.3f", f->min, f->median, f->max);
         // A sheet whose rows do not grow with its page does not read the rows the page was grown by.
-        std::printf("%-26s %12.3f / %-11.3f %12.3f / %-11.3f %8.2f %7d / %-7d%s\n", all[s].name, r.min100k, r.median100k,
-                    r.min5m, r.median5m, growth(s), r.rows100k, r.rows5m, r.rows5m > r.rows100k ? "" : "  (not grown)");
-        if (r.median100k > results[worst100].median100k)
-            worst100 = s;
-        if (r.median5m > results[worst5].median5m)
-            worst5 = s;
-        if (growth(s) > growth(worstGrowth))
-            worstGrowth = s;
+        std::printf(" %6.2f %7d / %-7d%s\n", growth(s), r.grid[0].rows, r.grid[1].rows,
+                    r.grid[1].rows > r.grid[0].rows ? "" : "  (not grown)");
+        worst100 = r.view[0].median > results[worst100].view[0].median ? s : worst100;
+        worst5 = r.view[1].median > results[worst5].view[1].median ? s : worst5;
+        worstGrowth = growth(s) > growth(worstGrowth) ? s : worstGrowth;
+        over100 += r.view[0].median > 1.5;
+        overGrowth += growth(s) > 1.5;
     }
-    std::printf("goal: every sheet <= 1.50 ms per 100 KB, linear to 5 MB\n");
-    std::printf("SUMMARY sheet_fill platform=%s worst_100k_ms=%.3f worst_100k=\"%s\" worst_5m_ms=%.3f worst_5m=\"%s\" "
-                "worst_growth=%.2f worst_growth_sheet=\"%s\" goal_ms=1.50\n",
-                qPrintable(bench::platformName()), results[worst100].median100k, all[worst100].name,
-                results[worst5].median5m, all[worst5].name, growth(worstGrowth), all[worstGrowth].name);
+    std::printf("goal: every sheet through the view <= 1.50 ms per 100 KB at 100 KB, and at 5 MB <= 1.5 x its figure at 100 KB\n"
+                "  over 1.50 ms at 100 KB: %d of %zu sheets; growing more than 1.5 x: %d\n",
+                over100, all.size(), overGrowth);
+    std::printf("SUMMARY sheet_fill platform=%s sheets=%zu worst_view_100k_ms=%.3f worst_100k=\"%s\" worst_view_5m_ms=%.3f "
+                "worst_5m=\"%s\" worst_growth=%.2f worst_growth_sheet=\"%s\" over_100k=%d over_growth=%d goal_ms=1.50 "
+                "goal_growth=1.50 no_data=%lld\n",
+                qPrintable(bench::platformName()), all.size(), results[worst100].view[0].median, all[worst100].name,
+                results[worst5].view[1].median, all[worst5].name, growth(worstGrowth), all[worstGrowth].name, over100,
+                overGrowth, qint64(noData.size()));
+    std::fflush(stdout);
+    if (!noData.isEmpty()) {
+        std::fprintf(stderr, "sheet_fill: %lld figures were taken on a no-data message, not on a page read:\n",
+                     qint64(noData.size()));
+        for (const QString &n : noData)
+            std::fprintf(stderr, "  %s\n", qPrintable(n));
+        return 1;
+    }
     return 0;
 }

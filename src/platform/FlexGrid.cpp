@@ -115,6 +115,20 @@ void FlexGrid::notifyCells()
         emit cellsChanged();
 }
 
+void FlexGrid::notifyRow(int row)
+{
+    ++m_edits;
+    m_rows[size_t(row)].changed = m_edits;
+    if (m_redraw)
+        emit cellsChanged();
+}
+
+void FlexGrid::notifyReshape()
+{
+    m_reshaped = m_edits + 1;
+    notifyLayout();
+}
+
 void FlexGrid::notifyLayout()
 {
     ++m_edits;
@@ -140,9 +154,12 @@ bool FlexGrid::setRows(int rows)
         return false;
     if (rows == Rows())
         return true;
+    const size_t before = m_rows.size();
     m_rows.resize(size_t(rows), newRow());
     clampPositions();
     notifyLayout();
+    for (size_t r = before; r < m_rows.size(); ++r)
+        m_rows[r].changed = m_edits;
     return true;
 }
 
@@ -156,7 +173,7 @@ bool FlexGrid::setCols(int cols)
     for (RowStore &row : m_rows)
         row.cells.resize(size_t(cols));
     clampPositions();
-    notifyLayout();
+    notifyReshape();
     return true;
 }
 
@@ -166,7 +183,7 @@ bool FlexGrid::setFixedRows(int rows)
         return false;
     m_fixedRows = rows;
     clampPositions();
-    notifyLayout();
+    notifyReshape();
     return true;
 }
 
@@ -176,7 +193,7 @@ bool FlexGrid::setFixedCols(int cols)
         return false;
     m_fixedCols = cols;
     clampPositions();
-    notifyLayout();
+    notifyReshape();
     return true;
 }
 
@@ -242,7 +259,13 @@ bool FlexGrid::setLeftCol(int col)
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    return isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].text : QString();
+    return cellText(row, col);
+}
+
+const QString &FlexGrid::cellText(int row, int col) const
+{
+    static const QString none;
+    return isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].text : none;
 }
 
 bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
@@ -250,7 +273,7 @@ bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
     if (!isCell(row, col))
         return false;
     m_rows[size_t(row)].cells[size_t(col)].text = text;
-    notifyCells();
+    notifyRow(row);
     return true;
 }
 
@@ -290,8 +313,13 @@ bool FlexGrid::AddItem(const QString &item, int index)
             start = tab + 1;
         }
     }
+    const bool atEnd = index == Rows();
     m_rows.insert(m_rows.begin() + index, std::move(row));
-    notifyLayout();
+    if (atEnd)
+        notifyLayout();
+    else
+        notifyReshape();
+    m_rows[size_t(index)].changed = m_edits;
     return true;
 }
 
@@ -315,6 +343,7 @@ void FlexGrid::Clear()
         for (Cell &cell : row.cells)
             cell = Cell();
     }
+    m_reshaped = m_edits + 1;
     notifyCells();
 }
 
@@ -391,7 +420,7 @@ bool FlexGrid::setSort(int setting)
     });
     for (int r = r0; r <= r1; ++r)
         m_rows[size_t(r)] = std::move(entries[size_t(r - r0)].row);
-    notifyLayout();
+    notifyReshape();
     return true;
 }
 
@@ -410,7 +439,7 @@ bool FlexGrid::setColPosition(int col, int position)
     move(m_columns);
     for (RowStore &row : m_rows)
         move(row.cells);
-    notifyLayout();
+    notifyReshape();
     return true;
 }
 
@@ -449,10 +478,17 @@ int FlexGrid::RowHeight(int row) const
 
 bool FlexGrid::setRowHeight(int row, int twips)
 {
+    return setHeight(row, twips, true);
+}
+
+bool FlexGrid::setHeight(int row, int twips, bool program)
+{
     if (row < 0 || row >= Rows() || twips < -1)
         return false;
     m_rows[size_t(row)].height = twips == -1 ? DefaultRowHeight : twips;
     notifyLayout();
+    if (program)
+        m_rows[size_t(row)].changed = m_edits;
     return true;
 }
 
@@ -467,7 +503,7 @@ bool FlexGrid::setFittedColWidth(int col, int twips)
 bool FlexGrid::setFittedRowHeight(int row, int twips)
 {
     const quint64 edits = m_edits;
-    const bool done = setRowHeight(row, twips);
+    const bool done = setHeight(row, twips, false);
     m_edits = edits;
     return done;
 }
@@ -519,7 +555,7 @@ bool FlexGrid::setCellAlignment(int alignment)
     if (!f || !validAlignment(alignment))
         return false;
     f->alignment = qint8(alignment);
-    notifyCells();
+    notifyRow(m_row);
     return true;
 }
 
@@ -529,7 +565,7 @@ bool FlexGrid::setCellForeColor(OleColor color)
     if (!f)
         return false;
     f->foreColor = color;
-    notifyCells();
+    notifyRow(m_row);
     return true;
 }
 
@@ -539,7 +575,7 @@ bool FlexGrid::setCellBackColor(OleColor color)
     if (!f)
         return false;
     f->backColor = color;
-    notifyCells();
+    notifyRow(m_row);
     return true;
 }
 
@@ -549,7 +585,7 @@ bool FlexGrid::setCellFontBold(bool bold)
     if (!f)
         return false;
     f->bold = bold;
-    notifyCells();
+    notifyRow(m_row);
     return true;
 }
 
@@ -559,7 +595,7 @@ bool FlexGrid::setCellFontUnderline(bool underline)
     if (!f)
         return false;
     f->underline = underline;
-    notifyCells();
+    notifyRow(m_row);
     return true;
 }
 
@@ -569,7 +605,7 @@ bool FlexGrid::setCellTextStyle(int style)
     if (!f || style < 0 || style > 4)
         return false;
     f->textStyle = qint8(style);
-    notifyCells();
+    notifyRow(m_row);
     return true;
 }
 
@@ -579,7 +615,7 @@ bool FlexGrid::setCellFontWidth(float width)
     if (!f || width < 0)
         return false;
     f->fontWidth = width;
-    notifyCells();
+    notifyRow(m_row);
     return true;
 }
 
@@ -589,7 +625,7 @@ bool FlexGrid::setCellPicture(const QString &name)
     if (!f)
         return false;
     f->picture = name;
-    notifyCells();
+    notifyRow(m_row);
     return true;
 }
 
@@ -599,7 +635,7 @@ bool FlexGrid::setCellPictureAlignment(int alignment)
     if (!f || !validAlignment(alignment))
         return false;
     f->pictureAlignment = qint8(alignment);
-    notifyCells();
+    notifyRow(m_row);
     return true;
 }
 

@@ -167,6 +167,14 @@ public:
     // the width (not with the current cell, the selection or scrolling), so
     // a sheet can tell that the grid still holds what it drew.
     quint64 editCount() const { return m_edits; }
+    // What changed since a moment (an editCount), so that a view can follow
+    // a change without looking at every cell: the editCount of a row's last
+    // change of a text, a format or its height (a row added at the end
+    // counts as changed), and of the last change that moved, emptied or
+    // removed cells other than at the end (rows inserted, sorted or cleared,
+    // columns added, removed or moved, fixed rows or columns changed).
+    quint64 rowChangedAt(int row) const { return row >= 0 && row < Rows() ? m_rows[size_t(row)].changed : 0; }
+    quint64 reshapedAt() const { return m_reshaped; }
 
     // The cell under the pointer (-1 outside the cells); the view sets it.
     int MouseRow() const { return m_mouseRow; }
@@ -175,6 +183,8 @@ public:
 
     // For the view and tests.
     bool isCell(int row, int col) const { return row >= 0 && row < Rows() && col >= 0 && col < Cols(); }
+    // A cell's text without a copy (an empty text outside the grid).
+    const QString &cellText(int row, int col) const;
     const FlexCellFormat &cellFormat(int row, int col) const;
     // The alignment a cell is drawn with (its own, else its column's).
     int effectiveAlignment(int row, int col) const;
@@ -200,6 +210,7 @@ private:
         std::vector<Cell> cells;
         int height = DefaultRowHeight;
         qint64 data = -1;
+        quint64 changed = 0; // editCount of the row's last change
     };
     struct ColumnData
     {
@@ -212,7 +223,10 @@ private:
     RowStore newRow() const;
     void clampPositions();
     void notifyCells();
+    void notifyRow(int row); // a text or format of the row changed
     void notifyLayout();
+    void notifyReshape();
+    bool setHeight(int row, int twips, bool program);
     void notifySelection();
     void notifyScroll();
 
@@ -227,6 +241,7 @@ private:
     int m_mousePointer = 0;
     int m_width = 0;
     quint64 m_edits = 0;
+    quint64 m_reshaped = 0;
     int m_mouseRow = -1, m_mouseCol = -1;
 };
 

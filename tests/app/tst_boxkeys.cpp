@@ -17,6 +17,7 @@
 #include "services/ui/News.h"
 #include "services/ui/frmEmail.h"
 #include "services/ui/frmSupport.h"
+#include "support/DeadPort.h"
 #include "support/DropDeleted.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
@@ -92,11 +93,11 @@ private:
     bool m_pressing = false;
 };
 
+// A port held bound for the whole run where nothing listens.
 int deadPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    static DeadPort dead;
+    return dead.port();
 }
 
 void click(QWidget *control)

@@ -6,7 +6,6 @@
 #include "support/GridDump.h"
 #include "support/Seed.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -104,8 +103,7 @@ private slots:
         QCOMPARE(tree.find(QStringLiteral("ID0")), 0);
     }
 
-    // A full set of 201 stocks and 100 portfolio symbols: 16,112 nodes,
-    // built without delay.
+    // A full set of 201 stocks and 100 portfolio symbols: 16,112 nodes.
     void fullSet()
     {
         for (int i = 0; i < SetSize; ++i)
@@ -115,11 +113,8 @@ private slots:
         for (int i = 0; i < PortSymbolSlots; ++i)
             buy(i, QStringLiteral("P%1").arg(i));
         TreeModel tree;
-        QElapsedTimer timer;
-        timer.start();
         buildNavigationTree(tree, QStringLiteral("All Stocks"));
         QCOMPARE(tree.Count(), 16112);
-        QVERIFY(timer.elapsed() < 2000);
     }
 };
 

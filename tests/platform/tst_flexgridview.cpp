@@ -256,6 +256,113 @@ private slots:
         QCOMPARE(grid.RowHeight(5), 0);
     }
 
+    // A view that follows the grid's changes row by row sizes every row and
+    // column exactly as one that fits the whole grid again after each step,
+    // over fills, rewritten rows, rows added and taken away, bold cells,
+    // hidden rows and columns, the program's own widths, texts that break or
+    // wrap, and a sort.
+    void incrementalFitMatchesAWholeRefit()
+    {
+        FlexGrid whole;
+        FlexGridView wholeView(&whole);
+        for (FlexGridView *v : {view, &wholeView}) {
+            v->resize(500, 300);
+            v->setCellsFitTexts(true);
+        }
+        wholeView.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wholeView));
+        const QString wraps = QStringLiteral("a text far too long for any column of a view five hundred pixels wide to "
+                                             "show on one line, so it wraps");
+        const auto text = [](int r, int c, int round) {
+            return QString(QLatin1Char('x')).repeated((r * 7 + c * 3 + round * 5) % 17) + QString::number(r);
+        };
+        const auto fill = [&](FlexGrid &g, int rows, int round) {
+            g.setRedraw(false);
+            g.Clear();
+            g.setRows(rows);
+            g.setCols(5);
+            for (int c = 0; c < 5; ++c)
+                g.setColWidth(c, 1000);
+            for (int r = 0; r < rows; ++r) {
+                g.setRowHeight(r, FlexGrid::DefaultRowHeight);
+                for (int c = 0; c < 5; ++c)
+                    g.setTextMatrix(r, c, text(r, c, round));
+            }
+            g.setRedraw(true);
+        };
+        const auto rewrite = [&](FlexGrid &g, QList<int> rows, int round) {
+            g.setRedraw(false);
+            for (const int r : rows)
+                for (int c = 0; c < 5; ++c)
+                    g.setTextMatrix(r, c, text(r, c, round));
+            g.setRedraw(true);
+        };
+        const auto boldCell = [](FlexGrid &g, int r, int c, bool on) {
+            g.setRow(r);
+            g.setCol(c);
+            g.setCellFontBold(on);
+        };
+        using Step = std::function<void(FlexGrid &, FlexGridView &)>;
+        const auto onGrid = [](std::function<void(FlexGrid &)> f) -> Step { return [f](FlexGrid &g, FlexGridView &) { f(g); }; };
+        const QList<std::pair<const char *, Step>> steps = {
+            {"a fill", onGrid([&](FlexGrid &g) { fill(g, 30, 0); })},
+            {"a few rows rewritten", onGrid([&](FlexGrid &g) { rewrite(g, {3, 17, 29}, 1); })},
+            {"the widest text shortened", onGrid([&](FlexGrid &g) { rewrite(g, {16, 28, 12, 11, 27}, 2); })},
+            {"a cell written while drawing", onGrid([](FlexGrid &g) { g.setTextMatrix(8, 2, QStringLiteral("mid")); })},
+            {"a text that wraps", onGrid([&](FlexGrid &g) { g.setTextMatrix(5, 3, wraps); })},
+            {"a text that breaks", onGrid([](FlexGrid &g) { g.setTextMatrix(6, 1, QStringLiteral("one\r\ntwo\rthree")); })},
+            {"the wrapping text shortened", onGrid([](FlexGrid &g) { g.setTextMatrix(5, 3, QStringLiteral("short")); })},
+            {"a bold cell", onGrid([&](FlexGrid &g) { boldCell(g, 9, 4, true); })},
+            {"rows added", onGrid([&](FlexGrid &g) {
+                 g.AddItem(QStringLiteral("added\twider than the rest of its column\tc\td\te"));
+                 g.AddItem(wraps + QStringLiteral("\tb"));
+             })},
+            {"rows taken away", onGrid([](FlexGrid &g) { g.setRows(26); })},
+            {"the widest text of a column", onGrid([](FlexGrid &g) { g.setTextMatrix(4, 1, QStringLiteral("the widest of its column")); })},
+            {"its row hidden", onGrid([](FlexGrid &g) { g.setRowHeight(4, 0); })},
+            {"the text rewritten while hidden", onGrid([](FlexGrid &g) { g.setTextMatrix(4, 1, QStringLiteral("hidden, wide, unseen")); })},
+            {"the row shown again", onGrid([](FlexGrid &g) { g.setRowHeight(4, FlexGrid::DefaultRowHeight); })},
+            {"a column hidden", onGrid([](FlexGrid &g) { g.setColWidth(2, 0); })},
+            {"its cells rewritten", onGrid([&](FlexGrid &g) { rewrite(g, {1, 2}, 7); })},
+            {"the column shown again", onGrid([](FlexGrid &g) { g.setColWidth(2, 1500); })},
+            {"a text that wraps again", onGrid([&](FlexGrid &g) { g.setTextMatrix(7, 2, wraps); })},
+            {"a narrower view", [](FlexGrid &, FlexGridView &v) { v.resize(380, 300); }},
+            {"the program's width for a column", onGrid([](FlexGrid &g) { g.setColWidth(3, 300); })},
+            {"bold taken off", onGrid([&](FlexGrid &g) { boldCell(g, 9, 4, false); })},
+            {"a sort", onGrid([](FlexGrid &g) {
+                 g.setCol(1);
+                 g.setRow(1);
+                 g.setSort(2);
+             })},
+            {"a row inserted", onGrid([](FlexGrid &g) { g.AddItem(QStringLiteral("in\tthe middle"), 3); })},
+            {"a smaller fill", onGrid([&](FlexGrid &g) { fill(g, 6, 3); })},
+            {"a larger fill", onGrid([&](FlexGrid &g) { fill(g, 40, 4); })},
+            {"many rows rewritten", onGrid([&](FlexGrid &g) { rewrite(g, {0, 5, 10, 15, 20, 25, 30, 35, 39}, 5); })},
+        };
+        for (const auto &[what, step] : steps) {
+            step(grid, *view);
+            step(whole, wholeView);
+            wholeView.setCellsFitTexts(true); // the whole grid measured again
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(grid.Rows(), whole.Rows());
+            for (int c = 0; c < grid.Cols(); ++c)
+                QVERIFY2(grid.ColWidth(c) == whole.ColWidth(c),
+                         qPrintable(QStringLiteral("%1: column %2 is %3, a whole fit gives %4")
+                                        .arg(QLatin1String(what)).arg(c).arg(grid.ColWidth(c)).arg(whole.ColWidth(c))));
+            for (int r = 0; r < grid.Rows(); ++r) {
+                QVERIFY2(grid.RowHeight(r) == whole.RowHeight(r),
+                         qPrintable(QStringLiteral("%1: row %2 is %3, a whole fit gives %4")
+                                        .arg(QLatin1String(what)).arg(r).arg(grid.RowHeight(r)).arg(whole.RowHeight(r))));
+                for (int c = 0; c < grid.Cols(); ++c)
+                    QVERIFY2(view->cellStyle(r, c).wordWrap == wholeView.cellStyle(r, c).wordWrap,
+                             qPrintable(QStringLiteral("%1: cell %2, %3").arg(QLatin1String(what)).arg(r).arg(c)));
+            }
+        }
+        // The walk met raised widths and a wrapped, raised row.
+        QVERIFY(grid.ColWidth(0) > 1200 || grid.ColWidth(1) > 1200);
+    }
+
     void systemColoursComeFromThePalette()
     {
         const QPalette pal = view->palette();

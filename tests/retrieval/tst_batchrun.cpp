@@ -244,11 +244,8 @@ private slots:
     {
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost));
-            SmtpClient::DefaultPort = probe.serverPort(); // nothing listens there once it goes
-        }
+        DeadPort dead;
+        SmtpClient::DefaultPort = dead.port(); // nothing listens there
         SaveSetting(QStringLiteral("EmailServer"), QStringLiteral("127.0.0.1"));
         SaveSetting(QStringLiteral("Q_Message"), QStringLiteral("Age: 30"));
         ScriptedDialogs dialogs;

@@ -1,4 +1,5 @@
 #include "services/SmtpClient.h"
+#include "support/DeadPort.h"
 #include "support/MailServer.h"
 #include "support/ScriptedDialogs.h"
 
@@ -15,11 +16,11 @@
 #include <QtTest>
 
 namespace {
-int freePort()
+// A port held bound for the whole run where nothing listens.
+int deadPort()
 {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
+    static DeadPort dead;
+    return dead.port();
 }
 
 // A mail server that follows a script: its greeting, then one answer per
@@ -159,7 +160,7 @@ private slots:
         };
         for (const Mail &m : mails) {
             SmtpClient client;
-            client.Port = freePort(); // nothing listens on the port not named
+            client.Port = deadPort(); // nothing listens on the port not named
             client.WaitSeconds = 5;
             QVERIFY2(client.SendEmail(QStringLiteral("127.0.0.1:%1").arg(server.port()), m.from, m.fromEmail, m.toName,
                                       QStringLiteral("feedback@pellor.example"), m.subject, m.body),
@@ -265,7 +266,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         SmtpClient client;
-        client.Port = freePort(); // nothing listens there
+        client.Port = deadPort(); // nothing listens there
         client.WaitSeconds = 30;
         QVERIFY(!client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QString(), QString(), QString(),
                                   QString(), QString()));

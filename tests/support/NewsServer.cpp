@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 namespace {
@@ -10,13 +9,6 @@ namespace {
 QString script()
 {
     return qEnvironmentVariable("BW_SOURCE_DIR") + QStringLiteral("/tests/support/news/inn_instance.sh");
-}
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 // One reply line, waited for at most fifteen seconds.
@@ -44,28 +36,24 @@ ServerStart NewsServer::start(QString *why)
         *why = QStringLiteral("inn2 is not installed");
         return ServerStart::NotInstalled;
     }
-    // inn2 binds its ports itself: a port that another program took in the
-    // meantime ends the script with status 2, and other ports are tried.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        m_feed = freePort();
-        m_read = freePort();
-        QProcess p;
-        p.start(QStringLiteral("/bin/sh"), {script(), QStringLiteral("start"), m_dir.path(),
-                                            QString::number(m_feed), QString::number(m_read)});
-        m_started = true;
-        // The script bounds its own wait; this only ends a hang of the script.
-        if (!p.waitForFinished(240000)) {
-            p.kill();
-            p.waitForFinished(5000);
-            *why = QStringLiteral("inn2 did not start within 240 s");
-            return ServerStart::Failed;
-        }
-        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return ServerStart::Running;
-        *why = QStringLiteral("inn2 did not start: ") + QString::fromLocal8Bit(p.readAllStandardError());
-        if (p.exitCode() != 2)
-            return ServerStart::Failed;
+    // The script binds the port (port 0: one no other program holds) and
+    // hands the listening socket to innd, so no clash can come between.
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {script(), QStringLiteral("start"), m_dir.path()});
+    m_started = true;
+    // The script bounds its own wait; this only ends a hang of the script.
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        *why = QStringLiteral("inn2 did not start within 240 s");
+        return ServerStart::Failed;
     }
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("port "))
+            m_read = line.mid(5).trimmed().toInt();
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && m_read > 0)
+        return ServerStart::Running;
+    *why = QStringLiteral("inn2 did not start: ") + QString::fromLocal8Bit(p.readAllStandardError());
     return ServerStart::Failed;
 }
 

@@ -8,7 +8,7 @@
 
 // A real news server for a test: a private inn2 instance under a folder of
 // its own (tests/support/news/inn_instance.sh) with a configuration of its
-// own, its reader on a free loopback port. Stopped when it goes.
+// own, taking readers on a loopback port it binds itself. Stopped when it goes.
 class NewsServer
 {
 public:
@@ -32,7 +32,6 @@ private:
     // Under /tmp, not the test's own temporary folder: inn's control
     // sockets live in it, and a socket's path may not pass 107 characters.
     QTemporaryDir m_dir{QStringLiteral("/tmp/bw-news-XXXXXX")};
-    int m_feed = 0;
     int m_read = 0;
     bool m_started = false;
 };

@@ -90,6 +90,7 @@ void FlexGridView::setGrid(FlexGrid *grid)
     m_grid = grid;
     m_raisedCols.clear();
     m_raisedRows.clear();
+    m_refitAll = true;
     if (m_grid) {
         auto repaint = [this] { viewport()->update(); };
         connect(m_grid, &FlexGrid::cellsChanged, this, repaint);
@@ -154,15 +155,20 @@ void FlexGridView::onRedrawChanged(bool redraw)
 
 void FlexGridView::relayout()
 {
+    // The fit lays out once, after all the sizes it gives.
+    m_relayoutDeferred = m_fitting;
+    if (m_fitting)
+        return;
     m_rowPx.clear();
     m_colPx.clear();
     if (m_grid) {
+        const double perPixelY = Twips::perPixelY(this), perPixelX = Twips::perPixelX(this);
         m_rowPx.reserve(size_t(m_grid->Rows()));
         for (int r = 0; r < m_grid->Rows(); ++r)
-            m_rowPx.push_back(Twips::toPixelsY(m_grid->RowHeight(r), this));
+            m_rowPx.push_back(qRound(m_grid->RowHeight(r) / perPixelY));
         m_colPx.reserve(size_t(m_grid->Cols()));
         for (int c = 0; c < m_grid->Cols(); ++c)
-            m_colPx.push_back(Twips::toPixelsX(m_grid->ColWidth(c), this));
+            m_colPx.push_back(qRound(m_grid->ColWidth(c) / perPixelX));
     }
     updateScrollBars();
     syncScrollFromGrid();
@@ -327,8 +333,7 @@ FlexGridView::CellStyle FlexGridView::cellStyle(int row, int col) const
     s.alignment = alignmentFlags(m_grid->effectiveAlignment(row, col), s.text);
     s.textStyle = f.textStyle;
     if (m_fitTexts && col < int(m_colPx.size()) && !s.text.isEmpty())
-        s.wordWrap =
-            widestTextLine(QFontMetrics(s.font), cellDisplayText(s.text)) > m_colPx[size_t(col)] - 2 * CellTextPadX;
+        s.wordWrap = fittedWraps(row, col, s.font, s.text);
     s.picture = f.picture;
     s.pictureAlignment = f.pictureAlignment;
 

@@ -127,6 +127,7 @@ private:
     void recordColumnWidths();
     void requestFit();
     void fitCellsToTexts();
+    bool fittedWraps(int row, int col, const QFont &font, const QString &text) const;
     struct Raised
     {
         int from; // twips, as the program set it
@@ -165,20 +166,24 @@ private:
     int m_setForWidth = 0;
     int m_scaledForWidth = 0; // the width the columns were last set or scaled for
     bool m_fitTexts = false;
-    QHash<QString, int> m_measured[2]; // widest line of a text, plain and bold
-    // Each cell's text as last measured, so that a fit after a few cells
-    // changed measures only those (texts are shared, not copied, between fits).
-    struct MeasuredCell
+    // What the last fit found, so that the next one measures only the rows
+    // the grid changed since (its row stamps), each text measured once.
+    struct FitCell
     {
-        QString text;
-        bool bold = false;
-        int width = 0;
+        int width = -1;      // the widest line, pixels; -1: nothing shown
         bool breaks = false; // the text holds a CR or a LF
+        int wrapRoom = -1;   // the room its height below was taken for
+        int wrapHeight = 0;  // pixels, wrapped at its blanks where wider than the room
     };
-    std::vector<MeasuredCell> m_cellWidths;
-    int m_cellWidthsCols = 0;
+    std::vector<FitCell> m_fitCells; // row by row
+    std::vector<int> m_widest;       // each column's widest shown cell
+    std::vector<int> m_fitColPx;     // the columns' pixels as the last fit left them
+    int m_fitRows = 0, m_fitCols = 0;
+    quint64 m_fittedAt = 0; // the grid's editCount then
+    bool m_refitAll = true;
+    QFont m_fitFont;
+    bool m_relayoutDeferred = false;
     QHash<int, Raised> m_raisedCols, m_raisedRows;
-    QFont m_measuredFont;
     bool m_fitPending = false;
     bool m_fitting = false;
 };

@@ -1,6 +1,7 @@
 // The grid view's fit of its rows and columns to the texts they show.
 #include "platform/ui/CellText.h"
 #include "platform/ui/FlexGridView.h"
+#include "platform/ui/TextWidths.h"
 #include "platform/Twips.h"
 
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 void FlexGridView::setCellsFitTexts(bool fit)
 {
     m_fitTexts = fit;
+    m_refitAll = true;
     requestFit();
 }
 
@@ -67,92 +69,144 @@ void FlexGridView::settle(QHash<int, Raised> &raised, int index, int now, int ne
         raised.insert(index, Raised{base, to});
 }
 
+// Measures the rows the grid changed since the last fit (every row after a
+// change that moved or emptied cells, or of the font or the shown columns),
+// each text once; then settles every shown column on its widest text, and
+// the rows that changed, or all when a column's width did, on their lines.
 void FlexGridView::fitCellsToTexts()
 {
     if (m_fitting || !m_fitTexts || !m_grid || !m_grid->Redraw() || viewport()->width() <= 0)
         return;
     FlexGrid &g = *m_grid;
-    QFont boldFont = font();
-    boldFont.setBold(true);
-    const QFontMetrics plain(font()), bold(boldFont);
-    const auto metricsOf = [&](int row, int col) -> const QFontMetrics & {
-        return g.cellFormat(row, col).bold ? bold : plain;
-    };
-    // Sheets repeat their texts from fill to fill: each is measured once.
     const int rows = std::min(g.Rows(), int(m_rowPx.size()));
     const int cols = std::min(g.Cols(), int(m_colPx.size()));
-    if (m_measured[0].size() + m_measured[1].size() > 50000 || m_measuredFont != font()) {
-        m_measured[0].clear();
-        m_measured[1].clear();
-        m_cellWidths.clear();
-        m_measuredFont = font();
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    TextWidths plain(font()), bold(boldFont);
+
+    bool all = m_refitAll || m_fitFont != font() || cols != m_fitCols || g.reshapedAt() > m_fittedAt;
+    for (int c = 0; c < cols && !all; ++c)
+        all = (m_fitColPx[size_t(c)] == 0) != (m_colPx[size_t(c)] == 0); // a column shown or hidden
+    std::vector<char> recount(size_t(cols), 0); // columns whose widest cell may have gone
+    if (all) {
+        m_fitCells.assign(size_t(rows) * size_t(cols), FitCell{});
+        m_widest.assign(size_t(cols), 0);
+    } else if (rows != m_fitRows) {
+        m_fitCells.resize(size_t(rows) * size_t(cols));
+        if (rows < m_fitRows)
+            recount.assign(size_t(cols), 1);
     }
-    if (m_cellWidthsCols != cols || m_cellWidths.size() != size_t(rows) * size_t(cols)) {
-        m_cellWidths.assign(size_t(rows) * size_t(cols), MeasuredCell{});
-        m_cellWidthsCols = cols;
+    const auto cellAt = [&](int r, int c) -> FitCell & { return m_fitCells[size_t(r) * size_t(cols) + size_t(c)]; };
+
+    std::vector<int> measured; // the rows measured now
+    for (int r = 0; r < rows; ++r) {
+        if (!all && r < m_fitRows && g.rowChangedAt(r) <= m_fittedAt)
+            continue;
+        measured.push_back(r);
+        for (int c = 0; c < cols; ++c) {
+            FitCell &cell = cellAt(r, c);
+            const int before = cell.width;
+            cell = FitCell{};
+            const QString &text = g.cellText(r, c);
+            if (m_rowPx[size_t(r)] != 0 && m_colPx[size_t(c)] != 0 && !text.isEmpty()) {
+                cell.width = (g.cellFormat(r, c).bold ? bold : plain).widest(text);
+                cell.breaks = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+            }
+            int &widest = m_widest[size_t(c)];
+            if (cell.width > widest)
+                widest = cell.width;
+            else if (before == widest && cell.width < before)
+                recount[size_t(c)] = 1;
+        }
     }
-    const auto widestOf = [&](int row, int col, const QString &text) -> const MeasuredCell & {
-        const bool isBold = g.cellFormat(row, col).bold;
-        MeasuredCell &cell = m_cellWidths[size_t(row) * size_t(cols) + size_t(col)];
-        if (cell.bold == isBold && (cell.text.isSharedWith(text) || cell.text == text))
-            return cell;
-        auto it = m_measured[isBold].constFind(text);
-        if (it == m_measured[isBold].constEnd())
-            it = m_measured[isBold].insert(text, widestTextLine(isBold ? bold : plain, cellDisplayText(text)));
-        cell = MeasuredCell{text, isBold, *it, text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))};
-        return cell;
-    };
-    // Each shown cell's widest line, measured once (-1: nothing shown), and
-    // whether its text breaks its line.
-    std::vector<int> widths(size_t(rows) * size_t(cols), -1);
-    std::vector<char> breaks(size_t(rows) * size_t(cols), 0);
-    const auto widthAt = [&](int r, int c) -> int & { return widths[size_t(r) * size_t(cols) + size_t(c)]; };
+    for (int c = 0; c < cols; ++c) {
+        if (!recount[size_t(c)])
+            continue;
+        int widest = 0;
+        for (int r = 0; r < rows; ++r)
+            widest = std::max(widest, cellAt(r, c).width);
+        m_widest[size_t(c)] = widest;
+    }
+
     m_fitting = true;
     for (int c = 0; c < cols; ++c) {
         if (m_colPx[size_t(c)] == 0)
             continue;
-        int widest = 0;
-        for (int r = 0; r < rows; ++r) {
-            if (m_rowPx[size_t(r)] == 0)
-                continue;
-            const QString text = g.TextMatrix(r, c);
-            if (text.isEmpty())
-                continue;
-            const MeasuredCell &measured = widestOf(r, c, text);
-            widthAt(r, c) = measured.width;
-            breaks[size_t(r) * size_t(cols) + size_t(c)] = measured.breaks;
-            widest = std::max(widest, widthAt(r, c));
-        }
+        const int widest = m_widest[size_t(c)];
         const int need = widest > 0 ? std::min(widest + 2 * CellTextPadX, textRoom(c)) : 0;
-        settle(m_raisedCols, c, g.ColWidth(c), need, [&](int twips) { g.setFittedColWidth(c, twips); },
+        settle(m_raisedCols, c, g.ColWidth(c), need,
+               [&](int twips) {
+                   g.setFittedColWidth(c, twips);
+                   m_colPx[size_t(c)] = Twips::toPixelsX(twips, this);
+               },
                [this](int px) { return qRound(Twips::fromPixelsX(px, this)); },
                [this](int twips) { return Twips::toPixelsX(twips, this); });
     }
     // Rows: only texts of more than one line (their own breaks, or wrapped)
-    // can need more than the row gives.
-    for (int r = 0; r < rows; ++r) {
+    // can need more than the row gives; a column's new width can wrap any.
+    bool widthsChanged = all || int(m_fitColPx.size()) != cols;
+    for (int c = 0; c < cols && !widthsChanged; ++c)
+        widthsChanged = m_fitColPx[size_t(c)] != m_colPx[size_t(c)];
+    const auto fitRow = [&](int r) {
+        if (m_rowPx[size_t(r)] == 0)
+            return;
         int need = 0;
         for (int c = 0; c < cols; ++c) {
-            if (widthAt(r, c) < 0)
+            FitCell &cell = cellAt(r, c);
+            if (cell.width < 0)
                 continue;
             const int room = m_colPx[size_t(c)] - 2 * CellTextPadX;
-            const bool wraps = widthAt(r, c) > room;
-            if (!wraps && !breaks[size_t(r) * size_t(cols) + size_t(c)])
+            const bool wraps = cell.width > room;
+            if (!wraps && !cell.breaks)
                 continue;
-            const QString text = g.TextMatrix(r, c);
-            need = std::max(need, metricsOf(r, c)
+            if (cell.wrapRoom != room) {
+                const QFontMetrics &metrics = (g.cellFormat(r, c).bold ? bold : plain).metrics();
+                cell.wrapHeight = metrics
                                       .boundingRect(QRect(0, 0, room, 1 << 20), wraps ? Qt::TextWordWrap : 0,
-                                                    cellDisplayText(text))
-                                      .height());
+                                                    cellDisplayText(g.cellText(r, c)))
+                                      .height();
+                cell.wrapRoom = room;
+            }
+            need = std::max(need, cell.wrapHeight);
         }
-        if (m_rowPx[size_t(r)] > 0)
-            settle(m_raisedRows, r, g.RowHeight(r), need > 0 ? need + 2 * CellTextPadY : 0,
-                   [&](int twips) { g.setFittedRowHeight(r, twips); },
-                   [this](int px) { return qRound(Twips::fromPixelsY(px, this)); },
-                   [this](int twips) { return Twips::toPixelsY(twips, this); });
+        settle(m_raisedRows, r, g.RowHeight(r), need > 0 ? need + 2 * CellTextPadY : 0,
+               [&](int twips) {
+                   g.setFittedRowHeight(r, twips);
+                   m_rowPx[size_t(r)] = Twips::toPixelsY(twips, this);
+               },
+               [this](int px) { return qRound(Twips::fromPixelsY(px, this)); },
+               [this](int twips) { return Twips::toPixelsY(twips, this); });
+    };
+    if (widthsChanged) {
+        for (int r = 0; r < rows; ++r)
+            fitRow(r);
+    } else {
+        for (const int r : measured)
+            fitRow(r);
     }
     m_raisedCols.removeIf([&](const auto &it) { return it.key() >= g.Cols(); });
     m_raisedRows.removeIf([&](const auto &it) { return it.key() >= g.Rows(); });
+    m_fitColPx.assign(m_colPx.begin(), m_colPx.begin() + cols);
+    m_fitRows = rows;
+    m_fitCols = cols;
+    m_fitFont = font();
+    m_refitAll = false;
+    m_fittedAt = g.editCount();
     m_fitting = false;
+    if (m_relayoutDeferred)
+        relayout(); // once for every size the fit gave
 }
 
+// Whether a cell's text is wider than its column, from what the last fit
+// measured while the grid still holds what it measured.
+bool FlexGridView::fittedWraps(int row, int col, const QFont &font, const QString &text) const
+{
+    const int room = m_colPx[size_t(col)] - 2 * CellTextPadX;
+    if (m_grid && !m_fitting && row < m_fitRows && col < m_fitCols && m_fitFont == this->font()
+        && m_grid->reshapedAt() <= m_fittedAt && m_grid->rowChangedAt(row) <= m_fittedAt) {
+        const FitCell &cell = m_fitCells[size_t(row) * size_t(m_fitCols) + size_t(col)];
+        if (cell.width >= 0)
+            return cell.width > room;
+    }
+    return widestTextLine(QFontMetrics(font), cellDisplayText(text)) > room;
+}

@@ -295,7 +295,9 @@ private slots:
         SaveSetting(QStringLiteral("AutoUpdate"), 30);
         UpdateInterval = 30;
         w->Timer1->start(100000000);
-        QTest::qWait(1000);
+        // Until the countdown has gone on measurably, so that starting it
+        // again would show.
+        QTRY_VERIFY_WITH_TIMEOUT(w->Timer1->remainingTime() < 100000000 - 100, 60000);
         const int before = w->Timer1->remainingTime();
         openSettings([](Options *form) { click(form->cmd_OK); });
         QVERIFY(w->Timer1->isActive());

@@ -7,6 +7,7 @@
 #include "services/SmtpClient.h"
 #include "services/ui/frmEmail.h"
 #include "services/ui/frmSupport.h"
+#include "support/DeadPort.h"
 #include "support/DropDeleted.h"
 #include "support/MailServer.h"
 #include "support/ScriptedDialogs.h"
@@ -36,11 +37,11 @@ class TestMailWindows : public QObject
     {
         QVERIFY(saveFileAtomically(DataDir + QStringLiteral("/ErrorLog.txt"), text));
     }
+    // A port held bound for the whole run where nothing listens.
     static int deadPort()
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
+        static DeadPort dead;
+        return dead.port();
     }
 
 private slots:

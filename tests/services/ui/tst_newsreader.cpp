@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGridView.h"
 #include "services/NntpClient.h"
 #include "services/ui/News.h"
+#include "support/DeadPort.h"
 #include "support/DropDeleted.h"
 #include "support/NewsServer.h"
 #include "support/ScriptedDialogs.h"
@@ -326,11 +327,8 @@ private slots:
     // A refused connection is said in words, and Connect is usable again.
     void refusedConnectionIsSaidInWords()
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const int dead = probe.serverPort();
-        probe.close();
-        News *w = open(dead);
+        DeadPort dead;
+        News *w = open(dead.port());
         QTRY_COMPARE_WITH_TIMEOUT(w->StatusBar1->text(), QStringLiteral("Connection refused by 127.0.0.1"), 5000);
         QVERIFY(w->cmdConnect->isEnabled());
     }

@@ -1,11 +1,14 @@
 #!/bin/sh
 # A private inn2 news server for one test, under a folder of its own:
-#   inn_instance.sh start DIR FEEDPORT READPORT   (prints "ready" when it takes readers)
+#   inn_instance.sh start DIR   (prints "port N", then "ready" when it takes readers)
 #   inn_instance.sh stop DIR
 # Loopback only; nothing in /etc or /var is read or touched, so nothing of
 # the machine's own news set-up (its load limit, its filters, its groups)
-# can refuse a test. Run as root or as news. Exit status 2: a port was
-# taken by another program (the caller tries others).
+# can refuse a test. Run as root or as news. Its one port is taken by the
+# server itself: a socket bound to port 0 and listening is handed to innd as
+# systemd hands it a socket (LISTEN_FDS), so no other program can take the
+# port in between; innd hands each reader to nnrpd, and nnrpd posts back
+# over innd's local socket.
 set -e
 cmd=$1 D=$2
 export INNCONF="$D/etc/inn.conf"
@@ -13,9 +16,7 @@ bin=/usr/lib/news/bin
 stop() {
     runuser -u news -- env INNCONF="$INNCONF" $bin/ctlinnd -t 5 shutdown done >/dev/null 2>&1 || true
     for sig in TERM KILL; do
-        for p in nnrpd innd; do
-            [ -f "$D/$p.pid" ] && kill -$sig "-$(cat "$D/$p.pid")" 2>/dev/null || true
-        done
+        [ -f "$D/innd.pid" ] && kill -$sig "-$(cat "$D/innd.pid")" 2>/dev/null || true
         sleep 0.2
     done
 }
@@ -23,7 +24,6 @@ if [ "$cmd" = stop ]; then
     stop
     exit 0
 fi
-feed=$3 read=$4
 # ctlinnd's socket, "$D/run/ctlinndXXXXXX", must fit a socket address.
 if [ ${#D} -gt 80 ]; then
     echo "inn2 cannot run in $D: the path is too long for its sockets" >&2
@@ -42,9 +42,7 @@ organization: "Brindlewick tests"
 mta: "/bin/true %s"
 mailcmd: /bin/true
 pathnews: /usr/lib/news
-port: $feed
 bindaddress: 127.0.0.1
-nnrpdpostport: $feed
 ovmethod: tradindexed
 hismethod: hisv6
 enableoverview: true
@@ -77,11 +75,8 @@ method tradspool {
 }
 CONF
 printf 'ME:!*/!local::\n' > "$D/etc/newsfeeds"
-cat > "$D/etc/incoming.conf" <<'CONF'
-peer ME {
-  hostname: "localhost, 127.0.0.1"
-}
-CONF
+# No feeding peer: every connection to the port is a reader's.
+: > "$D/etc/incoming.conf"
 cat > "$D/etc/readers.conf" <<'CONF'
 auth "localhost" {
     hosts: "localhost, 127.0.0.1, stdin"
@@ -105,23 +100,51 @@ CONF
 printf 'local.general\tLocal general group.\nlocal.test\tLocal test group.\n' > "$D/db/newsgroups"
 chown -R news:news "$D"
 runuser -u news -- env INNCONF="$INNCONF" sh -c "cd '$D/db' && touch history && $bin/makedbz -i -o"
-# Each server in a process group of its own, so that stop ends all of it.
-setsid runuser -u news -- env INNCONF="$INNCONF" $bin/innd -f > "$D/innd.out" 2>&1 &
+# innd in a process group of its own, so that stop ends all of it, as news,
+# on the listening socket made here; the port it got is written to "port".
+/usr/bin/python3 - "$D" "$bin/innd" > "$D/innd.out" 2>&1 <<'PY' &
+import os, pwd, socket, sys
+d, innd = sys.argv[1], sys.argv[2]
+sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+sock.bind(("127.0.0.1", 0))
+sock.listen(64)
+with open(d + "/port.new", "w") as f:
+    f.write("%d\n" % sock.getsockname()[1])
+os.rename(d + "/port.new", d + "/port")
+# innd takes a socket it is handed only on the port inn.conf names.
+with open(d + "/etc/inn.conf", "a") as f:
+    f.write("port: %d\n" % sock.getsockname()[1])
+os.setsid()
+if sock.fileno() != 3:
+    os.dup2(sock.fileno(), 3)
+os.set_inheritable(3, True)
+if os.getuid() == 0:
+    news = pwd.getpwnam("news")
+    os.setgroups([])
+    os.setgid(news.pw_gid)
+    os.setuid(news.pw_uid)
+os.environ.update(LISTEN_FDS="1", LISTEN_PID=str(os.getpid()), INNCONF=d + "/etc/inn.conf")
+os.execv(innd, [innd, "-f"])
+PY
 echo $! > "$D/innd.pid"
-setsid runuser -u news -- env INNCONF="$INNCONF" $bin/nnrpd -D -f -b 127.0.0.1 -p "$read" > "$D/nnrpd.out" 2>&1 &
-echo $! > "$D/nnrpd.pid"
-# Ready when innd answers on its control socket and the reader port greets
-# as nnrpd does; a server that ends meanwhile could not take its port. A
-# loaded machine can take long to start them: the bound only ends a hang.
+for _ in $(seq 300); do [ -s "$D/port" ] && break; sleep 0.1; done
+read=$(cat "$D/port" 2>/dev/null || true)
+if [ -z "$read" ]; then
+    echo "inn2 did not start: no port was bound: $(cat "$D/innd.out")" >&2
+    stop
+    exit 1
+fi
+echo "port $read"
+# Ready when innd answers on its control socket and the port greets as
+# nnrpd does. A loaded machine can take long to start it: the bound only
+# ends a hang.
 deadline=$(( $(date +%s) + 180 ))
 while [ "$(date +%s)" -lt "$deadline" ]; do
-    for p in innd nnrpd; do
-        if ! kill -0 "$(cat "$D/$p.pid")" 2>/dev/null; then
-            echo "$p ended: $(cat "$D/$p.out")" >&2
-            stop
-            exit 2
-        fi
-    done
+    if ! kill -0 "$(cat "$D/innd.pid")" 2>/dev/null; then
+        echo "innd ended: $(cat "$D/innd.out")" >&2
+        stop
+        exit 1
+    fi
     if ! control=$(runuser -u news -- env INNCONF="$INNCONF" $bin/ctlinnd -t 10 mode 2>&1); then
         waiting="innd's control socket: $control"
     elif ! greeting=$(/usr/bin/python3 -c "
@@ -138,6 +161,6 @@ print(s.makefile('rb').readline().decode('latin-1'), end='')" 2>&1); then
     fi
     sleep 0.2
 done
-echo "inn2 did not start: still waiting for $waiting $(cat "$D/innd.out" "$D/nnrpd.out")" >&2
+echo "inn2 did not start: still waiting for $waiting $(cat "$D/innd.out" "$D/log/errlog" 2>/dev/null)" >&2
 stop
 exit 1

@@ -19,6 +19,7 @@ struct FixtureSite::Shared
     std::function<QByteArray(const QString &)> pageMaker;
     mutable QMutex mutex;
     QHash<QString, Behaviour> behaviours;
+    Behaviour forAll;
     QList<QByteArray> requests;
     // Touched only in the site's thread.
     QTcpServer *server = nullptr;
@@ -58,7 +59,7 @@ void answer(const std::shared_ptr<FixtureSite::Shared> &shared, QTcpSocket *sock
     {
         QMutexLocker lock(&shared->mutex);
         const QString path = target.section(QLatin1Char('?'), 0, 0);
-        b = shared->behaviours.value(target, shared->behaviours.value(path));
+        b = shared->behaviours.value(target, shared->behaviours.value(path, shared->forAll));
     }
 
     auto send = [shared, socket, target, b] {
@@ -228,10 +229,17 @@ void FixtureSite::setBehaviour(const QString &key, const Behaviour &behaviour)
     m_shared->behaviours.insert(key, behaviour);
 }
 
+void FixtureSite::setBehaviourForAll(const Behaviour &behaviour)
+{
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->forAll = behaviour;
+}
+
 void FixtureSite::clearBehaviours()
 {
     QMutexLocker lock(&m_shared->mutex);
     m_shared->behaviours.clear();
+    m_shared->forAll = Behaviour();
 }
 
 void FixtureSite::releaseHeld()

@@ -49,6 +49,8 @@ public:
 
     // For requests whose path and query, or path alone, equal key.
     void setBehaviour(const QString &key, const Behaviour &behaviour);
+    // For every request no key names.
+    void setBehaviourForAll(const Behaviour &behaviour);
     void clearBehaviours();
     // Answers the requests that Hold keeps waiting, and every later one of
     // those paths at once.

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Every benchmark in one sitting, in a Release build (build-release) and the
+# default build (build), each figure printed beside its goal at the end.
+# Wall-clock figures are only worth reading on a quiet machine: run this
+# when nothing else builds or runs. Takes about an hour and a half, most of
+# it the update run with every request answered 30 ms late (201 stocks).
+#   benchmarks/run_all.sh [ALTERNATIONS]   (default 5; start-up takes at least 7)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/setup.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" valgrind xvfb xauth
+runs=${1:-5}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+targets=(sheet_fill update_run startup memory)
+[ -f build/build.ninja ] || configure build
+[ -f build-release/build.ninja ] || configure build-release -DCMAKE_BUILD_TYPE=Release
+cmake --build build --target "${targets[@]}"
+cmake --build build-release --target "${targets[@]}"
+export QT_QPA_PLATFORM=offscreen
+for b in build-release build; do
+    echo "=== $b"
+    echo "--- sheets, through the view"
+    "$b/benchmarks/sheet_fill" "$runs" | tee "$out/$b.sheets"
+    echo "--- update run, 30 ms per request"
+    "$b/benchmarks/update_run" --delay 30 "$runs" 50 201 | tee "$out/$b.delayed"
+    echo "--- the run's own instructions per request"
+    benchmarks/instructions.sh "$b" 50 201 | tee "$out/$b.instructions"
+    echo "--- start-up, offscreen"
+    "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup"
+    echo "--- start-up, under Xvfb"
+    benchmarks/xvfb.sh "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup-xvfb"
+    echo "--- memory"
+    "$b/benchmarks/memory" "$runs" | tee "$out/$b.memory"
+done
+
+# value KEY FILE: a key's value on the file's SUMMARY line.
+value() { grep '^SUMMARY' "$2" | tr ' ' '\n' | sed -n "s/^$1=//p" | tr -d '"' | head -n 1; }
+echo
+echo "=== every figure beside its goal (min / median / max where the clock counts)"
+for b in build-release build; do
+    echo "$b:"
+    s="$out/$b.sheets"
+    echo "  sheets through the view, worst at 100 KB: $(value worst_view_100k_ms "$s") ms per 100 KB ($(value worst_100k "$s"));" \
+         "$(value over_100k "$s") of $(value sheets "$s") over   goal <= 1.50"
+    echo "  sheets through the view, worst growth to 5 MB: $(value worst_growth "$s") x ($(value worst_growth_sheet "$s"));" \
+         "$(value over_growth "$s") over   goal <= 1.50"
+    d="$out/$b.delayed"
+    for n in 50 201; do
+        echo "  update run / plain client, 30 ms per request, $n stocks: $(value "s${n}_ratio_min" "$d") /" \
+             "$(value "s${n}_ratio_median" "$d") / $(value "s${n}_ratio_max" "$d")   goal <= 1.05"
+    done
+    i="$out/$b.instructions"
+    echo "  instructions per request, 50 stocks $(value s50_per_request "$i"), 201 stocks $(value s201_per_request "$i"):" \
+         "$(value growth "$i") x   goal <= 1.10"
+    for p in startup startup-xvfb; do
+        f="$out/$b.$p"
+        echo "  $p to the painted main window, 20 / 201 stocks: $(value s20_ratio "$f") / $(value s201_ratio "$f") x the floor" \
+             "(main window $(value s201_ms_min "$f") / $(value s201_ms_median "$f") / $(value s201_ms_max "$f") ms," \
+             "floor $(value floor_ms_min "$f") / $(value floor_ms_median "$f") / $(value floor_ms_max "$f") ms)   goal <= 1.50"
+    done
+    m="$out/$b.memory"
+    echo "  resident memory after a 201-stock Update and ten zoom windows: $(value zoomed_mb_min "$m") / $(value zoomed_mb_median "$m") MB" \
+         "(min / median)   goal <= 64"
+done

@@ -1,0 +1,35 @@
+#include "platform/ui/TextWidths.h"
+
+#include "platform/ui/CellText.h"
+
+#include <map>
+
+namespace {
+
+// Sheets repeat their texts from fill to fill; a table that grows past this
+// starts again, so that a long session does not keep every text it showed.
+constexpr qsizetype MostKept = 200000;
+
+QHash<QString, int> &tableFor(const QFont &font)
+{
+    // A map, whose tables stay where they are while others are added.
+    static std::map<QString, QHash<QString, int>> tables;
+    QHash<QString, int> &table = tables[font.key()];
+    if (table.size() > MostKept)
+        table.clear();
+    return table;
+}
+
+} // namespace
+
+TextWidths::TextWidths(const QFont &font) : m_metrics(font), m_known(&tableFor(font))
+{
+}
+
+int TextWidths::widest(const QString &text)
+{
+    auto it = m_known->constFind(text);
+    if (it == m_known->constEnd())
+        it = m_known->insert(text, widestTextLine(m_metrics, cellDisplayText(text)));
+    return *it;
+}
