@@ -262,6 +262,65 @@ private slots:
         QCOMPARE(readBinaryFile(path).value(), bigger);
     }
 
+    // A file kept as a symbolic link (the set file linked into a folder kept
+    // elsewhere) is written at the link's target by every save: the link
+    // stays, the target holds the new bytes with its permissions, and no
+    // file is left beside the link. A link to a link is followed to its
+    // end; a link that leads nowhere yet makes its target.
+    void savesWriteThroughLinks_data()
+    {
+        QTest::addColumn<int>("save");
+        QTest::addColumn<QString>("link");    // what Set0.dat links to
+        QTest::addColumn<QString>("target");  // the file that takes the bytes, under kept/
+        const char *const saves[] = {"page", "whole file", "spare swap", "synced swap"};
+        for (int save = 0; save < 4; ++save) {
+            QTest::addRow("%s, relative", saves[save]) << save << "../kept/set.dat" << "set.dat";
+            QTest::addRow("%s, absolute", saves[save]) << save << "<kept>/set.dat" << "set.dat";
+            QTest::addRow("%s, chain", saves[save]) << save << "../kept/link.dat" << "set.dat";
+            QTest::addRow("%s, leads nowhere", saves[save]) << save << "../kept/new.dat" << "new.dat";
+        }
+    }
+
+    void savesWriteThroughLinks()
+    {
+        QFETCH(int, save);
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("data")) && QDir(dir.path()).mkpath(QStringLiteral("kept")));
+        const QString kept = dir.path() + QStringLiteral("/kept");
+        const QString data = dir.path() + QStringLiteral("/data");
+        QVERIFY(saveFileAtomically(kept + QStringLiteral("/set.dat"), QByteArray(5000, 'o')));
+        QVERIFY(::chmod(QFile::encodeName(kept + QStringLiteral("/set.dat")).constData(), 0640) == 0);
+        QVERIFY(QFile::link(QStringLiteral("set.dat"), kept + QStringLiteral("/link.dat")));
+        QVERIFY(QFile::link(QString(link).replace(QStringLiteral("<kept>"), kept), data + QStringLiteral("/Set0.dat")));
+        const QString path = data + QStringLiteral("/Set0.dat");
+        const QByteArray bytes = "new records";
+        for (int round = 0; round < 2; ++round) { // the second over the first
+            const QByteArray encoded = QFile::encodeName(path);
+            switch (save) {
+            case 0: QVERIFY(savePageFile(path, bytes + char('0' + round))); break;
+            case 1: QVERIFY(saveFileAtomically(path, bytes + char('0' + round))); break;
+            case 2: QCOMPARE(swapInFile(encoded, bytes + char('0' + round)), 0); break;
+            default: QCOMPARE(swapInFile(encoded, bytes + char('0' + round), {.keepSpare = false, .sync = true}), 0);
+            }
+        }
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(readBinaryFile(kept + QLatin1Char('/') + target).value_or("<missing>"), bytes + '1');
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Set0.dat")});
+        QStringList inKept{QStringLiteral("link.dat"), QStringLiteral("set.dat")};
+        if (target != QLatin1String("set.dat"))
+            inKept << target;
+        if (save == 0 || save == 2)
+            inKept << QStringLiteral(".spare");
+        inKept.sort();
+        QCOMPARE(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), inKept);
+        if (target == QLatin1String("set.dat"))
+            QCOMPARE(QFileInfo(kept + QStringLiteral("/set.dat")).permissions() & 0x7777,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    }
+
     // The single-copy lock: a running copy holds it; a lock that cannot be
     // written (a full disk, a folder in its place) is told apart from that,
     // with the reason; one left empty by a copy that died while writing it

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -13,6 +14,12 @@ namespace {
 const QString Acme = QStringLiteral("ACME");
 const QString Bolt = QStringLiteral("BOLT");
 const QString Crwn = QStringLiteral("CRWN");
+
+// The one way this file puts trades into the portfolio.
+void seedTrade(int index, const PortRec &rec)
+{
+    Port[size_t(index)] = rec;
+}
 
 PortRec trade(const QString &symbol, const char *action)
 {
@@ -78,12 +85,12 @@ private slots:
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
         Sets[1].Rating = 2.5f;
         Sets[1].LowTarget = 11;
-        Port[1] = trade(Acme, "Buy");
-        Port[2] = trade(Acme, "Buy");
-        Port[5] = trade(Acme, "Sell");
-        Port[3] = trade(Bolt, "Buy");
-        Port[7] = trade(QStringLiteral("ZZZZ"), "Buy");
-        Port[100] = trade(Acme, "Buy"); // entry 100 is not visited
+        seedTrade(1, trade(Acme, "Buy"));
+        seedTrade(2, trade(Acme, "Buy"));
+        seedTrade(5, trade(Acme, "Sell"));
+        seedTrade(3, trade(Bolt, "Buy"));
+        seedTrade(7, trade(QStringLiteral("ZZZZ"), "Buy"));
+        seedTrade(100, trade(Acme, "Buy")); // entry 100 is not visited
         CurType = QStringLiteral("Port");
 
         UpdatePrices();
@@ -133,9 +140,9 @@ private slots:
         const QString portFile = resolvePath(DataDir + QStringLiteral("/Portfolio.dat"));
         const auto bytes = [](const QString &file) { return readBinaryFile(file).value_or("<missing>"); };
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
-        Port[1] = trade(Acme, "Buy");
-        Port[3] = trade(Bolt, "Buy");
-        Port[4] = trade(Acme, "Sell");
+        seedTrade(1, trade(Acme, "Buy"));
+        seedTrade(3, trade(Bolt, "Buy"));
+        seedTrade(4, trade(Acme, "Sell"));
         QVERIFY(SaveStocks());
         QVERIFY(WritePortfolio());
         // Written back as they stood before the run, by another hand.
@@ -174,6 +181,42 @@ private slots:
         resetStocks();
         ReadStocks();
         QCOMPARE(Sets[0].LastSale, QStringLiteral("7 3/4"));
+    }
+
+    // A set file and a portfolio kept as symbolic links to files elsewhere
+    // stay links through a run: its saves after every stock go to the
+    // files linked to, which hold the new quotes.
+    void runWritesThroughLinkedRecordFiles()
+    {
+        FetchFixture::setSymbols({Acme, Bolt});
+        seedTrade(1, trade(Acme, "Buy"));
+        QTemporaryDir kept;
+        const QString setFile = resolvePath(setFilePath());
+        const QString portFile = resolvePath(DataDir + QStringLiteral("/Portfolio.dat"));
+        QVERIFY(SaveStocks());
+        QVERIFY(WritePortfolio());
+        for (const QString &file : {setFile, portFile}) {
+            const QString target = kept.filePath(QFileInfo(file).fileName());
+            QVERIFY(QFile::rename(file, target) && QFile::link(target, file));
+        }
+        // The profile outlives this test: the files come back in place.
+        const auto putBack = qScopeGuard([&] {
+            for (const QString &file : {setFile, portFile})
+                QFile::remove(file) && QFile::rename(kept.filePath(QFileInfo(file).fileName()), file);
+        });
+
+        UpdatePrices();
+
+        resetStocks();
+        resetPortfolio();
+        for (const QString &file : {setFile, portFile}) {
+            QVERIFY2(QFileInfo(file).isSymLink(), qPrintable(file));
+            QVERIFY(readBinaryFile(kept.filePath(QFileInfo(file).fileName())).value_or(QByteArray()).contains("45 3/8"));
+        }
+        ReadStocks();
+        ReadPortfolio();
+        QCOMPARE(Sets[0].LastSale, QStringLiteral("45 3/8"));
+        QCOMPARE(Port[1].Extra, QStringLiteral("45 3/8"));
     }
 
     // With the price sheet shown it is redrawn after each stock, and the
@@ -266,7 +309,7 @@ private slots:
     {
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
-        Port[1] = trade(Bolt, "Buy");
+        seedTrade(1, trade(Bolt, "Buy"));
         UpdateSelectedOnly = true;
         CurSymbol = Bolt;
         FoundIndex = 0;
