@@ -91,7 +91,10 @@ bool Main()
     const int wait = splashWait();
     SetSplashBar(30);
 
-    const bool firstRun = QuerySetting(QStringLiteral("RunOnce")) == 0;
+    // Settings that cannot be read were named above: this is no first run,
+    // and the user's records are shown with the default settings.
+    const bool settingsLost = settingsUnreadable(files.damaged);
+    const bool firstRun = !settingsLost && QuerySetting(QStringLiteral("RunOnce")) == 0;
     if (firstRun) {
         CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(ProgramKey));
         CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey));
@@ -101,7 +104,7 @@ bool Main()
     }
     SetSplashBar(35);
 
-    if (!(QuerySetting(QStringLiteral("Thanks")) == 0)) {
+    if (settingsLost || !(QuerySetting(QStringLiteral("Thanks")) == 0)) {
         ReadStocks();
         ReadPortfolio();
         // The splash stays painted, its picture and progress shown, for the
