@@ -12,7 +12,7 @@
 #include <functional>
 
 // The newsgroup reader's side of NNTP: one connection to the news server
-// on port 119, the group list (LIST), a group's headers walked article by
+// on port 119 (or the port named as "host:port"), the group list (LIST), a group's headers walked article by
 // article (GROUP, STAT, HEAD, NEXT) and an article's body (BODY). Replies
 // are read line by line and matched to their commands in order, so
 // replies that come together or in pieces land where they belong; a
@@ -103,4 +103,6 @@ private:
         QString transferEncoding;
     };
     QHash<QString, BodyForm> m_bodyForms;
+    // The groups the server listed, as shown, and the bytes it named them in.
+    QHash<QString, QByteArray> m_listedNames;
 };
