@@ -147,7 +147,9 @@ int swapInFile(const QByteArray &requested, const QByteArray &bytes, const SwapO
         error = errno;
     bool placed = false;
     if (error == 0 && swap) {
-        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
+        errno = options.exchangeFault;
+        if (options.exchangeFault == 0
+            && ::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
             placed = true;
         else if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             error = errno;

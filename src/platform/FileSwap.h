@@ -28,6 +28,7 @@ struct SwapOptions
     bool keepSpare = true;    // false: no spare is kept in the folder
     bool sync = false;        // wait until the bytes and the new name are on the disk
     int fault = 0;            // tests: an error number the write fails with
+    int exchangeFault = 0;    // tests: an error number trading the two names fails with
 };
 
 // target: the file's encoded full path. 0 when the file holds the bytes,

@@ -174,6 +174,32 @@ private slots:
         QVERIFY(!QFile::exists(QString::fromLocal8Bit(folder) + QStringLiteral(".part")));
     }
 
+    // Where the file system cannot trade two names (the exchange refused as
+    // not supported), the spare is renamed over the file instead: the file
+    // holds the new bytes whole, with its permissions, and the next write
+    // makes a spare again. Any other failure of the exchange fails the save
+    // with its reason and leaves the old file.
+    void swapFallsBackToARenameWhereNamesCannotBeTraded()
+    {
+        QTemporaryDir dir;
+        const QByteArray file = QFile::encodeName(dir.path() + QStringLiteral("/Set0.dat"));
+        QCOMPARE(swapInFile(file, "first"), 0);
+        QVERIFY(::chmod(file.constData(), 0640) == 0);
+        for (const int refused : {EINVAL, ENOSYS, EOPNOTSUPP}) {
+            const QByteArray bytes = "after " + QByteArray::number(refused);
+            QCOMPARE(swapInFile(file, bytes, {.exchangeFault = refused}), 0);
+            QCOMPARE(readBinaryFile(QString::fromLocal8Bit(file)).value(), bytes);
+            QVERIFY(!QFile::exists(QString::fromLocal8Bit(spareFileFor(file))));
+            struct stat st {};
+            QVERIFY(::stat(file.constData(), &st) == 0 && (st.st_mode & 07777) == 0640);
+        }
+        QCOMPARE(swapInFile(file, "kept out", {.exchangeFault = EIO}), EIO);
+        QCOMPARE(readBinaryFile(QString::fromLocal8Bit(file)).value(), QByteArray("after ") + QByteArray::number(EOPNOTSUPP));
+        QCOMPARE(swapInFile(file, "traded"), 0);
+        QCOMPARE(readBinaryFile(QString::fromLocal8Bit(file)).value(), QByteArray("traded"));
+        QVERIFY(QFile::exists(QString::fromLocal8Bit(spareFileFor(file))));
+    }
+
     // A copy killed while it writes a cached page leaves the old page or
     // the whole new one, never a mix of the two or a page padded out.
     void killDuringAPageWriteLeavesAWholePage()
