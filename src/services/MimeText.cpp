@@ -69,14 +69,6 @@ QByteArray fromQuotedPrintable(const QByteArray &in, bool underscoreIsBlank)
 }
 
 
-// A line break in a header value would start a header of its own: gone.
-QString oneLine(QString value)
-{
-    value.remove(QLatin1Char('\r'));
-    value.remove(QLatin1Char('\n'));
-    return value;
-}
-
 // The text as UTF-8 encoded words, the first of them starting at column
 // used of its line: each word at most 75 characters, and no line that
 // holds one longer than MaxEncodedLine, a word that does not fit going on
@@ -212,6 +204,13 @@ std::optional<QString> converted(const QByteArray &bytes, const QString &name)
 }
 
 } // namespace
+
+QString oneLine(QString value)
+{
+    value.remove(QLatin1Char('\r'));
+    value.remove(QLatin1Char('\n'));
+    return value;
+}
 
 bool plainAsciiFits(const QString &text)
 {

@@ -11,6 +11,10 @@
 // The longest line a mail may carry on the wire, its CR LF not counted.
 inline constexpr int MaxMailLineOctets = 998;
 
+// The text with its line breaks taken out: a header value or an address in
+// a command is one line, so CR and LF cannot add a header or a command.
+QString oneLine(QString value);
+
 // True when the text can go as it is: ASCII only and no line longer than
 // MaxMailLineOctets (lines end at CR, LF or CR LF).
 bool plainAsciiFits(const QString &text);

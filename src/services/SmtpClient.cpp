@@ -9,14 +9,6 @@
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
-// An address in a command is one line: CR and LF cannot add a command.
-QString oneLine(QString value)
-{
-    value.remove(QLatin1Char('\r'));
-    value.remove(QLatin1Char('\n'));
-    return value;
-}
-
 // The last line of a reply is "ddd" alone or "ddd" and a blank; the lines
 // before it read "ddd-".
 bool lastReplyLine(const QString &line)
