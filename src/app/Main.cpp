@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace {
 std::unique_ptr<SingleInstance> g_instance;
@@ -104,6 +105,11 @@ bool Main()
     }
     SetSplashBar(35);
 
+    // With the settings file named as unreadable, the start's own writes
+    // to it (the stock group it shows) are not said once more.
+    std::optional<SettingsReport> toldAlready;
+    if (settingsLost)
+        toldAlready.emplace(SettingsReport::SaidBefore);
     if (settingsLost || !(QuerySetting(QStringLiteral("Thanks")) == 0)) {
         ReadStocks();
         ReadPortfolio();

@@ -33,8 +33,10 @@ QString settingNotSavedMessage()
 }
 
 namespace {
-// Open reports, and the consequences of the failures they hold.
+// Open reports, and the consequences of the failures they hold; whether
+// one of them answers for failures the user was told of already.
 int g_reports = 0;
+int g_toldBefore = 0;
 QStringList g_heldConsequences;
 bool g_held = false;
 
@@ -68,19 +70,23 @@ bool StoreSettings(const QList<SettingValue> &values, const QString &consequence
     return false;
 }
 
-SettingsReport::SettingsReport()
+SettingsReport::SettingsReport(Failures failures) : m_toldBefore(failures == SaidBefore)
 {
     ++g_reports;
+    g_toldBefore += m_toldBefore;
 }
 
 SettingsReport::~SettingsReport()
 {
+    const bool toldBefore = g_toldBefore > 0;
+    g_toldBefore -= m_toldBefore;
     if (--g_reports > 0 || !g_held)
         return;
     const QString consequences = g_heldConsequences.join(QStringLiteral("\r\n"));
     g_held = false;
     g_heldConsequences.clear();
-    sayNotStored(consequences);
+    if (!toldBefore)
+        sayNotStored(consequences);
 }
 
 long SetValueEx(const RegKey &key, const QString &valueName, int valueType, const Variant &value)

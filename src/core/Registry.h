@@ -58,14 +58,19 @@ bool StoreSettings(const QList<SettingValue> &values, const QString &consequence
 
 // Holds the boxes of the settings not stored while it lives (a window's
 // load, whose controls store their values as they are set), and says them
-// once when it ends.
+// once when it ends; or, where the user was told already that the settings
+// cannot be written (a start that named the file unreadable), says nothing.
 class SettingsReport
 {
 public:
-    SettingsReport();
+    enum Failures { SaidAtEnd, SaidBefore };
+    explicit SettingsReport(Failures failures = SaidAtEnd);
     ~SettingsReport();
     SettingsReport(const SettingsReport &) = delete;
     SettingsReport &operator=(const SettingsReport &) = delete;
+
+private:
+    int m_toldBefore = 0;
 };
 
 // Stores the value as text for REG_SZ; any other type stores nothing.

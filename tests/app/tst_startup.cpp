@@ -284,7 +284,7 @@ private slots:
         QVERIFY(settings.open(QIODevice::ReadOnly));
         const QByteArray before = settings.readAll();
         settings.close();
-        QVERIFY(!before.contains("LastGroup")); // none stored is set 0: nothing to write
+        QVERIFY(before.contains("LastGroup=0"));
         // A new inode would be a new file written over the old.
         const auto inode = [&] {
             struct stat st;

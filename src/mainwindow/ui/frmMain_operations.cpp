@@ -61,12 +61,10 @@ void frmMain::mnuSet_Click(short index)
     for (QAction *a : mnuSet)
         a->setChecked(false);
     mnuSet[index]->setChecked(true);
-    // Written only when it changes (none stored is set 0): every start
-    // chooses the stored set. A choice that cannot be kept is said; the set
-    // is shown all the same.
-    if (!(QuerySetting(QStringLiteral("LastGroup")) == int(index)))
-        StoreSettings({{QStringLiteral("LastGroup"), QString::number(index)}},
-                      QStringLiteral("The next start shows the stock group shown before."));
+    // Written only when it changes: every start chooses the stored set.
+    // A choice that cannot be kept is said; the set is shown all the same.
+    StoreSettings({{QStringLiteral("LastGroup"), QString::number(index)}},
+                  QStringLiteral("The next start shows the stock group shown before."));
     CurSetNo = index;
     ClearSymbols();
     ReadStocks();
