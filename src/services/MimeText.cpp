@@ -68,7 +68,6 @@ QByteArray fromQuotedPrintable(const QByteArray &in, bool underscoreIsBlank)
     return out;
 }
 
-
 // The text as UTF-8 encoded words, the first of them starting at column
 // used of its line: each word at most 75 characters, and no line that
 // holds one longer than MaxEncodedLine, a word that does not fit going on
@@ -181,7 +180,8 @@ std::optional<QString> converted(const QByteArray &bytes, const QString &name)
     for (;;) {
         char *out = piece;
         size_t outLeft = sizeof piece;
-        const size_t done = inLeft ? ::iconv(cd, &in, &inLeft, &out, &outLeft) : ::iconv(cd, nullptr, nullptr, &out, &outLeft);
+        const size_t done =
+            inLeft ? ::iconv(cd, &in, &inLeft, &out, &outLeft) : ::iconv(cd, nullptr, nullptr, &out, &outLeft);
         const int error = errno;
         utf8.append(piece, qsizetype(sizeof piece - outLeft));
         if (done != size_t(-1)) {

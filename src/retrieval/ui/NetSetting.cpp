@@ -146,10 +146,11 @@ void NetSetting::cmdclose_Click()
 
 QString NetSetting::typedText() const
 {
+    const QString proxy = chkProxy->isChecked() ? txtProxy->text() : QStringLiteral("none");
     const QString rows[][2] = {{QStringLiteral("Mail server"), txtData[0]->text()},
                                {QStringLiteral("News server"), txtData[1]->text()},
                                {QStringLiteral("E-mail address"), txtData[2]->text()},
-                               {QStringLiteral("Proxy"), chkProxy->isChecked() ? txtProxy->text() : QStringLiteral("none")}};
+                               {QStringLiteral("Proxy"), proxy}};
     QString text = QStringLiteral("What you entered, to enter again in Options once the file can be written:");
     for (const auto &row : rows)
         text += QStringLiteral("\r\n") + row[0] + QStringLiteral(": ") + row[1];

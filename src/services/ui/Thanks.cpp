@@ -324,13 +324,14 @@ void Thanks::SendData()
 {
     // The box's value, stored when it was ticked, goes again with the rest:
     // whatever of them cannot be stored is said once, before the window goes.
-    QList<SettingValue> unsaved{{QStringLiteral("Thanks"), chkPrompt->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}};
+    QList<SettingValue> unsaved{{QStringLiteral("Thanks"), QString::number(chkPrompt->isChecked() ? 1 : 0)}};
     const auto store = qScopeGuard([&] {
         const QString comments = txtComments->toPlainText().trimmed();
-        StoreSettings(unsaved, unsaved.size() == 1 ? QString()
-                               : QStringLiteral("Your answers were not queued to be sent with the next update.")
-                                     + (comments.isEmpty() ? QString()
-                                                           : QStringLiteral(" Your comments:\r\n") + comments.left(2000)));
+        QString consequence;
+        if (unsaved.size() > 1)
+            consequence = QStringLiteral("Your answers were not queued to be sent with the next update.")
+                           + (comments.isEmpty() ? QString() : QStringLiteral(" Your comments:\r\n") + comments.left(2000));
+        StoreSettings(unsaved, consequence);
     });
     if (cboGender->currentText().isEmpty() && cboCountry->currentText().isEmpty()
         && txtComments->toPlainText().isEmpty())
