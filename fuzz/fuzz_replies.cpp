@@ -39,11 +39,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                    QStringLiteral("quoted-printable"))
         != expected)
         __builtin_trap();
-    // Text beyond ASCII goes wholly as encoded words, and comes back whole.
-    const bool ascii = std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.unicode() < 128; });
-    if (!ascii
-        && decodeHeaderText(QString::fromLatin1(headerValue(typed)))
-               != QString(typed).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')))
+    // A header field keeps within its line limits: 998 octets, and 76
+    // characters on a line that holds an encoded word. Text beyond ASCII
+    // goes wholly as encoded words, and comes back whole; so does a name in
+    // an address field.
+    const auto fits = [](const QByteArray &field) {
+        for (const QByteArray &line : field.split('\n')) {
+            const qsizetype octets = line.size() - (line.endsWith('\r') ? 1 : 0);
+            if (octets > 998 || (line.contains("=?") && octets > MaxEncodedLine))
+                return false;
+        }
+        return true;
+    };
+    const QString oneLine = QString(typed).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    const QByteArray subject = headerField(QStringLiteral("Subject"), typed);
+    if (!fits(subject))
         __builtin_trap();
+    const bool ascii = std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.unicode() < 128; });
+    if (!ascii && decodeHeaderText(QString::fromLatin1(subject.mid(9))) != oneLine)
+        __builtin_trap();
+    const QByteArray from = mailboxField(QStringLiteral("From"), typed, QStringLiteral("jo@example.org"));
+    if (!fits(from) || !from.contains("jo@example.org")
+        || (!ascii && !decodeHeaderText(QString::fromLatin1(from.mid(6))).startsWith(oneLine.trimmed())))
+        __builtin_trap();
+    // Articles in any charset the system knows, and names it does not.
+    (void)decodeCharset(bytes, QStringLiteral("koi8-r"));
+    (void)decodeCharset(bytes, QStringLiteral("iso-2022-jp"));
+    (void)decodeCharset(bytes, QString::fromLatin1(bytes.left(20)));
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace {
 std::unique_ptr<SingleInstance> g_instance;
@@ -91,7 +92,10 @@ bool Main()
     const int wait = splashWait();
     SetSplashBar(30);
 
-    const bool firstRun = QuerySetting(QStringLiteral("RunOnce")) == 0;
+    // Settings that cannot be read were named above: this is no first run,
+    // and the user's records are shown with the default settings.
+    const bool settingsLost = settingsUnreadable(files.damaged);
+    const bool firstRun = !settingsLost && QuerySetting(QStringLiteral("RunOnce")) == 0;
     if (firstRun) {
         CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(ProgramKey));
         CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey));
@@ -101,7 +105,12 @@ bool Main()
     }
     SetSplashBar(35);
 
-    if (!(QuerySetting(QStringLiteral("Thanks")) == 0)) {
+    // With the settings file named as unreadable, the start's own writes
+    // to it (the stock group it shows) are not said once more.
+    std::optional<SettingsReport> toldAlready;
+    if (settingsLost)
+        toldAlready.emplace(SettingsReport::SaidBefore);
+    if (settingsLost || !(QuerySetting(QStringLiteral("Thanks")) == 0)) {
         ReadStocks();
         ReadPortfolio();
         // The splash stays painted, its picture and progress shown, for the

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // A free name beside path for its damaged copy, or the name of a copy
@@ -37,8 +39,10 @@ void setAside(QList<DamagedFile> &found, const QString &path, const QByteArray &
 }
 
 // A file that is there but cannot be read: the program reads it as empty
-// and cannot save over it, which the user must hear.
-bool noteUnreadable(QList<DamagedFile> &found, const QString &path)
+// and cannot save over it, which the user must hear. what says what that
+// means for the file.
+bool noteUnreadable(QList<DamagedFile> &found, const QString &path,
+                    const QString &what = QStringLiteral("nothing of it was read"))
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
@@ -46,8 +50,9 @@ bool noteUnreadable(QList<DamagedFile> &found, const QString &path)
     DamagedFile f;
     f.path = path;
     f.unreadable = true;
-    f.kept = info.isDir() ? QStringLiteral("a folder stands where this file should be, so nothing of it was read")
-                          : QStringLiteral("this file could not be read, so nothing of it was read");
+    f.kept = (info.isDir() ? QStringLiteral("a folder stands where this file should be, so ")
+                           : QStringLiteral("this file could not be read, so "))
+             + what;
     found << f;
     return true;
 }
@@ -79,11 +84,24 @@ QList<DamagedFile> setAsideDamagedFiles()
     } else {
         noteUnreadable(found, portfolio);
     }
+    // Settings that cannot be read are named too: the program then starts
+    // with its defaults, and must not take that for a first run.
     const QString settings = SettingsStore::fileFor(QString::fromLatin1(ProgramKey));
-    if (SettingsStore::fileDamaged(settings))
+    if (!readBinaryFile(settings))
+        noteUnreadable(found, settings,
+                       QStringLiteral("no setting was read: Brindlewick starts with its default sites, servers and "
+                                      "group names"));
+    else if (SettingsStore::fileDamaged(settings))
         setAside(found, settings, readBinaryFile(settings).value_or(QByteArray()),
                  counted(SettingsStore::valueCount(settings), "setting", "settings") + QStringLiteral(" kept"));
     return found;
+}
+
+bool settingsUnreadable(const QList<DamagedFile> &files)
+{
+    const QString settings = SettingsStore::fileFor(QString::fromLatin1(ProgramKey));
+    return std::any_of(files.cbegin(), files.cend(),
+                       [&settings](const DamagedFile &f) { return f.unreadable && f.path == settings; });
 }
 
 QString damagedFilesMessage(const QList<DamagedFile> &files)

@@ -22,5 +22,9 @@ struct DamagedFile
 // the same bytes is used again; an older, different one is never replaced).
 QList<DamagedFile> setAsideDamagedFiles();
 
+// Whether the settings file is among them as a file that could not be read
+// at all (the start then is no first run).
+bool settingsUnreadable(const QList<DamagedFile> &files);
+
 // The one message that tells the user which files were damaged and what was kept.
 QString damagedFilesMessage(const QList<DamagedFile> &files);

@@ -2,6 +2,7 @@
 
 #include "core/Variant.h"
 
+#include <QList>
 #include <QString>
 
 // The program's settings: string values under one per-user key, and the
@@ -38,6 +39,39 @@ bool SetKeyValue(RootKey root, const QString &keyPath, const QString &valueName,
 
 // What the user is told when a setting could not be written.
 QString settingNotSavedMessage();
+
+// The one way a window stores what the user set: each value in order into
+// the key (the program key unless named), a value stored as given already
+// not written again. When any cannot be written, the failure is logged
+// and said once, in one box (title "Setting not saved", the consequence
+// added below the message), however many values failed, and false is
+// answered: the values not written keep what was stored before, and the
+// window keeps what the user typed. While a SettingsReport is open the box
+// waits for the report's end.
+struct SettingValue
+{
+    QString name;
+    Variant value;
+};
+bool StoreSettings(const QList<SettingValue> &values, const QString &consequence = QString(),
+                   const QString &keyPath = QString::fromLatin1(ProgramKey));
+
+// Holds the boxes of the settings not stored while it lives (a window's
+// load, whose controls store their values as they are set), and says them
+// once when it ends; or, where the user was told already that the settings
+// cannot be written (a start that named the file unreadable), says nothing.
+class SettingsReport
+{
+public:
+    enum Failures { SaidAtEnd, SaidBefore };
+    explicit SettingsReport(Failures failures = SaidAtEnd);
+    ~SettingsReport();
+    SettingsReport(const SettingsReport &) = delete;
+    SettingsReport &operator=(const SettingsReport &) = delete;
+
+private:
+    int m_toldBefore = 0;
+};
 
 // Stores the value as text for REG_SZ; any other type stores nothing.
 // Returns 0 on success.

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -150,36 +149,17 @@ QString keptTextFrom(const QByteArray &bytes)
 
 bool saveFileAtomically(const QString &path, const QByteArray &bytes, QString *why)
 {
-    QSaveFile f(resolvePath(path));
-    const auto failed = [&] {
+    const QString real = resolvePath(path);
+    // A fresh file each time, on the disk before it takes the name: these
+    // are the user's records and files in folders of the user's own, where
+    // no spare is left behind.
+    if (const int error = swapInFile(QFile::encodeName(real), bytes,
+                                     {.keepSpare = false, .sync = true, .fault = injectedWriteFault(real)})) {
         if (why)
-            *why = f.errorString();
-        f.cancelWriting();
-        return false;
-    };
-    // Unbuffered: a buffered write fails only when flushed, which commit()
-    // can miss. A short write is followed by another, which fails with the
-    // system's reason (a full disk, a size limit).
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed();
-    if (const int fault = injectedWriteFault(f.fileName())) {
-        if (why)
-            *why = QString::fromLocal8Bit(std::strerror(fault));
-        f.cancelWriting();
+            *why = QString::fromLocal8Bit(std::strerror(error));
         return false;
     }
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return failed();
-        done += n;
-    }
-    if (!f.commit()) {
-        if (why)
-            *why = f.errorString();
-        return false;
-    }
-    notePathCreated(f.fileName());
+    notePathCreated(real);
     return true;
 }
 
@@ -262,5 +242,7 @@ bool syncToDisk(const QString &path, QString *why)
         return done;
     };
     return synced(QFile::encodeName(real), O_RDONLY)
-           && synced(QFile::encodeName(QFileInfo(real).absolutePath()), O_RDONLY | O_DIRECTORY);
+           // the folder of the file itself, where a link points elsewhere
+           && synced(QFile::encodeName(QFileInfo(QFileInfo(real).canonicalFilePath()).absolutePath()),
+                     O_RDONLY | O_DIRECTORY);
 }

@@ -36,8 +36,10 @@ QByteArray keptTextBytes(const QString &text);
 QString keptTextFrom(const QByteArray &bytes);
 
 // Replaces the file's content through a temporary file renamed over the old
-// one, so a crash never leaves half a file; false (old file kept) on failure,
-// with the system's reason in *why when asked for.
+// one, on the disk before it does, so a crash never leaves half a file or an
+// empty one; a file kept as a symbolic link is replaced at its target, the
+// link kept. False (old file kept) on failure, with the system's reason in
+// *why when asked for.
 bool saveFileAtomically(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 bool saveLatin1File(const QString &path, const QString &text);
 

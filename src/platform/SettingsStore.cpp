@@ -89,6 +89,15 @@ bool exists(QSettings &s, const Location &loc)
     return s.value(kKeysSection + QLatin1Char('/') + markerName(loc)).isValid();
 }
 
+// A file the user marked read-only (no write permission for anyone) is left
+// as it is, by any user: the system's own check would let the
+// administrator write over it.
+bool markedReadOnly(const QString &file)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
 } // namespace
 
 QString SettingsStore::configRoot()
@@ -127,7 +136,7 @@ std::optional<FileStamp> SettingsStore::fileStampFor(const QString &keyPath, QSt
 bool SettingsStore::createKey(const QString &keyPath)
 {
     const Location loc = locate(keyPath);
-    if (!loc.valid)
+    if (!loc.valid || markedReadOnly(loc.file))
         return false;
     QDir().mkpath(QFileInfo(loc.file).absolutePath());
     ++g_changes;
@@ -168,7 +177,7 @@ std::optional<QString> SettingsStore::value(const QString &keyPath, const QStrin
 bool SettingsStore::setValue(const QString &keyPath, const QString &name, const QString &text)
 {
     const Location loc = locate(keyPath);
-    if (!loc.valid || !QFileInfo::exists(loc.file))
+    if (!loc.valid || !QFileInfo::exists(loc.file) || markedReadOnly(loc.file))
         return false;
     QSettings s(loc.file, QSettings::IniFormat);
     if (!exists(s, loc))

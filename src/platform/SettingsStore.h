@@ -29,7 +29,7 @@ public:
 
     // Stores the text; false (nothing stored, and reading the value gives
     // what it was) when the key was never created or the file could not be
-    // written.
+    // written (a full disk, a folder in its place, a file marked read-only).
     static bool setValue(const QString &keyPath, const QString &name, const QString &text);
 
     // The settings file behind a key path ("" for a path outside "Software\<Org>\<App>").

@@ -44,6 +44,18 @@ QString readableReason(QAbstractSocket::SocketError e, const QString &host, cons
 
 } // namespace
 
+ServerAddress serverAddress(const QString &server, int defaultPort)
+{
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon) {
+        bool ok = false;
+        const int given = server.mid(colon + 1).toInt(&ok);
+        if (ok && given > 0 && given < 65536)
+            return {server.left(colon).trimmed(), given};
+    }
+    return {server.trimmed(), defaultPort};
+}
+
 SocketControl::SocketControl(QObject *parent) : QObject(parent), m_socket(new QTcpSocket(this))
 {
     m_socket->setProxy(QNetworkProxy::NoProxy);

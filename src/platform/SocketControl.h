@@ -6,6 +6,15 @@
 
 class QTcpSocket;
 
+// A server named "host:port" (the port 1 to 65535): its host and port; a
+// host alone (or a name that is no such pair) goes to defaultPort.
+struct ServerAddress
+{
+    QString host;
+    int port = 0;
+};
+ServerAddress serverAddress(const QString &server, int defaultPort);
+
 // A TCP client socket with the events and state codes the program's socket
 // exchanges are written against: set RemoteHost and RemotePort, Connect,
 // SendData in the Connect event, GetData in DataArrival, and Close after

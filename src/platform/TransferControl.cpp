@@ -69,6 +69,7 @@ std::optional<QByteArray> TransferControl::OpenURL(const QString &url)
     m_cancelled = false;
     m_responseCode = 0;
     bool timedOut = false;
+    bool overLimit = false;
     bool receiving = false;
 
     QEventLoop loop;
@@ -83,6 +84,16 @@ std::optional<QByteArray> TransferControl::OpenURL(const QString &url)
 
     connect(&timer, &QTimer::timeout, reply, [&] {
         timedOut = true;
+        reply->abort();
+    });
+    // The time without progress starts again with every byte; the whole
+    // request has a limit of its own, so a page sent a byte at a time
+    // cannot hold the run.
+    QTimer whole;
+    whole.setTimerType(Qt::PreciseTimer);
+    whole.setSingleShot(true);
+    connect(&whole, &QTimer::timeout, reply, [&] {
+        overLimit = true;
         reply->abort();
     });
     connect(reply, &QNetworkReply::requestSent, this, [&] {
@@ -109,12 +120,14 @@ std::optional<QByteArray> TransferControl::OpenURL(const QString &url)
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     timer.start(m_timeoutMs);
+    whole.start(m_totalLimitMs);
     if (!reply->isFinished() && !programEnding())
         {
             const YieldScope yielding;
             loop.exec();
         }
     timer.stop();
+    whole.stop();
     // A loop that returned before the reply finished (the program is
     // ending) gives the transfer up: a part of a page is never a page.
     if (!reply->isFinished()) {
@@ -124,9 +137,10 @@ std::optional<QByteArray> TransferControl::OpenURL(const QString &url)
 
     m_reply = nullptr;
     m_responseCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = !timedOut && !tooLarge && !m_cancelled && reply->error() == QNetworkReply::NoError;
-    m_lastError = ok         ? QString()
-                  : timedOut ? QStringLiteral("no answer in time")
+    const bool ok = !timedOut && !overLimit && !tooLarge && !m_cancelled && reply->error() == QNetworkReply::NoError;
+    m_lastError = ok          ? QString()
+                  : timedOut  ? QStringLiteral("no answer in time")
+                  : overLimit ? QStringLiteral("no whole reply within %1 s").arg((m_totalLimitMs + 999) / 1000)
                   : tooLarge ? QStringLiteral("reply larger than %1 MB: not stored").arg(maxReplyBytes >> 20)
                              : reply->errorString();
     QByteArray body;

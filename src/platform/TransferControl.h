@@ -53,9 +53,14 @@ public:
     // The same in milliseconds (short waits in tests).
     int requestTimeoutMs() const { return m_timeoutMs; }
     void setRequestTimeoutMs(int ms) { m_timeoutMs = qMax(1, ms); }
+    // Milliseconds a request may take in all, however steadily its bytes
+    // trickle in (90 seconds unless set).
+    int totalLimitMs() const { return m_totalLimitMs; }
+    void setTotalLimitMs(int ms) { m_totalLimitMs = qMax(1, ms); }
 
     // Fetches the address ("http://" is assumed when no scheme is given).
-    // nullopt when the request timed out, failed, was cancelled, came back
+    // nullopt when the request timed out (no progress for the request
+    // time-out, or not done within the total limit), failed, was cancelled, came back
     // with an error status or larger than maxReplyBytes, or another request
     // is still executing.
     std::optional<QByteArray> OpenURL(const QString &url);
@@ -76,6 +81,7 @@ private:
     QNetworkAccessManager m_nam;
     QPointer<QNetworkReply> m_reply;
     int m_timeoutMs = 60000;
+    int m_totalLimitMs = 90000;
     int m_responseCode = 0;
     QString m_lastError;
     bool m_cancelled = false;

@@ -2,6 +2,7 @@
 
 #include "core/Variant.h"
 
+#include <QCalendar>
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
@@ -55,6 +56,33 @@ std::optional<double> regionalDecimal(const QString &t)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+// Whether a date form writes the year with two digits ("yy", not "yyyy").
+bool twoDigitYear(const QString &form)
+{
+    static const QRegularExpression yy(QStringLiteral("(?<!y)yy(?!y)"));
+    return yy.match(form).hasMatch();
+}
+
+// The text read in the form. A two-digit year is the one within 50 years
+// of today, whatever the locale (in 2026: "26" is 2026, "76" 1976 and
+// "75" 2075).
+QDate dateIn(const QLocale &locale, const QString &text, const QString &form)
+{
+    if (!twoDigitYear(form))
+        return locale.toDate(text, form);
+    // Read in the Julian calendar, where every fourth year is a leap year,
+    // so that 29 February of a year such as "00" reads before its century
+    // is known (the Gregorian 1900 that the reader takes has no such day).
+    const QCalendar julian(QCalendar::System::Julian);
+    const QDate read = locale.toDate(text, form, julian);
+    if (!read.isValid())
+        return QDate();
+    const QCalendar::YearMonthDay parts = julian.partsFromDate(read);
+    const int first = QDate::currentDate().year() - 50;
+    const int year = first + ((parts.year % 100 - first % 100) + 100) % 100;
+    return QDate(year, parts.month, parts.day);
+}
+
 } // namespace
 
 NumberReading readNumber(const QString &text)
@@ -97,11 +125,18 @@ QDate readDate(const QString &text)
 {
     const QString t = text.trimmed();
     const QLocale locale;
+    QStringList forms;
     for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat, QLocale::NarrowFormat})
-        if (const QDate d = locale.toDate(t, type); d.isValid())
+        forms << locale.dateFormat(type);
+    // A form with a two-digit year takes the year written whole as well.
+    for (const QString &form : QStringList(forms))
+        if (twoDigitYear(form))
+            forms << QString(form).replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    for (const QString &form : std::as_const(forms))
+        if (const QDate d = dateIn(locale, t, form); d.isValid())
             return d;
     for (const char *form : {"M/d/yyyy", "M/d/yy", "yyyy-MM-dd"})
-        if (const QDate d = QDate::fromString(t, QLatin1String(form)); d.isValid())
+        if (const QDate d = dateIn(QLocale::c(), t, QLatin1String(form)); d.isValid())
             return d;
     return QDate();
 }

@@ -32,4 +32,5 @@ QString exactPriceText(const QString &stored);
 
 // A date in the forms the user's regional settings write (their digits
 // too), or month/day/year, or year-month-day; an invalid date when none.
+// A year written with two digits is the one within 50 years of today.
 QDate readDate(const QString &text);

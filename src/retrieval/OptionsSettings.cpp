@@ -318,26 +318,25 @@ QString loadDelay(const DelayRule &rule)
     const QString stored = QuerySetting(name).toString();
     if (!stored.isEmpty())
         return stored;
-    SaveSetting(name, QString::fromLatin1(rule.fallback));
+    StoreSettings({{name, QString::fromLatin1(rule.fallback)}});
     return QString::fromLatin1(rule.fallback);
 }
 
 bool StoreOptions(const OptionsValues &values)
 {
-    bool stored = SaveSetting(QStringLiteral("SplashDelay"), values.splashDelay);
-    stored &= SaveSetting(QStringLiteral("SaverDelay"), values.saverDelay);
+    QList<SettingValue> settings = {{QStringLiteral("SplashDelay"), values.splashDelay},
+                                    {QStringLiteral("SaverDelay"), values.saverDelay}};
     for (int box = 0; box < BatchBoxCount; ++box)
-        stored &= SaveSetting(updateSettingName(box), values.update[box]);
-    stored &= SaveSetting(QStringLiteral("Fractions"), values.fractions);
-    stored &= SaveSetting(QStringLiteral("Volume"), values.volume);
-    stored &= SaveSetting(QStringLiteral("FrmNav"), values.page);
+        settings.append({updateSettingName(box), values.update[box]});
+    settings.append({{QStringLiteral("Fractions"), values.fractions},
+                     {QStringLiteral("Volume"), values.volume},
+                     {QStringLiteral("FrmNav"), values.page},
+                     {QStringLiteral("NewsServer"), values.newsServer},
+                     {QStringLiteral("EmailServer"), values.emailServer},
+                     {QStringLiteral("Email"), values.email}});
+    const bool stored = StoreSettings(settings, QStringLiteral("The Options window stays open with your choices."));
     ShowFractions = QuerySetting(QStringLiteral("Fractions")).toString();
     ShowVolume = QuerySetting(QStringLiteral("Volume")).toString();
-    stored &= SaveSetting(QStringLiteral("NewsServer"), values.newsServer);
-    stored &= SaveSetting(QStringLiteral("EmailServer"), values.emailServer);
-    stored &= SaveSetting(QStringLiteral("Email"), values.email);
-    if (!stored)
-        MsgBox(settingNotSavedMessage(), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Setting not saved"));
     return stored;
 }
 

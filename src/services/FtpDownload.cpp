@@ -199,7 +199,23 @@ void FtpDownload::readData()
         return;
     }
     BytesReceived += bytes.size();
+    // More than the server announced is no file it meant: given up at once.
+    if (TotalBytes > 0 && BytesReceived > TotalBytes) {
+        fail(sizeFault());
+        return;
+    }
     emit progress(BytesReceived, TotalBytes);
+}
+
+QString FtpDownload::sizeFault() const
+{
+    if (TotalBytes <= 0 || BytesReceived == TotalBytes)
+        return QString();
+    if (BytesReceived < TotalBytes)
+        return QStringLiteral("The transfer was cut short: %1 of %2 bytes").arg(BytesReceived).arg(TotalBytes);
+    return QStringLiteral("The server sent more than it announced: %1 bytes came where %2 were announced")
+        .arg(BytesReceived)
+        .arg(TotalBytes);
 }
 
 void FtpDownload::dataClosed()
@@ -215,8 +231,8 @@ void FtpDownload::finishIfDone()
 {
     if (!m_active || !m_serverDone || !m_dataClosed)
         return;
-    if (TotalBytes > 0 && BytesReceived != TotalBytes) {
-        fail(QStringLiteral("The transfer was cut short: %1 of %2 bytes").arg(BytesReceived).arg(TotalBytes));
+    if (const QString fault = sizeFault(); !fault.isEmpty()) {
+        fail(fault);
         return;
     }
     if (!m_file->commit()) {

@@ -90,6 +90,9 @@ private:
     void fail(const QString &why);
     void closeAll();
     void touch();
+    // "" when the bytes received are the count announced (or none was);
+    // else how they differ, in words.
+    QString sizeFault() const;
 
     QTcpSocket *m_control = nullptr;
     QTcpServer *m_listener = nullptr;

@@ -1,7 +1,15 @@
 #include "services/MimeText.h"
 
+#include "core/ErrorLog.h"
+
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <optional>
+
+#include <iconv.h>
 
 namespace {
 
@@ -22,12 +30,6 @@ QString withLf(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
-
-// The characters 0x80-0x9F of Windows-1252 (0 where it has none).
-const char16_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int hexValue(char c)
 {
@@ -66,7 +68,149 @@ QByteArray fromQuotedPrintable(const QByteArray &in, bool underscoreIsBlank)
     return out;
 }
 
+// The text as UTF-8 encoded words, the first of them starting at column
+// used of its line: each word at most 75 characters, and no line that
+// holds one longer than MaxEncodedLine, a word that does not fit going on
+// a line of its own after CR LF and a blank. Whole characters per word.
+QByteArray encodedWords(const QString &text, qsizetype used)
+{
+    // "=?UTF-8?B?" and "?=" take 12 characters, base64 4 for every 3 bytes:
+    // 45 bytes make the longest word (72 characters, after a fold's blank 73).
+    const auto room = [](qsizetype column) { return qMin<qsizetype>(45, (MaxEncodedLine - column - 12) / 4 * 3); };
+    QByteArray out;
+    qsizetype limit = room(used);
+    if (limit < 3) {
+        out += "\r\n ";
+        limit = room(1);
+    }
+    QByteArray chunk;
+    const auto flush = [&] {
+        if (chunk.isEmpty())
+            return;
+        if (!out.isEmpty() && !out.endsWith("\r\n "))
+            out += "\r\n ";
+        out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
+        chunk.clear();
+        limit = room(1);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray one = text.mid(i, width).toUtf8();
+        if (chunk.size() + one.size() > limit)
+            flush();
+        chunk += one;
+        i += width - 1;
+    }
+    flush();
+    return out;
+}
+
+// "Name: value" when it can go as plain ASCII within the line limit.
+std::optional<QByteArray> plainField(const QString &name, const QString &value)
+{
+    const QString line = name + QStringLiteral(": ") + value;
+    if (!isAscii(line) || line.size() > MaxMailLineOctets)
+        return std::nullopt;
+    return line.toLatin1();
+}
+
+// A name an address field holds bare: letters, digits, blanks and the
+// few signs that need no quotes.
+bool bareName(const QString &name)
+{
+    static const QRegularExpression bare(QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~ -]+$"));
+    return bare.match(name).hasMatch();
+}
+
+QString quotedName(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    q.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// The name and address of an address field, each on one line and trimmed.
+struct Mailbox
+{
+    QString name, address;
+    Mailbox(const QString &n, const QString &a) : name(oneLine(n).trimmed()), address(oneLine(a).trimmed()) {}
+    // Only one of the two is written: no address, or a name that says nothing more.
+    QString alone() const { return address.isEmpty() ? name : name.isEmpty() || name == address ? address : QString(); }
+};
+
+std::optional<QByteArray> plainMailbox(const QString &field, const Mailbox &box)
+{
+    if (!box.alone().isEmpty() || (box.name.isEmpty() && box.address.isEmpty()))
+        return plainField(field, box.alone());
+    return plainField(field, (bareName(box.name) ? box.name : quotedName(box.name)) + QStringLiteral(" <")
+                                 + box.address + QLatin1Char('>'));
+}
+
+// Charsets nobody asked for are logged once each, and no more than a few
+// dozen in a run (a damaged group could name a new one in every article).
+void noteUnknownCharset(const QString &name)
+{
+    static QSet<QString> logged;
+    if (logged.contains(name) || logged.size() >= 50)
+        return;
+    logged.insert(name);
+    ErrorTrap(QStringLiteral("Unknown character set \"%1\": the text was read as Latin-1").arg(name.left(60)), 0,
+              QString::fromLatin1(ErrSource), QStringLiteral("MimeText_decodeCharset"), false);
+}
+
+// The bytes through the system's converter (glibc iconv) from the named
+// charset; nullopt when it does not know the name. A byte that is no
+// character of the charset, or a sequence cut off at the end, reads as
+// Latin-1 and the rest goes on.
+std::optional<QString> converted(const QByteArray &bytes, const QString &name)
+{
+    // Only a charset's name: no converter options ("//IGNORE") or paths.
+    static const QRegularExpression plainName(QStringLiteral("^[a-z0-9][a-z0-9._:()+-]{0,39}$"));
+    if (!plainName.match(name).hasMatch())
+        return std::nullopt;
+    const iconv_t cd = ::iconv_open("UTF-8", name.toLatin1().constData());
+    if (cd == iconv_t(-1))
+        return std::nullopt;
+    QByteArray utf8;
+    utf8.reserve(bytes.size() * 2);
+    char piece[4096];
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    for (;;) {
+        char *out = piece;
+        size_t outLeft = sizeof piece;
+        const size_t done =
+            inLeft ? ::iconv(cd, &in, &inLeft, &out, &outLeft) : ::iconv(cd, nullptr, nullptr, &out, &outLeft);
+        const int error = errno;
+        utf8.append(piece, qsizetype(sizeof piece - outLeft));
+        if (done != size_t(-1)) {
+            if (inLeft == 0)
+                break; // the converter's closing bytes are out too
+            continue;
+        }
+        if (error == E2BIG)
+            continue;
+        if (inLeft == 0)
+            break;
+        // No character here: the byte as Latin-1, and on from the next one.
+        utf8 += QString(QChar(char16_t(uchar(*in)))).toUtf8();
+        ++in;
+        --inLeft;
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    ::iconv_close(cd);
+    return QString::fromUtf8(utf8);
+}
+
 } // namespace
+
+QString oneLine(QString value)
+{
+    value.remove(QLatin1Char('\r'));
+    value.remove(QLatin1Char('\n'));
+    return value;
+}
 
 bool plainAsciiFits(const QString &text)
 {
@@ -111,55 +255,53 @@ QByteArray quotedPrintable(const QString &text)
     return out;
 }
 
-QByteArray headerValue(const QString &value)
+QByteArray headerField(const QString &name, const QString &value)
 {
-    QString text = value;
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    // "Subject: " and the like stand before it: a plain value stays well
-    // inside the line limit.
-    if (isAscii(text) && text.size() <= MaxMailLineOctets - 40)
-        return text.toLatin1();
-    // Whole characters per word: 45 bytes make 60 base64 characters, and
-    // "=?UTF-8?B?" with "?=" brings a word to 72.
-    QByteArray out;
-    QByteArray chunk;
-    const auto flush = [&] {
-        if (chunk.isEmpty())
-            return;
-        if (!out.isEmpty())
-            out += "\r\n ";
-        out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
-        chunk.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray one = text.mid(i, width).toUtf8();
-        if (chunk.size() + one.size() > 45)
-            flush();
-        chunk += one;
-        i += width - 1;
-    }
-    flush();
-    return out;
+    const QString text = oneLine(value);
+    if (const std::optional<QByteArray> plain = plainField(name, text))
+        return *plain;
+    return name.toLatin1() + ": " + encodedWords(text, name.size() + 2);
+}
+
+bool plainHeaderFits(const QString &name, const QString &value)
+{
+    return plainField(name, oneLine(value)).has_value();
+}
+
+QByteArray mailboxField(const QString &field, const QString &name, const QString &address)
+{
+    const Mailbox box(name, address);
+    if (const std::optional<QByteArray> plain = plainMailbox(field, box))
+        return *plain;
+    if (!box.alone().isEmpty())
+        return headerField(field, box.alone());
+    // The name in encoded words; the address after them, on their last
+    // line when it fits there, else on a line of its own.
+    const QByteArray words = encodedWords(box.name, field.size() + 2);
+    const qsizetype fold = words.lastIndexOf("\r\n");
+    const qsizetype lastLine = fold < 0 ? field.size() + 2 + words.size() : words.size() - fold - 2;
+    const QByteArray angled = '<' + box.address.toUtf8() + '>';
+    return field.toLatin1() + ": " + words + (lastLine + 1 + angled.size() <= MaxEncodedLine ? " " : "\r\n ")
+           + angled;
+}
+
+bool plainMailboxFits(const QString &field, const QString &name, const QString &address)
+{
+    return plainMailbox(field, Mailbox(name, address)).has_value();
 }
 
 QString decodeCharset(const QByteArray &bytes, const QString &charset)
 {
     const QString name = charset.trimmed().toLower();
+    if (name.isEmpty() || name == QLatin1String("iso-8859-1") || name == QLatin1String("us-ascii"))
+        return QString::fromLatin1(bytes);
     if (name == QLatin1String("utf-8") || name == QLatin1String("utf8")) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         return utf8(bytes);
     }
-    if (name == QLatin1String("windows-1252") || name == QLatin1String("cp1252")) {
-        QString out;
-        out.reserve(bytes.size());
-        for (char c : bytes) {
-            const uchar b = uchar(c);
-            out += QChar(b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] ? Cp1252High[b - 0x80] : char16_t(b));
-        }
-        return out;
-    }
+    if (const std::optional<QString> text = converted(bytes, name))
+        return *text;
+    noteUnknownCharset(name);
     return QString::fromLatin1(bytes);
 }
 

@@ -73,8 +73,10 @@ bool NntpClient::ConnectToServer()
     m_buffer.clear();
     m_pending.clear();
     m_inReply = false;
-    Winsock1.RemoteHost = ServerName;
-    Winsock1.RemotePort = Port;
+    // "host:port" names the port, as the mail window takes it.
+    const ServerAddress server = serverAddress(ServerName, Port);
+    Winsock1.RemoteHost = server.host;
+    Winsock1.RemotePort = server.port;
     status(QStringLiteral("Connecting to ") + ServerName);
     Winsock1.Connect();
     return true;
@@ -115,9 +117,10 @@ bool NntpClient::OpenGroup(const QString &group)
     // A new walk; replies of the old one are still read, but lead nowhere.
     ++m_walk;
     m_bodyForms.clear();
-    // A name read from the server goes back in its own bytes; one typed
-    // past Latin-1 goes in UTF-8, as news servers name such groups.
-    sendCommand(QStringLiteral("GROUP ") + QString::fromLatin1(keptTextBytes(group)), Kind::Group, m_walk);
+    // A name read from the server goes back in its own bytes; any other
+    // (typed, or from the saved list) in UTF-8, as news servers name groups.
+    const QByteArray name = m_listedNames.value(group, group.toUtf8());
+    sendCommand(QStringLiteral("GROUP ") + QString::fromLatin1(name), Kind::Group, m_walk);
     return true;
 }
 
@@ -203,9 +206,15 @@ void NntpClient::finishReply()
         // The list counts only once its closing "." came: a list cut off
         // by a hang-up or the time limit adds nothing.
         if (code == 215) {
-            if (view.groupAdded)
-                for (const QString &line : std::as_const(m_lines))
-                    view.groupAdded(line.section(QLatin1Char(' '), 0, 0));
+            for (const QString &line : std::as_const(m_lines)) {
+                // Names in UTF-8 (as servers give them) read as such, any
+                // other bytes as Latin-1; the bytes are kept for GROUP.
+                const QByteArray bytes = line.section(QLatin1Char(' '), 0, 0).toLatin1();
+                const QString name = keptTextFrom(bytes);
+                m_listedNames.insert(name, bytes);
+                if (view.groupAdded)
+                    view.groupAdded(name);
+            }
             status(QStringLiteral("List Download"));
             if (view.listDone)
                 view.listDone();
@@ -249,13 +258,13 @@ void NntpClient::finishReply()
         break;
     case Kind::Body:
         if (view.bodyText) {
-            // An article whose header was not read is taken as Latin-1.
+            // The article's text alone: the server's status line and the
+            // closing "." are no part of it. A refusal shows the server's
+            // words. An article whose header was not read is taken as Latin-1.
             const BodyForm form = m_bodyForms.value(m_statusLine.section(QLatin1Char(' '), 1, 1));
-            view.bodyText(m_statusLine + QStringLiteral("\r\n")
-                          + (m_multi ? decodeBody(m_lines.join(QStringLiteral("\r\n")), form.contentType,
-                                                  form.transferEncoding)
-                                           + QStringLiteral("\r\n.\r\n")
-                                     : QString()));
+            view.bodyText(m_multi ? decodeBody(m_lines.join(QStringLiteral("\r\n")), form.contentType,
+                                               form.transferEncoding)
+                                  : m_statusLine);
         }
         break;
     }

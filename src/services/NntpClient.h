@@ -12,17 +12,19 @@
 #include <functional>
 
 // The newsgroup reader's side of NNTP: one connection to the news server
-// on port 119, the group list (LIST), a group's headers walked article by
-// article (GROUP, STAT, HEAD, NEXT) and an article's body (BODY). Replies
-// are read line by line and matched to their commands in order, so
-// replies that come together or in pieces land where they belong; a
-// multi-line reply ends at its "." line, and the group list is taken only
-// whole. A request made while the headers are being walked takes its turn
-// in the same order, and the walk goes on. The client follows the socket:
-// a hang-up or a refused connection is said at once, and a server silent
-// for WaitSeconds (each arrival starts the count again) is given up.
-// Subjects and senders are shown with their encoded words decoded, and a
-// body in the charset and transfer encoding its header declared.
+// on port 119 (or the port it is named with, "host:port"), the group list
+// (LIST), a group's headers walked article by article (GROUP, STAT, HEAD,
+// NEXT) and an article's body (BODY). Replies are read line by line and
+// matched to their commands in order, so replies that come together or in
+// pieces land where they belong; a multi-line reply ends at its "." line,
+// and the group list is taken only whole. A request made while the headers
+// are being walked takes its turn in the same order, and the walk goes on.
+// The client follows the socket: a hang-up or a refused connection is said
+// at once, and a server silent for WaitSeconds (each arrival starts the
+// count again) is given up. Group names read as UTF-8 where they are;
+// subjects and senders are shown with their encoded words decoded, and a
+// body (the article alone) in the charset and transfer encoding its header
+// declared.
 class NntpClient : public QObject
 {
     Q_OBJECT
@@ -103,4 +105,6 @@ private:
         QString transferEncoding;
     };
     QHash<QString, BodyForm> m_bodyForms;
+    // The groups the server listed, as shown, and the bytes it named them in.
+    QHash<QString, QByteArray> m_listedNames;
 };

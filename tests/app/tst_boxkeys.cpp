@@ -173,6 +173,8 @@ private slots:
         row("news reader, add group, Enter", "news add", "Add Group", Qt::Key_Return, "alt.boxes.test");
         row("news reader, load all groups, Escape", "news list", "Load All Groups?", Qt::Key_Escape);
         row("news reader, load all groups, Enter", "news list", "Load All Groups?", Qt::Key_Return);
+        row("news reader, setting not saved, Escape", "news server", "Setting not saved", Qt::Key_Escape);
+        row("news reader, setting not saved, Enter", "news server", "Setting not saved", Qt::Key_Return);
         row("summary, no section, Escape", "summary", "You have to select at least one option.", Qt::Key_Escape);
         row("summary, no section, Enter", "summary", "You have to select at least one option.", Qt::Key_Return);
         row("mail, no server, Escape", "mail", "Please fill empty fileds", Qt::Key_Escape);
@@ -216,6 +218,25 @@ private slots:
             QCOMPARE(w->txtDesc->toPlainText(), QStringLiteral("Charts fail"));
             QCOMPARE(QuerySetting(QStringLiteral("EmailServer")).toString(),
                      stored || !typed.isEmpty() ? QStringLiteral("127.0.0.1") : QString());
+        } else if (window == QLatin1String("news server")) {
+            // A server that cannot be stored (the settings file read-only)
+            // is said; the box's key leaves it typed and Apply ready.
+            ShowNews(nullptr);
+            News *w = newsWindow();
+            shown = w;
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            click(w->lblNav[2]);
+            w->txtServer->setFocus();
+            QTest::keyClicks(w->txtServer, QStringLiteral("news.typed.example"));
+            QVERIFY(QFile::setPermissions(m_profile->settingsFile(), QFile::ReadOwner));
+            BoxKeys keys(presses);
+            click(w->cmdApply);
+            QTRY_COMPARE(keys.pending(), 0);
+            QVERIFY(keys.unmatched.isEmpty());
+            QVERIFY(QFile::setPermissions(m_profile->settingsFile(), QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(w->txtServer->text(), QStringLiteral("news.typed.example"));
+            QVERIFY(w->cmdApply->isEnabled());
+            QCOMPARE(QuerySetting(QStringLiteral("NewsServer")).toString(), QString());
         } else if (window.startsWith(QLatin1String("news"))) {
             ShowNews(nullptr);
             News *w = newsWindow();

@@ -15,6 +15,7 @@
 #include "retrieval/ui/NetSetting.h"
 #include "services/ui/Thanks.h"
 #include "support/DropDeleted.h"
+#include "support/FilePermissions.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
@@ -435,6 +436,53 @@ private slots:
         QVERIFY2(told.contains(QLatin1String("Set2.dat: a folder stands where this file should be")), qPrintable(told));
         QCOMPARE(Port[2], PortRec{});
         QCOMPARE(Port[1].Symbol, QStringLiteral("IBM"));
+    }
+
+    // Settings that cannot be read (a folder in the file's place, a file
+    // the user may not read) are named with the damaged files, and the
+    // start is no first run: the user's records show with the default
+    // settings, and nothing asks for the first run's answers again.
+    void unreadableSettingsAreNamedAndNoFirstRun_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a folder in its place") << true;
+        QTest::newRow("no read permission") << false;
+    }
+
+    void unreadableSettingsAreNamedAndNoFirstRun()
+    {
+        QFETCH(bool, folder);
+        TempProfile profile;
+        profile.createProgramKey();
+        SaveSetting(QStringLiteral("RunOnce"), 1);
+        SaveSetting(QStringLiteral("Thanks"), 1);
+        SaveSetting(QStringLiteral("SplashDelay"), 0);
+        Sets[0].Symbol = QStringLiteral("STK0");
+        QVERIFY(SaveStocks());
+        resetStocks();
+        const QString settings = profile.settingsFile();
+        if (folder)
+            QVERIFY(QFile::remove(settings) && QDir().mkpath(settings));
+        else
+            QVERIFY(QFile::setPermissions(settings, QFileDevice::Permissions()));
+        ScriptedDialogs dialogs;
+        {
+            FilePermissionsBind bound;
+            QVERIFY(Main());
+        }
+        QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.shown().first().title, QStringLiteral("Damaged files"));
+        const QString told = dialogs.shown().first().prompt;
+        QVERIFY2(told.contains(QDir::toNativeSeparators(settings) + QStringLiteral(": ")
+                               + (folder ? QStringLiteral("a folder stands where this file should be")
+                                         : QStringLiteral("this file could not be read"))),
+                 qPrintable(told));
+        QVERIFY(told.contains(QLatin1String("no setting was read")));
+        QVERIFY(!netSettingWindow());
+        QVERIFY(!thanksWindow());
+        QVERIFY(frmMain::instance() && frmMain::instance()->isVisible());
+        QCOMPARE(Sets[0].Symbol, QStringLiteral("STK0"));
     }
 
     void uncheckedQuestionnaireIsShownAgain()

@@ -174,6 +174,32 @@ private slots:
         QVERIFY(!QFile::exists(QString::fromLocal8Bit(folder) + QStringLiteral(".part")));
     }
 
+    // Where the file system cannot trade two names (the exchange refused as
+    // not supported), the spare is renamed over the file instead: the file
+    // holds the new bytes whole, with its permissions, and the next write
+    // makes a spare again. Any other failure of the exchange fails the save
+    // with its reason and leaves the old file.
+    void swapFallsBackToARenameWhereNamesCannotBeTraded()
+    {
+        QTemporaryDir dir;
+        const QByteArray file = QFile::encodeName(dir.path() + QStringLiteral("/Set0.dat"));
+        QCOMPARE(swapInFile(file, "first"), 0);
+        QVERIFY(::chmod(file.constData(), 0640) == 0);
+        for (const int refused : {EINVAL, ENOSYS, EOPNOTSUPP}) {
+            const QByteArray bytes = "after " + QByteArray::number(refused);
+            QCOMPARE(swapInFile(file, bytes, {.exchangeFault = refused}), 0);
+            QCOMPARE(readBinaryFile(QString::fromLocal8Bit(file)).value(), bytes);
+            QVERIFY(!QFile::exists(QString::fromLocal8Bit(spareFileFor(file))));
+            struct stat st {};
+            QVERIFY(::stat(file.constData(), &st) == 0 && (st.st_mode & 07777) == 0640);
+        }
+        QCOMPARE(swapInFile(file, "kept out", {.exchangeFault = EIO}), EIO);
+        QCOMPARE(readBinaryFile(QString::fromLocal8Bit(file)).value(), QByteArray("after ") + QByteArray::number(EOPNOTSUPP));
+        QCOMPARE(swapInFile(file, "traded"), 0);
+        QCOMPARE(readBinaryFile(QString::fromLocal8Bit(file)).value(), QByteArray("traded"));
+        QVERIFY(QFile::exists(QString::fromLocal8Bit(spareFileFor(file))));
+    }
+
     // A copy killed while it writes a cached page leaves the old page or
     // the whole new one, never a mix of the two or a page padded out.
     void killDuringAPageWriteLeavesAWholePage()
@@ -260,6 +286,65 @@ private slots:
         // With room enough the same save goes through.
         QCOMPARE(inChildWithFileLimit(65536, [&] { return saveFileAtomically(path, bigger) ? 0 : 1; }), 0);
         QCOMPARE(readBinaryFile(path).value(), bigger);
+    }
+
+    // A file kept as a symbolic link (the set file linked into a folder kept
+    // elsewhere) is written at the link's target by every save: the link
+    // stays, the target holds the new bytes with its permissions, and no
+    // file is left beside the link. A link to a link is followed to its
+    // end; a link that leads nowhere yet makes its target.
+    void savesWriteThroughLinks_data()
+    {
+        QTest::addColumn<int>("save");
+        QTest::addColumn<QString>("link");    // what Set0.dat links to
+        QTest::addColumn<QString>("target");  // the file that takes the bytes, under kept/
+        const char *const saves[] = {"page", "whole file", "spare swap", "synced swap"};
+        for (int save = 0; save < 4; ++save) {
+            QTest::addRow("%s, relative", saves[save]) << save << "../kept/set.dat" << "set.dat";
+            QTest::addRow("%s, absolute", saves[save]) << save << "<kept>/set.dat" << "set.dat";
+            QTest::addRow("%s, chain", saves[save]) << save << "../kept/link.dat" << "set.dat";
+            QTest::addRow("%s, leads nowhere", saves[save]) << save << "../kept/new.dat" << "new.dat";
+        }
+    }
+
+    void savesWriteThroughLinks()
+    {
+        QFETCH(int, save);
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("data")) && QDir(dir.path()).mkpath(QStringLiteral("kept")));
+        const QString kept = dir.path() + QStringLiteral("/kept");
+        const QString data = dir.path() + QStringLiteral("/data");
+        QVERIFY(saveFileAtomically(kept + QStringLiteral("/set.dat"), QByteArray(5000, 'o')));
+        QVERIFY(::chmod(QFile::encodeName(kept + QStringLiteral("/set.dat")).constData(), 0640) == 0);
+        QVERIFY(QFile::link(QStringLiteral("set.dat"), kept + QStringLiteral("/link.dat")));
+        QVERIFY(QFile::link(QString(link).replace(QStringLiteral("<kept>"), kept), data + QStringLiteral("/Set0.dat")));
+        const QString path = data + QStringLiteral("/Set0.dat");
+        const QByteArray bytes = "new records";
+        for (int round = 0; round < 2; ++round) { // the second over the first
+            const QByteArray encoded = QFile::encodeName(path);
+            switch (save) {
+            case 0: QVERIFY(savePageFile(path, bytes + char('0' + round))); break;
+            case 1: QVERIFY(saveFileAtomically(path, bytes + char('0' + round))); break;
+            case 2: QCOMPARE(swapInFile(encoded, bytes + char('0' + round)), 0); break;
+            default: QCOMPARE(swapInFile(encoded, bytes + char('0' + round), {.keepSpare = false, .sync = true}), 0);
+            }
+        }
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(readBinaryFile(kept + QLatin1Char('/') + target).value_or("<missing>"), bytes + '1');
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Set0.dat")});
+        QStringList inKept{QStringLiteral("link.dat"), QStringLiteral("set.dat")};
+        if (target != QLatin1String("set.dat"))
+            inKept << target;
+        if (save == 0 || save == 2)
+            inKept << QStringLiteral(".spare");
+        inKept.sort();
+        QCOMPARE(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), inKept);
+        if (target == QLatin1String("set.dat"))
+            QCOMPARE(QFileInfo(kept + QStringLiteral("/set.dat")).permissions() & 0x7777,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     }
 
     // The single-copy lock: a running copy holds it; a lock that cannot be

@@ -6,12 +6,14 @@
 #include "core/SharedState.h"
 #include "core/UpdateGuard.h"
 #include "portfolio/PortfolioSheets.h"
+#include "portfolio/TradeNumbers.h"
 #include "portfolio/Trades.h"
 #include "support/GridDump.h"
 #include "support/Seed.h"
 #include "support/SheetBench.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QtTest>
 
 class TestTrades : public QObject
@@ -187,6 +189,32 @@ private slots:
         if (field.isEmpty())
             QCOMPARE(QList<double>({double(Port[1].Shares), Port[1].Price, Port[1].Commission}),
                      QList<double>({32767, 1e9, 1234.5}));
+    }
+
+    // A date with a two-digit year, as every short date form writes one
+    // (the window's own default among them), reads as the year within 50
+    // years of today, in every locale and script; 29 February of "00" and
+    // a year typed whole in the locale's digits read too.
+    void twoDigitYearsReadWithinFiftyYears()
+    {
+        const QLocale before;
+        const int now = QDate::currentDate().year();
+        for (const char *name : {"en_US", "de_DE", "mr_IN", "bn_IN", "bn_BD", "th_TH"}) {
+            const QLocale locale{QLatin1String(name)};
+            QLocale::setDefault(locale);
+            QList<QDate> dates{QDate::currentDate(), QDate(2000, 2, 29)};
+            for (const int offset : {-50, -1, 1, 49})
+                dates << QDate(now + offset, 12, 31);
+            for (const QDate &date : std::as_const(dates)) {
+                const QString shortText = locale.toString(date, QLocale::ShortFormat);
+                QCOMPARE(readDate(shortText), date);
+                const QString whole = locale.toString(date, QString(locale.dateFormat(QLocale::ShortFormat))
+                                                                .replace(QStringLiteral("yy"), QStringLiteral("yyyy")));
+                QCOMPARE(readDate(whole), date);
+            }
+            QCOMPARE(readDate(locale.toString(QDate(now + 50, 1, 1), QLocale::ShortFormat)), QDate(now - 50, 1, 1));
+        }
+        QLocale::setDefault(before);
     }
 
     // Edits keep lots whole: a purchase keeps at least what was sold from

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -14,6 +15,12 @@ namespace {
 const QString Acme = QStringLiteral("ACME");
 const QString Bolt = QStringLiteral("BOLT");
 const QString Crwn = QStringLiteral("CRWN");
+
+// The one way this file puts trades into the portfolio.
+void seedTrade(int index, const PortRec &rec)
+{
+    seedPortfolio([&](PortArray &p) { p[size_t(index)] = rec; });
+}
 
 PortRec trade(const QString &symbol, const char *action)
 {
@@ -181,6 +188,42 @@ private slots:
         resetStocks();
         ReadStocks();
         QCOMPARE(Sets[0].LastSale, QStringLiteral("7 3/4"));
+    }
+
+    // A set file and a portfolio kept as symbolic links to files elsewhere
+    // stay links through a run: its saves after every stock go to the
+    // files linked to, which hold the new quotes.
+    void runWritesThroughLinkedRecordFiles()
+    {
+        FetchFixture::setSymbols({Acme, Bolt});
+        seedTrade(1, trade(Acme, "Buy"));
+        QTemporaryDir kept;
+        const QString setFile = resolvePath(setFilePath());
+        const QString portFile = resolvePath(DataDir + QStringLiteral("/Portfolio.dat"));
+        QVERIFY(SaveStocks());
+        QVERIFY(WritePortfolio());
+        for (const QString &file : {setFile, portFile}) {
+            const QString target = kept.filePath(QFileInfo(file).fileName());
+            QVERIFY(QFile::rename(file, target) && QFile::link(target, file));
+        }
+        // The profile outlives this test: the files come back in place.
+        const auto putBack = qScopeGuard([&] {
+            for (const QString &file : {setFile, portFile})
+                QFile::remove(file) && QFile::rename(kept.filePath(QFileInfo(file).fileName()), file);
+        });
+
+        UpdatePrices();
+
+        resetStocks();
+        resetPortfolio();
+        for (const QString &file : {setFile, portFile}) {
+            QVERIFY2(QFileInfo(file).isSymLink(), qPrintable(file));
+            QVERIFY(readBinaryFile(kept.filePath(QFileInfo(file).fileName())).value_or(QByteArray()).contains("45 3/8"));
+        }
+        ReadStocks();
+        ReadPortfolio();
+        QCOMPARE(Sets[0].LastSale, QStringLiteral("45 3/8"));
+        QCOMPARE(Port[1].Extra, QStringLiteral("45 3/8"));
     }
 
     // With the price sheet shown it is redrawn after each stock, and the

@@ -118,9 +118,9 @@ private slots:
         const QString mail = server.messages().first();
         QVERIFY(mail.contains(QStringLiteral("X-MailFrom: jo@example.org")));
         QVERIFY(mail.contains(QStringLiteral("X-RcptTo: feedback@pellor.example")));
-        QVERIFY(mail.contains(QStringLiteral("From: Jo Investor\n")));
+        QVERIFY(mail.contains(QStringLiteral("From: Jo Investor <jo@example.org>\n")));
         QVERIFY(mail.contains(QStringLiteral("X-Mailer: Brindlewick Mailer v 2.x\n")));
-        QVERIFY(mail.contains(QStringLiteral("To: Pellor\n")));
+        QVERIFY(mail.contains(QStringLiteral("To: Pellor <feedback@pellor.example>\n")));
         QVERIFY(mail.contains(QStringLiteral("Subject: Brindlewick User Feedback\n")));
         QVERIFY(QRegularExpression(QStringLiteral("Date: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4} \\d\\d:\\d\\d:\\d\\d [+-]\\d{4}\n"))
                     .match(mail)
@@ -133,9 +133,13 @@ private slots:
 
     // Mail read back as a mail reader reads it: text in any language, a
     // paragraph far longer than a line may be, names with line breaks and
-    // names left empty arrive as typed, with no header added and no line
-    // on the wire over 998 octets. The port named with the server is the
-    // one used.
+    // names left empty, a plain subject as long as a line may be arrive as
+    // typed, each name with its address, with no header added and no line
+    // on the wire over 998 octets (the header's name counted). What a
+    // lenient reader would not show is pinned on the wire: quoted-printable
+    // lines of at most 76 characters, a blank at a line's end encoded,
+    // encoded words of at most 75 characters on lines of at most 76. The
+    // port named with the server is the one used.
     void mailArrivesAsTypedInAnyLanguage()
     {
         MailServer server;
@@ -149,14 +153,19 @@ private slots:
         const QList<Mail> mails = {
             {QStringLiteral("Zoë Müller — 日本"), QStringLiteral("zoe@example.org"), QStringLiteral("Pellor’s desk"),
              QStringLiteral("Café price € 5 — ’quoted’ 日本語の件名 that runs on well past one encoded word"),
-             QStringLiteral("Prix: 5 €\r\né ü ß — 日本\r\n.dot line\r\n") + paragraph,
-             QStringLiteral("Zoë Müller — 日本"), QStringLiteral("Pellor’s desk"),
+             QStringLiteral("Prix: 5 €\r\né ü ß — 日本 \r\n.dot line\r\n") + paragraph,
+             QStringLiteral("Zoë Müller — 日本 <zoe@example.org>"),
+             QStringLiteral("Pellor’s desk <feedback@pellor.example>"),
              QStringLiteral("Café price € 5 — ’quoted’ 日本語の件名 that runs on well past one encoded word")},
             {QStringLiteral("Jo\r\nBcc: spy@example.org"), QStringLiteral("jo@example.org"), QStringLiteral("Pellor"),
-             QStringLiteral("Hello\r\nBcc: spy@example.org"), paragraph, QStringLiteral("JoBcc: spy@example.org"),
-             QStringLiteral("Pellor"), QStringLiteral("HelloBcc: spy@example.org")},
+             QStringLiteral("Hello\r\nBcc: spy@example.org"), paragraph,
+             QStringLiteral("\"JoBcc: spy@example.org\" <jo@example.org>"),
+             QStringLiteral("Pellor <feedback@pellor.example>"), QStringLiteral("HelloBcc: spy@example.org")},
             {QString(), QStringLiteral("jo@example.org"), QString(), QStringLiteral("s"), QStringLiteral("b"),
              QStringLiteral("jo@example.org"), QStringLiteral("feedback@pellor.example"), QStringLiteral("s")},
+            {QStringLiteral("Jo"), QStringLiteral("jo@example.org"), QStringLiteral("Pellor"), QString(995, QLatin1Char('s')),
+             QStringLiteral("b"), QStringLiteral("Jo <jo@example.org>"), QStringLiteral("Pellor <feedback@pellor.example>"),
+             QString(995, QLatin1Char('s'))},
         };
         for (const Mail &m : mails) {
             SmtpClient client;
@@ -182,6 +191,23 @@ private slots:
             QVERIFY(read[i][QStringLiteral("longestLine")].toInt() <= 998);
         }
         QCOMPARE(read[0][QStringLiteral("charset")].toString(), QStringLiteral("utf-8"));
+
+        static const QRegularExpression word(QStringLiteral("=\\?[^?]+\\?[BbQq]\\?[^?]*\\?="));
+        const QStringList wire = server.messages();
+        for (qsizetype i = 0; i < wire.size(); ++i) {
+            const QString head = wire[i].section(QStringLiteral("\n\n"), 0, 0);
+            for (const QString &line : head.split(QLatin1Char('\n'))) {
+                if (!line.contains(QLatin1String("=?")))
+                    continue;
+                QVERIFY2(line.size() <= 76, qPrintable(line));
+                for (auto m = word.globalMatch(line); m.hasNext();)
+                    QVERIFY2(m.next().capturedLength() <= 75, qPrintable(line));
+            }
+            if (head.contains(QLatin1String("Content-Transfer-Encoding: quoted-printable")))
+                for (const QString &line : wire[i].section(QStringLiteral("\n\n"), 1).split(QLatin1Char('\n')))
+                    QVERIFY2(line.size() <= 76 && !line.endsWith(QLatin1Char(' ')), qPrintable(line));
+        }
+        QVERIFY(wire[0].contains(QStringLiteral("=E6=97=A5=E6=9C=AC=20\n")));
     }
 
     // A refusal ends the exchange: no data is sent, the client says

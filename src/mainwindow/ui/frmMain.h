@@ -41,6 +41,9 @@ public:
     // on a worker thread, for the window's load to find them made; the load
     // creates them itself otherwise.
     static void PrepareCacheFolders(const QString &dataDir);
+    // How often a status text too wide for its panel moves on a character
+    // (150 ms unless set; tests make it quick).
+    static void setStatusScrollStep(int ms);
 
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;

@@ -72,10 +72,8 @@ void frmMain::mnuSet_Click(short index)
     mnuSet[index]->setChecked(true);
     // Written only when it changes: every start chooses the stored set.
     // A choice that cannot be kept is said; the set is shown all the same.
-    if (QuerySetting(QStringLiteral("LastGroup")).toString() != QString::number(index)
-        && !SaveSetting(QStringLiteral("LastGroup"), QString::number(index)))
-        MsgBox(settingNotSavedMessage() + QStringLiteral("\r\nThe next start shows the stock group shown before."),
-               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Setting not saved"));
+    StoreSettings({{QStringLiteral("LastGroup"), QString::number(index)}},
+                  QStringLiteral("The next start shows the stock group shown before."));
 }
 
 void frmMain::keepRecordsOnQuit()

@@ -143,7 +143,8 @@ void frmMain::picSplit2_MouseUp(int, int, double, double)
         p = inner - 500;
     const qint32 P = qint32(qRound(p));
     picSplit2->move(px(P), picSplit2->y());
-    SaveSetting(QStringLiteral("LastTreePos"), QString::number(P));
+    StoreSettings({{QStringLiteral("LastTreePos"), QString::number(P)}},
+                  QStringLiteral("The next start shows the divider where it was before."));
     ImgDn->move(px(P + 50), ImgDn->y());
     ImgUp->move(px(P + 50), ImgUp->y());
     TreeView1->resize(px(P - 100), TreeView1->height());

@@ -53,8 +53,62 @@ private:
     QElapsedTimer m_shown;
 };
 
-// The status panel shows what fits before the task counter; the whole text
-// is its tooltip while it is cut, and comes back when the window is wider.
+int g_scrollStepMs = 150;
+// Steps a cut text rests at its beginning before it moves on.
+constexpr int RestSteps = 12;
+const QString ScrollGap = QStringLiteral("     ");
+
+// A status text wider than its panel moves through it, a character a step,
+// after a rest at its beginning: all of it passes where the user reads it
+// (a run's closing report, a mail that did not go and why). A text that
+// fits stands still.
+class StatusScroll : public QObject
+{
+public:
+    explicit StatusScroll(ClickLabel *panel) : QObject(panel), m_panel(panel)
+    {
+        setObjectName(QStringLiteral("statusScroll"));
+        connect(&m_step, &QTimer::timeout, this, &StatusScroll::step);
+    }
+
+    void show(const QString &text)
+    {
+        m_text = text;
+        m_offset = 0;
+        m_rest = RestSteps;
+        m_panel->setText(text);
+        const bool cut = m_panel->fontMetrics().horizontalAdvance(text) > m_panel->contentsRect().width();
+        m_panel->setToolTip(cut ? text : QStringLiteral("Status"));
+        if (cut)
+            m_step.start(g_scrollStepMs);
+        else
+            m_step.stop();
+    }
+
+private:
+    void step()
+    {
+        if (m_rest > 0) {
+            --m_rest;
+            return;
+        }
+        const QString round = m_text + ScrollGap;
+        m_offset = (m_offset + 1) % round.size();
+        if (m_offset == 0)
+            m_rest = RestSteps;
+        m_panel->setText((round + m_text).mid(m_offset));
+    }
+
+    ClickLabel *m_panel;
+    QTimer m_step;
+    QString m_text;
+    qsizetype m_offset = 0;
+    int m_rest = 0;
+};
+
+// The status panel shows its text before the task counter, moving through
+// it when it is wider (the whole text is its tooltip then too); the
+// movement stops when the window is made wide enough.
 Pacer *statusPacer(ClickLabel *panel)
 {
     // The last one asked for is kept at hand: a run asks several times a page.
@@ -66,12 +120,8 @@ Pacer *statusPacer(ClickLabel *panel)
     lastPanel = panel;
     if (pacer)
         return last = pacer;
-    pacer = new Pacer(panel, [panel] {
-        const QString text = panel->fullText();
-        const QString shown = panel->fontMetrics().elidedText(text, Qt::ElideRight, panel->contentsRect().width());
-        panel->setText(shown);
-        panel->setToolTip(shown == text ? QStringLiteral("Status") : text);
-    });
+    auto *scroll = new StatusScroll(panel);
+    pacer = new Pacer(panel, [panel, scroll] { scroll->show(panel->fullText()); });
     pacer->setObjectName(QStringLiteral("statusPacer"));
     return last = pacer;
 }
@@ -151,6 +201,11 @@ void pacePainting(QWidget *window, const QLabel *runCaption)
 }
 
 } // namespace
+
+void frmMain::setStatusScrollStep(int ms)
+{
+    g_scrollStepMs = qMax(1, ms);
+}
 
 QString frmMain::caption() const
 {

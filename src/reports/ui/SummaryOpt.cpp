@@ -126,12 +126,13 @@ void SummaryOpt::LoadSummaryOpt()
     }
 }
 
-void SummaryOpt::SaveSummaryOpt()
+bool SummaryOpt::SaveSummaryOpt()
 {
     QString s = QStringLiteral(",");
     for (int i = 0; i < chk.size(); ++i)
         s += QString::number(value(i)) + QLatin1Char(',');
-    SaveSetting(QStringLiteral("SummaryOpt"), s);
+    return StoreSettings({{QStringLiteral("SummaryOpt"), s}},
+                         QStringLiteral("The summary is made with your choices, and the window stays open with them."));
 }
 
 bool SummaryOpt::ValidateSummaryOpt()
@@ -154,7 +155,7 @@ void SummaryOpt::cndGenerate_Click()
     ClosingAttempt closing(this);
     if (!closing || !ValidateSummaryOpt())
         return;
-    SaveSummaryOpt();
+    const bool kept = SaveSummaryOpt();
     quint8 f[19];
     for (int i = 0; i < 19; ++i)
         f[i] = quint8(value(FlagBoxes[i]));
@@ -169,11 +170,12 @@ void SummaryOpt::cndGenerate_Click()
             self->lbl1->setText(text);
         DoEvents();
     };
-    // A page that could not be written was said so: the form stays.
+    // A page that could not be written, or choices that could not be kept,
+    // were said so: the form stays.
     const bool written = summary->GanarateHTML(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
                                                f[12], f[13], f[14], f[15], f[16], f[17], f[18]);
     summary->progress = {};
-    if (!self || !written)
+    if (!self || !written || !kept)
         return;
     m_summary.reset();
     closing.finish(25);

@@ -34,7 +34,8 @@ public:
 
 private:
     void LoadSummaryOpt();
-    void SaveSummaryOpt();
+    // False, and said, when the choices could not be stored.
+    bool SaveSummaryOpt();
     bool ValidateSummaryOpt();
 
     std::shared_ptr<Summery> m_summary;

@@ -5,11 +5,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Latin1File.h"
 #include "platform/SocketControl.h"
+#include "retrieval/transport/HttpReply.h"
 #include "retrieval/transport/RunState.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <utility>
@@ -25,32 +25,6 @@ int g_waitTimeoutMs = 90000;
 // The size rule of the page being fetched, and whether it was written.
 qint64 g_minBytes = 0;
 bool g_written = false;
-
-// When the headers promise a body longer than what came (the server
-// closed in the middle of the page): what happened, in words; "" otherwise.
-QString cutShort(const QString &reply)
-{
-    const int headEnd = reply.indexOf(QLatin1String("\r\n\r\n"));
-    if (headEnd < 0)
-        return QString();
-    static const QRegularExpression lengthLine(QStringLiteral("(?:^|\\r\\n)content-length:[ \\t]*(\\d+)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = lengthLine.match(reply.left(headEnd));
-    if (!m.hasMatch())
-        return QString();
-    const qint64 promised = m.captured(1).toLongLong();
-    const qint64 came = reply.size() - (headEnd + 4);
-    if (came >= promised)
-        return QString();
-    return QStringLiteral("reply cut short: the server closed after %1 of %2 bytes").arg(came).arg(promised);
-}
-
-// "HTTP/1.x 200 ..." on the first line: anything else is an error page.
-bool statusOk(const QString &reply)
-{
-    static const QRegularExpression statusLine(QStringLiteral("^HTTP/\\d+\\.\\d+[ \\t]+200(?:[ \\t\\r\\n]|$)"));
-    return statusLine.match(reply).hasMatch();
-}
 
 } // namespace
 
@@ -145,8 +119,8 @@ void Winsock1_Close()
     // Only a whole 200 reply replaces the cached page: a server that hung
     // up without a word, cut the page short or answered with an error page
     // leaves the cached one as it was.
-    const QString cut = WsBuffer.isEmpty() ? QString() : cutShort(WsBuffer);
-    if (!WsBuffer.isEmpty() && statusOk(WsBuffer) && cut.isEmpty()) {
+    const QString fault = replyFault(WsBuffer);
+    if (fault.isEmpty()) {
         // A reply below the page's size rule is an error page: not written.
         if (WsBuffer.size() + 2 >= g_minBytes) {
             QString why;
@@ -160,9 +134,7 @@ void Winsock1_Close()
                 noteFailedStore(WsFile, why);
         }
     } else
-        noteFailedFetch(WsUrl, WsBuffer.isEmpty() ? QStringLiteral("no reply")
-                               : !cut.isEmpty()    ? cut
-                                                   : WsBuffer.section(QStringLiteral("\r\n"), 0, 0).left(80));
+        noteFailedFetch(WsUrl, fault);
     WsBusy = false;
     Winsock1().Close();
 }

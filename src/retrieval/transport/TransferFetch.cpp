@@ -13,6 +13,20 @@
 
 TransferControl *CurInet = nullptr;
 
+namespace {
+int g_totalLimitMs = 90000;
+}
+
+int transferTotalLimit()
+{
+    return g_totalLimitMs;
+}
+
+void setTransferTotalLimit(int ms)
+{
+    g_totalLimitMs = qMax(1, ms);
+}
+
 TransferControl &Inet1()
 {
     static QPointer<TransferControl> control;
@@ -43,6 +57,7 @@ bool GetUrlToPage(const QString &File, const QString &Url, const QString &Status
         w->setCaption(Status);
     if (StopFlag || !CurInet)
         return false;
+    CurInet->setTotalLimitMs(g_totalLimitMs);
     const std::optional<QByteArray> bytes = CurInet->OpenURL(Url);
     if (!bytes || bytes->isEmpty()) {
         // A Stop is no failure of the page.

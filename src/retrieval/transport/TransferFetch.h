@@ -15,6 +15,12 @@ extern TransferControl *CurInet;
 // anything else: direct). Called at load and whenever either is stored.
 void ApplyStoredProxy();
 
+// The longest one page may take through the transfer control in all, as
+// one wait of the socket transport may (90 seconds unless set): a page
+// that trickles in slower is given up.
+int transferTotalLimit();
+void setTransferTotalLimit(int ms);
+
 // Shows Status as the window caption, then (unless StopFlag is set) fetches
 // Url through CurInet and writes the reply body into File. A reply of at
 // least one byte replaces the file's whole content; an empty, failed, timed

@@ -85,12 +85,15 @@ void NetSetting::init()
     txtData[0]->setText(QuerySetting(QStringLiteral("EmailServer")).toString());
     txtData[2]->setText(QuerySetting(QStringLiteral("Email")).toString());
     // Marked at once, so the next start is no first run even if this dialog
-    // never closes through its button.
-    SaveSetting(QStringLiteral("RunOnce"), QStringLiteral("1"));
-    SaveSetting(QStringLiteral("ShutDown"), QStringLiteral("0"));
+    // never closes through its button; a mark not stored is tried again,
+    // and said, when it closes.
+    m_marked = SaveSetting(QStringLiteral("RunOnce"), QStringLiteral("1"))
+               && SaveSetting(QStringLiteral("ShutDown"), QStringLiteral("0"));
     DoEvents();
 }
 
+// The boxes store at once; one that cannot be stored is said, with the
+// rest, when the dialog closes.
 void NetSetting::Check1_Click()
 {
     SaveSetting(QStringLiteral("Prompt"), checkValue(Check1));
@@ -116,16 +119,21 @@ void NetSetting::cmdclose_Click()
     // The roll-up lets events run; a second click must not start it again.
     if (!beginClosing(this))
         return;
-    SaveSetting(QStringLiteral("Prompt"), checkValue(Check1));
+    QList<SettingValue> values;
+    if (!m_marked)
+        values << SettingValue{QStringLiteral("RunOnce"), QStringLiteral("1")}
+               << SettingValue{QStringLiteral("ShutDown"), QStringLiteral("0")};
+    values << SettingValue{QStringLiteral("Prompt"), checkValue(Check1)};
     // Empty boxes keep whatever is stored.
-    if (!txtData[1]->text().isEmpty())
-        SaveSetting(QStringLiteral("NewsServer"), txtData[1]->text());
-    if (!txtData[2]->text().isEmpty())
-        SaveSetting(QStringLiteral("Email"), txtData[2]->text());
-    if (!txtData[0]->text().isEmpty())
-        SaveSetting(QStringLiteral("EmailServer"), txtData[0]->text());
-    SaveSetting(QStringLiteral("Proxy"), txtProxy->text());
-    SaveSetting(QStringLiteral("ProxyE"), checkValue(chkProxy));
+    const QList<std::pair<const char *, int>> boxes = {{"NewsServer", 1}, {"Email", 2}, {"EmailServer", 0}};
+    for (const auto &[name, box] : boxes)
+        if (!txtData[box]->text().isEmpty())
+            values << SettingValue{QString::fromLatin1(name), txtData[box]->text()};
+    values << SettingValue{QStringLiteral("Proxy"), txtProxy->text()}
+           << SettingValue{QStringLiteral("ProxyE"), checkValue(chkProxy)};
+    // Said before the dialog goes, with what was typed, so nothing is lost
+    // without a word.
+    StoreSettings(values, typedText());
     ApplyStoredProxy();
 
     RollWindow(this, 25);
@@ -134,6 +142,19 @@ void NetSetting::cmdclose_Click()
     // From here on this form is on its way out: touch no member.
     ShowThanks();
     DoEvents();
+}
+
+QString NetSetting::typedText() const
+{
+    const QString proxy = chkProxy->isChecked() ? txtProxy->text() : QStringLiteral("none");
+    const QString rows[][2] = {{QStringLiteral("Mail server"), txtData[0]->text()},
+                               {QStringLiteral("News server"), txtData[1]->text()},
+                               {QStringLiteral("E-mail address"), txtData[2]->text()},
+                               {QStringLiteral("Proxy"), proxy}};
+    QString text = QStringLiteral("What you entered, to enter again in Options once the file can be written:");
+    for (const auto &row : rows)
+        text += QStringLiteral("\r\n") + row[0] + QStringLiteral(": ") + row[1];
+    return text;
 }
 
 NetSetting *netSettingWindow()

@@ -40,7 +40,10 @@ private:
     void Check1_Click();
     void chkProxy_Click();
     void cmdclose_Click();
+    // The boxes' contents, as the user is told them when they could not be stored.
+    QString typedText() const;
 
+    bool m_marked = false; // "RunOnce" and "ShutDown" stored at load
 };
 
 // The one dialog of a run.

@@ -288,6 +288,8 @@ void Options::buildPages()
 void Options::Form_Load()
 {
     HourglassPointer busy;
+    // Settings the controls store as they are set are said once, at the end.
+    const SettingsReport unsaved;
     ExcFlag = 0;
 
     Text1->setText(loadDelay(SplashDelayRule));
@@ -429,24 +431,24 @@ void Options::hoverCheckBox(QCheckBox *box)
 
 void Options::chkPrompt_Click()
 {
-    SaveSetting(QStringLiteral("Prompt"), value(chkPrompt));
+    StoreSettings({{QStringLiteral("Prompt"), value(chkPrompt)}});
 }
 
 void Options::chkShutDown_Click()
 {
-    SaveSetting(QStringLiteral("ShutDown"), value(chkShutDown));
+    StoreSettings({{QStringLiteral("ShutDown"), value(chkShutDown)}});
 }
 
 void Options::chkProxy_Click()
 {
     txtProxy->setEnabled(chkProxy->isChecked());
-    SaveSetting(QStringLiteral("ProxyE"), value(chkProxy));
+    StoreSettings({{QStringLiteral("ProxyE"), value(chkProxy)}});
     ApplyStoredProxy();
 }
 
 void Options::txtProxy_LostFocus()
 {
-    SaveSetting(QStringLiteral("Proxy"), txtProxy->text());
+    StoreSettings({{QStringLiteral("Proxy"), txtProxy->text()}});
     ApplyStoredProxy();
 }
 
@@ -455,8 +457,12 @@ void Options::cobSqd_Click()
     const int index = cobSqd->currentIndex();
     if (index < 0)
         return;
-    UpdateInterval = intervalChoice(index).minutes;
-    SaveSetting(QStringLiteral("AutoUpdate"), int(UpdateInterval));
+    const short minutes = intervalChoice(index).minutes;
+    // The updates follow the interval stored, never one that was not.
+    if (!StoreSettings({{QStringLiteral("AutoUpdate"), int(minutes)}},
+                       QStringLiteral("The automatic updates keep the interval stored before.")))
+        return;
+    UpdateInterval = minutes;
     if (g_timerHook)
         g_timerHook(UpdateInterval != 0);
 }
@@ -466,7 +472,8 @@ void Options::cobStyle_Click()
     const int index = cobStyle->currentIndex();
     if (index < 0)
         return;
-    SaveSetting(QStringLiteral("PicBar"), index);
+    if (!StoreSettings({{QStringLiteral("PicBar"), index}}))
+        return;
     if (g_skinHook)
         g_skinHook();
     else
@@ -484,7 +491,7 @@ void Options::cobVoice_Click()
     if (speech.isSpeaking())
         speech.stop();
     speech.setVoiceMode(index + 1);
-    SaveSetting(QStringLiteral("VoiceMode"), index);
+    StoreSettings({{QStringLiteral("VoiceMode"), index}});
     DoEvents();
     DoEvents();
 }
@@ -565,10 +572,13 @@ void Options::cmd_OK_Click()
         values.emailServer = txtEmailServ->text();
         values.email = txtEmailAddress->text();
         const QString fractionsWere = ShowFractions, volumeWas = ShowVolume;
-        StoreOptions(values);
+        // Not stored: said, and the window stays with the user's choices.
+        const bool stored = StoreOptions(values);
         // Prices and volumes are shown the new way at once.
         if ((ShowFractions != fractionsWere || ShowVolume != volumeWas) && CurType == QLatin1String("Current"))
             FG_Current();
+        if (!stored)
+            return;
     }
     closeForm();
 }

@@ -7,6 +7,8 @@
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/SocketControl.h"
+#include "retrieval/transport/HttpReply.h"
+#include "retrieval/transport/RunState.h"
 
 #include <QUrl>
 
@@ -56,6 +58,7 @@ bool VersionCheck::run(const std::function<void(const QString &)> &showStatus)
     m_socket->RemotePort = url.port(80);
     m_errorShown = false;
     m_written = false;
+    m_fault.clear();
     m_socket->Connect();
 
     // Bounded: a server that never answers or a failed connection ends the
@@ -66,6 +69,15 @@ bool VersionCheck::run(const std::function<void(const QString &)> &showStatus)
         return false;
     }
 
+    // Only a whole 200 reply answers the question: an error page, a file
+    // cut short or a reply larger than any version file says nothing of
+    // the version.
+    if (!m_fault.isEmpty()) {
+        MsgBox(QStringLiteral("The check for a new version failed: ") + m_fault
+                   + QStringLiteral(".\r\nTry again later."),
+               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Check for Upgrade"));
+        return false;
+    }
     std::optional<QString> reply;
     if (m_written)
         reply = readLatin1File(resolvePath(VerFile));
@@ -90,11 +102,19 @@ void VersionCheck::Winsock1_Connect()
 void VersionCheck::Winsock1_DataArrival()
 {
     VerBuffer += m_socket->GetData();
+    // Bounded as the pages are: a server that keeps sending is given up.
+    if (VerBuffer.size() > MaxReplyBytes) {
+        VerBuffer.clear();
+        m_fault = QStringLiteral("the reply was larger than %1 MB").arg(MaxReplyBytes >> 20);
+        m_socket->Close();
+    }
 }
 
 void VersionCheck::Winsock1_Close()
 {
-    m_written = saveLatin1File(resolvePath(VerFile), VerBuffer + QStringLiteral("\r\n"));
+    m_fault = replyFault(VerBuffer);
+    if (m_fault.isEmpty())
+        m_written = saveLatin1File(resolvePath(VerFile), VerBuffer + QStringLiteral("\r\n"));
     m_socket->Close();
 }
 

@@ -12,7 +12,8 @@ inline constexpr const char *NewVersionMarker = "New version Available";
 // The check for a newer version of the program: the maker's version file
 // "Brw53.txt" is fetched over a socket of the check's own (never the batch
 // run's), kept in the program folder as received, headers included, and
-// searched for the marker.
+// searched for the marker. Only a whole 200 reply of at most 8 MB is the
+// version file; any other reply makes the check fail, and says so.
 class VersionCheck
 {
 public:
@@ -45,4 +46,5 @@ private:
     std::unique_ptr<SocketControl> m_socket;
     bool m_errorShown = false;
     bool m_written = false;
+    QString m_fault; // why the reply is no whole version file ("" when it is)
 };

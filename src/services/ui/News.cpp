@@ -398,8 +398,9 @@ void News::cmdApply_Click()
 {
     client.ServerName = txtServer->text();
     lblNav_Click(0);
-    SaveSetting(QStringLiteral("NewsServer"), txtServer->text());
-    cmdApply->setEnabled(false);
+    // Not stored: said, and Apply stays ready for another try.
+    if (StoreSettings({{QStringLiteral("NewsServer"), txtServer->text()}}))
+        cmdApply->setEnabled(false);
 }
 
 void News::cmdclose_Click()

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -315,11 +316,23 @@ void Thanks::Form_Load()
 
 void Thanks::chkPrompt_Click()
 {
+    // Stored at once; not stored, it is tried again, and said, at closing.
     SaveSetting(QStringLiteral("Thanks"), chkPrompt->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void Thanks::SendData()
 {
+    // The box's value, stored when it was ticked, goes again with the rest:
+    // whatever of them cannot be stored is said once, before the window goes.
+    QList<SettingValue> settings{{QStringLiteral("Thanks"), QString::number(chkPrompt->isChecked() ? 1 : 0)}};
+    const auto store = qScopeGuard([&] {
+        const QString comments = txtComments->toPlainText().trimmed();
+        QString consequence;
+        if (settings.size() > 1)
+            consequence = QStringLiteral("Your answers were not queued to be sent with the next update.")
+                           + (comments.isEmpty() ? QString() : QStringLiteral(" Your comments:\r\n") + comments.left(2000));
+        StoreSettings(settings, consequence);
+    });
     if (cboGender->currentText().isEmpty() && cboCountry->currentText().isEmpty()
         && txtComments->toPlainText().isEmpty())
         return;
@@ -330,7 +343,7 @@ void Thanks::SendData()
                                         QStringLiteral("Mail Server"), QStringLiteral("mail.example.com"));
         if (server.isEmpty())
             return;
-        SaveSetting(QStringLiteral("EmailServer"), server);
+        settings << SettingValue{QStringLiteral("EmailServer"), server};
     }
 
     Text1->setText(QuerySetting(QStringLiteral("Email")).toString());
@@ -361,7 +374,7 @@ void Thanks::SendData()
 
     QueuedMail = message;
     // Replaces whatever was queued and not yet sent.
-    SaveSetting(QStringLiteral("Q_Message"), message);
+    settings << SettingValue{QStringLiteral("Q_Message"), message};
 }
 
 void Thanks::closeEvent(QCloseEvent *event)

@@ -247,7 +247,8 @@ void frmSupport::SendData()
     const QString server = mailServerOrAsk({}, false, 1);
     if (server.isEmpty())
         return;
-    SaveSetting(QStringLiteral("EmailServer"), server);
+    // A server that cannot be stored is said and serves this request all the same.
+    StoreSettings({{QStringLiteral("EmailServer"), server}});
     // The address the user typed is the one used; the stored one fills an empty box.
     if (txtEmail->text().isEmpty())
         txtEmail->setText(QuerySetting(QStringLiteral("Email")).toString());

@@ -6,6 +6,7 @@
 #include "core/ui/WindowEffects.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleep.h"
+#include "platform/SocketControl.h"
 #include "platform/Twips.h"
 #include "platform/ui/DesignRow.h"
 #include "platform/ui/FormInstance.h"
@@ -158,10 +159,9 @@ void frmUpgrade::StartDownload()
         return;
     }
     // "host" or "host:port" of the maker's FTP server.
-    const QString host = siteHost(Site::MakerFtp);
-    const int colon = host.lastIndexOf(QLatin1Char(':'));
-    ftp->FtpHost = colon > 0 ? host.left(colon) : host;
-    ftp->FtpPort = colon > 0 ? quint16(host.mid(colon + 1).toUInt()) : quint16(21);
+    const ServerAddress server = serverAddress(siteHost(Site::MakerFtp), 21);
+    ftp->FtpHost = server.host;
+    ftp->FtpPort = quint16(server.port);
     ftp->LocalFile = local;
     ftp->RemoteFile = QStringLiteral("/pellor/Brw504U.zip");
     m_bytesAtLastTick = 0;

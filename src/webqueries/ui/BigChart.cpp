@@ -287,8 +287,9 @@ void BigChart::cmdSave_Click()
     o.up = cboUp->currentIndex();
     o.maval = txtMaval->text();
     o.slider = Slider1->value();
-    SaveSetting(QStringLiteral("ChartOpt"), composeChartOpt(o));
-    cmdSave->setEnabled(false);
+    // Not stored: said, and Save stays ready for another try.
+    if (StoreSettings({{QStringLiteral("ChartOpt"), composeChartOpt(o)}}))
+        cmdSave->setEnabled(false);
 }
 
 void BigChart::cmdReset_Click()

@@ -112,19 +112,32 @@ private slots:
     }
 
     // The transfer states of a page come faster than an eye reads them:
-    // the status panel ends on the last of them, cut to fit with the whole
-    // text as its tooltip, and a short one shown whole.
+    // the status panel ends on the last of them. One wider than the panel
+    // at the window's own size (a run's closing report, a mail not sent and
+    // why) moves through it until every word of it has been in view, the
+    // whole text its tooltip; a short one stands whole.
     void statusPanelEndsOnTheLastText()
     {
         frmMain *w = open();
+        frmMain::setStatusScrollStep(5);
         QLabel *panel = w->Panel1[6];
-        const QString longText = QStringLiteral("Getting IBM Earnings Estimates & Recommendations ").repeated(4);
+        const QString longText = QStringLiteral("Feedback mail not sent (Connection refused by 127.0.0.1), "
+                                                "10 pages not fetched, 10 pages could not be stored");
         for (const char *state : {"Connecting...", "connected", "request Data", "Downloading Data..."})
             w->setPanelText(6, QLatin1String(state));
         w->setPanelText(6, longText);
         QTRY_VERIFY_WITH_TIMEOUT(panel->toolTip() == longText, 5000);
-        QVERIFY(panel->text().endsWith(QChar(0x2026)));
-        QVERIFY(longText.startsWith(panel->text().chopped(1)));
+        QStringList unseen = longText.split(QLatin1Char(' '));
+        const auto inView = [&] {
+            // What the panel shows of its text: the characters that fit.
+            QString shown = panel->text();
+            while (!shown.isEmpty() && panel->fontMetrics().horizontalAdvance(shown) > panel->contentsRect().width())
+                shown.chop(1);
+            unseen.removeIf([&](const QString &word) { return shown.contains(word); });
+            return unseen.isEmpty();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(inView(), qPrintable(unseen.join(QLatin1Char(' '))), 20000);
+        frmMain::setStatusScrollStep(150);
 
         w->setPanelText(6, QStringLiteral("Disconnected from the host."));
         w->setPanelText(6, QStringLiteral("connected"));

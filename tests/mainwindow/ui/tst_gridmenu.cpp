@@ -695,7 +695,7 @@ private slots:
         QTRY_VERIFY(!purchaseWindow());
         buy("20", "8 1/4");
         QTRY_VERIFY(!purchaseWindow());
-        for (const char *name : {"ar_EG", "fa_IR", "mr_IN"}) {
+        for (const char *name : {"ar_EG", "fa_IR", "mr_IN", "bn_IN"}) {
             QLocale::setDefault(QLocale(QLatin1String(name)));
             buy("1", nullptr);
             QTRY_VERIFY2(!purchaseWindow(), name);
@@ -712,12 +712,14 @@ private slots:
 
         resetPortfolio();
         ReadPortfolio();
-        QCOMPARE(PortCount, short(6));
-        QCOMPARE(QList<float>({Port[1].Price, Port[2].Price, Port[6].Price}), QList<float>({45.375f, 8.25f, 2.125f}));
+        QCOMPARE(PortCount, short(7));
+        QCOMPARE(QList<float>({Port[1].Price, Port[2].Price, Port[7].Price}), QList<float>({45.375f, 8.25f, 2.125f}));
         QCOMPARE(Port[1].Extra, QStringLiteral("45 3/8"));
-        // Other digits than Latin-1 holds are filed as month/day/year.
-        QCOMPARE(Port[3].DateText, QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
-        QCOMPARE(Port[6].DateText, QLocale(QLocale::German, QLocale::Germany).toString(QDate::currentDate(), QLocale::ShortFormat));
+        // Other digits than Latin-1 holds are filed as month/day/year, the
+        // default date's two-digit year as this year.
+        for (int i = 3; i <= 6; ++i)
+            QCOMPARE(Port[i].DateText, QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
+        QCOMPARE(Port[7].DateText, QLocale(QLocale::German, QLocale::Germany).toString(QDate::currentDate(), QLocale::ShortFormat));
         FG_Portfolio_All();
         QCOMPARE(g().TextMatrix(2, 9), QStringLiteral("45.375"));
     }

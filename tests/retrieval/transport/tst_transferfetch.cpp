@@ -10,6 +10,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <cerrno>
@@ -105,6 +109,43 @@ private slots:
         QCOMPARE(FailedFetches[0].why, QStringLiteral("reply larger than 8 MB: not stored"));
         QCOMPARE(FailedStores.size(), 1);
         QCOMPARE(FailedStores[0].why, QStringLiteral("No space left on device"));
+    }
+
+    // A page that trickles in, each byte well inside the time without
+    // progress, is given up at the total limit (shortened here from 90 s)
+    // and the old page kept: a run is not held until Stop.
+    void tricklingPageEndsAtTheTotalLimit()
+    {
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+        const QByteArray body(200, 'p');
+        QTimer trickle;
+        QPointer<QTcpSocket> client;
+        qsizetype sent = 0;
+        connect(&peer, &QTcpServer::newConnection, this, [&] {
+            client = peer.nextPendingConnection();
+            client->write("HTTP/1.0 200 OK\r\nContent-Length: 200\r\n\r\n");
+            trickle.start(20);
+        });
+        connect(&trickle, &QTimer::timeout, this, [&] {
+            if (!client)
+                return trickle.stop();
+            client->write(body.mid(sent++, 1));
+            if (sent == body.size()) {
+                trickle.stop();
+                client->disconnectFromHost();
+            }
+        });
+        writeBytes(file, "old page");
+        setTransferTotalLimit(300);
+        const bool written = GetUrlToPage(file, QStringLiteral("http://127.0.0.1:%1/slow").arg(peer.serverPort()),
+                                          QString(), 0);
+        setTransferTotalLimit(90000);
+        QVERIFY(!written);
+        QCOMPARE(fileBytes(file), QByteArray("old page"));
+        QCOMPARE(FailedFetches.size(), 1);
+        QCOMPARE(FailedFetches[0].why, QStringLiteral("no whole reply within 1 s"));
+        QVERIFY(sent < body.size());
     }
 
     void stopFlagOnlySetsCaption()

@@ -75,17 +75,32 @@ private slots:
         QVERIFY(kept.endsWith(QStringLiteral("New version Available\r\n\r\n")));
     }
 
-    void noMarkerIsTheLatestVersion_data()
+    // Only a whole 200 reply is the version file: without the marker it
+    // says the version is the latest; an error page, a file cut short or
+    // a reply larger than 8 MB make the check fail, say so and keep no
+    // copy (the reply is given up at 8 MB, not read to its end).
+    void onlyAWholeReplyAnswers_data()
     {
-        QTest::addColumn<QByteArray>("file");  // empty: the site has none (404)
-        QTest::newRow("no such file") << QByteArray();
-        QTest::newRow("other letter case") << QByteArray("new version available\r\n");
-        QTest::newRow("empty file") << QByteArray("");
+        QTest::addColumn<QByteArray>("file"); // null: the site has none (404)
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("fault"); // "" : the latest version
+        const int normal = int(FixtureSite::Mode::Normal);
+        QTest::newRow("other letter case") << QByteArray("new version available\r\n") << normal << 0 << QString();
+        QTest::newRow("empty file") << QByteArray("") << normal << 0 << QString();
+        QTest::newRow("no such file") << QByteArray() << normal << 0 << "HTTP/1.0 404";
+        QTest::newRow("server error") << QByteArray("New version Available") << normal << 500 << "HTTP/1.0 500";
+        QTest::newRow("cut short") << QByteArray("New version Available").repeated(100)
+                                   << int(FixtureSite::Mode::ShortReply) << 0 << "cut short";
+        QTest::newRow("40 MB") << QByteArray(40 << 20, 'x') << normal << 0 << "larger than 8 MB";
     }
 
-    void noMarkerIsTheLatestVersion()
+    void onlyAWholeReplyAnswers()
     {
         QFETCH(QByteArray, file);
+        QFETCH(int, mode);
+        QFETCH(int, status);
+        QFETCH(QString, fault);
         TempProfile profile;
         profile.createProgramKey();
         QTemporaryDir root;
@@ -93,6 +108,7 @@ private slots:
             writeFile(root.filePath(QStringLiteral("Brw53.txt")), file);
         FixtureSite site(root.path());
         QVERIFY(site.start());
+        site.setBehaviour(QStringLiteral("/Brw53.txt"), {FixtureSite::Mode(mode), 0, status});
         SaveSetting(siteSettingName(Site::MakerSite), site.host());
         ScriptedDialogs dialogs;
         Options &form = LoadOptions();
@@ -100,8 +116,16 @@ private slots:
         form.cmdUpgrade_Click();
 
         QCOMPARE(dialogs.shown().size(), 1);
-        QCOMPARE(dialogs.shown()[0].prompt, Latest);
-        QCOMPARE(dialogs.shown()[0].title, QStringLiteral("No Upgrade Available"));
+        if (fault.isEmpty()) {
+            QCOMPARE(dialogs.shown()[0].prompt, Latest);
+            QCOMPARE(dialogs.shown()[0].title, QStringLiteral("No Upgrade Available"));
+        } else {
+            QVERIFY2(dialogs.shown()[0].prompt.startsWith(QStringLiteral("The check for a new version failed: "))
+                         && dialogs.shown()[0].prompt.contains(fault),
+                     qPrintable(dialogs.shown()[0].prompt));
+            QCOMPARE(dialogs.shown()[0].title, QStringLiteral("Check for Upgrade"));
+            QVERIFY(!QFileInfo::exists(versionFile()));
+        }
         QCOMPARE(optionsWindow(), &form);
         QVERIFY(!upgradeWindow());
         QVERIFY(form.cmdUpgrade->isEnabled());

@@ -92,8 +92,9 @@ private slots:
         const QString mail = m_server->messages().last();
         QVERIFY(mail.contains(QStringLiteral("X-MailFrom: jo@example.org\n")));
         QVERIFY(mail.contains(QStringLiteral("X-RcptTo: friend@example.com\n")));
-        QVERIFY(mail.contains(QStringLiteral("From: Jo\n")));
-        QVERIFY(mail.contains(QStringLiteral("To: Friend\n")));
+        // Each carries its address, so that the mail can be answered.
+        QVERIFY(mail.contains(QStringLiteral("From: Jo <jo@example.org>\n")));
+        QVERIFY(mail.contains(QStringLiteral("To: Friend <friend@example.com>\n")));
         QVERIFY(mail.contains(QStringLiteral("Subject: Look\n")));
         QVERIFY(mail.contains(QStringLiteral("\n\nFirst line\n.dotted line\nlast\n--------------\nTime: 10:00:00\n")));
         QVERIFY(!emailWindow());
@@ -301,6 +302,8 @@ private slots:
         QCOMPARE(m_server->messages().size(), before + 1);
         const QString mail = m_server->messages().last();
         QVERIFY(mail.contains(QStringLiteral("X-MailFrom: typed@example.net\n")));
+        // The request can be answered: its sender carries the address.
+        QVERIFY(mail.contains(QStringLiteral("From: Brindlewick User <typed@example.net>\n")));
         QVERIFY(mail.contains(QStringLiteral("Subject: Brindlewick Technical Support Request\n")));
         QVERIFY(mail.contains(QStringLiteral("From: Jo Investor\nEmail: typed@example.net\n"
                                              "Brindlewick version: Pellor Brindlewick 5.2\n"

@@ -175,9 +175,13 @@ private slots:
         QVERIFY(!w->client.Connected);
     }
 
-    // Articles in other charsets read as written: a UTF-8 post with its
-    // headers' words encoded, a Latin-1 one sent quoted-printable with a
-    // Q-encoded subject, and one that declares nothing (read as Latin-1).
+    // Articles in any charset they declare read as written, each header
+    // word in its own: a UTF-8 post with its headers' words encoded, a
+    // Latin-1 one sent quoted-printable with a Q-encoded subject, one that
+    // declares nothing (read as Latin-1), KOI8-R, ISO-8859-2 and ISO-8859-7
+    // (the last in base64), windows-1252 with its euro sign 0x80, and a
+    // charset nobody knows, read as Latin-1 and named in the error log.
+    // The article pane holds the article alone: no status line, no ".".
     void articlesReadInTheirDeclaredCharset()
     {
         if (m_innStart == ServerStart::NotInstalled)
@@ -185,32 +189,54 @@ private slots:
         QVERIFY2(m_inn, qPrintable(m_innWhy));
         QVERIFY(m_inn->post(QStringLiteral("local.general"), QStringLiteral("Café € — 日本"), QStringLiteral("Zoë"),
                             QStringLiteral("Prix 5 € — ’net’\r\n日本")));
-        QVERIFY(m_inn->postArticle("From: jo@example.com\r\nNewsgroups: local.general\r\n"
-                                   "Subject: =?ISO-8859-1?Q?Cr=E8me_br=FBl=E9e?= =?ISO-8859-1?Q?_=E0_5?=\r\n"
-                                   "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=\"ISO-8859-1\"\r\n"
-                                   "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
-                                   "Cr=E8me =E0 la long=\r\nue ligne"));
-        QVERIFY(m_inn->postArticle("From: jo@example.com\r\nNewsgroups: local.general\r\nSubject: Plain\r\n\r\n"
-                                   "Caf\xe9 cr\xe8me"));
+        const auto article = [](const QByteArray &subject, const QByteArray &from, const QByteArray &charset,
+                                const QByteArray &coding, const QByteArray &body) {
+            return "From: " + from + "\r\nNewsgroups: local.general\r\nSubject: " + subject
+                   + (charset.isEmpty() ? QByteArray()
+                                        : "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=\"" + charset
+                                              + "\"\r\nContent-Transfer-Encoding: " + coding)
+                   + "\r\n\r\n" + body;
+        };
+        const QList<QByteArray> articles = {
+            article("=?ISO-8859-1?Q?Cr=E8me_br=FBl=E9e?= =?ISO-8859-1?Q?_=E0_5?=", "jo@example.com", "ISO-8859-1",
+                    "quoted-printable", "Cr=E8me =E0 la long=\r\nue ligne"),
+            article("Plain", "jo@example.com", "", "", "Caf\xe9 cr\xe8me"),
+            article("=?KOI8-R?B?8NLJ18XUIM3J0g==?=", "=?koi8-r?Q?=E9=D7=C1=CE?= <ivan@example.com>", "KOI8-R", "8bit",
+                    "\xf0\xd2\xc9\xd7\xc5\xd4 \xcd\xc9\xd2"),
+            article("=?iso-8859-2?Q?Za=BF=F3=B3=E6_g=EA=B6l=B1?=", "jo@example.com", "iso-8859-2", "8bit",
+                    "Za\xbf\xf3\xb3\xe6 g\xea\xb6l\xb1 ja\xbc\xf1"),
+            article("=?ISO-8859-7?B?yuHr5+zd8eE=?=", "jo@example.com", "ISO-8859-7", "base64", "yuHr5+zd8eEg6vzz7OU=\r\n"),
+            article("=?windows-1252?Q?=80_5?=", "jo@example.com", "windows-1252", "8bit", "\x80 5 \x93quoted\x94"),
+            article("Klingon", "jo@example.com", "x-klingon", "8bit", "Qapla\xe9"),
+        };
+        for (const QByteArray &a : articles)
+            QVERIFY(m_inn->postArticle(a));
         ScriptedDialogs dialogs;
         News *w = open(m_inn->port());
         QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
         w->List1->addItem(QStringLiteral("local.general"));
         w->List1->setCurrentRow(w->List1->count() - 1);
         w->List1_DblClick();
-        QTRY_COMPARE_WITH_TIMEOUT(w->FGModel->Rows(), 2 + 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->FGModel->Rows(), 2 + 8, 20000);
         const QStringList subjects = {QStringLiteral("Café € — 日本"), QStringLiteral("Crème brûlée à 5"),
-                                      QStringLiteral("Plain")};
+                                      QStringLiteral("Plain"), QStringLiteral("Привет мир"),
+                                      QStringLiteral("Zażółć gęślą"), QStringLiteral("Καλημέρα"),
+                                      QStringLiteral("€ 5"), QStringLiteral("Klingon")};
         const QStringList bodies = {QStringLiteral("Prix 5 € — ’net’\n日本"), QStringLiteral("Crème à la longue ligne"),
-                                    QStringLiteral("Café crème")};
+                                    QStringLiteral("Café crème"), QStringLiteral("Привет мир"),
+                                    QStringLiteral("Zażółć gęślą jaźń"), QStringLiteral("Καλημέρα κόσμε"),
+                                    QStringLiteral("€ 5 “quoted”"), QStringLiteral("Qaplaé")};
         QCOMPARE(w->FGModel->TextMatrix(2, 3), QStringLiteral("Zoë <poster@example.com>"));
-        for (int i = 0; i < 3; ++i) {
+        QCOMPARE(w->FGModel->TextMatrix(5, 3), QStringLiteral("Иван <ivan@example.com>"));
+        for (int i = 0; i < subjects.size(); ++i) {
             QCOMPARE(w->FGModel->TextMatrix(2 + i, 1), subjects[i]);
             w->FGModel->setRow(2 + i);
             w->FG_Click();
-            QTRY_VERIFY2_WITH_TIMEOUT(w->Text2->toPlainText().contains(bodies[i]), qPrintable(w->Text2->toPlainText()),
-                                      5000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->Text2->toPlainText(), bodies[i], 5000);
         }
+        QFile logFile(DataDir + QStringLiteral("/ErrorLog.txt"));
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        QVERIFY(logFile.readAll().contains("Unknown character set \"x-klingon\""));
     }
 
     // Group names the user types past Latin-1 are kept in "Server.lst"
@@ -245,6 +271,51 @@ private slots:
         QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, row.center());
         QTRY_COMPARE_WITH_TIMEOUT(w->FGModel->Rows(), 2 + 1, 20000);
         QCOMPARE(w->FGModel->TextMatrix(2, 1), QStringLiteral("Kanji"));
+    }
+
+    // A server named "host:port" is reached on that port (the default one
+    // has nobody listening); the server's group list shows a UTF-8 name as
+    // written, and that group opens in its own bytes.
+    void serverWithItsPortAndItsGroupNames()
+    {
+        if (m_innStart == ServerStart::NotInstalled)
+            QSKIP(qPrintable(m_innWhy));
+        QVERIFY2(m_inn, qPrintable(m_innWhy));
+        const QString kanji = QStringLiteral("local.\u65e5\u672c");
+        QVERIFY(m_inn->postArticle("From: jo@example.com\r\nNewsgroups: " + kanji.toUtf8()
+                                   + "\r\nSubject: Listed\r\n\r\nlisted body"));
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const int dead = probe.serverPort();
+        probe.close();
+        ScriptedDialogs dialogs;
+        News *w = open(dead);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->client.Connected && w->cmdConnect->isEnabled(), 5000);
+        QTest::mouseClick(w->lblNav[2], Qt::LeftButton);
+        w->txtServer->setFocus();
+        w->txtServer->selectAll();
+        QTest::keyClicks(w->txtServer, QStringLiteral("127.0.0.1:%1").arg(m_inn->port()));
+        QTest::mouseClick(w->cmdApply, Qt::LeftButton);
+        QTest::mouseClick(w->cmdConnect, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
+        w->List1->clear();
+        dialogs.answer(Msg::Yes);
+        QTest::mouseClick(w->cmdServerList, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->StatusBar1->text(), QStringLiteral("List Download"), 5000);
+        const QList<QListWidgetItem *> found = w->List1->findItems(kanji, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        const QRect row = w->List1->visualItemRect(found.first());
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, row.center());
+        QTRY_VERIFY_WITH_TIMEOUT(w->List2->count() > 0 && w->client.NewsCommand == QLatin1String("None"), 20000);
+        int listed = -1;
+        for (int r = 2; r < w->FGModel->Rows(); ++r)
+            if (w->FGModel->TextMatrix(r, 1) == QLatin1String("Listed"))
+                listed = r;
+        QVERIFY(listed >= 2);
+        w->FGModel->setRow(listed);
+        w->FG_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(w->Text2->toPlainText(), QStringLiteral("listed body"), 5000);
     }
 
     // "Save List" that cannot write the list says so and stays ready for
@@ -294,7 +365,7 @@ private slots:
                  (QStringList{"Hello there", "1 Dec 2026", "3", "7"}));
         w->FGModel->setRow(2);
         w->FG_Click();
-        QTRY_COMPARE_WITH_TIMEOUT(w->Text2->toPlainText(), QStringLiteral("222 7 <a@b>\nfirst line\n.second\n.\n"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Text2->toPlainText(), QStringLiteral("first line\n.second"), 5000);
         QCOMPARE(peer.lines.mid(1), (QStringList{"GROUP alt.test", "STAT 7", "HEAD", "NEXT", "BODY 7"}));
     }
 

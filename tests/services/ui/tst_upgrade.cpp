@@ -29,6 +29,7 @@ class ScriptedFtp : public QObject
 public:
     QByteArray file;
     int sendBytes = -1;          // bytes of the file sent (-1: all)
+    int announced = -1;          // bytes the transfer's first reply announces (-1: the file's)
     QByteArray lastReply = "226 Transfer complete.\r\n";
     bool silent = false;
 
@@ -61,7 +62,8 @@ private:
                 m_dataPort = quint16(n.value(4).toInt() * 256 + n.value(5).toInt());
                 m_control->write("200 PORT ok.\r\n");
             } else if (line.startsWith("RETR")) {
-                m_control->write("150 Opening BINARY connection (" + QByteArray::number(file.size()) + " bytes).\r\n");
+                m_control->write("150 Opening BINARY connection ("
+                                 + QByteArray::number(announced < 0 ? file.size() : announced) + " bytes).\r\n");
                 auto *data = new QTcpSocket(this);
                 data->connectToHost(QHostAddress::LocalHost, m_dataPort);
                 QVERIFY(data->waitForConnected(5000));
@@ -158,19 +160,28 @@ private slots:
     void anIncompleteTransferLeavesNoFile_data()
     {
         QTest::addColumn<int>("sendBytes");
+        QTest::addColumn<int>("announced");
         QTest::addColumn<QByteArray>("lastReply");
         QTest::addColumn<QString>("why");
-        QTest::newRow("cut short") << 1000 << QByteArray("226 Transfer complete.\r\n") << QStringLiteral("cut short: 1000 of 4096");
-        QTest::newRow("451") << 4096 << QByteArray("451 Local error in processing.\r\n") << QStringLiteral("Error! 451 Local error");
+        QTest::newRow("cut short") << 1000 << -1 << QByteArray("226 Transfer complete.\r\n")
+                                   << QStringLiteral("cut short: 1000 of 4096");
+        QTest::newRow("451") << 4096 << -1 << QByteArray("451 Local error in processing.\r\n")
+                             << QStringLiteral("Error! 451 Local error");
+        // A file larger than announced is no file the server meant, and is
+        // not called cut short.
+        QTest::newRow("larger than announced") << 4096 << 1000 << QByteArray("226 Transfer complete.\r\n")
+                                               << QStringLiteral("The server sent more than it announced: ");
     }
     void anIncompleteTransferLeavesNoFile()
     {
         QFETCH(int, sendBytes);
+        QFETCH(int, announced);
         QFETCH(QByteArray, lastReply);
         QFETCH(QString, why);
         ScriptedFtp peer;
         peer.file = randomBytes(4096);
         peer.sendBytes = sendBytes;
+        peer.announced = announced;
         peer.lastReply = lastReply;
         ScriptedDialogs dialogs;
         download(peer.port(), dialogs);
