@@ -27,6 +27,8 @@ QPointer<SmtpClient> g_feedbackMail;
 // Why the queued feedback did not go this run, and the reason last logged.
 QString g_feedbackFailure;
 QString g_feedbackLogged;
+// The feedback went, but the settings kept it queued.
+bool g_feedbackStillQueued = false;
 
 void panelText(int index, const QString &text)
 {
@@ -97,6 +99,8 @@ void reportFailedFetches()
         said << QStringLiteral("Feedback mail not sent (") + g_feedbackFailure + QLatin1Char(')');
         g_feedbackFailure.clear();
     }
+    if (std::exchange(g_feedbackStillQueued, false))
+        said << QStringLiteral("Feedback mail sent, but it stays queued (the settings file could not be written)");
     QList<ErrorRecord> records;
     records.reserve(FailedFetches.size());
     for (const FailedFetch &f : FailedFetches)
@@ -152,7 +156,8 @@ void sendQueuedFeedback(const BatchServices &services)
         return;
     }
     g_feedbackLogged.clear();
-    SaveSetting(QStringLiteral("Q_Message"), QString());
+    // Taken off the queue, or the next run would send it again: said at the end.
+    g_feedbackStillQueued = !SaveSetting(QStringLiteral("Q_Message"), QString());
     panelText(6, QStringLiteral("Mail Sent"));
     DoEvents();
 }

@@ -457,7 +457,9 @@ private slots:
         SaveSetting(QStringLiteral("RunOnce"), 1);
         SaveSetting(QStringLiteral("Thanks"), 1);
         SaveSetting(QStringLiteral("SplashDelay"), 0);
-        Sets[0].Symbol = QStringLiteral("STK0");
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("STK0");
+        });
         QVERIFY(SaveStocks());
         resetStocks();
         const QString settings = profile.settingsFile();

@@ -312,15 +312,25 @@ private slots:
         QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QStringLiteral("Age: 30"));
         QVERIFY(run.window.panels[6] != QStringLiteral("Mail Sent"));
 
+        // Sent, but the settings cannot take it off the queue: said at the end.
         run.mailAccepted = true;
-        UpdateAll(run.toolbar, run.table, run.services);
+        {
+            FileSizeLimit full(16);
+            UpdateAll(run.toolbar, run.table, run.services);
+        }
         QCOMPARE(run.mailsSent.size(), 2);
+        QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QStringLiteral("Age: 30"));
+        QCOMPARE(run.window.panels[6],
+                 QStringLiteral("Feedback mail sent, but it stays queued (the settings file could not be written)"));
+
+        UpdateAll(run.toolbar, run.table, run.services);
+        QCOMPARE(run.mailsSent.size(), 3);
         QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QString());
 
         // Two characters or fewer are neither sent nor cleared.
         SaveSetting(QStringLiteral("Q_Message"), QStringLiteral("ok"));
         UpdateAll(run.toolbar, run.table, run.services);
-        QCOMPARE(run.mailsSent.size(), 2);
+        QCOMPARE(run.mailsSent.size(), 3);
         QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QStringLiteral("ok"));
     }
 
