@@ -1,6 +1,5 @@
 #include "core/RecordFile.h"
 
-#include "platform/FileStamp.h"
 #include "platform/FileSwap.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
@@ -98,40 +97,6 @@ bool RecordReader::read(double &date)
 
 namespace {
 
-// Each record file as the program last read or wrote it, with the stamp the
-// file had then: a save takes the old bytes from here rather than reading
-// the file again, and writes nothing when the file would stay the same.
-struct KnownFile
-{
-    FileStamp stamp;
-    QByteArray bytes;
-};
-
-QHash<QString, KnownFile> &knownFiles()
-{
-    static QHash<QString, KnownFile> known;
-    return known;
-}
-
-void remember(const QString &real, const QByteArray &bytes)
-{
-    if (const std::optional<FileStamp> stamp = fileStamp(real))
-        knownFiles().insert(real, {*stamp, bytes});
-    else
-        knownFiles().remove(real);
-}
-
-// The file's bytes; read only when it changed since the program knew it.
-std::optional<QByteArray> currentBytes(const QString &real)
-{
-    const auto known = knownFiles().constFind(real);
-    if (known != knownFiles().cend()) {
-        if (const std::optional<FileStamp> stamp = fileStamp(real); stamp && *stamp == known->stamp)
-            return known->bytes;
-    }
-    return readBinaryFile(real);
-}
-
 // The bytes put in place of the old file in one step, without waiting for
 // the disk; the file keeps its permissions.
 bool replaceUnsynced(const QString &real, const QByteArray &bytes, QString *why)
@@ -147,16 +112,6 @@ bool replaceUnsynced(const QString &real, const QByteArray &bytes, QString *why)
 
 } // namespace
 
-bool recordFileUnchanged(const QString &path)
-{
-    const QString real = resolvePath(path);
-    const auto known = knownFiles().constFind(real);
-    if (known == knownFiles().cend())
-        return false;
-    const std::optional<FileStamp> stamp = fileStamp(real);
-    return stamp && *stamp == known->stamp;
-}
-
 std::optional<QByteArray> loadRecordFile(const QString &path)
 {
     const QString real = resolvePath(path);
@@ -165,30 +120,21 @@ std::optional<QByteArray> loadRecordFile(const QString &path)
         if (!create.open(QIODevice::WriteOnly))
             return std::nullopt;
         notePathCreated(real);
-        remember(real, QByteArray());
         return QByteArray();
     }
-    std::optional<QByteArray> bytes = readBinaryFile(real);
-    if (bytes)
-        remember(real, *bytes);
-    return bytes;
+    return readBinaryFile(real);
 }
 
 bool saveRecordFile(const QString &path, const QByteArray &records, QString *why, DiskSync sync)
 {
     const QString real = resolvePath(path);
     QByteArray bytes = records;
-    const std::optional<QByteArray> old = currentBytes(real);
+    const std::optional<QByteArray> old = readBinaryFile(real);
     if (old && old->size() > bytes.size())
         bytes.append(old->constData() + bytes.size(), old->size() - bytes.size());
-    if (old && *old == bytes) {
-        remember(real, bytes);
+    if (old && *old == bytes)
         return true; // the file holds these very bytes already
-    }
-    if (!(sync == DiskSync::Synced ? saveFileAtomically(real, bytes, why) : replaceUnsynced(real, bytes, why)))
-        return false;
-    remember(real, bytes);
-    return true;
+    return sync == DiskSync::Synced ? saveFileAtomically(real, bytes, why) : replaceUnsynced(real, bytes, why);
 }
 
 bool syncRecordFile(const QString &path, QString *why)

@@ -123,7 +123,3 @@ bool saveRecordFile(const QString &path, const QByteArray &records, QString *why
 // Puts a record file saved with DiskSync::Renamed on the disk. False, with
 // the system's reason in *why when asked for, when that failed.
 bool syncRecordFile(const QString &path, QString *why = nullptr);
-
-// True when the file is as the program last read or wrote it (nothing
-// else changed it since).
-bool recordFileUnchanged(const QString &path);
