@@ -243,5 +243,8 @@ Properties *ShowProperties(QWidget *owner, const QString &symbol)
         card->move(at);
     }
     card->show();
+    // The card takes the keyboard as it opens: Esc closes it, Enter confirms.
+    card->activateWindow();
+    card->cmdOK->setFocus();
     return card;
 }
