@@ -31,6 +31,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -149,6 +151,8 @@ private slots:
         addStock(2, "CRAN", "Crane & Co");
         SaveStocks();
         resetStocks();
+        SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), QStringLiteral("Group0"),
+                    QStringLiteral("Technology Picks"), REG_SZ);
         resetPortfolio();
         QCOMPARE(BuyStock(QStringLiteral("BOLT"), {"10 Dec 2026", "100", "12.5", "10"}, QStringLiteral("13")), QString());
         opened.clear();
@@ -361,6 +365,33 @@ private slots:
             names << w->FGModel->TextMatrix(r, 2);
         QVERIFY2(names.contains(QLatin1String("THOMPSON JOHN M")), qPrintable(names.join(QLatin1Char('|'))));
         QVERIFY2(names.contains(QLatin1String("SMITH & JONES TRUST")), qPrintable(names.join(QLatin1Char('|'))));
+    }
+
+    // At the window's first size every label of the tree can be read whole
+    // (the set's long name, a stock's branches): the pane scrolls sideways
+    // as far as the longest.
+    void treeLabelsAreWholeAtTheFirstSize()
+    {
+        TreeView *tree = w->TreeView1;
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("Stocks-Technology Picks"));
+        root->setExpanded(true);
+        root->child(0)->setExpanded(true);
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(tree->font());
+        QStringList cut;
+        for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+            QTreeWidgetItem *item = *it;
+            if (item->parent() && !item->parent()->isExpanded())
+                continue;
+            const QRect shown = tree->visualItemRect(item);
+            const int need = tree->iconSize().width() + metrics.horizontalAdvance(item->text(0));
+            const int reach = tree->viewport()->width() + tree->horizontalScrollBar()->maximum();
+            if (shown.width() < need || shown.left() + need > reach)
+                cut << item->text(0);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+        QVERIFY(tree->horizontalScrollBar()->isVisible());
     }
 
     // At the window's first size no text of the trade log or of the latest
