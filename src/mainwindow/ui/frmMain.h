@@ -271,6 +271,7 @@ public:
     void Update_OptSum() override;
     void WinsockWait() override;
     FlexGrid *mainGrid() override;
+    QSize gridViewSize() const override;
     // Caption, status panels and the end of a run (frmMain_status.cpp).
     QString caption() const override;
     void setCaption(const QString &text) override;
@@ -312,4 +313,5 @@ private:
     double tw(int pixels, bool vertical = false) const;
     int px(double twips, bool vertical = false) const;
     bool m_exiting = false;
+    int m_frameLabel = -1; // the label the hover frame was last put over
 };

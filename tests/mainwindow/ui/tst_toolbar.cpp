@@ -220,23 +220,53 @@ private slots:
     }
 
     // The label bar: pressed look, the frame over the label under the
-    // pointer, and the Summary label asking for a stock first.
+    // pointer (back on the label it left over the bare strip, it stays
+    // hidden until another label is entered), and the Summary label asking
+    // for a stock first.
     void labelBarLooks()
     {
         frmMain *w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         const auto ground = [w] { return w->Panel1[2]->grab().toImage().pixelColor(1, 1); };
         w->Panel1_MouseDown(2, 1);
         QCOMPARE(ground(), QColor(0x00, 0xff, 0x00));
-        w->Panel1_MouseMove(2);
-        QVERIFY(w->Rect->isVisible());
-        QCOMPARE(w->Rect->x(), w->Panel1[2]->x());
         w->Panel1_MouseUp();
-        QVERIFY(!w->Rect->isVisible());
         QCOMPARE(ground(), QColor(Qt::black));
+        const auto frameAt = [w](int label) { return w->Rect->isVisible() && w->Rect->x() == w->Panel1[label]->x(); };
+        // Between the first two labels.
+        const QPoint bare((w->Panel1[0]->geometry().right() + w->Panel1[1]->x()) / 2, w->Panel1[1]->y() + 3);
+        QTest::mouseMove(w->Panel1[2], w->Panel1[2]->rect().center());
+        QTRY_VERIFY(frameAt(2));
+        QTest::mouseMove(w->StatusBar1, bare);
+        QTRY_VERIFY(!w->Rect->isVisible());
+        QTest::mouseMove(w->Panel1[2], w->Panel1[2]->rect().center() + QPoint(1, 0));
+        QTest::qWait(50);
+        QVERIFY(!w->Rect->isVisible());
+        QTest::mouseMove(w->Panel1[3], w->Panel1[3]->rect().center());
+        QTRY_VERIFY(frameAt(3));
         ScriptedDialogs dialogs;
         CurSymbol.clear();
         w->Panel1_Click(4);
         QCOMPARE(dialogs.shown().value(0).title, QStringLiteral("Unselected Stock"));
+    }
+
+    // The ticker menu opens on the screen, also from a window wider than
+    // its screen (a maximised window kept at its least size), whose Ticker
+    // button lies past the screen's right edge: Alt+T opens it there.
+    void tickerMenuStaysOnTheScreen()
+    {
+        frmMain *w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect screen = w->screen()->availableGeometry();
+        w->move(screen.topLeft());
+        w->resize(screen.width() + 400, qMin(w->height(), screen.height()));
+        QTRY_VERIFY(w->Picture1[1]->mapToGlobal(QPoint(0, 0)).x() > screen.right());
+        QTest::keyClick(w, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(w->mnuTickers->isVisible());
+        QVERIFY2(screen.contains(w->mnuTickers->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->mnuTickers->x()).arg(w->mnuTickers->y())
+                                .arg(w->mnuTickers->width()).arg(w->mnuTickers->height())));
+        w->mnuTickers->hide();
     }
 
     void facesFollowThePointer()
