@@ -23,6 +23,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TreeView.h"
 #include "portfolio/Trades.h"
+#include "reports/ui/Zoom.h"
 #include "services/ui/frmSpeech.h"
 #include "support/CachePages.h"
 #include "support/GridDump.h"
@@ -30,7 +31,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -394,13 +397,13 @@ private slots:
         QVERIFY(tree->horizontalScrollBar()->isVisible());
     }
 
-    // At the window's first size no text of the trade log or of the latest
-    // IPO events is cut.
+    // At the window's first size no text of the trade log, the holdings,
+    // the latest IPO events or the price sheet is cut; nor in the zoom window that the
+    // toolbar's Zoom opens on each, which is no smaller than the main grid.
     void sheetTextsAreWholeAtTheFirstSize()
     {
-        const auto cutCells = [this] {
+        const auto cutCells = [](FlexGrid *g, FlexGridView *view) {
             QStringList cut;
-            FlexGrid *g = w->FGModel;
             for (int r = 0; r < g->Rows(); ++r) {
                 for (int c = 0; c < g->Cols(); ++c) {
                     const QString text = g->TextMatrix(r, c);
@@ -408,8 +411,8 @@ private slots:
                         continue;
                     g->setTopRow(qMax(g->FixedRows(), r));
                     g->setLeftCol(qMax(g->FixedCols(), c));
-                    const QRect cell = w->FG->cellRect(r, c);
-                    const QFontMetrics metrics(w->FG->cellStyle(r, c).font);
+                    const QRect cell = view->cellRect(r, c);
+                    const QFontMetrics metrics(view->cellStyle(r, c).font);
                     for (const QString &line : text.split(QStringLiteral("\r\n")))
                         if (metrics.horizontalAdvance(line) > cell.width() - 6)
                             cut << QStringLiteral("%1 (column %2, %3 for %4)").arg(line).arg(c).arg(metrics.horizontalAdvance(line) + 6).arg(cell.width());
@@ -417,15 +420,48 @@ private slots:
             }
             return cut;
         };
-        clickNode(QStringLiteral("PortLog"));
-        QCOMPARE(CurType, QStringLiteral("PortLog"));
-        QCOMPARE(w->FGModel->TextMatrix(2, 2), QStringLiteral("10 Dec 2026"));
-        QStringList cut = cutCells();
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        const auto zoomed = [this, &cutCells] {
+            const QSize main = w->FG->size();
+            QStringList cut;
+            click(w->Picture1[3]);
+            Zoom *z = nullptr;
+            const auto find = [&z] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *found = qobject_cast<Zoom *>(top); found && found->isVisible())
+                        z = found;
+                return z != nullptr;
+            };
+            if (!QTest::qWaitFor(find, 5000))
+                return QStringList{QStringLiteral("no zoom window")};
+            const QSize room = z->screen()->availableGeometry().size();
+            if (z->FG->width() < qMin(main.width(), room.width() - 20) || z->FG->height() < qMin(main.height(), room.height() - 60))
+                cut << QStringLiteral("zoom grid %1x%2 for %3x%4").arg(z->FG->width()).arg(z->FG->height()).arg(main.width()).arg(main.height());
+            QCoreApplication::processEvents();
+            cut << cutCells(z->FGModel, z->FG);
+            z->CloseZoom();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return cut;
+        };
         cacheSitePage("IPO_lts.sh", "ipo/index.html");
-        clickNode(QStringLiteral("ipo_last"));
-        cut = cutCells();
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        const QList<std::pair<const char *, const char *>> sheets = {
+            {"PortLog", "PortLog"}, {"PortDetail", "Port"}, {"ipo_last", "IPO_Last"}, {"ID0", "Current"}};
+        for (const auto &[node, key] : sheets) {
+            clickNode(QLatin1String(node));
+            QCOMPARE(CurType, QLatin1String(key));
+            if (CurType == QLatin1String("Port"))
+                QCOMPARE(w->FGModel->TextMatrix(0, 9), QStringLiteral("Current Price"));
+            const QStringList cut = cutCells(w->FGModel, w->FG);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        }
+        installZoomWindows(); // as the program's start does
+        const QSize larger = w->size() * 1.3; // a main grid larger than the zoom window's own size
+        w->resize(larger);
+        QTRY_COMPARE(w->size(), larger);
+        for (const auto &[node, key] : sheets) {
+            clickNode(QLatin1String(node));
+            const QStringList cut = zoomed();
+            QVERIFY2(cut.isEmpty(), qPrintable(QLatin1String(key) + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
+        }
     }
 };
 
