@@ -366,17 +366,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(again.lines.contains(QStringLiteral("QUIT")), 5000);
     }
 
-    // At the window's first size the grid's headings can be read whole.
-    void gridHeadingsAreReadable()
+    // At the window's first size the grid's headings, and the dates and
+    // senders of the articles, can be read whole (the grid scrolls sideways
+    // as far as they need).
+    void gridTextsAreReadable()
     {
-        News *w = open(0);
+        ScriptedNntpPeer peer({{"MODE READER", "200 reader\r\n"},
+                               {"GROUP", "211 1 7 7 alt.test\r\n223 7 <a@b> selected\r\n"},
+                               {"HEAD", "221 7 <a@b>\r\nFrom: Joanna Quintero-Smith <joanna.quintero@example.com>\r\n"
+                                        "Subject: Rates\r\nDate: Wed, 02 Dec 2026 10:15:42 +0000\r\nLines: 3\r\n.\r\n"},
+                               {"NEXT", "421 no next article\r\n"}});
+        News *w = open(peer.port());
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTest::keyClick(w, Qt::Key_M, Qt::AltModifier);
-        for (int col = 1; col <= 4; ++col) {
-            const FlexGridView::CellStyle cell = w->FG->cellStyle(0, col);
-            QVERIFY2(w->FG->cellRect(0, col).width() > QFontMetrics(cell.font).horizontalAdvance(cell.text),
-                     qPrintable(cell.text));
+        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
+        w->List1->addItem(QStringLiteral("alt.test"));
+        w->List1->setCurrentRow(w->List1->count() - 1);
+        w->cmdListGroup_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(w->client.NewsCommand, QStringLiteral("None"), 5000);
+        QCOMPARE(w->FGModel->Rows(), 3);
+        QCoreApplication::processEvents();
+        QStringList cut;
+        for (int row : {0, 2}) {
+            for (int col = 1; col <= 4; ++col) {
+                w->FGModel->setLeftCol(col);
+                const FlexGridView::CellStyle cell = w->FG->cellStyle(row, col);
+                if (w->FG->cellRect(row, col).width() <= QFontMetrics(cell.font).horizontalAdvance(cell.text))
+                    cut << cell.text;
+            }
         }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     }
 
     // A server that stops answering: the wait ends with a word and the
