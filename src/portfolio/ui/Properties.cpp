@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -243,8 +244,14 @@ Properties *ShowProperties(QWidget *owner, const QString &symbol)
         card->move(at);
     }
     card->show();
-    // The card takes the keyboard as it opens: Esc closes it, Enter confirms.
-    card->activateWindow();
-    card->cmdOK->setFocus();
+    // The card takes the keyboard as it opens: Esc closes it, Enter
+    // confirms. Once the click that opened it is done with.
+    const QPointer<Properties> opened(card);
+    QTimer::singleShot(0, card, [opened] {
+        if (!opened)
+            return;
+        opened->activateWindow();
+        opened->cmdOK->setFocus();
+    });
     return card;
 }

@@ -40,6 +40,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStyle>
+#include <QApplication>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -479,6 +481,23 @@ private slots:
         QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("not in the stock group")));
         QCOMPARE(Sets[size_t(gone)].HighTarget, 0.0f);
         second->close();
+    }
+
+    // A card opened with a double click on a gauge takes the keyboard at
+    // its OK button: Enter confirms it and Esc closes it at once, without a
+    // click into it first.
+    void propertiesCardTakesTheKeyboard()
+    {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            QTest::mouseDClick(w->img[0], Qt::LeftButton, {}, w->img[0]->rect().center());
+            const QList<Properties *> cards = w->findChildren<Properties *>();
+            QCOMPARE(cards.size(), 1);
+            const QPointer<Properties> card = cards.first();
+            QTRY_COMPARE(QApplication::focusWidget(), card->cmdOK);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QTRY_VERIFY(!card || !card->isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     // The Reports label: what the menu offers for the sheet shown, and its
