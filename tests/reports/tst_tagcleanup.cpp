@@ -77,15 +77,11 @@ class TestTagCleanup : public QObject
 {
     Q_OBJECT
 
-    ReportBench *bench = nullptr;
-
 private slots:
-    void init() { bench = new ReportBench; }
-    void cleanup() { delete bench; }
-
     void namesKeepTheirLetters()
     {
-        const FlexGrid &grid = bench->grid;
+        ReportBench bench;
+        const FlexGrid &grid = bench.grid;
         const auto sheet = [&grid](void (*fill)()) { return [&grid, fill] { fill(); return sheetText(grid); }; };
         const auto report = [](void (Reports::*write)(const QString &), const char *file) {
             return [write, file] {

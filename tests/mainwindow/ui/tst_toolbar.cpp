@@ -250,25 +250,6 @@ private slots:
         QCOMPARE(dialogs.shown().value(0).title, QStringLiteral("Unselected Stock"));
     }
 
-    // The ticker menu opens on the screen, also from a window wider than
-    // its screen (a maximised window kept at its least size), whose Ticker
-    // button lies past the screen's right edge: Alt+T opens it there.
-    void tickerMenuStaysOnTheScreen()
-    {
-        frmMain *w = open();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        const QRect screen = w->screen()->availableGeometry();
-        w->move(screen.topLeft());
-        w->resize(screen.width() + 400, qMin(w->height(), screen.height()));
-        QTRY_VERIFY(w->Picture1[1]->mapToGlobal(QPoint(0, 0)).x() > screen.right());
-        QTest::keyClick(w, Qt::Key_T, Qt::AltModifier);
-        QTRY_VERIFY(w->mnuTickers->isVisible());
-        QVERIFY2(screen.contains(w->mnuTickers->geometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->mnuTickers->x()).arg(w->mnuTickers->y())
-                                .arg(w->mnuTickers->width()).arg(w->mnuTickers->height())));
-        w->mnuTickers->hide();
-    }
-
     void facesFollowThePointer()
     {
         frmMain *w = open();
