@@ -382,19 +382,22 @@ private slots:
         w->List1->addItem(QStringLiteral("alt.test"));
         w->List1->setCurrentRow(w->List1->count() - 1);
         w->cmdListGroup_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(peer.lines.contains(QStringLiteral("NEXT")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(w->client.NewsCommand, QStringLiteral("None"), 5000);
         QCOMPARE(w->FGModel->Rows(), 3);
-        QCoreApplication::processEvents();
-        QStringList cut;
-        for (int row : {0, 2}) {
-            for (int col = 1; col <= 4; ++col) {
-                w->FGModel->setLeftCol(col);
-                const FlexGridView::CellStyle cell = w->FG->cellStyle(row, col);
-                if (w->FG->cellRect(row, col).width() <= QFontMetrics(cell.font).horizontalAdvance(cell.text))
-                    cut << cell.text;
+        const auto cutTexts = [w] {
+            QStringList cut;
+            for (int row : {0, 2}) {
+                for (int col = 1; col <= 4; ++col) {
+                    w->FGModel->setLeftCol(col);
+                    const FlexGridView::CellStyle cell = w->FG->cellStyle(row, col);
+                    if (w->FG->cellRect(row, col).width() <= QFontMetrics(cell.font).horizontalAdvance(cell.text))
+                        cut << cell.text;
+                }
             }
-        }
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+            return cut.join(QLatin1Char('|'));
+        };
+        QTRY_COMPARE(cutTexts(), QString());
     }
 
     // A server that stops answering: the wait ends with a word and the
