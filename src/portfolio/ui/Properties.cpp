@@ -246,12 +246,9 @@ Properties *ShowProperties(QWidget *owner, const QString &symbol)
     card->show();
     // The card takes the keyboard as it opens: Esc closes it, Enter
     // confirms. Once the click that opened it is done with.
-    const QPointer<Properties> opened(card);
-    QTimer::singleShot(0, card, [opened] {
-        if (!opened)
-            return;
-        opened->activateWindow();
-        opened->cmdOK->setFocus();
+    QTimer::singleShot(0, card, [card] {
+        card->activateWindow();
+        card->cmdOK->setFocus();
     });
     return card;
 }
