@@ -102,6 +102,21 @@ class TestNewsReader : public QObject
         return w;
     }
 
+    // Connects to the peer and lists its group alt.test to the end of its
+    // headers (the peer's NEXT answered); nullptr when that does not come.
+    News *listTestGroup(ScriptedNntpPeer &peer)
+    {
+        News *w = open(peer.port());
+        if (!QTest::qWaitFor([w] { return w->client.Connected; }, 5000))
+            return nullptr;
+        w->List1->addItem(QStringLiteral("alt.test"));
+        w->List1->setCurrentRow(w->List1->count() - 1);
+        w->cmdListGroup_Click();
+        const bool listed = QTest::qWaitFor([&] { return peer.lines.contains(QStringLiteral("NEXT")); }, 5000)
+                            && QTest::qWaitFor([w] { return w->client.NewsCommand == QLatin1String("None"); }, 5000);
+        return listed ? w : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -279,13 +294,8 @@ private slots:
                                {"NEXT", "421 no next article\r\n"},
                                {"BODY", "222 7 <a@b>\r\nfirst| line\r\n..second\r\n.\r\n"}});
         ScriptedDialogs dialogs;
-        News *w = open(peer.port());
-        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
-        w->List1->addItem(QStringLiteral("alt.test"));
-        w->List1->setCurrentRow(w->List1->count() - 1);
-        w->cmdListGroup_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(peer.lines.contains(QStringLiteral("NEXT")), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->client.NewsCommand, QStringLiteral("None"), 5000);
+        News *w = listTestGroup(peer);
+        QVERIFY(w);
         QCOMPARE(w->FGModel->Rows(), 3);
         QCOMPARE((QStringList{w->FGModel->TextMatrix(2, 1), w->FGModel->TextMatrix(2, 2), w->FGModel->TextMatrix(2, 4),
                               w->FGModel->TextMatrix(2, 5)}),
@@ -376,14 +386,8 @@ private slots:
                                {"HEAD", "221 7 <a@b>\r\nFrom: Joanna Quintero-Smith <joanna.quintero@example.com>\r\n"
                                         "Subject: Rates\r\nDate: Wed, 02 Dec 2026 10:15:42 +0000\r\nLines: 3\r\n.\r\n"},
                                {"NEXT", "421 no next article\r\n"}});
-        News *w = open(peer.port());
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
-        w->List1->addItem(QStringLiteral("alt.test"));
-        w->List1->setCurrentRow(w->List1->count() - 1);
-        w->cmdListGroup_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(peer.lines.contains(QStringLiteral("NEXT")), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->client.NewsCommand, QStringLiteral("None"), 5000);
+        News *w = listTestGroup(peer);
+        QVERIFY(w && QTest::qWaitForWindowExposed(w));
         QCOMPARE(w->FGModel->Rows(), 3);
         const auto cutTexts = [w] {
             QStringList cut;
