@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class FlexGrid;
@@ -56,6 +57,8 @@ public:
     // Not an operation of the window: its data grid `FG`, which the sheets'
     // one-cell message always writes to.
     virtual FlexGrid *mainGrid() = 0;
+    // The size of that grid on the screen, in pixels (empty when not shown).
+    virtual QSize gridViewSize() const { return QSize(); }
 
     // The window's caption and its status panels Panel1(0..7) (6 the
     // transfer state, 7 the task counter), as the transports show status.

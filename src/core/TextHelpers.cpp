@@ -223,10 +223,10 @@ QString GetTableOf(QString &&html, short n)
 
 QString ReplaceFromArray(QString &s, const QList<Variant> &list)
 {
-    for (const Variant &v : list) {
-        const QString text = v.toString();
-        s = vb::Replace(s, text, text.toLower());
-    }
+    QList<std::pair<QString, QString>> steps;
+    for (const Variant &v : list)
+        steps.append({v.toString(), v.toString().toLower()});
+    s = ReplaceInTags(std::move(s), steps);
     return s;
 }
 

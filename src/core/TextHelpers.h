@@ -43,8 +43,9 @@ QString GetTableOf(QStringView html, short n);
 // The same table cut out of html where it stands, with no copy.
 QString GetTableOf(QString &&html, short n);
 
-// Every occurrence of each listed text in s replaced by its lower-case form,
-// in list order; s is changed in place and returned.
+// Every occurrence of each listed text (a tag name) inside the tags of s
+// replaced by its lower-case form, in list order; the text between the tags
+// keeps its letters. s is changed in place and returned.
 QString ReplaceFromArray(QString &s, const QList<Variant> &list);
 
 // v as a number: a v that is not numeric is first set to 0 (the caller sees

@@ -116,21 +116,24 @@ struct Group
     }
 };
 
-// One purchase row; its figures go into the group.
+// One purchase row; its figures go into the group. Costs, values and gains
+// are worked out from the exact purchase and current prices (45 3/8 bought
+// and quoted is no gain, not the cent that rounding the cost first would
+// make of it); the money figures are shown to the cent.
 // The holdings sheet writes the commission with two decimals, one symbol's
 // trades sheet as plain number text like its other figures.
 QString purchaseRow(const PortRec &e, double shares, qint16 hidden, Group &group, bool plainCommission = false)
 {
-    const double cost = round2(e.Price);
+    const double cost = singleValue(e.Price);
     const double price = currentPrice(e);
-    const double totalCost = round2(shares * cost + e.Commission);
-    const double totalValue = round2(shares * price);
+    const double totalCost = shares * cost + singleValue(e.Commission);
+    const double totalValue = shares * price;
     const double gain = round0(totalValue - totalCost);
     group.add(shares, totalCost, totalValue, gain);
     group.lastPrice = plain(price);
     return QStringList{e.Symbol, e.DateText, plain(shares), plain(cost),
-                       plainCommission ? plain(round2(e.Commission)) : twoDecimals(e.Commission), plain(totalCost),
-                       plain(totalValue), percentText(totalValue, totalCost), plain(gain), plain(price),
+                       plainCommission ? plain(round2(e.Commission)) : twoDecimals(e.Commission), plain(round2(totalCost)),
+                       plain(round2(totalValue)), percentText(totalValue, totalCost), plain(gain), plain(price),
                        QString::number(hidden)}
         .join(QLatin1Char('\t'));
 }

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -119,6 +120,18 @@ QString exactPriceText(const QString &stored)
 {
     const std::optional<double> v = exactPrice(stored);
     return v ? numberText(*v) : QString();
+}
+
+QString singleText(float v)
+{
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr;
+    return QString::fromLatin1(buf, end - buf);
+}
+
+double singleValue(float v)
+{
+    return QLocale::c().toDouble(singleText(v));
 }
 
 QDate readDate(const QString &text)

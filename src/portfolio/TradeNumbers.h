@@ -30,6 +30,12 @@ std::optional<double> exactPrice(const QString &stored);
 // The exact price as its shortest decimal text ("45.375"); "" when none.
 QString exactPriceText(const QString &stored);
 
+// A filed single (a trade's price or commission) as the shortest text that
+// reads back as exactly it ("12.34", "45.375"), and that text's value: the
+// number the user typed, not the single's binary neighbour of it.
+QString singleText(float v);
+double singleValue(float v);
+
 // A date in the forms the user's regional settings write (their digits
 // too), or month/day/year, or year-month-day; an invalid date when none.
 // A year written with two digits is the one within 50 years of today.

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -111,14 +110,6 @@ bool amount(const QString &text, const char *field, bool emptyIsZero, float *out
     }
     *out = float(*r.value);
     return true;
-}
-
-// The shortest text that reads back as exactly this single.
-QString shortest(float v)
-{
-    char buf[64];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr;
-    return QString::fromLatin1(buf, end - buf);
 }
 
 // The sale's realized gain against its purchase, to the cent.
@@ -236,7 +227,7 @@ TradeFields EditFields(qint16 index)
     if (index < 0 || index >= PortSize)
         return {};
     const PortRec &e = Port[index];
-    return {e.DateText, QString::number(e.Shares), shortest(e.Price), shortest(e.Commission)};
+    return {e.DateText, QString::number(e.Shares), singleText(e.Price), singleText(e.Commission)};
 }
 
 QString EditTransaction(qint16 index, const TradeFields &f)

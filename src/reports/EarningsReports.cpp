@@ -56,7 +56,7 @@ void earningsReport(const QString &symbol, const EarningsTable &t)
     if (run.skip)
         return;
     QString page = run.page;
-    page = replaced(page, Replacements{{QStringLiteral("\n"), QStringLiteral(" ")}, {QStringLiteral("\t"), QStringLiteral(" ")}} + t.tags);
+    page = tabsAndTags(replaced(page, {{QStringLiteral("\n"), QStringLiteral(" ")}}), t.tags);
 
     const QString anchor = QLatin1String(t.anchor);
     QString heading, labels, values;

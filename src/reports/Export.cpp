@@ -74,13 +74,14 @@ std::optional<FileLayout> layoutOf(short format)
     }
 }
 
-// The 20 fields of the tab, comma, spreadsheet and clipboard lines. The last
-// sale is not among them.
+// The 21 fields of the tab, comma, spreadsheet and clipboard lines: the 20
+// the other programs read, then the last sale as the quote gave it ("115
+// 7/16"), at the end so that the 20 keep their places.
 QStringList quoteFields(const StockRec &r)
 {
     return {r.Symbol, r.Name,    r.Change,      r.PctChange, r.Volume,    r.DayHigh,   r.DayLow,
             r.Bid,    r.Ask,     r.LastTradeSize, r.Open,    r.PrevClose, r.High52,    r.Low52,
-            r.EPS,    r.PERatio, r.DivPerShare, r.Exchange,  r.Industry,  r.LastUpdate};
+            r.EPS,    r.PERatio, r.DivPerShare, r.Exchange,  r.Industry,  r.LastUpdate, r.LastSale};
 }
 
 // A field of a comma file in double quotes when it holds a comma, a quote or
@@ -270,9 +271,10 @@ QString xmlText(const QString &text)
 QString xmlStock(const StockRec &r)
 {
     // Element names in the order of quoteFields.
-    static const std::array<const char *, 20> elements = {
+    static const std::array<const char *, 21> elements = {
         "Symbol", "Name",     "DChange", "PChange", "Volume", "TodayHigh", "TodayLow", "Bid",      "Ask",      "LTS",
-        "Opens",  "PreClose", "High52",  "Low52",   "EPS",    "pe",        "DPS",      "Exchange", "industry", "LastUpdate"};
+        "Opens",  "PreClose", "High52",  "Low52",   "EPS",    "pe",        "DPS",      "Exchange", "industry", "LastUpdate",
+        "LastSale"};
     const QStringList fields = quoteFields(r);
     const QString indent(16, QLatin1Char(' '));
     QString block = QString(8, QLatin1Char(' ')) + QStringLiteral("<Stock>") + CrLf;

@@ -61,6 +61,11 @@ QString replaced(QString text, const Replacements &steps)
     return text;
 }
 
+QString tabsAndTags(const QString &text, const Replacements &tagSteps)
+{
+    return ReplaceInTags(QString(text).replace(QLatin1Char('\t'), QLatin1Char(' ')), tagSteps);
+}
+
 qsizetype find(const QString &text, const QString &what, qsizetype start)
 {
     if (start < 1 || start > text.size())
@@ -173,7 +178,7 @@ QString optionCode(const QString &name)
 
 QString shortInterestText(const QString &page)
 {
-    return replaced(page, {{QStringLiteral("TR"), QStringLiteral("tr")},
+    return ReplaceInTags(page, {{QStringLiteral("TR"), QStringLiteral("tr")},
                            {QStringLiteral("Tr"), QStringLiteral("tr")},
                            {QStringLiteral("TD"), QStringLiteral("td")},
                            {QStringLiteral("Td"), QStringLiteral("td")},
@@ -194,11 +199,10 @@ QString filingLink(const QString &value)
 QString insiderTable(QString part)
 {
     // The tags' letters in lower case; a name in a cell stays as written.
-    const QString table = ReplaceInTags(replaced(GetTable(part, 4), {{QStringLiteral("\t"), QStringLiteral(" ")}}),
-                                        {{QStringLiteral("TD"), QStringLiteral("td")},
-                                         {QStringLiteral("Td"), QStringLiteral("td")},
-                                         {QStringLiteral("TR"), QStringLiteral("tr")},
-                                         {QStringLiteral("TH"), QStringLiteral("th")}});
+    const QString table = tabsAndTags(GetTable(part, 4), {{QStringLiteral("TD"), QStringLiteral("td")},
+                                                          {QStringLiteral("Td"), QStringLiteral("td")},
+                                                          {QStringLiteral("TR"), QStringLiteral("tr")},
+                                                          {QStringLiteral("TH"), QStringLiteral("th")}});
     return replaced(table, {{QStringLiteral("<td><a href=\""), QStringLiteral("<td>")},
                                         {QStringLiteral(".html\">"), QStringLiteral(".html></td><td>")}});
 }

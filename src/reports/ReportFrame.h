@@ -33,6 +33,9 @@ QString reportPath(const QString &relative);
 
 // Every occurrence of each `from`, in list order, case-sensitive.
 QString replaced(QString text, const Replacements &steps);
+// Tabs as blanks, then the tag steps (the table words in lower case) inside
+// the tags only: a name between the tags keeps its letters.
+QString tabsAndTags(const QString &text, const Replacements &tagSteps);
 
 // 1-based position of find at or after start (1-based), 0 when absent; a
 // start past the end or below 1 finds nothing.

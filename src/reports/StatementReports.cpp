@@ -13,10 +13,10 @@ using namespace report;
 
 namespace {
 
-const Replacements statementTags = {
-    {QStringLiteral("\t"), QStringLiteral(" ")}, {QStringLiteral("TD"), QStringLiteral("td")},
-    {QStringLiteral("Td"), QStringLiteral("td")}, {QStringLiteral("TR"), QStringLiteral("tr")},
-    {QStringLiteral("TH"), QStringLiteral("th")}};
+const Replacements statementTags = {{QStringLiteral("TD"), QStringLiteral("td")},
+                                    {QStringLiteral("Td"), QStringLiteral("td")},
+                                    {QStringLiteral("TR"), QStringLiteral("tr")},
+                                    {QStringLiteral("TH"), QStringLiteral("th")}};
 
 // A section caption of the statement in a row of its own: the cell that
 // held it closes its row and counts as column 4.
@@ -62,7 +62,7 @@ void Reports::H_ABS(const QString &Symbol)
         return;
     QString page = run.page;
     // Every "ii" goes as the sheet drops it, so report and sheet agree.
-    page = replaced(page, statementTags + Replacements{{QStringLiteral("</font></font>"), QStringLiteral("</font>")},
+    page = replaced(tabsAndTags(page, statementTags), {{QStringLiteral("</font></font>"), QStringLiteral("</font>")},
                                                        {QStringLiteral("ii"), QString()}});
     const QString table = tableAfter(page, QStringLiteral("Annual Balance Sheet"));
     const QString look = QStringLiteral("HEIGHT=\"30\" ");
@@ -92,8 +92,8 @@ void Reports::H_AIS(const QString &Symbol)
         return;
     const QString page = run.page;
     const QString table = replaced(
-        tableAfter(page, QStringLiteral("Annual Income Statement")),
-        statementTags + Replacements{{QStringLiteral("ii"), QString()},
+        tabsAndTags(tableAfter(page, QStringLiteral("Annual Income Statement")), statementTags),
+        Replacements{{QStringLiteral("ii"), QString()},
                                      {QStringLiteral("<th colspan=5>"), QStringLiteral("<th>")},
                                      {QStringLiteral(" colspan=5>"), QStringLiteral("></td><td></td><td></td><td></td><td>")}});
     const QHash<QString, QString> captions = {

@@ -184,15 +184,12 @@ namespace {
 template <typename Need>
 QString earnings(QString page, const Earnings &e, Need need)
 {
-    page = replaced(page, {{QStringLiteral("\n"), QStringLiteral(" ")},
-                           {QStringLiteral("\t"), QStringLiteral(" ")},
-                           {QStringLiteral("TR"), QStringLiteral("tr")},
-                           {QStringLiteral("TD"), QStringLiteral("td")},
-                           {QStringLiteral("Td"), QStringLiteral("td")},
-                           {QStringLiteral("TH"), QStringLiteral("th")},
-                           {QStringLiteral("Th"), QStringLiteral("th")}});
+    Replacements tags = {{QStringLiteral("TR"), QStringLiteral("tr")}, {QStringLiteral("TD"), QStringLiteral("td")},
+                         {QStringLiteral("Td"), QStringLiteral("td")}, {QStringLiteral("TH"), QStringLiteral("th")},
+                         {QStringLiteral("Th"), QStringLiteral("th")}};
     if (e.mixedRows)
-        page.replace(QStringLiteral("Tr"), QStringLiteral("tr"));
+        tags.append({QStringLiteral("Tr"), QStringLiteral("tr")});
+    page = tabsAndTags(replaced(page, {{QStringLiteral("\n"), QStringLiteral(" ")}}), tags);
 
     QString heading, values;
     QStringList captions(e.rows);

@@ -18,9 +18,7 @@ namespace {
 const QString NoData = QStringLiteral("<FONT Size=-1>No Data Available.</FONT>");
 const QString Striped = QStringLiteral(R"(<TR BGCOLOR="#FFFEEA">)");
 
-const Replacements tabAndCells = {{QStringLiteral("\t"), QStringLiteral(" ")},
-                                  {QStringLiteral("TD"), QStringLiteral("td")},
-                                  {QStringLiteral("Td"), QStringLiteral("td")}};
+const Replacements cellTags = {{QStringLiteral("TD"), QStringLiteral("td")}, {QStringLiteral("Td"), QStringLiteral("td")}};
 const Replacements tableTags = {{QStringLiteral("TABLE"), QStringLiteral("table")},
                                 {QStringLiteral("Table"), QStringLiteral("table")}};
 
@@ -46,10 +44,10 @@ const QString FontEnd = QStringLiteral("</FONT></td>");
 
 QString Summery::S_ABS()
 {
-    const QString page = replaced(cachePage(QStringLiteral("Processing Annual Balance Sheet report, please wait.."), QStringLiteral("_ABS.Sh")),
-                                  tabAndCells + Replacements{{QStringLiteral("TR"), QStringLiteral("tr")},
-                                                             {QStringLiteral("TH"), QStringLiteral("th")},
-                                                             {QStringLiteral("</font></font>"), QStringLiteral("</font>")},
+    const QString page = replaced(tabsAndTags(cachePage(QStringLiteral("Processing Annual Balance Sheet report, please wait.."), QStringLiteral("_ABS.Sh")),
+                                              cellTags + Replacements{{QStringLiteral("TR"), QStringLiteral("tr")},
+                                                                      {QStringLiteral("TH"), QStringLiteral("th")}}),
+                                  Replacements{{QStringLiteral("</font></font>"), QStringLiteral("</font>")},
                                                              // as the balance-sheet sheet and report drop it
                                                              {QStringLiteral("ii"), QString()}});
     return orElse(
@@ -95,10 +93,10 @@ QString Summery::S_ABS()
 
 QString Summery::S_AIS()
 {
-    const QString page = replaced(cachePage(QStringLiteral("Processing Annual Income Statement report, please wait.."), QStringLiteral("_AIS.Sh")),
-                                  tabAndCells + Replacements{{QStringLiteral("TR"), QStringLiteral("tr")},
-                                                             {QStringLiteral("TH"), QStringLiteral("th")},
-                                                             {QStringLiteral("ii"), QString()},
+    const QString page = replaced(tabsAndTags(cachePage(QStringLiteral("Processing Annual Income Statement report, please wait.."), QStringLiteral("_AIS.Sh")),
+                                              cellTags + Replacements{{QStringLiteral("TR"), QStringLiteral("tr")},
+                                                                      {QStringLiteral("TH"), QStringLiteral("th")}}),
+                                  Replacements{{QStringLiteral("ii"), QString()},
                                                              {QStringLiteral("<th colspan=5>"), QStringLiteral("<th>")},
                                                              {QStringLiteral(" colspan=5>"), QStringLiteral("></td><td></td><td></td><td></td><td>")}});
     return orElse(
@@ -164,7 +162,7 @@ QString Summery::S_SP()
             qsizetype to = find(page, QStringLiteral("</Table>"), from);
             if (to == 0)
                 to = need(page, QStringLiteral("</TABLE>"), from);
-            const QString table = replaced(piece(page, from, to), tabAndCells + Replacements{{QStringLiteral("TR"), QStringLiteral("tr")},
+            const QString table = tabsAndTags(piece(page, from, to), cellTags + Replacements{{QStringLiteral("TR"), QStringLiteral("tr")},
                                                                                               {QStringLiteral("Tr"), QStringLiteral("tr")}});
             QStringList headings;
             bool first = true;
@@ -203,12 +201,9 @@ QString history(const QString &page, const char *from, const char *to, const cha
 {
     const qsizetype start = need(page, QLatin1String(from), 1);
     // The tags' letters only: a broker's name keeps its capitals.
-    QString block = withoutVendor(ReplaceInTags(replaced(piece(page, start, need(page, QLatin1String(to), start)),
-                                                         {{QStringLiteral("\t"), QStringLiteral(" ")}}),
-                                                tableTags + Replacements{{QStringLiteral("TR"), QStringLiteral("tr")},
-                                                                         {QStringLiteral("Tr"), QStringLiteral("tr")},
-                                                                         {QStringLiteral("TD"), QStringLiteral("td")},
-                                                                         {QStringLiteral("Td"), QStringLiteral("td")}}));
+    QString block = withoutVendor(tabsAndTags(piece(page, start, need(page, QLatin1String(to), start)),
+                                              tableTags + cellTags + Replacements{{QStringLiteral("TR"), QStringLiteral("tr")},
+                                                                                  {QStringLiteral("Tr"), QStringLiteral("tr")}}));
     const qsizetype stamp = need(block, QStringLiteral("End TimeStamp"), need(block, QStringLiteral("TimeStamp"), 1));
     const qsizetype comments = need(block, QStringLiteral("Comments"), stamp);
     const QString table = piece(block, comments, need(block, QLatin1String(tableEnd), comments));
@@ -253,7 +248,7 @@ QString Summery::S_MOM()
     return orElse(
         [&] {
             const qsizetype more = need(page, QStringLiteral("MORE"), need(page, QStringLiteral("If Momentum")));
-            const QString block = withoutVendor(replaced(piece(page, more, need(page, QStringLiteral("End Buy"), more)), tabAndCells));
+            const QString block = withoutVendor(tabsAndTags(piece(page, more, need(page, QStringLiteral("End Buy"), more)), cellTags));
             if (block.contains(QLatin1String("About")) || block.contains(QLatin1String("No data")))
                 return NoData;
             QStringList cells;
@@ -279,7 +274,7 @@ QString Summery::S_BR()
         [&] {
             const qsizetype start = need(page, QStringLiteral("If Broker"));
             const QString block = withoutVendor(
-                replaced(piece(page, start, need(page, QStringLiteral("End Broker"), start)), tabAndCells + tableTags));
+                tabsAndTags(piece(page, start, need(page, QStringLiteral("End Broker"), start)), cellTags + tableTags));
             const qsizetype stamp = need(block, QStringLiteral("End TimeStamp"), need(block, QStringLiteral("TimeStamp")));
             const qsizetype firstRowEnd = need(block, QStringLiteral("</tr"), need(block, QStringLiteral("<table"), stamp) + 1);
             const QString table = piece(block, firstRowEnd, need(block, QStringLiteral("</table>"), firstRowEnd));

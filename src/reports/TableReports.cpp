@@ -161,10 +161,8 @@ void Reports::H_Downgrade()
 {
     QString page = ReadFile(DataDir + QStringLiteral("/Cache/DataSheet/UpDown.Sh"));
     DoEvents();
-    page = replaced(page, {{QStringLiteral("TH"), QStringLiteral("td")},
-                           {QStringLiteral("Th"), QStringLiteral("td")},
-                           {QStringLiteral("&#187;"), QString()},
-                           {QStringLiteral("\t"), QString()}});
+    page = replaced(ReplaceInTags(page, {{QStringLiteral("TH"), QStringLiteral("td")}, {QStringLiteral("Th"), QStringLiteral("td")}}),
+                    {{QStringLiteral("&#187;"), QString()}, {QStringLiteral("\t"), QString()}});
     ReplaceFromArray(page, {Variant(QStringLiteral("TABLE")), Variant(QStringLiteral("Table")), Variant(QStringLiteral("TR")),
                             Variant(QStringLiteral("Tr")), Variant(QStringLiteral("TD")), Variant(QStringLiteral("Td"))});
     const QString table = tableAfter(page, QStringLiteral("<big><b>Downgrades</b></big>"));

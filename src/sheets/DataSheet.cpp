@@ -280,26 +280,12 @@ QString keepHtml(const QString &page)
 
 QString lowerTableTags(QString text)
 {
-    // "TABLE", "Table", "TR", "Tr", "TD", "Td" in that order, in one pass:
-    // each keeps its length, at most one can start at a "T", none holds
-    // another "T", and what they leave is lower case.
-    const qsizetype n = text.size();
-    for (qsizetype i = text.indexOf(u'T'); i >= 0 && i + 1 < n; i = text.indexOf(u'T', i + 1)) {
-        const char16_t next = text.at(i + 1).unicode();
-        const QStringView rest = QStringView(text).sliced(i + 1);
-        qsizetype length = 0;
-        if (next == u'R' || next == u'r' || next == u'D' || next == u'd')
-            length = 2;
-        else if (rest.startsWith(u"ABLE") || rest.startsWith(u"able"))
-            length = 5;
-        if (!length)
-            continue;
-        QChar *c = text.data() + i;
-        for (qsizetype k = 0; k < length; ++k)
-            c[k] = c[k].toLower();
-        i += length - 1;
-    }
-    return text;
+    // Inside the tags only: a name such as "STRAITS TIMES" keeps its letters.
+    static const QList<std::pair<QString, QString>> steps = {
+        {QStringLiteral("TABLE"), QStringLiteral("table")}, {QStringLiteral("Table"), QStringLiteral("table")},
+        {QStringLiteral("TR"), QStringLiteral("tr")},       {QStringLiteral("Tr"), QStringLiteral("tr")},
+        {QStringLiteral("TD"), QStringLiteral("td")},       {QStringLiteral("Td"), QStringLiteral("td")}};
+    return ReplaceInTags(std::move(text), steps);
 }
 
 QString replaceAll(QString text, const TextReplacements &steps)

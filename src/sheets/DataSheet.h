@@ -157,7 +157,8 @@ void FillSheet(const SheetSpec &decl);
 
 // The part from the first "<html>" up to, not including, the next "</html>".
 QString keepHtml(const QString &page);
-// "TABLE", "Table", "TR", "Tr", "TD", "Td" to lower case (other forms stay).
+// "TABLE", "Table", "TR", "Tr", "TD", "Td" to lower case inside the tags
+// (other forms stay, and so does the text between the tags).
 QString lowerTableTags(QString text);
 QString replaceAll(QString text, const TextReplacements &steps);
 // From the first marker up to, not including, the next `end` after it.

@@ -131,6 +131,14 @@ struct LinkEntry
     std::function<QString(const Row &, int col)> address; // "" opens nothing
 };
 
+// Where a zoom window's link pointer differs from the main grid's: over the
+// calls' and puts' link column alone.
+const Columns *zoomPointer(const QString &key)
+{
+    static const Columns optionLinks{{0}};
+    return key == QLatin1String("Call") || key == QLatin1String("Put") ? &optionLinks : nullptr;
+}
+
 const QList<LinkEntry> &linkTable()
 {
     static const QList<LinkEntry> table = {
@@ -223,12 +231,15 @@ GridLink gridLinkAt(const QString &sheetKey, const FlexGrid &grid, int row, int 
     return {GridLink::Open, target};
 }
 
-bool isLinkPointerColumn(const QString &sheetKey, int col)
+bool isLinkPointerColumn(const QString &sheetKey, int col, GridOf of)
 {
     if (isFundList(sheetKey))
         return col == 0;
     const LinkEntry *entry = entryFor(sheetKey);
-    return entry && entry->pointer.has(col);
+    if (!entry)
+        return false;
+    const Columns *zoom = of == GridOf::Zoom ? zoomPointer(sheetKey) : nullptr;
+    return (zoom ? *zoom : entry->pointer).has(col);
 }
 
 void clickGridLink(const QString &sheetKey, FlexGrid &grid)

@@ -25,8 +25,11 @@ struct GridLink
 // a cell holds whole opens only when it is http or https.
 GridLink gridLinkAt(const QString &sheetKey, const FlexGrid &grid, int row, int col);
 
-// Whether the pointer over column col shows the link pointer (any row).
-bool isLinkPointerColumn(const QString &sheetKey, int col);
+// Whether the pointer over column col shows the link pointer (any row),
+// in the main grid or in a zoom window's (which shows it over the columns
+// a click opens from only: the calls and puts have none over column 5).
+enum class GridOf { Main, Zoom };
+bool isLinkPointerColumn(const QString &sheetKey, int col, GridOf of = GridOf::Main);
 
 // The grid's click: the link of the current column in the selection's
 // end row is opened in the browser, or, for the statement sheets, the

@@ -321,7 +321,7 @@ protected:
             nodes.setExpanded(p, true);
         QTreeWidgetItem *stock = w->TreeView1->itemOf(nodes.find(key));
         w->TreeView1->scrollToItem(stock);
-        clickAt(w->TreeView1->viewport(), w->TreeView1->visualItemRect(stock).center());
+        clickAt(w->TreeView1->viewport(), shownPart(stock).center());
     }
 
     QString chooseSet(short n) { return perform(QStringLiteral("Sets/") + plain(w->mnuSet[n]->text())); }
@@ -361,6 +361,13 @@ protected:
         return p;
     }
 
+    // The part of a tree item the pane shows (a long label runs on past
+    // its right edge until the pane is scrolled).
+    QRect shownPart(QTreeWidgetItem *item) const
+    {
+        return w->TreeView1->visualItemRect(item).intersected(w->TreeView1->viewport()->rect());
+    }
+
     // Pops up a top-level menu the way the user does.
     bool popUp(QMenu *top)
     {
@@ -378,7 +385,7 @@ protected:
             QTreeWidgetItem *item = w->TreeView1->currentItem();
             if (!item)
                 return false;
-            clickAt(w->TreeView1->viewport(), w->TreeView1->visualItemRect(item).center(), Qt::RightButton);
+            clickAt(w->TreeView1->viewport(), shownPart(item).center(), Qt::RightButton);
         } else if (top == w->mnuEdits) {
             const FlexGrid &g = *w->FGModel;
             clickAt(w->FG->viewport(), w->FG->cellRect(g.Row(), g.Col()).center(), Qt::RightButton);

@@ -18,6 +18,7 @@
 #include "services/ui/Thanks.h"
 #include "services/ui/frmSupport.h"
 #include "support/DeadPort.h"
+#include "support/DropDeleted.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingMainWindow.h"
 #include "support/ScriptedDialogs.h"
@@ -102,7 +103,7 @@ private slots:
         UnloadOptions();
         UnloadNetSetting();
         UnloadThanks();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropDeleted();
         setUpdateTimerHook({});
         setBarSkinHook({});
         setMainFormOpener({});

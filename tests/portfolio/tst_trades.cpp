@@ -89,6 +89,18 @@ private slots:
                 "portfolio_dat.txt");
     }
 
+    // Fractional prices valued exactly: 45 3/8 bought and quoted gains
+    // nothing; 1,200 at 10 1/8 with 12 commission cost 12,162; the cost and
+    // the current price read as their exact values ("45.375", "115.4375").
+    void fractionalPricesAreExact()
+    {
+        QCOMPARE(BuyStock(QStringLiteral("ACME"), {"12/01/1999", "300", "45 3/8", ""}, QStringLiteral("45 3/8")), QString());
+        QCOMPARE(BuyStock(QStringLiteral("BOLT"), {"12/02/1999", "1200", "10 1/8", "12"}, QStringLiteral("10 1/8")), QString());
+        QCOMPARE(BuyStock(QStringLiteral("IBM"), {"12/03/1999", "3", "100.1", "9.95"}, QStringLiteral("115 7/16")), QString());
+        FG_Portfolio_All();
+        QCOMPARE_GOLDEN(dumpGrid(bench->grid), "portfolio_fractions.txt");
+    }
+
     // A trade after a gap and in the last entry is shown and sellable; a
     // share count the file cannot hold and a full portfolio are refused;
     // a lot of 30,000 shares held shows as held.

@@ -14,9 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -215,19 +213,23 @@ private slots:
         QCOMPARE(industries.at(1), QStringLiteral("\"Telecom <Long Distance>\""));
     }
 
-    // A name taken from a page with a tab, a line break and a control
-    // character in it: the tab and comma files still read as one line of
-    // 20 fields a stock, the XML file still reads.
-    void controlCharactersInAField()
+    // The quote files read back as a spreadsheet reads them: every stock a
+    // row of 21 fields, the 20 in their places and the last sale as the
+    // quote gave it last; in the XML file a LastSale after LastUpdate. A
+    // name taken from a page with a tab, a line break and a control
+    // character in it keeps its row whole.
+    void spreadsheetsReadTheQuotes()
     {
         seedSet([&](SetRecords &s) {
             s[2] = s[0];
             s[2].Symbol = QStringLiteral("CTL");
             s[2].Name = QStringLiteral("Tab\tand\x01" "Bell\r\nCorp");
+            s[2].LastSale = QStringLiteral("115 7/16");
         });
-        const QString tabFile = exportTo(0, QStringLiteral("tab.txt"));
-        const QString commaFile = exportTo(1, QStringLiteral("comma.txt"));
-        for (const auto &[file, delimiter] : {std::pair{tabFile, "\\t"}, std::pair{commaFile, ","}}) {
+        const QStringList expected = {"ABC|ABC Corp|Jul 21 4:00PM|12 1/2", "T|AT&T Corp.|Jan 05 4:01PM|48 3/8",
+                                      "CTL|Tab and Bell  Corp|Jul 21 4:00PM|115 7/16",
+                                      "SJC|Smith, \"Jones\" & Co|11:02AM|7.25", "NESN|Nestl\u00e9 SA|Nov 30 3:59PM|101 1/8"};
+        for (const auto &[format, delimiter] : {std::pair{short(0), "\\t"}, std::pair{short(1), ","}, std::pair{short(7), ","}}) {
             QProcess python;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
@@ -237,22 +239,41 @@ private slots:
                           QStringLiteral("import csv, sys\n"
                                          "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
                                          "    for row in csv.reader(f, delimiter='%1'):\n"
-                                         "        if row: print(len(row), row[1], sep='|')\n")
+                                         "        if row: print(len(row), row[0], row[1], row[19], row[-1], sep='|')\n")
                               .arg(QLatin1String(delimiter)),
-                          file});
+                          exportTo(format, QStringLiteral("quotes%1").arg(format))});
             QVERIFY(python.waitForFinished(30000));
             QCOMPARE(python.exitCode(), 0);
-            QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                     (QStringList{"20|ABC Corp", "20|AT&T Corp.", "20|Tab and Bell  Corp", "20|Smith, \"Jones\" & Co",
-                                  "20|Nestl\u00e9 SA"}));
+            QStringList rows;
+            for (const QString &line : QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                rows << line;
+            QStringList wanted;
+            for (const QString &row : expected)
+                wanted << QStringLiteral("21|") + row;
+            QCOMPARE(rows, wanted);
         }
+        Reports().Export(14);
+        const QStringList pasted = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(pasted.size(), 5);
+        QCOMPARE(pasted.value(2).split(QLatin1Char('\t')).value(20), QStringLiteral("115 7/16"));
+
         QXmlStreamReader xml(fileBytes(exportTo(15, QStringLiteral("Stocks.xml"))));
-        QStringList names;
-        while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Name"))
+        QStringList names, lastTwo;
+        QString previous;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString element = xml.name().toString();
+            if (element == QLatin1String("LastSale"))
+                lastTwo << previous + QLatin1Char('>') + xml.readElementText();
+            else if (element == QLatin1String("Name"))
                 names << xml.readElementText();
+            previous = element;
+        }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(names.value(2), QStringLiteral("TabandBellCorp"));
+        QCOMPARE(lastTwo, (QStringList{"LastUpdate>12 1/2", "LastUpdate>48 3/8", "LastUpdate>115 7/16", "LastUpdate>7.25",
+                                       "LastUpdate>101 1/8"}));
     }
 
     void emptySet()
@@ -321,41 +342,57 @@ private slots:
         QCOMPARE(dialog.FileName(), QStringLiteral("quotes.txt"));
     }
 
-    // The real dialog lists the file type, proposes the name, and adds the
-    // chosen type's extension to a name typed without one.
-    void widgetDialogAddsTheExtension()
+    // The real dialog lists the file type and proposes the format's own
+    // name; Enter in it saves, the type's extension added to a name typed
+    // without one or whose point is part of the name.
+    void realDialogProposesAndSaves()
     {
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", profile->root().toLocal8Bit()); // where the dialog opens
+        struct Case
+        {
+            short format;
+            const char *filter, *proposed, *typed, *written;
+        };
+        const Case cases[] = {{2, "Text File (*.txt)", "Quicken pre 5.0", nullptr, "Quicken pre 5.0.txt"},
+                              {3, "Text File (*.txt)", "Quicken 5.0 or later", nullptr, "Quicken 5.0 or later.txt"},
+                              {15, "XML File (*.xml)", "Stocks.XML", nullptr, "Stocks.XML"},
+                              {7, "Excel File (*.csv)", "Excel", "prices", "prices.csv"},
+                              {1, "Text File (*.txt)", "Comma-Delimited", "quotes.dat", "quotes.dat"}};
         WidgetDialogs widgets;
         DialogHandler *previous = setDialogHandler(&widgets);
-        QStringList filters;
-        QString suffix;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            filters = dialog->nameFilters();
-            suffix = dialog->defaultSuffix();
-            // The name put in its field, then Save clicked; wherever the
-            // dialog's focus is by now (selectFile would not change a focused
-            // field, and typing would open the field's completion list).
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-            QAbstractButton *save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
-            if (!name || !save) { // the test fails below on the missing file
-                dialog->reject();
-                return;
-            }
-            name->setText(target(QStringLiteral("prices")));
-            QTest::mouseClick(save, Qt::LeftButton);
-        });
-        poll.start(20);
-        Reports().Export(7);
+        for (const Case &c : cases) {
+            QStringList filters;
+            QString proposed;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                poll.stop();
+                filters = dialog->nameFilters();
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!name) { // the test fails below on the missing file
+                    dialog->reject();
+                    return;
+                }
+                proposed = name->text();
+                // The name put in its field (typing would open the field's
+                // completion list), then Enter.
+                if (c.typed)
+                    name->setText(QLatin1String(c.typed));
+                name->setFocus();
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            poll.start(20);
+            Reports().Export(c.format);
+            QCOMPARE(filters, QStringList{QLatin1String(c.filter)});
+            QCOMPARE(proposed, QLatin1String(c.proposed));
+            QVERIFY2(QFile::exists(target(QLatin1String(c.written))),
+                     qPrintable(QDir(profile->root()).entryList(QDir::Files).join(QLatin1Char('|'))));
+        }
         setDialogHandler(previous);
-        QCOMPARE(filters, QStringList{QStringLiteral("Excel File (*.csv)")});
-        QCOMPARE(suffix, QStringLiteral("csv"));
-        QVERIFY(QFile::exists(target(QStringLiteral("prices.csv"))));
+        qputenv("HOME", home);
     }
 };
 

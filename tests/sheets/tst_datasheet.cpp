@@ -118,9 +118,9 @@ private slots:
         QString html = text;
         QCOMPARE(cellText(text), vb::Trim(HtmlText(html, false, true, false)));
         QCOMPARE(cellTextOf(QStringView(text).sliced(0)), cellText(text));
-        const TextReplacements lower = {{"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"},
-                                        {"Tr", "tr"},       {"TD", "td"},       {"Td", "td"}};
-        QCOMPARE(lowerTableTags(text), replaceAll(text, lower));
+        const QList<std::pair<QString, QString>> lower = {{"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"},
+                                                          {"Tr", "tr"},       {"TD", "td"},       {"Td", "td"}};
+        QCOMPARE(lowerTableTags(text), ReplaceInTags(text, lower));
     }
 
     // Rows 2 on get twice the base height as the walk reaches them, the

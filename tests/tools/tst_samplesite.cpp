@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -15,7 +16,8 @@ class TestSampleSite : public QObject
 
 private slots:
     // The program starts, names its port, points the profile's sites at
-    // itself and serves a fixture page.
+    // itself and serves a fixture page, and a chart as the picture a page
+    // (the summary) shows inline.
     void servesFixturePages()
     {
         TempProfile profile;
@@ -28,16 +30,26 @@ private slots:
 
         QNetworkAccessManager nam;
         nam.setProxy(QNetworkProxy::NoProxy);
-        QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/q?s=IBM").arg(port))));
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
+        const auto get = [&nam, port](const char *path) {
+            QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port) + QLatin1String(path))));
+            QEventLoop loop;
+            connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+            loop.exec();
+            return reply;
+        };
+        QNetworkReply *reply = get("/q?s=IBM");
         QVERIFY(reply->isFinished());
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QFile page(QStringLiteral(BW_FIXTURES) + QStringLiteral("/site/q/s=IBM.html"));
         QVERIFY(page.open(QIODevice::ReadOnly));
         QCOMPARE(reply->readAll(), page.readAll());
+        delete reply;
+        reply = get("/c/3m/a/ACME.gif");
+        QVERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("image/png"));
+        QVERIFY(!QImage::fromData(reply->readAll()).isNull());
         delete reply;
 
         QFile settings(profile.settingsFile());

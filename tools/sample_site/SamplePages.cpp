@@ -2,7 +2,11 @@
 
 #include "support/site/FixtureSite.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -231,6 +235,38 @@ QString symbolIn(const QString &target)
     return QString();
 }
 
+// A price chart picture (the summary shows one inline): made-up closes of
+// one stock over a grid, as a PNG.
+QByteArray chartPicture(const QString &symbol)
+{
+    QImage picture(512, 288, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(QColor(0xdd, 0xdd, 0xdd));
+    for (int x = 32; x < picture.width(); x += 48)
+        painter.drawLine(x, 8, x, 279);
+    for (int y = 8; y < 280; y += 34)
+        painter.drawLine(8, y, 503, y);
+    QPolygonF closes;
+    quint32 seed = qHash(symbol) | 1;
+    double price = 140;
+    for (int day = 0; day < 64; ++day) {
+        seed = seed * 1103515245u + 12345u;
+        price += (int(seed >> 16) % 11 - 5) * 1.5;
+        price = qBound(30.0, price, 250.0);
+        closes << QPointF(16 + day * 7.6, picture.height() - price); // higher is up
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x00, 0x33, 0x99), 2));
+    painter.drawPolyline(closes);
+    painter.end();
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    picture.save(&out, "PNG");
+    return bytes;
+}
+
 QByteArray browserPage(const QString &target)
 {
     QString name = realPageName(target);
@@ -271,5 +307,8 @@ QByteArray samplePageFor(const QString &root, const QString &target)
             return stockPage(root, target, m);
     if (marketPages().match(target).hasMatch())
         return QByteArray();
+    static const QRegularExpression chart(QStringLiteral(R"(^/c/(?:3m|1y|2y|5y|my|mym|mys)/[a-z]/([^/?]+)\.gif$)"));
+    if (const auto m = chart.match(target); m.hasMatch())
+        return chartPicture(m.captured(1));
     return browserPage(target);
 }

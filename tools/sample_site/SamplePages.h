@@ -9,6 +9,8 @@
 //   headings the program shows over them;
 // - the per-stock pages the program fetches, for any symbol: the page the
 //   folder has for ACME, with that stock's symbol and name in place;
+// - the price chart pictures (the summary shows one inline), as PNG
+//   pictures;
 // - for an address the program hands to the browser (a chart, a news page,
 //   a filing) and the folder lacks: a short page naming what the real site
 //   would show there.

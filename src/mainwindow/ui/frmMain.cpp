@@ -637,8 +637,11 @@ void frmMain::Panel1_MouseDown(int Index, int Button)
 
 void frmMain::Panel1_MouseMove(int Index)
 {
-    if (Index > 5 || (Rect->isVisible() && Rect->x() == Panel1[Index]->x()))
+    // The frame moves only onto another label: back on the label it was
+    // last put over, it stays as it is (hidden after leaving over the strip).
+    if (Index > 5 || Index == m_frameLabel)
         return;
+    m_frameLabel = Index;
     Rect->setGeometry(Panel1[Index]->geometry());
     Rect->show();
     Rect->raise();

@@ -288,6 +288,7 @@ public:
     void Update_OptSum() override;
     void WinsockWait() override;
     FlexGrid *mainGrid() override;
+    QSize gridViewSize() const override;
     // Caption, status panels and the end of a run (frmMain_status.cpp).
     QString caption() const override;
     void setCaption(const QString &text) override;
@@ -330,4 +331,5 @@ private:
     int px(double twips, bool vertical = false) const;
     bool m_exiting = false;
     QTimer *m_updateWaits = nullptr; // an automatic Update waiting for a modal window
+    int m_frameLabel = -1; // the label the hover frame was last put over
 };

@@ -9,6 +9,7 @@
 #include "platform/Sleep.h"
 #include "platform/Speech.h"
 #include "platform/Twips.h"
+#include "platform/ui/FlexGridView.h"
 #include "platform/ui/PictureBox.h"
 #include "portfolio/PortfolioSheets.h"
 #include "portfolio/StockSetNames.h"
@@ -158,4 +159,9 @@ void frmMain::WinsockWait()
 FlexGrid *frmMain::mainGrid()
 {
     return FGModel;
+}
+
+QSize frmMain::gridViewSize() const
+{
+    return FG && FG->isVisible() ? FG->size() : QSize();
 }

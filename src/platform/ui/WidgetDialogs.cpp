@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,35 @@ QString titleOr(const QString &title)
 {
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
+
+// Whether what follows a name's last point is no file type but part of the
+// name: a number or words ("Quicken pre 5.0", "Quicken 5.0 or later").
+bool pointInName(const QString &path)
+{
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const qsizetype point = name.lastIndexOf(QLatin1Char('.'));
+    if (point < 0 || point + 1 == name.size())
+        return false;
+    const QStringView after = QStringView(name).sliced(point + 1);
+    return after.contains(QLatin1Char(' ')) || std::all_of(after.begin(), after.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The save dialog adds the file type's extension to a name typed without
+// one, and so also to a name whose point is part of the name; the question
+// whether to replace a file there then asks about the file it writes.
+class SaveFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name && !defaultSuffix().isEmpty() && pointInName(name->text()))
+            name->setText(name->text() + QLatin1Char('.') + defaultSuffix());
+        QFileDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -93,7 +125,7 @@ QString WidgetDialogs::saveFile(const QString &title, const QString &defaultName
 QString WidgetDialogs::saveFileAs(const SaveFileRequest &request)
 {
     const QString folder = request.folder.isEmpty() ? QDir::homePath() : request.folder;
-    QFileDialog dialog(QApplication::activeWindow(), request.title, QDir(folder).filePath(request.defaultName));
+    SaveFileDialog dialog(QApplication::activeWindow(), request.title, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(request.filters);
     const QString wanted = QStringLiteral("*.") + request.defaultExtension.toUpper();
@@ -103,6 +135,11 @@ QString WidgetDialogs::saveFileAs(const SaveFileRequest &request)
             break;
         }
     }
+    // The name is proposed after the file type is chosen: choosing it puts
+    // the type's extension in place of whatever follows the name's last
+    // point, which would make "Quicken pre 5.0" "Quicken pre 5.txt".
+    if (!request.defaultName.isEmpty())
+        dialog.selectFile(QDir(folder).filePath(request.defaultName));
     // A name typed without an extension gets the one of the file type
     // chosen, as the system dialog does; with no single one, the default.
     const auto suffixFor = [&request](const QString &filter) {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -238,5 +239,11 @@ Properties *ShowProperties(QWidget *owner, const QString &symbol)
         card->move(at);
     }
     card->show();
+    // The card takes the keyboard as it opens: Esc closes it, Enter
+    // confirms. Once the click that opened it is done with.
+    QTimer::singleShot(0, card, [card] {
+        card->activateWindow();
+        card->cmdOK->setFocus();
+    });
     return card;
 }

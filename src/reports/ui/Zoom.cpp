@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cmath>
 
@@ -62,6 +63,8 @@ public:
         if (!m_form)
             return;
         m_shown = true;
+        if (MainWindow *main = mainWindow())
+            m_form->openNoSmallerThan(main->gridViewSize());
         m_form->show();
     }
 
@@ -125,6 +128,8 @@ void Zoom::createControls()
     FG->setProperty("Tag", QStringLiteral("@W,H"));
     FG->setGeometry(0, py(390), px(8805), py(5085 - 390));
     FGModel->setWidth(qRound(Twips::fromPixelsX(FG->width(), FG)));
+    // A column or row too narrow for its texts grows to show them whole.
+    FG->setCellsFitTexts(true);
     FG->setFocus();
     createMenus();
     wireGridEvents();
@@ -140,6 +145,23 @@ void Zoom::Form_Load()
     lastLoaded = this;
     ZoomType = CurType;
     ZoomSymbol = CurSymbol;
+}
+
+void Zoom::openNoSmallerThan(const QSize &grid)
+{
+    if (grid.isEmpty())
+        return;
+    // The controls' layout is taken at the design size first, so that the
+    // larger window lays them out in proportion.
+    if (FormResize)
+        FormResize->ScaleControls();
+    QSize size(qMax(width(), grid.width()), qMax(height(), FG->y() + grid.height()));
+    // Within the screen the window opens on.
+    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+        const QSize frame = frameGeometry().size() - this->size();
+        size = size.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    resize(size);
 }
 
 void Zoom::showEvent(QShowEvent *event)

@@ -79,6 +79,10 @@ public:
     void FG_MouseMove(int Button, int Shift, float X, float Y);
     void FG_KeyDown(int KeyCode, int Shift);
 
+    // Before the window is first shown: at least as large as the main
+    // grid (grid, in pixels) with the label row above it, within the screen.
+    void openNoSmallerThan(const QSize &grid);
+
     // Column widths (percent of the grid's width) for a sheet key; none
     // for keys whose fill routine's widths stay.
     static std::optional<QList<Variant>> columnWidths(const QString &key);

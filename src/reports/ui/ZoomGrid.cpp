@@ -33,7 +33,7 @@ void Zoom::FG_Click()
 
 void Zoom::FG_MouseMove(int Button, int, float X, float Y)
 {
-    FGModel->setMousePointer(isLinkPointerColumn(ZoomType, FGModel->MouseCol()) ? 99 : 0);
+    FGModel->setMousePointer(isLinkPointerColumn(ZoomType, FGModel->MouseCol(), GridOf::Zoom) ? 99 : 0);
     if (Drag.move(*FGModel, Button, X, Y))
         FG->Drag(1);
 }

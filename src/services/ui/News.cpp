@@ -113,6 +113,9 @@ News::News(QWidget *parent) : QWidget(parent, Qt::Window)
     // The columns keep their shares of the grid as it is laid out, not of
     // its width when it was made.
     FG->setColumnsFollowWidth(true);
+    // A column too narrow for its texts (a date, a sender's name and
+    // address) grows to show them whole; the grid scrolls sideways to them.
+    FG->setCellsFitTexts(true);
     Text2 = new QPlainTextEdit(Frm[1]);
     Text2->setToolTip(QStringLiteral("Message Body"));
     Text2->setReadOnly(true);

@@ -24,8 +24,8 @@ QString memberTable(const QString &page, const Member &m, bool coverage)
 {
     QString text = page;
     if (coverage) {
-        text = keepHtml(replaceAll(text, {{QStringLiteral("HTML"), QStringLiteral("html")},
-                                          {QStringLiteral("Html"), QStringLiteral("html")}}));
+        text = keepHtml(ReplaceInTags(std::move(text), {{QStringLiteral("HTML"), QStringLiteral("html")},
+                                                        {QStringLiteral("Html"), QStringLiteral("html")}}));
     }
     text.remove(QLatin1Char('\t'));
     // The tags' letters only: a broker or company name keeps its capitals.

@@ -81,15 +81,16 @@ void FG_WinLos(const QString &FileName)
     s.zoomable = false;
     s.cut = [title](const QString &page) {
         QString text = cutFrom(page, title, QStringLiteral("All Rights Reserved"));
-        // Table tags in any of the spellings the broker uses.
+        // Table tags in any of the spellings the broker uses; a company's
+        // name between the tags keeps its letters.
         text = replaceAll(text, {{QStringLiteral("<TABLE"), QStringLiteral("<table")},
                                  {QStringLiteral("<Table"), QStringLiteral("<table")},
                                  {QStringLiteral("</TABLE>"), QStringLiteral("</table>")},
-                                 {QStringLiteral("</Table>"), QStringLiteral("</table>")},
-                                 {QStringLiteral("TD"), QStringLiteral("td")},
-                                 {QStringLiteral("Td"), QStringLiteral("td")},
-                                 {QStringLiteral("TR"), QStringLiteral("tr")},
-                                 {QStringLiteral("Tr"), QStringLiteral("tr")}});
+                                 {QStringLiteral("</Table>"), QStringLiteral("</table>")}});
+        text = ReplaceInTags(std::move(text), {{QStringLiteral("TD"), QStringLiteral("td")},
+                                               {QStringLiteral("Td"), QStringLiteral("td")},
+                                               {QStringLiteral("TR"), QStringLiteral("tr")},
+                                               {QStringLiteral("Tr"), QStringLiteral("tr")}});
         // Line breaks of the page's source are blanks between words.
         text.remove(QLatin1Char('\t'));
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -154,14 +155,15 @@ void FG_Surp()
     s.noDataText = QStringLiteral("The 25 Top Earning data is bad, connect to Internet, and update again.");
     s.hourglass = true;
     s.cut = [](const QString &page) {
-        QString text = replaceAll(page, {{QStringLiteral("TABLE"), QStringLiteral("table")},
-                                         {QStringLiteral("Table"), QStringLiteral("table")}});
+        // The table words in the tags only: a company's name keeps its letters.
+        QString text = ReplaceInTags(page, {{QStringLiteral("TABLE"), QStringLiteral("table")},
+                                            {QStringLiteral("Table"), QStringLiteral("table")}});
         text = cutFrom(text, QStringLiteral("<table"), QStringLiteral("</table>"));
         text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        return replaceAll(text, {{QStringLiteral("TD"), QStringLiteral("td")},
-                                 {QStringLiteral("Td"), QStringLiteral("td")},
-                                 {QStringLiteral("TR"), QStringLiteral("tr")},
-                                 {QStringLiteral("Tr"), QStringLiteral("tr")}});
+        return ReplaceInTags(std::move(text), {{QStringLiteral("TD"), QStringLiteral("td")},
+                                               {QStringLiteral("Td"), QStringLiteral("td")},
+                                               {QStringLiteral("TR"), QStringLiteral("tr")},
+                                               {QStringLiteral("Tr"), QStringLiteral("tr")}});
     };
     s.rows = 2;
     s.cols = 5;

@@ -7,6 +7,8 @@
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr OleColor White = 0xFFFFFF;
@@ -27,6 +29,15 @@ const Calendar Calendars[5] = {
     {"FMS_Rec.Sh", "/splits_announced.asp", "Updating Recently Announced Splits", "Recently Announced Splits", "% Chg "},
     {"FMS_Tech.Sh", "/mostsplits.asp", "Updating Top Tech Splits", "Top Tech Splits", "Tech Stocks with The Most Splits"},
 };
+
+// A row of the table with a cell in it.
+bool hasSplitRow(const QString &table)
+{
+    const TagSpans rows = tagSpans(table, u"<tr", u"</tr>");
+    return std::any_of(rows.parts.cbegin(), rows.parts.cend(), [&table](const auto &row) {
+        return QStringView(table).sliced(row.first, row.second).contains(u"<td");
+    });
+}
 
 } // namespace
 
@@ -51,17 +62,13 @@ void FG_SplitCal(short index)
     s.hourglass = true;
     const QString marker = QLatin1String(c.marker);
     s.cut = [marker](QString page) {
-        const QString text = replaceAll(std::move(page), {{QStringLiteral("TD"), QStringLiteral("td")},
-                                               {QStringLiteral("Td"), QStringLiteral("td")},
-                                               {QStringLiteral("TR"), QStringLiteral("tr")},
-                                               {QStringLiteral("Tr"), QStringLiteral("tr")},
-                                               {QStringLiteral("TABLE"), QStringLiteral("table")},
-                                               {QStringLiteral("Table"), QStringLiteral("table")}});
-        // The page says so in its table ("About today: none"); an "About"
-        // in the footer after the table's rows leaves the rows shown, and a
-        // table without rows is the calendar's empty sheet.
+        const QString text = lowerTableTags(std::move(page));
+        // "About" from the table on says there are no splits: in the table
+        // ("About today: none"), or in the footer of a table without a split
+        // row. The footer's "About" under a table with rows leaves them shown.
         const QString table = cutFrom(text, marker, QStringLiteral("</table>"));
-        if (table.contains(QLatin1String("About")))
+        if (table.contains(QLatin1String("About"))
+            || (!hasSplitRow(table) && text.indexOf(QLatin1String("About"), text.indexOf(marker)) >= 0))
             pageSaysNoData(QStringLiteral("No splits were found."));
         return table;
     };

@@ -84,13 +84,9 @@ void FG_WMarket()
     s.cachePath = DataDir + QStringLiteral("\\Cache\\DataSheet\\Market.Sh");
     s.noDataText = QStringLiteral("No Data were found");
     s.cut = [](QString received) {
-        QString page = replaceAll(std::move(received), {{QStringLiteral("TABLE"), QStringLiteral("table")},
-                                             {QStringLiteral("Table"), QStringLiteral("table")},
-                                             {QStringLiteral("TR"), QStringLiteral("tr")},
-                                             {QStringLiteral("Tr"), QStringLiteral("tr")},
-                                             {QStringLiteral("\t"), QStringLiteral(" ")},
-                                             {QStringLiteral("TD"), QStringLiteral("td")},
-                                             {QStringLiteral("Td"), QStringLiteral("td")}});
+        // The table words in the tags only: "STRAITS TIMES" keeps its letters.
+        QString page = lowerTableTags(std::move(received));
+        page.replace(QLatin1Char('\t'), QLatin1Char(' '));
         regions(page); // all four regions, or no sheet
         return page;
     };

@@ -125,10 +125,10 @@ void FG_Splits()
                                                                                                : QStringLiteral("</TABLE>");
         QString block = cutFrom(page, QStringLiteral("If Splits"), end);
         block.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        block = replaceAll(block, {{QStringLiteral("TD"), QStringLiteral("td")},
-                                   {QStringLiteral("Td"), QStringLiteral("td")},
-                                   {QStringLiteral("TR"), QStringLiteral("tr")},
-                                   {QStringLiteral("Tr"), QStringLiteral("tr")}});
+        block = ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
+                                                 {QStringLiteral("Td"), QStringLiteral("td")},
+                                                 {QStringLiteral("TR"), QStringLiteral("tr")},
+                                                 {QStringLiteral("Tr"), QStringLiteral("tr")}});
         // The site says so inside the table when a stock has no splits; a
         // footer's "About" after the table does not empty the sheet.
         if (block.contains(QLatin1String("About")))
@@ -177,8 +177,8 @@ void FG_Momentum()
         const int end = vb::InStr(start, page, QStringLiteral("End Buy"));
         QString block = vb::Mid(page, start, end - start);
         block.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        block = withoutProvider(replaceAll(block, {{QStringLiteral("TD"), QStringLiteral("td")},
-                                                   {QStringLiteral("Td"), QStringLiteral("td")}}));
+        block = withoutProvider(ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
+                                                                 {QStringLiteral("Td"), QStringLiteral("td")}}));
         block.remove(QLatin1Char('\r'));
         block.remove(QLatin1Char('\n'));
         return block;
@@ -235,10 +235,10 @@ void FG_BrokerReports()
     s.cut = [](const QString &page) {
         QString block = cutFrom(page, QStringLiteral("If Broker"), QStringLiteral("End Broker"));
         block.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        block = withoutProvider(replaceAll(block, {{QStringLiteral("TD"), QStringLiteral("td")},
-                                                   {QStringLiteral("Td"), QStringLiteral("td")},
-                                                   {QStringLiteral("TABLE"), QStringLiteral("table")},
-                                                   {QStringLiteral("Table"), QStringLiteral("table")}}));
+        block = withoutProvider(ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
+                                                                 {QStringLiteral("Td"), QStringLiteral("td")},
+                                                                 {QStringLiteral("TABLE"), QStringLiteral("table")},
+                                                                 {QStringLiteral("Table"), QStringLiteral("table")}}));
         const int stamp = vb::InStr(block, QStringLiteral("TimeStamp"));
         const int stampEnd = vb::InStr(stamp, block, QStringLiteral("End TimeStamp"));
         const int table = vb::InStr(stampEnd, block, QStringLiteral("<table"));
@@ -290,12 +290,12 @@ void FG_SI()
         QString text = page;
         text.remove(QLatin1Char(' '));
         text.remove(QStringLiteral("\r\n"));
-        text = replaceAll(text, {{QStringLiteral("TR"), QStringLiteral("tr")},
-                                 {QStringLiteral("Tr"), QStringLiteral("tr")},
-                                 {QStringLiteral("TD"), QStringLiteral("td")},
-                                 {QStringLiteral("Td"), QStringLiteral("td")},
-                                 {QStringLiteral("Th"), QStringLiteral("th")},
-                                 {QStringLiteral("TABLE"), QStringLiteral("table")}});
+        text = ReplaceInTags(std::move(text), {{QStringLiteral("TR"), QStringLiteral("tr")},
+                                               {QStringLiteral("Tr"), QStringLiteral("tr")},
+                                               {QStringLiteral("TD"), QStringLiteral("td")},
+                                               {QStringLiteral("Td"), QStringLiteral("td")},
+                                               {QStringLiteral("Th"), QStringLiteral("th")},
+                                               {QStringLiteral("TABLE"), QStringLiteral("table")}});
         return cutFrom(text, QStringLiteral("Cover"), QStringLiteral("</table>"));
     };
     s.rows = 2;

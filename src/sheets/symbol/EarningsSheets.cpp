@@ -66,12 +66,13 @@ void fill(const Earnings &e)
         DoEvents();
         page.replace(QLatin1Char('\t'), QLatin1Char(' '));
         page.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        TextReplacements tags = {{QStringLiteral("TR"), QStringLiteral("tr")}};
+        // The tag words in the tags only: the estimates' names keep their letters.
+        QList<std::pair<QString, QString>> tags = {{QStringLiteral("TR"), QStringLiteral("tr")}};
         if (e.replaceTr)
-            tags << TextReplacement{QStringLiteral("Tr"), QStringLiteral("tr")};
-        tags << TextReplacement{QStringLiteral("TD"), QStringLiteral("td")} << TextReplacement{QStringLiteral("Td"), QStringLiteral("td")}
-             << TextReplacement{QStringLiteral("TH"), QStringLiteral("th")} << TextReplacement{QStringLiteral("Th"), QStringLiteral("th")};
-        page = replaceAll(page, tags);
+            tags.append({QStringLiteral("Tr"), QStringLiteral("tr")});
+        tags.append({{QStringLiteral("TD"), QStringLiteral("td")}, {QStringLiteral("Td"), QStringLiteral("td")},
+                     {QStringLiteral("TH"), QStringLiteral("th")}, {QStringLiteral("Th"), QStringLiteral("th")}});
+        page = ReplaceInTags(std::move(page), tags);
 
         const int marker = inStr(1, page, QLatin1String(e.marker));
         const int headerStart = inStr(marker, page, QStringLiteral("<tr>"));

@@ -3,6 +3,7 @@
 #include "core/DataDir.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
+#include "core/TextHelpers.h"
 #include "core/VbString.h"
 #include "sheets/DataSheet.h"
 
@@ -81,16 +82,18 @@ void FG_QR()
 
 QString filingsText(const QString &part)
 {
-    return replaceAll(part, {
-                                {QStringLiteral("\t"), QStringLiteral(" ")},
-                                {QStringLiteral("TABLE"), QStringLiteral("table")},
-                                {QStringLiteral("TD"), QStringLiteral("td")},
-                                {QStringLiteral("Td"), QStringLiteral("td")},
-                                {QStringLiteral("TR"), QStringLiteral("tr")},
-                                {QStringLiteral("Tr"), QStringLiteral("tr")},
-                                {QStringLiteral(":"), QStringLiteral("</td><td>")},
-                                {QStringLiteral("<A HREF="), QStringLiteral("<>")},
-                                {QStringLiteral("ALT=\"Full Filing\">"), QStringLiteral("<>")},
-                                {QStringLiteral("/A"), QString()},
-                            });
+    // The tag words and the links' ends ("</A>") are changed in the tags
+    // only, so a description or a form such as "10-K/A" keeps its letters.
+    QString text = ReplaceInTags(part, {{QStringLiteral("TABLE"), QStringLiteral("table")},
+                                        {QStringLiteral("TD"), QStringLiteral("td")},
+                                        {QStringLiteral("Td"), QStringLiteral("td")},
+                                        {QStringLiteral("TR"), QStringLiteral("tr")},
+                                        {QStringLiteral("Tr"), QStringLiteral("tr")}});
+    text = replaceAll(std::move(text), {
+                                           {QStringLiteral("\t"), QStringLiteral(" ")},
+                                           {QStringLiteral(":"), QStringLiteral("</td><td>")},
+                                           {QStringLiteral("<A HREF="), QStringLiteral("<>")},
+                                           {QStringLiteral("ALT=\"Full Filing\">"), QStringLiteral("<>")},
+                                       });
+    return ReplaceInTags(std::move(text), {{QStringLiteral("/A"), QString()}});
 }

@@ -19,14 +19,23 @@ int times(double n)
     return qRound(n * BaseRowHeight);
 }
 
+// The statement's table: tabs as blanks, the tag words in lower case in the
+// tags only (an item's name keeps its letters), then the sheet's own steps.
 QString statementTable(const QString &received, const QString &marker, const TextReplacements &steps)
 {
-    const QString page = replaceAll(received, {{QStringLiteral("HTML"), QStringLiteral("html")},
-                                               {QStringLiteral("Html"), QStringLiteral("html")}});
+    const QString page = ReplaceInTags(received, {{QStringLiteral("HTML"), QStringLiteral("html")},
+                                                  {QStringLiteral("Html"), QStringLiteral("html")}});
     const int at = vb::InStr(page, marker);
     const int table = vb::InStr(at, page, QStringLiteral("<table"));
     const int end = vb::InStr(table, page, QStringLiteral("</table>"));
-    return replaceAll(vb::Mid(page, table, end - table), steps);
+    QString text = vb::Mid(page, table, end - table);
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text = ReplaceInTags(std::move(text), {{QStringLiteral("TD"), QStringLiteral("td")},
+                                           {QStringLiteral("Td"), QStringLiteral("td")},
+                                           {QStringLiteral("TR"), QStringLiteral("tr")},
+                                           {QStringLiteral("Tr"), QStringLiteral("tr")},
+                                           {QStringLiteral("TH"), QStringLiteral("th")}});
+    return replaceAll(std::move(text), steps);
 }
 
 // The statement's rows: the first page row is row 0, the title row 1, then
@@ -100,10 +109,7 @@ void FG_ABS()
     SheetSpec s = statement("ABS", "_Abs.Sh");
     s.cut = [](const QString &page) {
         return statementTable(page, QStringLiteral("Annual Balance Sheet"),
-                              {{QStringLiteral("\t"), QStringLiteral(" ")}, {QStringLiteral("TD"), QStringLiteral("td")},
-                               {QStringLiteral("Td"), QStringLiteral("td")}, {QStringLiteral("TR"), QStringLiteral("tr")},
-                               {QStringLiteral("Tr"), QStringLiteral("tr")}, {QStringLiteral("TH"), QStringLiteral("th")},
-                               {QStringLiteral("</font></font>"), QStringLiteral("</font>")},
+                              {{QStringLiteral("</font></font>"), QStringLiteral("</font>")},
                                {QStringLiteral("ii"), QString()}});
     };
     s.rows = 3;
@@ -139,10 +145,7 @@ void FG_AIS()
     SheetSpec s = statement("AIS", "_Ais.Sh");
     s.cut = [](const QString &page) {
         return statementTable(page, QStringLiteral("Annual Income Statement"),
-                              {{QStringLiteral("\t"), QStringLiteral(" ")}, {QStringLiteral("TD"), QStringLiteral("td")},
-                               {QStringLiteral("Td"), QStringLiteral("td")}, {QStringLiteral("TR"), QStringLiteral("tr")},
-                               {QStringLiteral("Tr"), QStringLiteral("tr")}, {QStringLiteral("TH"), QStringLiteral("th")},
-                               {QStringLiteral("ii"), QString()},
+                              {{QStringLiteral("ii"), QString()},
                                {QStringLiteral("<th colspan=5>"), QStringLiteral("<th>")},
                                {QStringLiteral(" colspan=5>"), QStringLiteral("></td><td></td><td></td><td></td><td>")}});
     };

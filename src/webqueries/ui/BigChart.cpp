@@ -62,6 +62,9 @@ BigChart::BigChart(QWidget *parent) : QWidget(parent, Qt::Dialog)
     cboLow = list("cboLow");
     cboMove = list("cboMove");
     cboMove->setEditable(true);
+    // A typed text is sent as it stands and never becomes an entry of the
+    // list (whose index the saved options keep).
+    cboMove->setInsertPolicy(QComboBox::NoInsert);
     cboFrq = list("cboFrq");
     txtSbl = new QLineEdit(this);
     txtMaval = new QLineEdit(QStringLiteral("9"), this);
@@ -282,7 +285,8 @@ void BigChart::cmdSave_Click()
     o.frq = cboFrq->currentIndex();
     o.index = cboIndex->currentIndex();
     o.low = cboLow->currentIndex();
-    o.move = cboMove->currentIndex();
+    // A typed text that names no entry is no entry: none is kept.
+    o.move = cboMove->findText(cboMove->currentText());
     o.size = cboSize->currentIndex();
     o.up = cboUp->currentIndex();
     o.maval = txtMaval->text();

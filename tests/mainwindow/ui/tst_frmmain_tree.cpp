@@ -15,6 +15,7 @@
 #include "core/Sites.h"
 #include "retrieval/transport/RunState.h"
 #include "support/CachePages.h"
+#include "support/DropDeleted.h"
 #include "support/GridDump.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
@@ -42,6 +43,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStyle>
+#include <QApplication>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -450,6 +453,26 @@ private slots:
         QCOMPARE(nodes().Text(nodes().find(QStringLiteral("ID1"))), QStringLiteral("CCC"));
     }
 
+    // The shown set renamed in the editor: the label bar and the tree's root
+    // take the new name at once, not at the next choice of the set.
+    void renamedSetShowsItsName()
+    {
+        ScriptedDialogs dialogs;
+        QTest::mouseMove(w->Picture1[4]);
+        QTest::mouseClick(w->Picture1[4], Qt::LeftButton);
+        StkSet *editor = ::setEditor();
+        QVERIFY(editor);
+        const QRect row = editor->lstSets->visualItemRect(editor->lstSets->item(0));
+        dialogs.answerInput(QStringLiteral("Tech Picks"));
+        QTest::mouseClick(editor->lstSets->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(editor->lstSets->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseClick(editor->cmdOK, Qt::LeftButton);
+        QTRY_VERIFY(!::setEditor());
+        QCOMPARE(w->Panel1[1]->text(), QStringLiteral("Tech Picks"));
+        QCOMPARE(nodes().Text(1), QStringLiteral("Stocks-Tech Picks"));
+        QCOMPARE(w->mnuSet[0]->text(), QStringLiteral("Tech Picks"));
+    }
+
     // Two cards for two stocks: OK writes only its own stock's alert, found
     // by its symbol, and saves the set; a card whose stock has left the set
     // stores nothing.
@@ -485,6 +508,23 @@ private slots:
         QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("not in the stock group")));
         QCOMPARE(Sets[size_t(gone)].HighTarget, 0.0f);
         second->close();
+    }
+
+    // A card opened with a double click on a gauge takes the keyboard at
+    // its OK button: Enter confirms it and Esc closes it at once, without a
+    // click into it first.
+    void propertiesCardTakesTheKeyboard()
+    {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            QTest::mouseDClick(w->img[0], Qt::LeftButton, {}, w->img[0]->rect().center());
+            const QList<Properties *> cards = w->findChildren<Properties *>();
+            QCOMPARE(cards.size(), 1);
+            const QPointer<Properties> card = cards.first();
+            QTRY_COMPARE(QApplication::focusWidget(), card->cmdOK);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QTRY_VERIFY(!card || !card->isVisible());
+            dropDeleted();
+        }
     }
 
     // The Reports label: what the menu offers for the sheet shown, and its

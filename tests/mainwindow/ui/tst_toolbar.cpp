@@ -234,19 +234,30 @@ private slots:
     }
 
     // The label bar: pressed look, the frame over the label under the
-    // pointer, and the Summary label asking for a stock first.
+    // pointer (back on the label it left over the bare strip, it stays
+    // hidden until another label is entered), and the Summary label asking
+    // for a stock first.
     void labelBarLooks()
     {
         frmMain *w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         const auto ground = [w] { return w->Panel1[2]->grab().toImage().pixelColor(1, 1); };
         w->Panel1_MouseDown(2, 1);
         QCOMPARE(ground(), QColor(0x00, 0xff, 0x00));
-        w->Panel1_MouseMove(2);
-        QVERIFY(w->Rect->isVisible());
-        QCOMPARE(w->Rect->x(), w->Panel1[2]->x());
         w->Panel1_MouseUp();
-        QVERIFY(!w->Rect->isVisible());
         QCOMPARE(ground(), QColor(Qt::black));
+        const auto frameAt = [w](int label) { return w->Rect->isVisible() && w->Rect->x() == w->Panel1[label]->x(); };
+        // Between the first two labels.
+        const QPoint bare((w->Panel1[0]->geometry().right() + w->Panel1[1]->x()) / 2, w->Panel1[1]->y() + 3);
+        QTest::mouseMove(w->Panel1[2], w->Panel1[2]->rect().center());
+        QTRY_VERIFY(frameAt(2));
+        QTest::mouseMove(w->StatusBar1, bare);
+        QTRY_VERIFY(!w->Rect->isVisible());
+        QTest::mouseMove(w->Panel1[2], w->Panel1[2]->rect().center() + QPoint(1, 0));
+        QTest::qWait(50);
+        QVERIFY(!w->Rect->isVisible());
+        QTest::mouseMove(w->Panel1[3], w->Panel1[3]->rect().center());
+        QTRY_VERIFY(frameAt(3));
         ScriptedDialogs dialogs;
         CurSymbol.clear();
         w->Panel1_Click(4);

@@ -23,6 +23,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TreeView.h"
 #include "portfolio/Trades.h"
+#include "reports/ui/Zoom.h"
 #include "services/ui/frmSpeech.h"
 #include "support/CachePages.h"
 #include "support/DropDeleted.h"
@@ -32,7 +33,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -153,6 +158,8 @@ private slots:
         addStock(2, "CRAN", "Crane & Co");
         SaveStocks();
         resetStocks();
+        SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), QStringLiteral("Group0"),
+                    QStringLiteral("Technology Picks"), REG_SZ);
         resetPortfolio();
         QCOMPARE(BuyStock(QStringLiteral("BOLT"), {"10 Dec 2026", "100", "12.5", "10"}, QStringLiteral("13")), QString());
         opened.clear();
@@ -367,13 +374,40 @@ private slots:
         QVERIFY2(names.contains(QLatin1String("SMITH & JONES TRUST")), qPrintable(names.join(QLatin1Char('|'))));
     }
 
-    // At the window's first size no text of the trade log or of the latest
-    // IPO events is cut.
+    // At the window's first size every label of the tree can be read whole
+    // (the set's long name, a stock's branches): the pane scrolls sideways
+    // as far as the longest.
+    void treeLabelsAreWholeAtTheFirstSize()
+    {
+        TreeView *tree = w->TreeView1;
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("Stocks-Technology Picks"));
+        root->setExpanded(true);
+        root->child(0)->setExpanded(true);
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(tree->font());
+        QStringList cut;
+        for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+            QTreeWidgetItem *item = *it;
+            if (item->parent() && !item->parent()->isExpanded())
+                continue;
+            const QRect shown = tree->visualItemRect(item);
+            const int need = tree->iconSize().width() + metrics.horizontalAdvance(item->text(0));
+            const int reach = tree->viewport()->width() + tree->horizontalScrollBar()->maximum();
+            if (shown.width() < need || shown.left() + need > reach)
+                cut << item->text(0);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+        QVERIFY(tree->horizontalScrollBar()->isVisible());
+    }
+
+    // At the window's first size no text of the trade log, the holdings,
+    // the latest IPO events or the price sheet is cut; nor in the zoom window that the
+    // toolbar's Zoom opens on each, which is no smaller than the main grid.
     void sheetTextsAreWholeAtTheFirstSize()
     {
-        const auto cutCells = [this] {
+        const auto cutCells = [](FlexGrid *g, FlexGridView *view) {
             QStringList cut;
-            FlexGrid *g = w->FGModel;
             for (int r = 0; r < g->Rows(); ++r) {
                 for (int c = 0; c < g->Cols(); ++c) {
                     const QString text = g->TextMatrix(r, c);
@@ -381,8 +415,8 @@ private slots:
                         continue;
                     g->setTopRow(qMax(g->FixedRows(), r));
                     g->setLeftCol(qMax(g->FixedCols(), c));
-                    const QRect cell = w->FG->cellRect(r, c);
-                    const QFontMetrics metrics(w->FG->cellStyle(r, c).font);
+                    const QRect cell = view->cellRect(r, c);
+                    const QFontMetrics metrics(view->cellStyle(r, c).font);
                     for (const QString &line : text.split(QStringLiteral("\r\n")))
                         if (metrics.horizontalAdvance(line) > cell.width() - 6)
                             cut << QStringLiteral("%1 (column %2, %3 for %4)").arg(line).arg(c).arg(metrics.horizontalAdvance(line) + 6).arg(cell.width());
@@ -390,15 +424,49 @@ private slots:
             }
             return cut;
         };
-        clickNode(QStringLiteral("PortLog"));
-        QCOMPARE(CurType, QStringLiteral("PortLog"));
-        QCOMPARE(w->FGModel->TextMatrix(2, 2), QStringLiteral("10 Dec 2026"));
-        QStringList cut = cutCells();
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        const auto zoomed = [this, &cutCells] {
+            const QSize main = w->FG->size();
+            QStringList cut;
+            click(w->Picture1[3]);
+            Zoom *z = nullptr;
+            const auto find = [&z] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *found = qobject_cast<Zoom *>(top); found && found->isVisible())
+                        z = found;
+                return z != nullptr;
+            };
+            if (!QTest::qWaitFor(find, 5000))
+                return QStringList{QStringLiteral("no zoom window")};
+            const QSize room = z->screen()->availableGeometry().size();
+            if (z->FG->width() < qMin(main.width(), room.width() - 20) || z->FG->height() < qMin(main.height(), room.height() - 60))
+                cut << QStringLiteral("zoom grid %1x%2 for %3x%4").arg(z->FG->width()).arg(z->FG->height()).arg(main.width()).arg(main.height());
+            // The grid fits its columns to their texts once it has drawn.
+            QTest::qWaitFor([&] { return cutCells(z->FGModel, z->FG).isEmpty(); }, 2000);
+            cut << cutCells(z->FGModel, z->FG);
+            z->CloseZoom();
+            dropDeleted();
+            return cut;
+        };
         cacheSitePage("IPO_lts.sh", "ipo/index.html");
-        clickNode(QStringLiteral("ipo_last"));
-        cut = cutCells();
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        const QList<std::pair<const char *, const char *>> sheets = {
+            {"PortLog", "PortLog"}, {"PortDetail", "Port"}, {"ipo_last", "IPO_Last"}, {"ID0", "Current"}};
+        for (const auto &[node, key] : sheets) {
+            clickNode(QLatin1String(node));
+            QCOMPARE(CurType, QLatin1String(key));
+            if (CurType == QLatin1String("Port"))
+                QCOMPARE(w->FGModel->TextMatrix(0, 9), QStringLiteral("Current Price"));
+            const QStringList cut = cutCells(w->FGModel, w->FG);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        }
+        installZoomWindows(); // as the program's start does
+        const QSize larger = w->size() * 1.3; // a main grid larger than the zoom window's own size
+        w->resize(larger);
+        QTRY_COMPARE(w->size(), larger);
+        for (const auto &[node, key] : sheets) {
+            clickNode(QLatin1String(node));
+            const QStringList cut = zoomed();
+            QVERIFY2(cut.isEmpty(), qPrintable(QLatin1String(key) + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
+        }
     }
 };
 

@@ -132,7 +132,11 @@ private slots:
         QCOMPARE(z->windowTitle(), QStringLiteral("Zoom"));
         QCOMPARE(z->FGModel->Rows(), window->grid.Rows());
         QCOMPARE(z->FGModel->TextMatrix(2, 2), QStringLiteral("PALMISANO SAMUEL J"));
-        QCOMPARE(widthsOf(*z->FGModel), percentOf(*z->FGModel, {13, 0, 30, 12, 10, 10, 10, 12}));
+        // The sheet's shares of the grid, a column too narrow for its names
+        // grown to show them whole.
+        const QList<int> widths = widthsOf(*z->FGModel), shares = percentOf(*z->FGModel, {13, 0, 30, 12, 10, 10, 10, 12});
+        for (int c = 0; c < shares.size(); ++c)
+            QVERIFY2(shares[c] == 0 ? widths[c] == 0 : widths[c] >= shares[c], qPrintable(QString::number(c)));
     }
 
     // A zoom whose page is missing or cut short leaves no window,
@@ -314,6 +318,31 @@ private slots:
         prices->Shape1->hide();
         prices->Panel1_MouseMove(2);
         QVERIFY(!prices->Shape1->isVisible());
+    }
+
+    // The pointer over a zoom of the calls or the puts turns into the link
+    // pointer over the option names (column 0) only.
+    void optionZoomsPointAtTheirLinksOnly()
+    {
+        for (const char *key : {"Call", "Put"}) {
+            Zoom *z = openZoom(QLatin1String(key), 7);
+            QVERIFY(QTest::qWaitForWindowExposed(z));
+            z->FGModel->setRows(4);
+            QCoreApplication::processEvents();
+            QTest::mouseMove(z->FG->viewport(), QPoint(2, 2)); // in from the corner
+            QList<int> hands;
+            for (int c = 0; c < 7; ++c) {
+                const QRect cell = z->FG->cellRect(2, c);
+                QVERIFY2(!cell.isEmpty(), qPrintable(QString::number(c)));
+                const QPoint at = cell.center();
+                QTest::mouseMove(z->FG->viewport(), at);
+                QTRY_COMPARE(z->FGModel->MouseCol(), c);
+                if (z->FGModel->MousePointer() == 99)
+                    hands << c;
+            }
+            QCOMPARE(hands, QList<int>{0});
+            delete z;
+        }
     }
 
     // The grid's links, sorting and menu follow the window's own sheet.

@@ -104,6 +104,21 @@ class TestNewsReader : public QObject
         return w;
     }
 
+    // Connects to the peer and lists its group alt.test to the end of its
+    // headers (the peer's NEXT answered); nullptr when that does not come.
+    News *listTestGroup(ScriptedNntpPeer &peer)
+    {
+        News *w = open(peer.port());
+        if (!QTest::qWaitFor([w] { return w->client.Connected; }, 5000))
+            return nullptr;
+        w->List1->addItem(QStringLiteral("alt.test"));
+        w->List1->setCurrentRow(w->List1->count() - 1);
+        w->cmdListGroup_Click();
+        const bool listed = QTest::qWaitFor([&] { return peer.lines.contains(QStringLiteral("NEXT")); }, 5000)
+                            && QTest::qWaitFor([w] { return w->client.NewsCommand == QLatin1String("None"); }, 5000);
+        return listed ? w : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -352,13 +367,8 @@ private slots:
                                {"NEXT", "421 no next article\r\n"},
                                {"BODY", "222 7 <a@b>\r\nfirst| line\r\n..second\r\n.\r\n"}});
         ScriptedDialogs dialogs;
-        News *w = open(peer.port());
-        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
-        w->List1->addItem(QStringLiteral("alt.test"));
-        w->List1->setCurrentRow(w->List1->count() - 1);
-        w->cmdListGroup_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(peer.lines.contains(QStringLiteral("NEXT")), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->client.NewsCommand, QStringLiteral("None"), 5000);
+        News *w = listTestGroup(peer);
+        QVERIFY(w);
         QCOMPARE(w->FGModel->Rows(), 3);
         QCOMPARE((QStringList{w->FGModel->TextMatrix(2, 1), w->FGModel->TextMatrix(2, 2), w->FGModel->TextMatrix(2, 4),
                               w->FGModel->TextMatrix(2, 5)}),
@@ -436,17 +446,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(again.lines.contains(QStringLiteral("QUIT")), 5000);
     }
 
-    // At the window's first size the grid's headings can be read whole.
-    void gridHeadingsAreReadable()
+    // At the window's first size the grid's headings, and the dates and
+    // senders of the articles, can be read whole (the grid scrolls sideways
+    // as far as they need).
+    void gridTextsAreReadable()
     {
-        News *w = open(0);
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTest::keyClick(w, Qt::Key_M, Qt::AltModifier);
-        for (int col = 1; col <= 4; ++col) {
-            const FlexGridView::CellStyle cell = w->FG->cellStyle(0, col);
-            QVERIFY2(w->FG->cellRect(0, col).width() > QFontMetrics(cell.font).horizontalAdvance(cell.text),
-                     qPrintable(cell.text));
-        }
+        ScriptedNntpPeer peer({{"MODE READER", "200 reader\r\n"},
+                               {"GROUP", "211 1 7 7 alt.test\r\n223 7 <a@b> selected\r\n"},
+                               {"HEAD", "221 7 <a@b>\r\nFrom: Joanna Quintero-Smith <joanna.quintero@example.com>\r\n"
+                                        "Subject: Rates\r\nDate: Wed, 02 Dec 2026 10:15:42 +0000\r\nLines: 3\r\n.\r\n"},
+                               {"NEXT", "421 no next article\r\n"}});
+        News *w = listTestGroup(peer);
+        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->FGModel->Rows(), 3);
+        const auto cutTexts = [w] {
+            QStringList cut;
+            for (int row : {0, 2}) {
+                for (int col = 1; col <= 4; ++col) {
+                    w->FGModel->setLeftCol(col);
+                    const FlexGridView::CellStyle cell = w->FG->cellStyle(row, col);
+                    if (w->FG->cellRect(row, col).width() <= QFontMetrics(cell.font).horizontalAdvance(cell.text))
+                        cut << cell.text;
+                }
+            }
+            return cut.join(QLatin1Char('|'));
+        };
+        QTRY_COMPARE(cutTexts(), QString());
     }
 
     // A server that stops answering: the wait ends with a word and the

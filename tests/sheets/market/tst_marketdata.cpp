@@ -149,27 +149,20 @@ private slots:
             all += dumpGrid(bench->grid);
         }
         QCOMPARE_GOLDEN(all, "split_calendar.txt");
-        // A calendar whose table has no row (its footer's "About" after the
-        // table): the calendar's empty sheet, its headings and title.
-        QByteArray empty = sitePage(QStringLiteral("splits_day.asp"));
-        const int from = empty.indexOf("<TR><TD><a");
-        empty.remove(from, empty.indexOf("</Table>") - from);
-        writeCachePage(QStringLiteral("FMS_Today.Sh"), empty);
-        CurType = QStringLiteral("US");
-        FG_SplitCal(0);
-        QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("Ticker"));
-        QCOMPARE(bench->grid.TextMatrix(1, 1), QStringLiteral("Today's Splits"));
-        QCOMPARE(bench->grid.Rows(), 2);
-        QCOMPARE(CurType, QStringLiteral("FMS0"));
-        // The page's notice inside the table: no splits, the calendar's key kept.
+        // A calendar without splits, its table's headings alone and its
+        // footer's "About" after it, and one whose table says so: no splits,
+        // the calendar's key kept.
+        QByteArray empty = sitePage(QStringLiteral("splits_none.asp"));
         QByteArray notice = empty;
-        notice.insert(from, "<TR><TD colspan=3>About today: none</TD></TR>");
-        writeCachePage(QStringLiteral("FMS_Today.Sh"), notice);
-        CurType = QStringLiteral("US");
-        FG_SplitCal(0);
-        QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("No splits were found."));
-        QCOMPARE(bench->grid.Rows(), 1);
-        QCOMPARE(CurType, QStringLiteral("FMS0"));
+        notice.insert(notice.indexOf("</Table>"), "<TR><TD colspan=3>About today: none</TD></TR>");
+        for (const QByteArray &page : {empty, notice}) {
+            writeCachePage(QStringLiteral("FMS_Today.Sh"), page);
+            CurType = QStringLiteral("US");
+            FG_SplitCal(0);
+            QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("No splits were found."));
+            QCOMPARE(bench->grid.Rows(), 1);
+            QCOMPARE(CurType, QStringLiteral("FMS0"));
+        }
         resetSocketFetch();
     }
 };

@@ -78,6 +78,8 @@ void answer(const std::shared_ptr<FixtureSite::Shared> &shared, QTcpSocket *sock
             status = b.status;
         } else if (!made.isNull()) {
             body = made;
+            if (body.startsWith("\x89PNG\r\n\x1a\n"))
+                type = "image/png";
         } else if (!file.fileName().isEmpty() && file.open(QIODevice::ReadOnly)) {
             body = file.readAll();
             if (!file.fileName().endsWith(QLatin1String(".html")) && !file.fileName().endsWith(QLatin1String(".htm")))

@@ -297,6 +297,25 @@ private slots:
         w->txtSbl->setText(QStringLiteral("A&B"));
         QVERIFY(w->ChartUrl().contains("&comp=A%26B&"));
         QVERIFY(w->ChartUrl().contains("&style=2&"));
+        // A moving average typed in is sent as no entry (ma=0) and becomes
+        // none: the list keeps its entries, and the options saved with it
+        // restore a list with none chosen.
+        const int averages = w->cboMove->count();
+        w->cboMove->setFocus();
+        w->cboMove->lineEdit()->selectAll();
+        QTest::keyClicks(w->cboMove->lineEdit(), QStringLiteral("21-Day"));
+        QTest::keyClick(w->cboMove->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->cboMove->count(), averages);
+        QVERIFY(w->ChartUrl().contains("&ma=0&"));
+        w->cmdSave->click();
+        QCOMPARE(QuerySetting(QStringLiteral("ChartOpt")).toString().split(QLatin1Char(',')).value(6), QStringLiteral("-1"));
+        w->cmdCancel->click();
+        ShowBigChartWindow();
+        w = chartQueryWindow();
+        QCOMPARE(w->cboMove->count(), averages);
+        QCOMPARE(w->cboMove->currentIndex(), -1);
+        QVERIFY(w->ChartUrl().contains("&ma=0&"));
+        w->txtSbl->setText(QStringLiteral("A&B"));
         w->cmdReset->click();
         QVERIFY(w->cmdSave->isEnabled());
         QCOMPARE(w->cboFrq->currentText(), QStringLiteral("1-Minute"));
