@@ -4,10 +4,6 @@
 #include "core/Registry.h"
 #include "core/UpdateGuard.h"
 
-#include "platform/PathResolver.h"
-
-#include <QDir>
-
 #include <bitset>
 
 namespace {
@@ -242,8 +238,7 @@ QString StockSet::commit(short n, const SetDraft &draft)
         if (saveRecordFile(setFilePath(n), setFileBytes(records), &why))
             return QString();
         ErrorTrap(why, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
-        return QStringLiteral("The stock group could not be saved to\r\n%1\r\n(%2).")
-            .arg(QDir::toNativeSeparators(resolvePath(setFilePath(n))), why);
+        return setNotSavedMessage(why, n);
     }
     const bool changedRecords = records != g_records;
     if (changedRecords) {

@@ -116,9 +116,9 @@ bool SaveStocks(QString *why, DiskSync sync)
     return stockSet().save(why, sync);
 }
 
-QString setNotSavedMessage(const QString &why)
+QString setNotSavedMessage(const QString &why, short n)
 {
-    return QStringLiteral("The stock group could not be saved to\r\n") + QDir::toNativeSeparators(resolvePath(setFilePath())) +
+    return QStringLiteral("The stock group could not be saved to\r\n") + QDir::toNativeSeparators(resolvePath(setFilePath(n))) +
            QStringLiteral("\r\n(") + why +
            QStringLiteral(").\r\n\r\nYour changes are kept while Brindlewick runs. Make room on the disk and try again.");
 }

@@ -78,8 +78,9 @@ extern std::array<USRec, USSize> US;
 // The owner's read and save of the current set (StockSet::read, ::save).
 void ReadStocks();
 bool SaveStocks(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
-// What the user is told when the current set's file could not be saved.
-QString setNotSavedMessage(const QString &why);
+// What the user is told when set n's file (by default the current set's)
+// could not be saved.
+QString setNotSavedMessage(const QString &why, short n = CurSetNo);
 
 // Lookups walk every record (free ones hold no symbol, so never match).
 // For the first record whose Symbol equals symbol (case-sensitive):

@@ -124,7 +124,7 @@ double realizedGain(const PortRec &sale, const PortRec &purchase)
 // What the owner answered; when the file could not be written, nothing was changed.
 QString said(const QString &failed)
 {
-    return failed.isEmpty() || failed == refusalWhileUpdating() ? failed
+    return failed.isEmpty() || failed == updateRunningMessage() ? failed
                                                                   : failed + QStringLiteral("\r\n\r\nNothing was changed.");
 }
 

@@ -193,6 +193,46 @@ int quitAsProgram(int argc, char **argv)
     return app.exec();
 }
 
+// A profile of a program that has started before, that quits with or
+// without its question, and a set holding these stocks.
+void programProfile(TempProfile &profile, bool confirm, const QStringList &symbols)
+{
+    profile.createProgramKey();
+    SaveSetting(QStringLiteral("RunOnce"), 1);
+    SaveSetting(QStringLiteral("Thanks"), 1);
+    SaveSetting(QStringLiteral("SplashDelay"), 0);
+    SaveSetting(QStringLiteral("ShutDown"), confirm ? 1 : 0);
+    SetRecords records;
+    for (int i = 0; i < symbols.size(); ++i)
+        records[size_t(i)].Symbol = symbols[i];
+    resetStocks(records);
+    QVERIFY(SaveStocks());
+}
+
+// The program started in a child process, as the test's arguments say.
+void startProgram(QProcess &program, const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(program.waitForStarted(10000));
+}
+
+// The program ended well within the bound, as it does, without being killed.
+void programEnds(QProcess &program, int bound)
+{
+    const bool ended = program.waitForFinished(bound);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    QVERIFY2(ended, "the program still runs after Shut Down");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
 } // namespace
 
 class TestShutDownBusy : public QObject
@@ -220,29 +260,10 @@ private slots:
         QFETCH(QString, way);
         QFETCH(bool, confirm);
         TempProfile profile;
-        profile.createProgramKey();
-        SaveSetting(QStringLiteral("RunOnce"), 1);
-        SaveSetting(QStringLiteral("Thanks"), 1);
-        SaveSetting(QStringLiteral("SplashDelay"), 0);
-        SaveSetting(QStringLiteral("ShutDown"), confirm ? 1 : 0);
-        seedSet([](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
-        QVERIFY(SaveStocks());
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        programProfile(profile, confirm, {QStringLiteral("IBM")});
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QCoreApplication::applicationFilePath(), {QLatin1String(QuitArg), window, way});
-        QVERIFY(program.waitForStarted(10000));
-        const bool ended = program.waitForFinished(60000);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        QVERIFY2(ended, "the program still runs after Shut Down");
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        startProgram(program, {QLatin1String(QuitArg), window, way});
+        programEnds(program, 60000);
         SingleInstance next(defaultDataDir());
         QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
         QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("IBM"));
@@ -251,11 +272,8 @@ private slots:
     void shutDownDuringAnUpdateEndsTheProgram()
     {
         TempProfile profile;
-        profile.createProgramKey();
-        SaveSetting(QStringLiteral("RunOnce"), 1);
-        SaveSetting(QStringLiteral("Thanks"), 1);
-        SaveSetting(QStringLiteral("SplashDelay"), 0);
-        SaveSetting(QStringLiteral("ShutDown"), 0); // no question before quitting
+        programProfile(profile, false, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT"),
+                                        QStringLiteral("CRWN")});
         // Prices (transfer control) and the splits pages (socket) of every stock.
         for (int box = 0; box < BatchBoxCount; ++box)
             SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 || box == 9 ? 1 : 0);
@@ -263,21 +281,8 @@ private slots:
         QVERIFY(site.start());
         setAllSiteHosts(site.host());
         site.setBehaviour(QStringLiteral("/fq/quotecom/quote?symbols=BOLT"), {FixtureSite::Mode::Hang});
-        resetStocks();
-        const char *const symbols[] = {"IBM", "ACME", "BOLT", "CRWN"};
-        for (int i = 0; i < 4; ++i)
-            seedSet([&](SetRecords &s) {
-                s[size_t(i)].Symbol = QLatin1String(symbols[i]);
-            });
-        QVERIFY(SaveStocks());
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QCoreApplication::applicationFilePath(), {QLatin1String(ProgramArg)});
-        QVERIFY(program.waitForStarted(10000));
+        startProgram(program, {QLatin1String(ProgramArg)});
         const auto askedForBolt = [&] {
             for (const QByteArray &r : site.requests())
                 if (r.contains("symbols=BOLT"))
@@ -291,14 +296,7 @@ private slots:
 
         // A few seconds, generously bounded: before, the run went on after
         // the window had gone, each socket wait spinning to its limit.
-        const bool ended = program.waitForFinished(30000);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        QVERIFY2(ended, "the program still runs after Shut Down");
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        programEnds(program, 30000);
         for (const QByteArray &r : site.requests())
             QVERIFY2(!r.contains("Whattoget=splits"), "the run went on fetching after Shut Down");
 
