@@ -282,24 +282,22 @@ private slots:
     void checkSold_data()
     {
         QTest::addColumn<QString>("sales");
-        QTest::addColumn<int>("portCount");
         QTest::addColumn<int>("expected");
-        QTest::newRow("no sale") << "" << 1 << 0;
-        QTest::newRow("sale of another purchase") << "2:7:100" << 2 << 0;
-        QTest::newRow("sold whole") << "2:1:100" << 2 << int(SoldOut);
-        QTest::newRow("partial sale") << "2:1:40" << 2 << 60;
-        QTest::newRow("two partial sales add up") << "2:1:40,3:1:30" << 3 << 30;
-        QTest::newRow("two sales sell all") << "2:1:60,3:1:40" << 3 << int(SoldOut);
-        QTest::newRow("oversold") << "2:1:120" << 2 << int(SoldOut);
-        QTest::newRow("sale above PortCount after a hole") << "5:1:40" << 2 << 60;
-        QTest::newRow("sale at 99") << "99:1:100" << 2 << int(SoldOut);
-        QTest::newRow("sale in entry 100, which an older file may hold") << "100:1:100" << 2 << int(SoldOut);
-        QTest::newRow("another symbol's sale naming the purchase") << "2:1:100:BOLT" << 2 << 0;
+        QTest::newRow("no sale") << "" << 0;
+        QTest::newRow("sale of another purchase") << "2:7:100" << 0;
+        QTest::newRow("sold whole") << "2:1:100" << int(SoldOut);
+        QTest::newRow("partial sale") << "2:1:40" << 60;
+        QTest::newRow("two partial sales add up") << "2:1:40,3:1:30" << 30;
+        QTest::newRow("two sales sell all") << "2:1:60,3:1:40" << int(SoldOut);
+        QTest::newRow("oversold") << "2:1:120" << int(SoldOut);
+        QTest::newRow("sale above PortCount after a hole") << "5:1:40" << 60;
+        QTest::newRow("sale at 99") << "99:1:100" << int(SoldOut);
+        QTest::newRow("sale in entry 100, which an older file may hold") << "100:1:100" << int(SoldOut);
+        QTest::newRow("another symbol's sale naming the purchase") << "2:1:100:BOLT" << 0;
     }
     void checkSold()
     {
         QFETCH(QString, sales);
-        QFETCH(int, portCount);
         QFETCH(int, expected);
         seedPortfolio([&](PortArray &p) {
             p[1] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 100, 1);

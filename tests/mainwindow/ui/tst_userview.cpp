@@ -441,7 +441,7 @@ private slots:
             if (z->FG->width() < qMin(main.width(), room.width() - 20) || z->FG->height() < qMin(main.height(), room.height() - 60))
                 cut << QStringLiteral("zoom grid %1x%2 for %3x%4").arg(z->FG->width()).arg(z->FG->height()).arg(main.width()).arg(main.height());
             // The grid fits its columns to their texts once it has drawn.
-            QTest::qWaitFor([&] { return cutCells(z->FGModel, z->FG).isEmpty(); }, 2000);
+            (void)QTest::qWaitFor([&] { return cutCells(z->FGModel, z->FG).isEmpty(); }, 2000);
             cut << cutCells(z->FGModel, z->FG);
             z->CloseZoom();
             dropDeleted();
