@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     window.grid.setWidth(12000);
     const QByteArray page = fuzzBytes(data, size);
     const QString sheets = dir + QStringLiteral("/Cache/DataSheet/");
-    static const SetRecords ibm = [] {
+    static const SetRecords ibmOnly = [] {
         SetRecords records;
         records[0].Symbol = QStringLiteral("IBM");
         return records;
     }();
-    resetStocks(ibm);
+    resetStocks(ibmOnly);
     CurSymbol = QStringLiteral("IBM");
     switch (size ? data[0] % 4 : 0) {
     case 0: {

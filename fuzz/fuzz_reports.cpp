@@ -13,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     setUrlOpenerHandler([](const QUrl &) { return true; });
     const QByteArray page = fuzzBytes(data, size);
     const QString sheets = dir + QStringLiteral("/Cache/DataSheet/IBM");
-    static const SetRecords ibm = [] {
+    static const SetRecords ibmOnly = [] {
         SetRecords records;
         records[0].Symbol = QStringLiteral("IBM");
         return records;
     }();
-    resetStocks(ibm);
+    resetStocks(ibmOnly);
     CurSymbol = QStringLiteral("IBM");
     const QString ibm = CurSymbol;
     Reports r;
