@@ -21,9 +21,11 @@ namespace {
 constexpr qint64 MinPageBytes = 1000;
 
 // Runs step over the stocks of the set, or once for the selected stock.
-// With restoreCaption the caption goes back to BaseCaption when the walk
-// over the set ends or does not start.
-void walkSymbols(const std::function<void(const QString &)> &step, bool restoreCaption = false)
+// Each step gets its symbol as a value taken now: events run inside it,
+// and the stock selected may change meanwhile. With restoreCaption the
+// caption goes back to BaseCaption when the walk over the set ends or does
+// not start.
+void walkSymbols(const std::function<void(QString)> &step, bool restoreCaption = false)
 {
     const auto restore = [&] {
         if (restoreCaption)
@@ -34,8 +36,8 @@ void walkSymbols(const std::function<void(const QString &)> &step, bool restoreC
         return;
     }
     if (UpdateSelectedOnly) {
-        if (isPlainTicker(CurSymbol))
-            step(CurSymbol);
+        if (const QString symbol = CurSymbol; isPlainTicker(symbol))
+            step(symbol);
         return;
     }
     // Every record: a stock may stand after free records.

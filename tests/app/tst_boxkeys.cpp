@@ -8,10 +8,12 @@
 #include "core/ErrorLog.h"
 #include "core/Registry.h"
 #include "core/Stocks.h"
+#include "core/UpdateGuard.h"
 #include "core/ui/frmSplash.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/Latin1File.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "portfolio/ui/StkSet.h"
 #include "reports/ui/SummaryOpt.h"
 #include "services/SmtpClient.h"
 #include "services/ui/News.h"
@@ -141,6 +143,7 @@ private slots:
         UnloadNews();
         UnloadEmail();
         delete summaryOptions();
+        delete setEditor();
         delete frmMain::instance();
         UnloadSplash();
         resetMain();
@@ -183,6 +186,8 @@ private slots:
         row("start, damaged files, Enter", "start damaged", "Damaged files", Qt::Key_Return);
         row("start, lock file, Escape", "start lock", "Lock file", Qt::Key_Escape);
         row("start, lock file, Enter", "start lock", "Lock file", Qt::Key_Return);
+        row("set editor, update running, Escape", "set editor", "Update running", Qt::Key_Escape);
+        row("set editor, update running, Enter", "set editor", "Update running", Qt::Key_Return);
         row("error, not logged, Escape", "error", "could not be written into the log file: Is a directory", Qt::Key_Escape);
         row("error, not logged, Enter", "error", "could not be written into the log file: Is a directory", Qt::Key_Return);
     }
@@ -255,6 +260,30 @@ private slots:
                 QCOMPARE(w->List1->count(), 1);
                 QCOMPARE(w->List1->item(0)->text(), typed);
             }
+        } else if (window == QLatin1String("set editor")) {
+            // A draft that removes a stock during a run is refused; the
+            // box's key leaves the draft in the editor and the set as it was.
+            seedSet([](SetRecords &r) {
+                r[0].Symbol = QStringLiteral("IBM");
+                r[1].Symbol = QStringLiteral("ACME");
+            });
+            QVERIFY(SaveStocks());
+            ShowStkSet(nullptr);
+            StkSet *w = setEditor();
+            shown = w;
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            const QRect first = w->lstStk->visualItemRect(w->lstStk->item(0));
+            QTest::mouseClick(w->lstStk->viewport(), Qt::LeftButton, {}, first.center());
+            click(w->lblAction[1]);
+            setUpdateRunning(true);
+            BoxKeys keys(presses);
+            click(w->cmdApply);
+            QTRY_COMPARE(keys.pending(), 0);
+            setUpdateRunning(false);
+            QVERIFY(keys.unmatched.isEmpty());
+            QCOMPARE(setEditor(), w);
+            QCOMPARE(w->lstStk->count(), 1);
+            QCOMPARE(readSetFile(0)[1].Symbol, QStringLiteral("ACME"));
         } else if (window == QLatin1String("summary")) {
             ShowSummaryOpt(nullptr, QPoint(100, 400));
             SummaryOpt *w = summaryOptions();

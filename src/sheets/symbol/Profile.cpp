@@ -52,7 +52,8 @@ struct CachedText
 
 void Update_Profile()
 {
-    const auto fetch = [](const QString &symbol) {
+    // The symbol by value: events run while its page comes.
+    const auto fetch = [](const QString symbol) {
         if (symbol.size() < 2)
             return;
         // One stock's failed fetch does not end the walk.
