@@ -849,9 +849,7 @@ protected:
         SmtpClient::DefaultPort = stage.mail.port();
         resetStocks();
         for (int i = 0; i < symbols.size(); ++i)
-            seedSet([&](SetRecords &s) {
-                s[size_t(i)].Symbol = symbols[i];
-            });
+            seedSet([&](SetRecords &s) { s[size_t(i)].Symbol = symbols[i]; });
         SaveStocks();
         resetStocks();
         resetRunState();

@@ -310,9 +310,7 @@ private slots:
             if (window == QLatin1String("start lock")) {
                 QVERIFY(QDir(DataDir).mkpath(QStringLiteral("Brindlewick.lock"))); // a folder in its place
             } else {
-                seedSet([&](SetRecords &s) {
-                    s[0].Symbol = QStringLiteral("STK0");
-                });
+                seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("STK0"); });
                 QVERIFY(SaveStocks());
                 QVERIFY(saveFileAtomically(setFilePath(0), readBinaryFile(setFilePath(0)).value().left(5)));
                 resetStocks();

@@ -180,9 +180,7 @@ private slots:
         resetPortfolio();
         WritePortfolio();
         resetStocks();
-        seedSet([&](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("IBM");
-        });
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
         QVERIFY(SaveStocks());
         CurSymbol = QStringLiteral("IBM");
         setAllSiteHosts(QStringLiteral("127.0.0.1"));

@@ -181,9 +181,7 @@ private slots:
         const QStringList symbols = {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT"),
                                      QStringLiteral("CRWN"), QStringLiteral("ZZZZ")};
         for (int i = 0; i < symbols.size(); ++i)
-            seedSet([&](SetRecords &s) {
-                s[i].Symbol = symbols[i];
-            });
+            seedSet([&](SetRecords &s) { s[i].Symbol = symbols[i]; });
         SaveStocks();
         resetStocks();
         resetRunState();

@@ -180,9 +180,7 @@ private slots:
         resetStocks();
         const QStringList symbols = {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT")};
         for (int i = 0; i < symbols.size(); ++i)
-            seedSet([&](SetRecords &s) {
-                s[size_t(i)].Symbol = symbols[i];
-            });
+            seedSet([&](SetRecords &s) { s[size_t(i)].Symbol = symbols[i]; });
         SaveStocks();
         resetStocks();
         QCOMPARE(BuyStock(QStringLiteral("ACME"), {"10 Dec 2026", "1500", "112.375", "29.95"}, QStringLiteral("13")),

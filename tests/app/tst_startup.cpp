@@ -348,9 +348,7 @@ private slots:
         SaveSetting(QStringLiteral("Thanks"), 1);
         resetStocks(Sets, short(0));
         for (int i = 0; i < 3; ++i)
-            seedSet([&](SetRecords &s) {
-                s[size_t(i)].Symbol = QStringLiteral("STK%1").arg(i);
-            });
+            seedSet([&](SetRecords &s) { s[size_t(i)].Symbol = QStringLiteral("STK%1").arg(i); });
         QVERIFY(SaveStocks());
         const QByteArray wholeSet = readBinaryFile(setFilePath(0)).value();
         const QByteArray cutSet = wholeSet.left(2 * 62 + 5); // two whole records, the third cut in its symbol
@@ -360,9 +358,7 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             noise.append(char((i * 7919 + 13) % 251));
         QVERIFY(saveFileAtomically(setFilePath(4), noise));
-        seedPortfolio([&](PortArray &p) {
-            p[1].Symbol = QStringLiteral("IBM");
-        });
+        seedPortfolio([&](PortArray &p) { p[1].Symbol = QStringLiteral("IBM"); });
         WritePortfolio();
         QFile conf(profile.settingsFile());
         QVERIFY(conf.open(QIODevice::Append));
@@ -457,9 +453,7 @@ private slots:
         SaveSetting(QStringLiteral("RunOnce"), 1);
         SaveSetting(QStringLiteral("Thanks"), 1);
         SaveSetting(QStringLiteral("SplashDelay"), 0);
-        seedSet([&](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("STK0");
-        });
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("STK0"); });
         QVERIFY(SaveStocks());
         resetStocks();
         const QString settings = profile.settingsFile();

@@ -155,9 +155,7 @@ private slots:
         TempProfile profile;
         writePortfolioBytes(handBuiltFile());
         ReadPortfolio();
-        seedPortfolio([&](PortArray &p) {
-            p[1].Extra = QStringLiteral("12 1/4");
-        });
+        seedPortfolio([&](PortArray &p) { p[1].Extra = QStringLiteral("12 1/4"); });
         bool written = true;
         {
             FileSizeLimit full(1024);
@@ -268,13 +266,9 @@ private slots:
     void fullPortfolioHasNoFreeEntry()
     {
         for (qint16 i = 1; i <= 99; ++i)
-            seedPortfolio([&](PortArray &p) {
-                p[i] = trade(QStringLiteral("AB"), QStringLiteral("Buy"), 1, i);
-            });
+            seedPortfolio([&](PortArray &p) { p[i] = trade(QStringLiteral("AB"), QStringLiteral("Buy"), 1, i); });
         QCOMPARE(FreePortIndex(), short(-1)); // entries 0 and 100 are free but never given out
-        seedPortfolio([&](PortArray &p) {
-            p[99] = PortRec{};
-        });
+        seedPortfolio([&](PortArray &p) { p[99] = PortRec{}; });
         QCOMPARE(FreePortIndex(), short(99));
     }
 
@@ -299,9 +293,7 @@ private slots:
     {
         QFETCH(QString, sales);
         QFETCH(int, expected);
-        seedPortfolio([&](PortArray &p) {
-            p[1] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 100, 1);
-        });
+        seedPortfolio([&](PortArray &p) { p[1] = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 100, 1); });
         for (const QString &sale : sales.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList f = sale.split(QLatin1Char(':'));
             seedPortfolio([&](PortArray &p) {

@@ -121,9 +121,7 @@ private slots:
     {
         TempProfile profile;
         resetStocks(Sets, short(7));
-        seedSet([&](SetRecords &s) {
-            s[0] = goldenStock();
-        });
+        seedSet([&](SetRecords &s) { s[0] = goldenStock(); });
         SaveStocks();
         const QByteArray expected = goldenRecord() + QByteArray(200 * 58, '\0');
         QCOMPARE(fileBytes(QStringLiteral("Set7.dat")), expected);
@@ -199,9 +197,7 @@ private slots:
     {
         TempProfile profile;
         resetStocks(Sets, short(4));
-        seedSet([&](SetRecords &s) {
-            s[0] = goldenStock();
-        });
+        seedSet([&](SetRecords &s) { s[0] = goldenStock(); });
         ReadStocks();
         QCOMPARE(fileBytes(QStringLiteral("Set4.dat")), QByteArray());
         QCOMPARE(Sets[0], StockRec{});
@@ -295,9 +291,7 @@ private slots:
         const QString set0 = QStringLiteral("Set0.dat");
         writeOldFile(set0, QByteArray(11658, '\0') + "FIRSTTAIL");
         ReadStocks();
-        seedSet([&](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("AB");
-        });
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("AB"); });
         SaveStocks();
         QVERIFY(fileBytes(set0).endsWith("RSTTAIL"));
 
@@ -306,9 +300,7 @@ private slots:
         QCOMPARE(inodeOf(set0), written);
 
         writeOldFile(set0, QByteArray(11658, '\0') + "SECOND_LONGER_TAIL");
-        seedSet([&](SetRecords &s) {
-            s[1].Symbol = QStringLiteral("CD");
-        });
+        seedSet([&](SetRecords &s) { s[1].Symbol = QStringLiteral("CD"); });
         SaveStocks();
         QVERIFY(fileBytes(set0).endsWith("ND_LONGER_TAIL")); // two records two bytes longer each
         QVERIFY(fileBytes(set0).contains(text("CD")));
@@ -358,9 +350,7 @@ private slots:
 
         // FindSymbol finds a stock after free records, past SetCount, and
         // answers 0 when absent.
-        seedSet([&](SetRecords &s) {
-            s[2].Symbol = QStringLiteral("TWO");
-        });
+        seedSet([&](SetRecords &s) { s[2].Symbol = QStringLiteral("TWO"); });
         QCOMPARE(FindSymbol(QStringLiteral("TWO")), short(2));
         QCOMPARE(FindSymbol(QStringLiteral("NONE")), short(0));
         QCOMPARE(FindSymbol(QStringLiteral("ACME")), short(5));
@@ -405,9 +395,7 @@ private slots:
                 s[i].Symbol = symbols[i];
             });
         }
-        seedSet([&](SetRecords &s) {
-            s[10] = fullStock(QStringLiteral("QQ"));
-        });
+        seedSet([&](SetRecords &s) { s[10] = fullStock(QStringLiteral("QQ")); });
         const StockRec abc = Sets[0], wxyz = Sets[3], qq = Sets[10];
         QVERIFY(stockSet().compact());
         QCOMPARE(Sets[0], abc);
@@ -431,9 +419,7 @@ private slots:
         const QString set0 = QStringLiteral("Set0.dat");
         QRandomGenerator random(47);
         for (int i = 0; i < SetSize; i += 3)
-            seedSet([&](SetRecords &s) {
-                s[i].Symbol = QStringLiteral("S%1").arg(i);
-            });
+            seedSet([&](SetRecords &s) { s[i].Symbol = QStringLiteral("S%1").arg(i); });
         QVERIFY(SaveStocks());
         QVERIFY(QFile::setPermissions(DataDir + QLatin1Char('/') + set0, QFile::ReadOwner | QFile::WriteOwner));
         for (int step = 0; step < 40; ++step) {
@@ -464,9 +450,7 @@ private slots:
         QCOMPARE(fileBytes(set0), filed);
 
         // A folder in the file's place: nothing can be renamed over it.
-        seedSet([&](SetRecords &s) {
-            s[7].LastSale = QStringLiteral("1.50");
-        });
+        seedSet([&](SetRecords &s) { s[7].LastSale = QStringLiteral("1.50"); });
         QVERIFY(QFile::rename(DataDir + QLatin1Char('/') + set0, DataDir + QStringLiteral("/kept")));
         QVERIFY(QDir(DataDir).mkpath(set0 + QStringLiteral("/inside")));
         QString why;

@@ -49,9 +49,7 @@ private slots:
         QCOMPARE(tickerQuotes().count(QLatin1Char(';')), 3); // nine stocks
         // A stock deleted from the middle leaves a free record: it gives no
         // blank entry, and the stocks after it, past the set's count, come.
-        seedSet([&](SetRecords &s) {
-            s[3] = StockRec();
-        });
+        seedSet([&](SetRecords &s) { s[3] = StockRec(); });
         QCOMPARE(tickerQuotes(), QStringLiteral("      S0 1          S1 1          S2 1          S4 1    ;"
                                                 "      S5 1          S6 1          S7 1          S8 1    ;;"));
         seedSet([&](SetRecords &s) {

@@ -89,9 +89,7 @@ private slots:
     void emptySetAndRebuild()
     {
         TreeModel tree;
-        seedSet([&](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("IBM");
-        });
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
         buildNavigationTree(tree, QStringLiteral("All Stocks"));
         tree.setExpanded(tree.find(QStringLiteral("ID0")), true);
 
@@ -107,9 +105,7 @@ private slots:
     void fullSet()
     {
         for (int i = 0; i < SetSize; ++i)
-            seedSet([&](SetRecords &s) {
-                s[size_t(i)].Symbol = QStringLiteral("S%1").arg(i);
-            });
+            seedSet([&](SetRecords &s) { s[size_t(i)].Symbol = QStringLiteral("S%1").arg(i); });
         for (int i = 0; i < PortSymbolSlots; ++i)
             buy(i, QStringLiteral("P%1").arg(i));
         TreeModel tree;

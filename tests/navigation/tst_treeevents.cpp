@@ -94,9 +94,7 @@ private slots:
         QCOMPARE(findStockNode(tree, QStringLiteral("MSFT")), node("ID1"));
         QCOMPARE(findStockNode(tree, QStringLiteral("msft")), 0);
         // A record renamed since the tree was built: its node is still found.
-        seedSet([&](SetRecords &s) {
-            s[1].Symbol = QStringLiteral("ORCL");
-        });
+        seedSet([&](SetRecords &s) { s[1].Symbol = QStringLiteral("ORCL"); });
         QCOMPARE(findStockNode(tree, QStringLiteral("MSFT")), node("ID1"));
     }
 };

@@ -133,15 +133,11 @@ private slots:
             p[100] = PortRec{QStringLiteral("OLD"), QStringLiteral("1/2/1999"), 5, 10, 0, QString(), QStringLiteral("Buy"), 0, 100};
         });
         QCOMPARE(SharesHeld(QStringLiteral("OLD"), 100), 10);
-        seedPortfolio([&](PortArray &p) {
-            p[50] = PortRec{};
-        });
+        seedPortfolio([&](PortArray &p) { p[50] = PortRec{}; });
         QCOMPARE(Sell(QStringLiteral("OLD"), 100, {"", "4", "6", ""}, QString()), QString());
         QCOMPARE(SharesHeld(QStringLiteral("OLD"), 100), 6);
         // A lot whose cost is 0: no percent, no division error.
-        seedPortfolio([&](PortArray &p) {
-            p[3].Price = 0;
-        });
+        seedPortfolio([&](PortArray &p) { p[3].Price = 0; });
         FG_Portfolio_All();
         for (int r = 2; r < bench->grid.Rows(); ++r)
             if (bench->grid.TextMatrix(r, 0) == QLatin1String("F3"))

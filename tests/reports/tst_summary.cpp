@@ -187,9 +187,7 @@ private slots:
     {
         const QList<std::pair<float, int>> cases = {{1, 94}, {2, 71}, {3, 49}, {4, 26}, {5, 3}, {2.5f, 71}};
         for (const auto &[rating, p] : cases) {
-            seedSet([&](SetRecords &s) {
-                s[0].Rating = rating;
-            });
+            seedSet([&](SetRecords &s) { s[0].Rating = rating; });
             QVERIFY(generate(only(1)));
             const QString bar = QString::fromLatin1(summary());
             const QRegularExpression widths(QStringLiteral(R"(<tr><td width="(\d+)%" bgcolor="#0000FF".*gmb\.jpg.*<td width="(\d+)%")"));
@@ -205,9 +203,7 @@ private slots:
         for (const QString &picture : pictures)
             QVERIFY2(!QImage(picture).isNull(), qPrintable(picture));
 
-        seedSet([&](SetRecords &s) {
-            s[0].Rating = 0;
-        });
+        seedSet([&](SetRecords &s) { s[0].Rating = 0; });
         QVERIFY(generate(only(1)));
         QVERIFY(!summary().contains("Analyst's Recommendation"));
     }

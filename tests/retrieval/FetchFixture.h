@@ -124,9 +124,7 @@ struct FetchFixture
     static void setSymbols(const QStringList &symbols)
     {
         for (int i = 0; i < symbols.size(); ++i)
-            seedSet([&](SetRecords &s) {
-                s[size_t(i)].Symbol = symbols[i];
-            });
+            seedSet([&](SetRecords &s) { s[size_t(i)].Symbol = symbols[i]; });
     }
 
     // The path and query of every request, in order (a socket request

@@ -35,9 +35,7 @@ private slots:
     // case, with an absolute address and no Host line.
     void requestAndSizeRule()
     {
-        seedSet([&](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("IBM");
-        });
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
         CurSymbol = QStringLiteral("IBM");
         UpdateSelectedOnly = true;
         serve(QStringLiteral("ibm"), "splits", 3000);

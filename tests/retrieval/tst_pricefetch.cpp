@@ -317,9 +317,7 @@ private slots:
     {
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
-        seedPortfolio([&](PortArray &p) {
-            p[1] = trade(Bolt, "Buy");
-        });
+        seedPortfolio([&](PortArray &p) { p[1] = trade(Bolt, "Buy"); });
         UpdateSelectedOnly = true;
         CurSymbol = Bolt;
         FoundIndex = 0;
@@ -357,9 +355,7 @@ private slots:
         FetchFixture &f = *fixture;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         FetchFixture::setSymbols({Acme, QStringLiteral("GONE"), Bolt});
-        seedSet([&](SetRecords &s) {
-            s[1].Rating = 3;
-        });
+        seedSet([&](SetRecords &s) { s[1].Rating = 3; });
         UpdateRec();
         QLocale::setDefault(QLocale::c());
         QCOMPARE(f.targets(), (QStringList{recTarget(Acme), recTarget(QStringLiteral("GONE")), recTarget(Bolt)}));
@@ -399,9 +395,7 @@ private slots:
         const QString rel = QStringLiteral("cgi-bin/ShowFreeCompRep/ACME.html");
         f.servePage(rel, page);
         FetchFixture::setSymbols({Acme});
-        seedSet([&](SetRecords &s) {
-            s[0].Rating = 3;
-        });
+        seedSet([&](SetRecords &s) { s[0].Rating = 3; });
         UpdateRec();
         f.restorePage(rel);
         QTEST(Sets[0].Rating, "rating");

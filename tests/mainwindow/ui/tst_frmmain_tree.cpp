@@ -500,9 +500,7 @@ private slots:
         QCOMPARE(Sets[size_t(FindSymbol(firstSymbol))].LowTarget, 7.25f);
         // The second card's stock leaves the set: nothing is written.
         const short gone = FindSymbol(secondSymbol);
-        seedSet([&](SetRecords &s) {
-            s[size_t(gone)].Symbol = QStringLiteral("ZZZ");
-        });
+        seedSet([&](SetRecords &s) { s[size_t(gone)].Symbol = QStringLiteral("ZZZ"); });
         second->txtTarget[1]->setText(QStringLiteral("99"));
         second->cmdOK_Click();
         QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("not in the stock group")));

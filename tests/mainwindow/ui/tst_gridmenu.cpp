@@ -579,9 +579,7 @@ private slots:
         addStock(9, "LATE", "Late Corp", "3");
         for (short k : {2, 5}) {
             ClearStockRec(k); // as an update leaves a symbol the quote service does not know
-            seedSet([&](SetRecords &s) {
-                s[size_t(k)].LowTarget = float(k);
-            });
+            seedSet([&](SetRecords &s) { s[size_t(k)].LowTarget = float(k); });
         }
         SaveStocks();
         w->mnuSet_Click(0);
@@ -645,9 +643,7 @@ private slots:
         QCOMPARE(left, QStringList({"BOLT_ABS.Sh", "BOLT_qr.Sh"}));
 
         for (int i = 0; i < 4; ++i)
-            seedSet([&](SetRecords &s) {
-                s[size_t(i)].Rating = 2.0f;
-            });
+            seedSet([&](SetRecords &s) { s[size_t(i)].Rating = 2.0f; });
         QVERIFY(SaveStocks());
         w->mnuSet_Click(0);
         QCOMPARE(w->lblSbl[1]->text(), QStringLiteral("BOLT"));
@@ -670,9 +666,7 @@ private slots:
         const QLocale before;
         resetStocks();
         ReadStocks();
-        seedSet([&](SetRecords &s) {
-            s[0].LastSale = QStringLiteral("45 3/8");
-        });
+        seedSet([&](SetRecords &s) { s[0].LastSale = QStringLiteral("45 3/8"); });
         QVERIFY(SaveStocks());
         resetPortfolio();
         QVERIFY(QFile::remove(DataDir + QStringLiteral("/Portfolio.dat")));

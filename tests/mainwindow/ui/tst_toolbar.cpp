@@ -115,15 +115,11 @@ private slots:
         QVERIFY(startPriceSite(site));
         resetStocks();
         resetStocks(Sets, short(2));
-        seedSet([&](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("ACME");
-        });
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("ACME"); });
         SaveStocks();
         resetStocks();
         resetStocks(Sets, short(0));
-        seedSet([&](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("IBM");
-        });
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
         SaveStocks();
         QFile setTwo(DataDir + QStringLiteral("/Set2.dat"));
         QVERIFY(setTwo.open(QIODevice::ReadOnly));
@@ -177,9 +173,7 @@ private slots:
         QVERIFY(startPriceSite(site));
         resetStocks();
         resetStocks(Sets, short(0));
-        seedSet([&](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("BOLT");
-        });
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("BOLT"); });
         SaveStocks();
         resetStocks();
         frmMain *w = open();
@@ -316,9 +310,7 @@ private slots:
         resetStocks();
         const char *const symbols[] = {"IBM", "ACME", "BOLT", "CRWN", "NOPE", "ZZA", "ZZB", "ZZC", "ZZD", "ZZE"};
         for (int i = 0; i < 10; ++i)
-            seedSet([&](SetRecords &s) {
-                s[i].Symbol = QLatin1String(symbols[i]);
-            });
+            seedSet([&](SetRecords &s) { s[i].Symbol = QLatin1String(symbols[i]); });
         QVERIFY(SaveStocks());
         frmMain *w = open();
         const QString base = BaseCaption;

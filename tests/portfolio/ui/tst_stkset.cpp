@@ -43,9 +43,7 @@ void writeSet(short n, const QStringList &symbols)
     resetStocks();
     resetStocks(Sets, short(n));
     for (int i = 0; i < symbols.size(); ++i)
-        seedSet([&](SetRecords &s) {
-            s[size_t(i)].Symbol = symbols[i];
-        });
+        seedSet([&](SetRecords &s) { s[size_t(i)].Symbol = symbols[i]; });
     QVERIFY(SaveStocks());
     // The program as it starts: set 0 current, as its file holds it.
     resetStocks();
@@ -99,9 +97,7 @@ void writeRecords(short n, const QList<std::pair<int, StockRec>> &records)
     resetStocks();
     resetStocks(Sets, short(n));
     for (const auto &[at, rec] : records)
-        seedSet([&](SetRecords &s) {
-            s[size_t(at)] = rec;
-        });
+        seedSet([&](SetRecords &s) { s[size_t(at)] = rec; });
     QVERIFY(SaveStocks());
     // The program as it starts: set 0 current, as its file holds it.
     resetStocks();

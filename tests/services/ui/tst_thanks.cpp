@@ -155,13 +155,9 @@ private slots:
     {
         TempProfile profile;
         profile.createProgramKey();
-        seedSet([&](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("ACME");
-        });
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("ACME"); });
         SaveStocks();
-        seedPortfolio([&](PortArray &p) {
-            p[1].Symbol = QStringLiteral("ACME");
-        });
+        seedPortfolio([&](PortArray &p) { p[1].Symbol = QStringLiteral("ACME"); });
         WritePortfolio();
         resetStocks();
         resetPortfolio();

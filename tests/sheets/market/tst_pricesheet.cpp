@@ -130,9 +130,7 @@ private slots:
         for (const char *stored : {"1", ""}) {
             ShowFractions = QLatin1String(stored);
             ShowVolume = QLatin1String(stored);
-            seedSet([&](SetRecords &s) {
-                s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "1234500");
-            });
+            seedSet([&](SetRecords &s) { s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "1234500"); });
             FG_Current();
             const FlexGrid &g = bench->window.grid;
             QCOMPARE(g.Rows(), 3);
@@ -261,9 +259,7 @@ private slots:
     // zoom window's grid gets it, the main grid keeps what it showed.
     void storedLayoutGoesToTheGridDrawnInto()
     {
-        seedSet([&](SetRecords &s) {
-            s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000");
-        });
+        seedSet([&](SetRecords &s) { s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000"); });
         resetColLayout();
         ColLayout[1] = ColLayoutEntry{QStringLiteral("Last Sale"), 0, 1, 1};
         FG_Current();

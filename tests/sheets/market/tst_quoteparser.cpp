@@ -66,9 +66,7 @@ private slots:
     {
         TempProfile profile;
         writeQuotePage(fixturePage(QStringLiteral("ACME")));
-        seedSet([&](SetRecords &s) {
-            s[3] = filledRecord();
-        });
+        seedSet([&](SetRecords &s) { s[3] = filledRecord(); });
         QCOMPARE(ParseQuote(QStringLiteral("SYM")), QStringLiteral("Acme Widgets Inc"));
 
         const StockRec &r = Sets[3];
@@ -123,9 +121,7 @@ private slots:
         TempProfile profile;
         QFETCH(QByteArray, page);
         writeQuotePage(page);
-        seedSet([&](SetRecords &s) {
-            s[0] = filledRecord();
-        });
+        seedSet([&](SetRecords &s) { s[0] = filledRecord(); });
         const QString result = ParseQuote(QStringLiteral("SYM"));
         QTEST(result, "name");
         QTEST(Sets[0].Name, "name");
@@ -143,9 +139,7 @@ private slots:
     {
         TempProfile profile;
         writeQuotePage(numberedCells(20));
-        seedSet([&](SetRecords &s) {
-            s[0] = filledRecord();
-        });
+        seedSet([&](SetRecords &s) { s[0] = filledRecord(); });
         QCOMPARE(ParseQuote(QStringLiteral("SYM")), QStringLiteral("c0"));
         const StockRec &r = Sets[0];
         QCOMPARE(r.Volume, QStringLiteral("c15"));
@@ -177,9 +171,7 @@ private slots:
         QFETCH(bool, writeFile);
         if (writeFile)
             writeQuotePage(page);
-        seedSet([&](SetRecords &s) {
-            s[0] = filledRecord();
-        });
+        seedSet([&](SetRecords &s) { s[0] = filledRecord(); });
         QCOMPARE(ParseQuote(QStringLiteral("SYM")), QString());
         QCOMPARE(Sets[0], filledRecord());
     }
