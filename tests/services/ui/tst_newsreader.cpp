@@ -485,13 +485,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
         w->List1->addItem(QStringLiteral("alt.quiet"));
         w->List1->setCurrentRow(w->List1->count() - 1);
-        w->cmdListGroup_Click();
+        QTest::mouseClick(w->cmdListGroup, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(w->StatusBar1->text(), QStringLiteral("No answer from 127.0.0.1"), 5000);
         QVERIFY(!w->client.Connected);
         w->FGModel->setRows(3);
         w->FGModel->setTextMatrix(2, 5, QStringLiteral("1"));
-        w->FGModel->setRow(2);
-        w->FG_Click();
+        QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {}, w->FG->cellRect(2, 1).center());
         QCOMPARE(w->StatusBar1->text(), QStringLiteral("Must Connect to News Server"));
     }
 };
