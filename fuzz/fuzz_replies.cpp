@@ -58,9 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool ascii = std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.unicode() < 128; });
     if (!ascii && decodeHeaderText(QString::fromLatin1(subject.mid(9))) != oneLine)
         __builtin_trap();
+    // The name as the field takes it: blanks at its ends (non-breaking ones
+    // too) are no part of it, so a name that is ASCII within them goes plain.
+    const QString name = oneLine.trimmed();
+    const bool asciiName = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 128; });
     const QByteArray from = mailboxField(QStringLiteral("From"), typed, QStringLiteral("jo@example.org"));
     if (!fits(from) || !from.contains("jo@example.org")
-        || (!ascii && !decodeHeaderText(QString::fromLatin1(from.mid(6))).startsWith(oneLine.trimmed())))
+        || (!asciiName && !decodeHeaderText(QString::fromLatin1(from.mid(6))).startsWith(name)))
         __builtin_trap();
     // Articles in any charset the system knows, and names it does not.
     (void)decodeCharset(bytes, QStringLiteral("koi8-r"));

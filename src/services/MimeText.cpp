@@ -109,7 +109,9 @@ QByteArray encodedWords(const QString &text, qsizetype used)
 std::optional<QByteArray> plainField(const QString &name, const QString &value)
 {
     const QString line = name + QStringLiteral(": ") + value;
-    if (!isAscii(line) || line.size() > MaxMailLineOctets)
+    // Text that reads like an encoded word ("=?...") would be decoded by
+    // the reader: it goes encoded, and so comes back as it was typed.
+    if (!isAscii(line) || line.size() > MaxMailLineOctets || value.contains(QLatin1String("=?")))
         return std::nullopt;
     return line.toLatin1();
 }

@@ -166,6 +166,11 @@ private slots:
             {QStringLiteral("Jo"), QStringLiteral("jo@example.org"), QStringLiteral("Pellor"), QString(995, QLatin1Char('s')),
              QStringLiteral("b"), QStringLiteral("Jo <jo@example.org>"), QStringLiteral("Pellor <feedback@pellor.example>"),
              QString(995, QLatin1Char('s'))},
+            // Typed text that reads like an encoded word arrives as typed.
+            {QStringLiteral("Jo =?x?="), QStringLiteral("jo@example.org"), QStringLiteral("Pellor"),
+             QStringLiteral("Price =?utf-8?Q?x?= today"), QStringLiteral("b"),
+             QStringLiteral("Jo =?x?= <jo@example.org>"), QStringLiteral("Pellor <feedback@pellor.example>"),
+             QStringLiteral("Price =?utf-8?Q?x?= today")},
         };
         for (const Mail &m : mails) {
             SmtpClient client;
