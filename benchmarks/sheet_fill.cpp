@@ -12,7 +12,8 @@
 // Fails (status 1) when any sheet shows a no-data message: such a figure
 // times no page read at all.
 //
-//   sheet_fill [runs]   (default 5 at 100 KB, 3 at 5 MB)
+//   sheet_fill [runs] [sheet ...]   (default 5 at 100 KB, 3 at 5 MB; every
+//                                    sheet, or those named, to profile one)
 #include "BenchSite.h"
 
 #include "core/DataDir.h"
@@ -226,7 +227,20 @@ int main(int argc, char **argv)
     frmMain *w = view.window();
     PaintCount painted;
     w->FG->viewport()->installEventFilter(&painted);
-    const std::vector<Sheet> all = sheets();
+    std::vector<Sheet> all = sheets();
+    if (argc > 2) {
+        const auto named = [&](const Sheet &sheet) {
+            for (int a = 2; a < argc; ++a)
+                if (qstrcmp(sheet.name, argv[a]) == 0)
+                    return true;
+            return false;
+        };
+        all.erase(std::remove_if(all.begin(), all.end(), [&](const Sheet &sheet) { return !named(sheet); }), all.end());
+        if (all.empty()) {
+            std::fprintf(stderr, "sheet_fill: no sheet of that name\n");
+            return 2;
+        }
+    }
     std::vector<Result> results(all.size());
     QStringList noData;
     for (const int at : {0, 1}) {

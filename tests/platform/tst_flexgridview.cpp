@@ -363,6 +363,50 @@ private slots:
         QVERIFY(grid.ColWidth(0) > 1200 || grid.ColWidth(1) > 1200);
     }
 
+    // A sheet filled again as it was (the same sheet shown once more)
+    // repaints its cells, and not its scroll bars (nor what lies under them),
+    // although the widths the program sets fit in the view and only the
+    // fitted ones need the horizontal bar.
+    void refillAsItWasRepaintsTheCellsOnly()
+    {
+        struct Paints : QObject
+        {
+            QHash<QObject *, int> count;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                count[o] += e->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        QScrollBar *across = view->horizontalScrollBar(), *down = view->verticalScrollBar();
+        for (QWidget *w : {view->viewport(), static_cast<QWidget *>(across), static_cast<QWidget *>(down)})
+            w->installEventFilter(&paints);
+        view->setCellsFitTexts(true);
+        const auto fill = [&] {
+            grid.setRedraw(false);
+            grid.setRows(30);
+            grid.Clear();
+            for (int c = 0; c < 4; ++c)
+                grid.setColWidth(c, 1200);
+            for (int r = 0; r < 30; ++r)
+                grid.setTextMatrix(r, 3, QStringLiteral("A text wider than the eighty pixels given"));
+            grid.setRedraw(true);
+        };
+        fill();
+        QTRY_VERIFY(paints.count.value(across) > 0 && paints.count.value(view->viewport()) > 0);
+        const int range = across->maximum();
+        QVERIFY(range > 0);
+        paints.count.clear();
+        fill(); // the view settled on the bar it showed
+        QTRY_VERIFY(paints.count.value(view->viewport()) > 0);
+        paints.count.clear();
+        fill();
+        QTRY_VERIFY(paints.count.value(view->viewport()) > 0);
+        QCOMPARE(across->maximum(), range);
+        QCOMPARE(paints.count.value(across), 0);
+        QCOMPARE(paints.count.value(down), 0);
+    }
+
     void systemColoursComeFromThePalette()
     {
         const QPalette pal = view->palette();

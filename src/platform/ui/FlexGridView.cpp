@@ -97,13 +97,10 @@ void FlexGridView::setGrid(FlexGrid *grid)
         connect(m_grid, &FlexGrid::selectionChanged, this, repaint);
         connect(m_grid, &FlexGrid::appearanceChanged, this, repaint);
         connect(m_grid, &FlexGrid::layoutChanged, this, &FlexGridView::relayout);
-        connect(m_grid, &FlexGrid::reset, this, &FlexGridView::relayout);
         connect(m_grid, &FlexGrid::layoutChanged, this, &FlexGridView::recordColumnWidths);
-        connect(m_grid, &FlexGrid::reset, this, &FlexGridView::recordColumnWidths);
         connect(m_grid, &FlexGrid::cellsChanged, this, &FlexGridView::requestFit);
         connect(m_grid, &FlexGrid::layoutChanged, this, &FlexGridView::requestFit);
-        // A fill ends with drawing back on: it is fitted before anything else happens.
-        connect(m_grid, &FlexGrid::reset, this, &FlexGridView::fitCellsToTexts);
+        connect(m_grid, &FlexGrid::reset, this, &FlexGridView::onReset);
         connect(m_grid, &FlexGrid::scrollChanged, this, [this] {
             syncScrollFromGrid();
             viewport()->update();
@@ -153,10 +150,24 @@ void FlexGridView::onRedrawChanged(bool redraw)
     viewport()->setUpdatesEnabled(redraw);
 }
 
+// A fill ends with drawing back on: it is fitted before anything else
+// happens, and the scroll bars are set once, from the fitted sizes, so a bar
+// that ends as it was is not drawn again (nor what lies under it).
+void FlexGridView::onReset()
+{
+    m_holdScrollBars = true;
+    relayout();
+    recordColumnWidths();
+    m_holdScrollBars = false;
+    fitCellsToTexts();
+    if (m_relayoutDeferred)
+        relayout();
+}
+
 void FlexGridView::relayout()
 {
     // The fit lays out once, after all the sizes it gives.
-    m_relayoutDeferred = m_fitting;
+    m_relayoutDeferred = m_fitting || m_holdScrollBars;
     if (m_fitting)
         return;
     m_rowPx.clear();
@@ -170,6 +181,8 @@ void FlexGridView::relayout()
         for (int c = 0; c < m_grid->Cols(); ++c)
             m_colPx.push_back(qRound(m_grid->ColWidth(c) / perPixelX));
     }
+    if (m_holdScrollBars)
+        return;
     updateScrollBars();
     syncScrollFromGrid();
     viewport()->update();
