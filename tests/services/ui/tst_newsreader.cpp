@@ -100,8 +100,24 @@ class TestNewsReader : public QObject
         ShowNews(nullptr);
         News *w = newsWindow();
         w->client.WaitSeconds = 2;
-        w->cmdConnect_Click();
+        QTest::mouseClick(w->cmdConnect, Qt::LeftButton);
         return w;
+    }
+
+    // Double-clicks a group of the list, scrolled to it first.
+    static void openGroup(News *w, QListWidgetItem *group)
+    {
+        w->List1->scrollToItem(group);
+        const QPoint at = w->List1->visualItemRect(group).center();
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // Clicks an article's row of the header grid, scrolled to it first.
+    static void clickArticle(News *w, int row)
+    {
+        w->FGModel->setTopRow(row);
+        QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {}, w->FG->cellRect(row, 1).center());
     }
 
     // Connects to the peer and lists its group alt.test to the end of its
@@ -113,7 +129,7 @@ class TestNewsReader : public QObject
             return nullptr;
         w->List1->addItem(QStringLiteral("alt.test"));
         w->List1->setCurrentRow(w->List1->count() - 1);
-        w->cmdListGroup_Click();
+        QTest::mouseClick(w->cmdListGroup, Qt::LeftButton);
         const bool listed = QTest::qWaitFor([&] { return peer.lines.contains(QStringLiteral("NEXT")); }, 5000)
                             && QTest::qWaitFor([w] { return w->client.NewsCommand == QLatin1String("None"); }, 5000);
         return listed ? w : nullptr;
@@ -160,7 +176,7 @@ private slots:
         News *w = open(m_inn->port());
         QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
         dialogs.answer(Msg::Yes);
-        w->cmdServerList_Click();
+        QTest::mouseClick(w->cmdServerList, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(w->StatusBar1->text(), QStringLiteral("List Download"), 5000);
         QStringList groups;
         for (int i = 0; i < w->List1->count(); ++i)
@@ -168,25 +184,23 @@ private slots:
         QVERIFY(groups.contains(QStringLiteral("local.test")) && groups.contains(QStringLiteral("local.general")));
         QVERIFY(!groups.contains(QStringLiteral("215")));
 
-        w->List1->setCurrentRow(int(groups.indexOf(QStringLiteral("local.test"))));
-        w->List1_DblClick();
+        openGroup(w, w->List1->item(int(groups.indexOf(QStringLiteral("local.test")))));
         QTRY_COMPARE_WITH_TIMEOUT(w->FGModel->Rows(), 2 + 30, 20000);
         QCOMPARE(w->FGModel->TextMatrix(2, 1), QStringLiteral("Quote 1"));
         QCOMPARE(w->FGModel->TextMatrix(31, 3), QStringLiteral("poster30@example.com"));
         QCOMPARE(w->List2->count(), 30);
 
-        w->FGModel->setRow(18); // the seventeenth article
-        w->FG_Click();
+        clickArticle(w, 18); // the seventeenth article
         QTRY_VERIFY_WITH_TIMEOUT(w->Text2->toPlainText().contains(QStringLiteral("body 17\n.dotted line")), 5000);
 
-        w->cmdSave_Click();
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
         QFile saved(DataDir + QStringLiteral("/Server.lst"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLatin1(saved.readAll()).count(QStringLiteral("\r\n")), groups.size());
         w->List1->clear();
-        w->cmdLocal_Click();
+        QTest::mouseClick(w->cmdLocal, Qt::LeftButton);
         QCOMPARE(w->List1->count(), groups.size());
-        w->cmdDisconnect_Click();
+        QTest::mouseClick(w->cmdDisconnect, Qt::LeftButton);
         QVERIFY(!w->client.Connected);
     }
 
@@ -230,8 +244,7 @@ private slots:
         News *w = open(m_inn->port());
         QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
         w->List1->addItem(QStringLiteral("local.general"));
-        w->List1->setCurrentRow(w->List1->count() - 1);
-        w->List1_DblClick();
+        openGroup(w, w->List1->item(w->List1->count() - 1));
         QTRY_COMPARE_WITH_TIMEOUT(w->FGModel->Rows(), 2 + 8, 20000);
         const QStringList subjects = {QStringLiteral("Café € — 日本"), QStringLiteral("Crème brûlée à 5"),
                                       QStringLiteral("Plain"), QStringLiteral("Привет мир"),
@@ -245,8 +258,7 @@ private slots:
         QCOMPARE(w->FGModel->TextMatrix(5, 3), QStringLiteral("Иван <ivan@example.com>"));
         for (int i = 0; i < subjects.size(); ++i) {
             QCOMPARE(w->FGModel->TextMatrix(2 + i, 1), subjects[i]);
-            w->FGModel->setRow(2 + i);
-            w->FG_Click();
+            clickArticle(w, 2 + i);
             QTRY_COMPARE_WITH_TIMEOUT(w->Text2->toPlainText(), bodies[i], 5000);
         }
         QFile logFile(DataDir + QStringLiteral("/ErrorLog.txt"));
@@ -281,9 +293,7 @@ private slots:
         QCOMPARE(w->List1->count(), 2);
         QCOMPARE(w->List1->item(0)->text(), QStringLiteral("fr.caf\u00e9"));
         QCOMPARE(w->List1->item(1)->text(), kanji);
-        const QRect row = w->List1->visualItemRect(w->List1->item(1));
-        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, row.center());
-        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, row.center());
+        openGroup(w, w->List1->item(1));
         QTRY_COMPARE_WITH_TIMEOUT(w->FGModel->Rows(), 2 + 1, 20000);
         QCOMPARE(w->FGModel->TextMatrix(2, 1), QStringLiteral("Kanji"));
     }
@@ -319,17 +329,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w->StatusBar1->text(), QStringLiteral("List Download"), 5000);
         const QList<QListWidgetItem *> found = w->List1->findItems(kanji, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
-        const QRect row = w->List1->visualItemRect(found.first());
-        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, row.center());
-        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, row.center());
+        openGroup(w, found.first());
         QTRY_VERIFY_WITH_TIMEOUT(w->List2->count() > 0 && w->client.NewsCommand == QLatin1String("None"), 20000);
         int listed = -1;
         for (int r = 2; r < w->FGModel->Rows(); ++r)
             if (w->FGModel->TextMatrix(r, 1) == QLatin1String("Listed"))
                 listed = r;
         QVERIFY(listed >= 2);
-        w->FGModel->setRow(listed);
-        w->FG_Click();
+        clickArticle(w, listed);
         QTRY_COMPARE_WITH_TIMEOUT(w->Text2->toPlainText(), QStringLiteral("listed body"), 5000);
     }
 
@@ -373,8 +380,7 @@ private slots:
         QCOMPARE((QStringList{w->FGModel->TextMatrix(2, 1), w->FGModel->TextMatrix(2, 2), w->FGModel->TextMatrix(2, 4),
                               w->FGModel->TextMatrix(2, 5)}),
                  (QStringList{"Hello there", "1 Dec 2026", "3", "7"}));
-        w->FGModel->setRow(2);
-        w->FG_Click();
+        clickArticle(w, 2);
         QTRY_COMPARE_WITH_TIMEOUT(w->Text2->toPlainText(), QStringLiteral("first line\n.second"), 5000);
         QCOMPARE(peer.lines.mid(1), (QStringList{"GROUP alt.test", "STAT 7", "HEAD", "NEXT", "BODY 7"}));
     }
