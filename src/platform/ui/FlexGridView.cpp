@@ -155,10 +155,9 @@ void FlexGridView::onRedrawChanged(bool redraw)
 // that ends as it was is not drawn again (nor what lies under it).
 void FlexGridView::onReset()
 {
-    m_holdScrollBars = true;
-    relayout();
+    measureSizes();
     recordColumnWidths();
-    m_holdScrollBars = false;
+    m_relayoutDeferred = true; // laid out once, at the fit's end or here
     fitCellsToTexts();
     if (m_relayoutDeferred)
         relayout();
@@ -167,9 +166,18 @@ void FlexGridView::onReset()
 void FlexGridView::relayout()
 {
     // The fit lays out once, after all the sizes it gives.
-    m_relayoutDeferred = m_fitting || m_holdScrollBars;
+    m_relayoutDeferred = m_fitting;
     if (m_fitting)
         return;
+    measureSizes();
+    updateScrollBars();
+    syncScrollFromGrid();
+    viewport()->update();
+}
+
+// The rows' and columns' sizes in pixels, from the grid's twips.
+void FlexGridView::measureSizes()
+{
     m_rowPx.clear();
     m_colPx.clear();
     if (m_grid) {
@@ -181,11 +189,6 @@ void FlexGridView::relayout()
         for (int c = 0; c < m_grid->Cols(); ++c)
             m_colPx.push_back(qRound(m_grid->ColWidth(c) / perPixelX));
     }
-    if (m_holdScrollBars)
-        return;
-    updateScrollBars();
-    syncScrollFromGrid();
-    viewport()->update();
 }
 
 // Scroll ranges count rows and columns: the last position is the first one

@@ -121,6 +121,7 @@ private:
     void connectGrid();
     void relayout();
     void onReset();
+    void measureSizes();
     void updateScrollBars();
     void syncScrollFromGrid();
     void applyPointer();
@@ -184,7 +185,6 @@ private:
     bool m_refitAll = true;
     QFont m_fitFont;
     bool m_relayoutDeferred = false;
-    bool m_holdScrollBars = false; // sizes measured, scroll bars left for the fit's end
     QHash<int, Raised> m_raisedCols, m_raisedRows;
     bool m_fitPending = false;
     bool m_fitting = false;
