@@ -35,6 +35,7 @@
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
+#include "support/OwnerReset.h"
 
 namespace bench {
 

@@ -223,7 +223,7 @@ int main(int argc, char **argv)
     }
 
     ReadStocks();
-    CurSymbol = stock;
+    selection().chooseStock(stock);
     frmMain *w = view.window();
     PaintCount painted;
     w->FG->viewport()->installEventFilter(&painted);

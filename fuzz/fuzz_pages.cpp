@@ -8,6 +8,7 @@
 #include "sheets/symbol/QuarterlyReports.h"
 #include "sheets/symbol/RecentNews.h"
 #include "support/RecordingMainWindow.h"
+#include "support/OwnerReset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return records;
     }();
     resetStocks(ibmOnly);
-    CurSymbol = QStringLiteral("IBM");
+    selection().chooseStock(QStringLiteral("IBM"));
     switch (size ? data[0] % 4 : 0) {
     case 0: {
         fuzzWrite(sheets + QStringLiteral("quote.Sh"), page);

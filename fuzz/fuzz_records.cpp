@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include "support/OwnerReset.h"
 
 namespace {
 

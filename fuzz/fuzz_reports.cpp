@@ -6,6 +6,7 @@
 #include "core/Stocks.h"
 #include "platform/UrlOpener.h"
 #include "reports/Reports.h"
+#include "support/OwnerReset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return records;
     }();
     resetStocks(ibmOnly);
-    CurSymbol = QStringLiteral("IBM");
+    selection().chooseStock(QStringLiteral("IBM"));
     const QString ibm = CurSymbol;
     Reports r;
     switch (size ? data[0] % 8 : 0) {

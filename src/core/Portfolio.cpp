@@ -57,20 +57,63 @@ Portfolio &Portfolio::instance()
     return owner;
 }
 
-void Portfolio::read()
+Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit, QString *why)
 {
-    g_entries.fill(PortRec{});
-    m_unsaved = false;
-    const auto bytes = loadRecordFile(portfolioPath());
-    if (!bytes)
-        ErrorTrap(QStringLiteral("Permission denied"), ErrNo::PermissionDenied, ErrSource,
-                  QStringLiteral("Stocks_ReadPortfolio"), false);
-    // A trade cut off mid-entry is dropped: its symbol alone is no trade.
-    else if (readWholeRecords(*bytes, g_entries, portVisit) < PortSize && !bytes->isEmpty())
-        ErrorTrap(QStringLiteral("Input past end of file"), ErrNo::InputPastEnd, ErrSource,
-                  QStringLiteral("Stocks_ReadPortfolio"), false);
+    PortArray entries = g_entries;
+    if (gate == Gate::NotDuringRun && updateRunning())
+        return Outcome::runActive();
+    if (const Outcome edited = edit(entries); !edited.done())
+        return edited;
+    if (gate == Gate::KeepTrades && updateRunning())
+        for (size_t i = 0; i < PortSize; ++i)
+            if (entries[i].Symbol != g_entries[i].Symbol)
+                return Outcome::runActive();
+    const bool changedTrades = entries != g_entries;
+    if (filing == Filing::AsFiled) {
+        g_entries = entries;
+        m_unsaved = false;
+        recount();
+        emit changed();
+        return Outcome();
+    }
+    if (!changedTrades && !m_unsaved)
+        return Outcome();
+    const PortArray before = g_entries;
+    g_entries = entries;
+    QString reason;
+    const bool written = write(&reason, filing == Filing::SaveOrKeep ? DiskSync::Renamed : DiskSync::Synced);
+    if (why)
+        *why = reason;
+    Outcome filed;
+    if (!written) {
+        filed = Outcome::notSaved(
+            QStringLiteral("Could not save %1:\r\n%2").arg(QDir::toNativeSeparators(resolvePath(portfolioPath())), reason));
+        if (filing == Filing::SaveOrUndo) {
+            g_entries = before;
+            return filed;
+        }
+        m_unsaved = true;
+    }
     recount();
-    emit changed();
+    if (changedTrades)
+        emit changed();
+    return filed;
+}
+
+Outcome Portfolio::read()
+{
+    return change(Gate::NotDuringRun, Filing::AsFiled, [](PortArray &entries) {
+        entries.fill(PortRec{});
+        const auto bytes = loadRecordFile(portfolioPath());
+        if (!bytes)
+            ErrorTrap(QStringLiteral("Permission denied"), ErrNo::PermissionDenied, ErrSource,
+                      QStringLiteral("Stocks_ReadPortfolio"), false);
+        // A trade cut off mid-entry is dropped: its symbol alone is no trade.
+        else if (readWholeRecords(*bytes, entries, portVisit) < PortSize && !bytes->isEmpty())
+            ErrorTrap(QStringLiteral("Input past end of file"), ErrNo::InputPastEnd, ErrSource,
+                      QStringLiteral("Stocks_ReadPortfolio"), false);
+        return Outcome();
+    });
 }
 
 bool Portfolio::write(QString *why, DiskSync sync)
@@ -97,91 +140,71 @@ bool Portfolio::sync(QString *why)
     return true;
 }
 
-QString Portfolio::modify(const QList<std::pair<short, PortRec>> &entries)
+Outcome Portfolio::addTrade(PortRec trade)
 {
-    // Adding or removing a trade waits for the end of an Update.
-    for (const auto &[index, trade] : entries) {
-        if (index < 0 || index >= PortSize)
-            return QString();
-        if (trade.Symbol != g_entries[size_t(index)].Symbol)
-            if (const QString refused = refusalWhileUpdating(); !refused.isEmpty())
-                return refused;
-    }
-    const PortArray before = g_entries;
-    for (const auto &[index, trade] : entries)
-        g_entries[size_t(index)] = trade;
-    QString why;
-    if (!write(&why)) {
-        g_entries = before;
-        return QStringLiteral("Could not save %1:\r\n%2")
-            .arg(QDir::toNativeSeparators(resolvePath(portfolioPath())), why);
-    }
-    recount();
-    emit changed();
-    return QString();
+    return change(Gate::NotDuringRun, Filing::SaveOrUndo, [&](PortArray &entries) {
+        const short n = FreePortIndex();
+        if (n < 0)
+            return Outcome::refused(
+                QStringLiteral("The portfolio is full: it holds 99 trades. Delete a trade to make room."));
+        if (trade.RefId <= 0)
+            trade.RefId = n;
+        entries[size_t(n)] = trade;
+        return Outcome();
+    });
 }
 
-QString Portfolio::addTrade(PortRec trade)
+Outcome Portfolio::editTrades(const QList<std::pair<short, PortRec>> &edited)
 {
-    if (const QString refused = refusalWhileUpdating(); !refused.isEmpty())
-        return refused;
-    const short n = FreePortIndex();
-    if (n < 0)
-        return QStringLiteral("The portfolio is full: it holds 99 trades. Delete a trade to make room.");
-    if (trade.RefId <= 0)
-        trade.RefId = n;
-    return modify({{n, trade}});
+    return change(Gate::KeepTrades, Filing::SaveOrUndo, [&](PortArray &entries) {
+        for (const auto &[index, trade] : edited) {
+            if (index < 0 || index >= PortSize || entries[size_t(index)].Symbol.isEmpty()
+                || entries[size_t(index)].Symbol != trade.Symbol)
+                return Outcome::gone(QStringLiteral("There is no such trade."));
+            entries[size_t(index)] = trade;
+        }
+        return Outcome();
+    });
 }
 
-QString Portfolio::editTrades(const QList<std::pair<short, PortRec>> &entries)
+Outcome Portfolio::deleteTrades(const QList<short> &removed)
 {
-    for (const auto &[index, trade] : entries)
-        if (index < 0 || index >= PortSize || g_entries[size_t(index)].Symbol.isEmpty()
-            || g_entries[size_t(index)].Symbol != trade.Symbol)
-            return QStringLiteral("There is no such trade.");
-    return modify(entries);
+    return change(Gate::KeepTrades, Filing::SaveOrUndo, [&](PortArray &entries) {
+        for (short index : removed)
+            if (index >= 0 && index < PortSize)
+                entries[size_t(index)] = PortRec{};
+        return Outcome();
+    });
 }
 
-QString Portfolio::deleteTrades(const QList<short> &entries)
+Outcome Portfolio::store(short index, const PortRec &trade)
 {
-    QList<std::pair<short, PortRec>> blank;
-    for (short index : entries)
-        blank.append({index, PortRec{}});
-    return modify(blank);
+    return change(Gate::KeepTrades, Filing::SaveOrUndo, [&](PortArray &entries) {
+        if (index >= 0 && index < PortSize)
+            entries[size_t(index)] = trade;
+        return Outcome();
+    });
 }
 
-QString Portfolio::store(short index, const PortRec &trade)
+Outcome Portfolio::clear()
 {
-    return modify({{index, trade}});
-}
-
-QString Portfolio::clear()
-{
-    if (const QString refused = refusalWhileUpdating(); !refused.isEmpty())
-        return refused;
-    QList<std::pair<short, PortRec>> blank;
-    for (short i = 0; i < PortSize; ++i)
-        blank.append({i, PortRec{}});
-    return modify(blank);
+    return change(Gate::NotDuringRun, Filing::SaveOrUndo, [](PortArray &entries) {
+        entries.fill(PortRec{});
+        return Outcome();
+    });
 }
 
 bool Portfolio::applyLastSale(const QString &symbol, const QString &lastSale, QString *why)
 {
-    bool changedAny = false;
-    for (int j = 0; j < PortSize - 1; ++j) {
-        PortRec &e = g_entries[size_t(j)];
-        if (symbol.isEmpty() || e.Symbol != symbol || e.Extra == lastSale)
-            continue;
-        e.Extra = lastSale;
-        changedAny = true;
-    }
-    if (!changedAny && !m_unsaved)
-        return true;
-    const bool written = write(why, DiskSync::Renamed);
-    m_unsaved = !written;
-    if (changedAny)
-        emit changed();
-    return written;
+    return change(Gate::KeepTrades, Filing::SaveOrKeep,
+                  [&](PortArray &entries) {
+                      for (int j = 0; j < PortSize - 1; ++j)
+                          if (!symbol.isEmpty() && entries[size_t(j)].Symbol == symbol)
+                              entries[size_t(j)].Extra = lastSale;
+                      return Outcome();
+                  },
+                  why)
+        .done();
 }
 
 void Portfolio::reset(const PortArray &entries)
@@ -202,12 +225,12 @@ void ReadPortfolio()
     portfolio().read();
 }
 
-QString UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shares, float Commission,
+Outcome UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shares, float Commission,
                        const QString &DateText, double Price, const QString &Extra, double TradeDate,
                        qint16 RefId, qint16 Index)
 {
     if (Index < 0 || Index >= PortSize)
-        return QString();
+        return Outcome();
     PortRec e = Port[size_t(Index)];
     if (!Symbol.isEmpty())
         e.Symbol = Symbol;
@@ -244,7 +267,7 @@ short FreePortIndex()
     return -1;
 }
 
-QString ClearPortfolio()
+Outcome ClearPortfolio()
 {
     return portfolio().clear();
 }
@@ -266,16 +289,6 @@ short CheckSold(qint16 Id, qint16 Shares, const QString &Symbol)
         return 0;
     const int held = Shares - sold;
     return held > 0 ? short(held) : SoldOut;
-}
-
-void resetPortfolio()
-{
-    resetPortfolio(PortArray{});
-}
-
-void resetPortfolio(const PortArray &entries)
-{
-    portfolio().reset(entries);
 }
 
 std::optional<int> tradesInDamagedPortfolio(const QByteArray &bytes)

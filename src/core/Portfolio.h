@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Outcome.h"
 #include "core/RecordFile.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -42,12 +44,13 @@ extern const short &PortCount;
 // (apart from any share count, 30,000 included).
 inline constexpr short SoldOut = -1;
 
-// The owner of the trades and of "Portfolio.dat". Every change is a method
-// that checks it and files it in one step; when the file cannot be written
-// the trades stay as they were (the Update's last sales excepted: they stay
-// in memory for the next save), and the answer says why. While an Update
-// runs, nothing adds or removes a trade (the run writes each stock's last
-// sale into its trades, by symbol). changed() says every change.
+// The owner of the trades and of "Portfolio.dat". Every change goes through
+// one private path that checks it against a running Update, applies it,
+// files it in one step and says it with changed(). When the file cannot be
+// written the trades stay as they were (the Update's last sales excepted:
+// they stay in memory for the next save), and the outcome says why. While
+// an Update runs nothing adds or removes a trade (the run writes each
+// stock's last sale into its trades, by symbol).
 class Portfolio : public QObject
 {
     Q_OBJECT
@@ -56,8 +59,9 @@ public:
     static Portfolio &instance();
 
     // "Portfolio.dat" read into the trades (created empty when missing). A
-    // short or damaged file fills them as far as it is whole.
-    void read();
+    // short or damaged file fills them as far as it is whole. Refused during
+    // an Update, whose last sales the file may not hold yet.
+    Outcome read();
     // The trades filed as they are. False, with the reason, on failure.
     bool write(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
     // Changes the file does not hold (an Update's last sales whose write failed).
@@ -66,31 +70,43 @@ public:
     bool sync(QString *why = nullptr);
 
     // A new trade into the first free entry (FreePortIndex); a trade with no
-    // reference number (0) takes its entry's as its own. "" when stored.
-    QString addTrade(PortRec trade);
+    // reference number (0) takes its entry's as its own.
+    Outcome addTrade(PortRec trade);
     // Entries rewritten (a trade edited, and the sales whose gains follow
-    // it): each must hold a trade of the same symbol. "" when stored.
-    QString editTrades(const QList<std::pair<short, PortRec>> &entries);
-    // The trades of these entries removed. "" when done.
-    QString deleteTrades(const QList<short> &entries);
-    // Entry index (0 to 100) made exactly trade, whatever it held. "" when stored.
-    QString store(short index, const PortRec &trade);
-    // Every entry emptied. "" when done.
-    QString clear();
+    // it): each must hold a trade of the same symbol.
+    Outcome editTrades(const QList<std::pair<short, PortRec>> &entries);
+    // The trades of these entries removed.
+    Outcome deleteTrades(const QList<short> &entries);
+    // Entry index (0 to 100) made exactly trade, whatever it held.
+    Outcome store(short index, const PortRec &trade);
+    // Every entry emptied.
+    Outcome clear();
     // The Update: the stock's last sale into each of its trades (0 to 99),
     // then the trades filed without waiting for the disk. False, with why,
     // when the file could not be written (the trades keep the last sale).
     bool applyLastSale(const QString &symbol, const QString &lastSale, QString *why = nullptr);
 
-    // For tests: these entries, nothing read or filed.
-    void reset(const PortArray &entries);
-
 signals:
     void changed();
 
 private:
+    friend struct OwnerReset;
     Portfolio() = default;
-    QString modify(const QList<std::pair<short, PortRec>> &entries);
+
+    enum class Gate {
+        NotDuringRun, // refused while an Update runs
+        KeepTrades,   // refused while an Update runs when it adds or removes a trade
+    };
+    enum class Filing {
+        SaveOrUndo, // filed at once; when that fails the trades stay as they were
+        SaveOrKeep, // filed without waiting for the disk; when that fails the change stays for the next save
+        AsFiled,    // the trades are what the file holds
+    };
+    // The one change path: edit applied to the trades, unless an Update
+    // runs and the gate keeps the change for its end; then filed and said.
+    Outcome change(Gate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit,
+                   QString *why = nullptr);
+    void reset(const PortArray &entries);
     bool m_unsaved = false;
     bool m_unsynced = false;
 };
@@ -107,9 +123,9 @@ void ReadPortfolio();
 // Stores the arguments that carry a value into Port(Index): texts when not
 // "", numbers and dates when above 0, Extra when its leading number is above
 // 0; the other fields keep what the entry held, so an edit passes only what
-// changed. An Index outside 0 to 100 stores nothing. "" when stored and
-// saved, else why not (the portfolio as it was).
-QString UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shares, float Commission,
+// changed. An Index outside 0 to 100 stores nothing. When the trade could
+// not be stored and saved the outcome says why (the portfolio as it was).
+Outcome UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shares, float Commission,
                        const QString &DateText, double Price, const QString &Extra, double TradeDate,
                        qint16 RefId, qint16 Index);
 
@@ -121,17 +137,13 @@ QString UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shar
 short FreePortIndex();
 
 // Empties the whole portfolio and saves it (Portfolio::clear).
-QString ClearPortfolio();
+Outcome ClearPortfolio();
 
 // Shares still held of purchase Id of symbol (which bought Shares): 0 when
 // no sale refers to it, SoldOut when the sales of that symbol referring to
 // it (every entry, 100 too) add up to Shares or more, otherwise Shares less
 // those sales. A sale counts only against a purchase of its own symbol.
 short CheckSold(qint16 Id, qint16 Shares, const QString &Symbol);
-
-// Empty portfolio, as at program start (for tests); or these entries.
-void resetPortfolio();
-void resetPortfolio(const PortArray &entries);
 
 // For the bytes of "Portfolio.dat": nullopt when they are whole (101
 // entries, perhaps with bytes behind them) or empty; otherwise the file was

@@ -1,7 +1,5 @@
 #include "core/SharedState.h"
 
-QString CurSymbol;
-QString CurType;
 QString PurchaseMode;
 QString TradeSymbol;
 double LotPrice = 0;
@@ -14,8 +12,8 @@ QString ShowVolume;
 
 void resetSharedState()
 {
-    CurSymbol.clear();
-    CurType.clear();
+    selection().chooseStock(QString());
+    selection().showSheet(QString());
     PurchaseMode.clear();
     TradeSymbol.clear();
     LotPrice = 0;

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "core/Selection.h"
+
 #include <QString>
 
-// State shared by the main window, the sheets and the dialogs.
-
-// Symbol of the selected stock ("" when none is selected).
-extern QString CurSymbol;
-// Key of the sheet now shown in the grid ("Current", "Port", "PortLog", "IT", ...).
-extern QString CurType;
+// State shared by the main window, the sheets and the dialogs. The chosen
+// stock and sheet (CurSymbol, CurType) are the selection's (Selection.h).
 
 // Purchase hand-over between the main window's menus and the trade dialogs:
 // "NewStock", "Sell" or "Edit", the symbol traded and the lot a sale closes.

@@ -37,16 +37,6 @@ QByteArray laidOutSet()
     return bytes;
 }
 
-int indexOf(const SetRecords &records, const QString &symbol)
-{
-    if (symbol.isEmpty())
-        return -1;
-    for (int i = 0; i < SetSize; ++i)
-        if (records[size_t(i)].Symbol == symbol)
-            return i;
-    return -1;
-}
-
 QStringList symbolsOf(const SetRecords &records)
 {
     QStringList symbols;
@@ -69,27 +59,58 @@ SetRecords compacted(const SetRecords &records)
     return front;
 }
 
-// The draft laid onto the records it was made from.
+// The draft laid onto the records it was listed from. A row whose record
+// no longer holds what it listed takes another record of that symbol that
+// no row has taken, else starts blank.
 SetRecords drafted(const SetRecords &base, const SetDraft &draft)
 {
+    std::bitset<SetSize> taken;
+    const auto source = [&](const SetDraft::Row &row) -> int {
+        if (row.from >= 0 && row.from < SetSize && !taken[size_t(row.from)] && !row.was.isEmpty()
+            && base[size_t(row.from)].Symbol == row.was)
+            return row.from;
+        for (int i = 0; i < SetSize && row.from >= 0; ++i)
+            if (!taken[size_t(i)] && !row.was.isEmpty() && base[size_t(i)].Symbol == row.was)
+                return i;
+        return -1;
+    };
     SetRecords records;
-    for (int i = 0; i < SetSize && i < draft.symbols.size(); ++i) {
-        const QString &symbol = draft.symbols[i];
-        if (symbol.isEmpty())
+    for (int i = 0; i < SetSize && i < draft.rows.size(); ++i) {
+        const SetDraft::Row &row = draft.rows[i];
+        if (row.symbol.isEmpty())
             continue;
         StockRec rec;
-        if (const int was = indexOf(base, symbol); was >= 0)
+        if (const int was = source(row); was >= 0) {
             rec = base[size_t(was)];
-        rec.Symbol = symbol;
-        if (const auto typed = draft.limits.constFind(symbol); typed != draft.limits.cend()) {
-            if (typed->low)
-                rec.LowTarget = *typed->low;
-            if (typed->high)
-                rec.HighTarget = *typed->high;
+            taken[size_t(was)] = true;
         }
+        rec.Symbol = row.symbol;
+        if (row.low)
+            rec.LowTarget = *row.low;
+        if (row.high)
+            rec.HighTarget = *row.high;
         records[size_t(i)] = rec;
     }
     return records;
+}
+
+// Every record of symbol changed; false when there is none.
+bool editEvery(SetRecords &records, const QString &symbol, const std::function<void(StockRec &)> &edit)
+{
+    bool found = false;
+    for (StockRec &r : records)
+        if (!symbol.isEmpty() && r.Symbol == symbol) {
+            edit(r);
+            r.Symbol = symbol; // a field edit never moves a stock
+            found = true;
+        }
+    return found;
+}
+
+QString notInSetMessage(const StockRef &stock)
+{
+    return stock.symbol + QStringLiteral(" is no longer where it was shown in the stock group ")
+           + StockSet::nameOf(stock.set) + QStringLiteral("; nothing was changed.");
 }
 
 } // namespace
@@ -116,6 +137,13 @@ QString StockSet::nameOf(short n)
     return name.isEmpty() ? valueName : name;
 }
 
+StockRef StockSet::refOf(short index) const
+{
+    if (index < 0 || index >= SetSize)
+        return StockRef{g_number, -1, QString()};
+    return StockRef{g_number, index, g_records[size_t(index)].Symbol};
+}
+
 void StockSet::recount()
 {
     g_count = 0;
@@ -134,23 +162,47 @@ void StockSet::take(const SetRecords &records)
     recount();
 }
 
-bool StockSet::refused(QString *why) const
+Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
+                         const std::function<Outcome(SetRecords &)> &edit)
 {
-    if (!updateRunning())
-        return false;
-    if (why)
-        *why = updateRunningMessage();
-    return true;
+    if (gate == Gate::NotDuringRun && updateRunning())
+        return Outcome::runActive();
+    if (n != g_number) {
+        // Another set lives in its file alone.
+        SetRecords records = readSetFile(n);
+        if (const Outcome edited = edit(records); !edited.done())
+            return edited;
+        QString why;
+        if (saveRecordFile(setFilePath(n), setFileBytes(records), &why))
+            return Outcome();
+        ErrorTrap(why, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
+        return Outcome::notSaved(setNotSavedMessage(why, n));
+    }
+    SetRecords records = g_records;
+    if (const Outcome edited = edit(records); !edited.done())
+        return edited;
+    const bool changedRecords = records != g_records;
+    if (changedRecords) {
+        take(records);
+        m_unsaved = filing != Filing::AsFiled;
+    } else if (filing == Filing::AsFiled) {
+        m_unsaved = false;
+    }
+    Outcome filed;
+    QString why;
+    if (filing == Filing::Save && (changedRecords || m_unsaved) && !save(&why))
+        filed = Outcome::notSaved(setNotSavedMessage(why));
+    if (changedRecords || filing == Filing::AsFiled)
+        emit changed(what);
+    return filed;
 }
 
-bool StockSet::read()
+Outcome StockSet::read()
 {
-    if (refused(nullptr))
-        return false;
-    take(readSetFile(g_number));
-    m_unsaved = false;
-    emit changed(Change::Stocks);
-    return true;
+    return change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled, [](SetRecords &records) {
+        records = readSetFile(g_number);
+        return Outcome();
+    });
 }
 
 bool StockSet::save(QString *why, DiskSync sync)
@@ -182,73 +234,50 @@ bool StockSet::sync(QString *why)
     return true;
 }
 
-QString StockSet::switchTo(short n)
+Outcome StockSet::switchTo(short n)
 {
-    QString why;
-    if (refused(&why))
-        return why;
+    if (updateRunning())
+        return Outcome::runActive();
     // Alert limits typed since the last save belong to the set being left:
     // when they cannot be saved, the set is not left.
-    if ((m_unsaved && !save(&why)) || !sync(&why))
-        return setNotSavedMessage(why);
-    g_number = n;
-    read();
-    return QString();
-}
-
-QString StockSet::remove(short index, const QString &symbol)
-{
     QString why;
-    if (refused(&why))
-        return why;
-    if (index < 0 || index >= SetSize || symbol.isEmpty() || g_records[size_t(index)].Symbol != symbol)
-        return QString();
-    SetRecords records = g_records;
-    records[size_t(index)] = StockRec{};
-    take(compacted(records));
-    m_unsaved = true;
-    const QString failed = save(&why) ? QString() : setNotSavedMessage(why);
-    emit changed(Change::Stocks);
-    return failed;
+    if ((m_unsaved && !save(&why)) || !sync(&why))
+        return Outcome::notSaved(setNotSavedMessage(why));
+    g_number = n;
+    return read();
 }
 
-bool StockSet::compact()
+Outcome StockSet::remove(const StockRef &stock)
 {
-    if (refused(nullptr))
-        return false;
-    const SetRecords records = compacted(g_records);
-    if (records == g_records)
-        return true;
-    take(records);
-    m_unsaved = true;
-    emit changed(Change::Stocks);
-    return true;
+    return change(stock.set, Change::Stocks, Gate::NotDuringRun, Filing::Save, [&](SetRecords &records) {
+        if (stock.index < 0 || stock.index >= SetSize || stock.symbol.isEmpty()
+            || records[size_t(stock.index)].Symbol != stock.symbol)
+            return Outcome::gone(notInSetMessage(stock));
+        records[size_t(stock.index)] = StockRec{};
+        records = compacted(records);
+        return Outcome();
+    });
 }
 
-QString StockSet::commit(short n, const SetDraft &draft)
+Outcome StockSet::compact()
 {
-    const bool current = n == g_number;
+    return change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::InMemory, [](SetRecords &records) {
+        records = compacted(records);
+        return Outcome();
+    });
+}
+
+Outcome StockSet::commit(short n, const SetDraft &draft)
+{
+    // Only a draft that adds, moves or removes stocks waits for a run's end.
     const SetRecords base = recordsOf(n);
     const SetRecords records = drafted(base, draft);
-    QString why;
-    const bool moved = symbolsOf(records) != symbolsOf(base);
-    if (moved && refused(&why))
-        return why;
-    if (!current) {
-        if (saveRecordFile(setFilePath(n), setFileBytes(records), &why))
-            return QString();
-        ErrorTrap(why, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
-        return setNotSavedMessage(why, n);
-    }
-    const bool changedRecords = records != g_records;
-    if (changedRecords) {
-        take(records);
-        m_unsaved = true;
-    }
-    const QString failed = save(&why) ? QString() : setNotSavedMessage(why);
-    if (changedRecords)
-        emit changed(moved ? Change::Stocks : Change::Fields);
-    return failed;
+    const Gate gate = symbolsOf(records) != symbolsOf(base) ? Gate::NotDuringRun : Gate::Always;
+    const bool moved = gate == Gate::NotDuringRun;
+    return change(n, moved ? Change::Stocks : Change::Fields, gate, Filing::Save, [&](SetRecords &now) {
+        now = drafted(now, draft);
+        return Outcome();
+    });
 }
 
 bool StockSet::rename(short n, const QString &name)
@@ -259,35 +288,28 @@ bool StockSet::rename(short n, const QString &name)
     return true;
 }
 
-bool StockSet::edit(const QString &symbol, const std::function<void(StockRec &)> &change)
-{
-    const int i = indexOf(g_records, symbol);
-    if (i < 0)
-        return false;
-    StockRec rec = g_records[size_t(i)];
-    change(rec);
-    rec.Symbol = symbol; // a field edit never moves a stock
-    if (!(rec == g_records[size_t(i)])) {
-        g_records[size_t(i)] = rec;
-        g_laidOutValid[size_t(i)] = false;
-        m_unsaved = true;
-        emit changed(Change::Fields);
-    }
-    return true;
-}
-
 bool StockSet::applyQuote(const QString &symbol, const QuoteFields &fields)
 {
-    return edit(symbol, [&](StockRec &r) {
+    return quote(symbol, [&](StockRec &r) {
         for (const auto &[field, text] : fields)
             if (field != &StockRec::Symbol)
                 r.*field = text;
     });
 }
 
+bool StockSet::quote(const QString &symbol, const std::function<void(StockRec &)> &edit)
+{
+    const bool found = change(g_number, Change::Fields, Gate::Always, Filing::InMemory, [&](SetRecords &records) {
+                           return editEvery(records, symbol, edit) ? Outcome() : Outcome::gone(QString());
+                       }).done();
+    if (found)
+        emit quoted(symbol);
+    return found;
+}
+
 bool StockSet::clearQuote(const QString &symbol)
 {
-    return edit(symbol, [](StockRec &r) {
+    return quote(symbol, [](StockRec &r) {
         const QString zero = QStringLiteral("0");
         for (QString *f : {&r.LastSale, &r.PctChange, &r.Change, &r.DayHigh, &r.DayLow, &r.Volume, &r.Ask, &r.Bid,
                            &r.LastTradeSize, &r.PERatio, &r.DivPerShare, &r.Open, &r.PrevClose, &r.High52, &r.Low52,
@@ -306,21 +328,26 @@ bool StockSet::clearQuote(const QString &symbol)
 
 bool StockSet::setRating(const QString &symbol, float rating)
 {
-    return edit(symbol, [rating](StockRec &r) { r.Rating = rating; });
+    return change(g_number, Change::Fields, Gate::Always, Filing::InMemory, [&](SetRecords &records) {
+               return editEvery(records, symbol, [rating](StockRec &r) { r.Rating = rating; }) ? Outcome()
+                                                                                              : Outcome::gone(QString());
+           })
+        .done();
 }
 
-QString StockSet::setLimits(const QString &symbol, std::optional<float> low, std::optional<float> high)
+Outcome StockSet::setLimits(const StockRef &stock, std::optional<float> low, std::optional<float> high)
 {
-    const bool found = edit(symbol, [&](StockRec &r) {
+    return change(stock.set, Change::Fields, Gate::Always, Filing::Save, [&](SetRecords &records) {
+        if (stock.index < 0 || stock.index >= SetSize || stock.symbol.isEmpty()
+            || records[size_t(stock.index)].Symbol != stock.symbol)
+            return Outcome::gone(notInSetMessage(stock));
+        StockRec &r = records[size_t(stock.index)];
         if (low)
             r.LowTarget = *low;
         if (high)
             r.HighTarget = *high;
+        return Outcome();
     });
-    if (!found)
-        return symbol + QStringLiteral(" is not in the stock group shown now; its alerts were not stored.");
-    QString why;
-    return save(&why) ? QString() : setNotSavedMessage(why);
 }
 
 void StockSet::reset(const SetRecords &records, short number)

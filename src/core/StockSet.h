@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Outcome.h"
 #include "core/RecordFile.h"
 #include "core/Stocks.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -15,29 +15,44 @@
 
 // The owner of the current stock set. Its records, their count, the set's
 // number and name are read everywhere through the views Sets, SetCount and
-// CurSetNo (Stocks.h), and change only here: every change is a method that
-// checks it, files it where it files, and says it with changed().
+// CurSetNo (Stocks.h), and change only here: every change goes through one
+// private path that checks it against a running Update, applies it, files
+// it where it files, and says it with changed().
 //
-// While an Update runs its fetches apply quotes to the records by symbol,
-// so nothing may add, move or remove a record then, nor put another set in
-// their place: those methods refuse with the "Update running" message.
-// Fields of a record (quotes, the rating, alert limits) change at any time,
-// always by the stock's symbol, so a stock that has left the set meanwhile
-// gets nothing and no other record is touched.
+// A record is addressed by its place in its set, with the symbol it held as
+// a check (StockRef): a set may list a symbol twice, and the two records
+// stay two. While an Update runs its fetches apply quotes to the records by
+// symbol, so nothing may add, move or remove a record then, nor put another
+// set in their place: those changes answer Outcome::RunActive. Fields of a
+// record (quotes, the rating, alert limits) change at any time.
 
 // Quote fields as a page gave them: only the fields the page held.
 using QuoteFields = QList<std::pair<QString StockRec::*, QString>>;
 
-// What the set editor hands over: the stocks listed, in order, and the
-// alert limits typed for them (a limit left out keeps its stored value).
+// One record of one set, as an action found it when it started.
+struct StockRef
+{
+    short set = -1;   // the set's number
+    short index = -1; // the record's place in it
+    QString symbol;   // what the record held then
+
+    bool operator==(const StockRef &) const = default;
+};
+
+// What the set editor hands over: the stocks listed, in order. Each row
+// names the record it was listed from (with its symbol then), so a stock
+// keeps its record wherever it moves, and the alert limits typed for it
+// (a limit left out keeps its stored value).
 struct SetDraft
 {
-    struct Limits
+    struct Row
     {
+        QString symbol;
+        short from = -1; // the record of the set it came from; -1 a new stock
+        QString was;     // that record's symbol when it was listed
         std::optional<float> low, high;
     };
-    QStringList symbols;
-    QHash<QString, Limits> limits;
+    QList<Row> rows;
 };
 
 class StockSet : public QObject
@@ -60,11 +75,13 @@ public:
     // The name of set n ("Group<n>" when it has none of its own).
     static QString nameOf(short n);
     QString name() const { return nameOf(CurSetNo); }
+    // Record index of the current set as a reference (its symbol now).
+    StockRef refOf(short index) const;
 
     // The current set's file read into the records (created empty when
     // missing). A short or damaged file fills them as far as it is whole.
-    // False during an Update, which applies its quotes to the records.
-    bool read();
+    // Refused during an Update, which applies its quotes to the records.
+    Outcome read();
     // The records filed whole in the current set's file, through a file
     // put in place in one step. False, with the reason, when that failed:
     // the file is as it was and the records keep the change.
@@ -76,55 +93,67 @@ public:
     // that failed.
     bool sync(QString *why = nullptr);
 
-    // Makes set n current, its file read. "" when done, else what the user
-    // is told (an Update runs).
-    QString switchTo(short n);
-    // Removes the stock of record index (it must still hold symbol), moves
-    // the stocks after it up and saves. "" when done, else what the user is
-    // told: an Update runs (nothing changed), or the file could not be
-    // written (the set in memory goes on without the stock).
-    QString remove(short index, const QString &symbol);
+    // Makes set n current, its file read. Alert limits not yet filed are
+    // saved first; when they cannot be, the set is not left.
+    Outcome switchTo(short n);
+    // Removes the stock's record (it must still be there), moves the stocks
+    // after it up and saves. When the file could not be written the set in
+    // memory goes on without the stock.
+    Outcome remove(const StockRef &stock);
     // Moves the stocks whose symbol has two characters or more to the front
-    // in their order and drops the rest; not saved. False during an Update.
-    bool compact();
-    // Stores the draft as set n: each listed stock keeps its record wherever
-    // it moves (quotes and limits), a new one starts blank, the typed limits
-    // go to their stocks; then set n's file is written. "" when done, else
-    // what the user is told: an Update runs and the draft adds, moves or
-    // removes stocks (nothing stored), or the file could not be written
-    // (the current set in memory keeps the draft).
-    QString commit(short n, const SetDraft &draft);
+    // in their order and drops the rest; not saved.
+    Outcome compact();
+    // Stores the draft as set n: each row takes the record it was listed
+    // from (quotes and limits) wherever it moves, a new stock starts blank,
+    // the typed limits go to their rows; then set n's file is written.
+    // During an Update a draft that adds, moves or removes stocks is
+    // refused. When the file could not be written the current set in
+    // memory keeps the draft.
+    Outcome commit(short n, const SetDraft &draft);
     // Stores the name of set n. False when the setting could not be written.
     bool rename(short n, const QString &name);
 
-    // The fields the page gave, into the record of symbol; false (nothing
+    // The fields the page gave, into every record of symbol; false (nothing
     // changed) when the set holds no such stock. Not saved.
     bool applyQuote(const QString &symbol, const QuoteFields &fields);
-    // The quote of symbol's record marked as unknown ("No Current Stock",
-    // every price "0"); its rating and alert limits stay. Not saved.
+    // The quote of symbol's records marked as unknown ("No Current Stock",
+    // every price "0"); their ratings and alert limits stay. Not saved.
     bool clearQuote(const QString &symbol);
-    // The analysts' rating of symbol's record. Not saved.
+    // The analysts' rating of symbol's records. Not saved.
     bool setRating(const QString &symbol, float rating);
-    // The alert limits of symbol's record (a limit not given keeps its
-    // value), then the set saved. "" when stored and saved; otherwise what
-    // the user is told: the stock is not in the set (nothing changed), or
-    // the file could not be written (the limits are kept in memory, and
-    // the next save files them).
-    QString setLimits(const QString &symbol, std::optional<float> low, std::optional<float> high);
-
-    // For tests: the given records as set number, nothing read or filed.
-    void reset(const SetRecords &records, short number);
+    // The alert limits of the stock's record (a limit not given keeps its
+    // value), then its set saved: the current set, or another set's file.
+    // Gone when the record no longer holds the stock (nothing changed);
+    // NotSaved when the file could not be written (the current set keeps
+    // the limits in memory, and its next save files them).
+    Outcome setLimits(const StockRef &stock, std::optional<float> low, std::optional<float> high);
 
 signals:
     void changed(StockSet::Change what);
+    // A quote came for symbol's records (applyQuote, clearQuote): after
+    // changed(Fields), so that views show it where it stands.
+    void quoted(const QString &symbol);
 
 private:
+    friend struct OwnerReset;
     StockSet() = default;
+
+    enum class Gate { Always, NotDuringRun };
+    enum class Filing {
+        InMemory, // kept in memory, filed by the next save
+        Save,     // filed at once
+        AsFiled,  // the records are what the file holds
+    };
+    // The one change path: edit applied to set n's records (the current
+    // set's in memory, another set's file), unless an Update runs and the
+    // gate keeps the change for its end; then filed and said.
+    Outcome change(short n, Change what, Gate gate, Filing filing,
+                   const std::function<Outcome(SetRecords &)> &edit);
+    // A quote's edit applied to every record of symbol, and said.
+    bool quote(const QString &symbol, const std::function<void(StockRec &)> &edit);
     void recount();
     void take(const SetRecords &records);
-    // change applied to the record of symbol; false when there is none.
-    bool edit(const QString &symbol, const std::function<void(StockRec &)> &change);
-    bool refused(QString *why) const;
+    void reset(const SetRecords &records, short number);
 
     bool m_unsaved = false;
     bool m_unsynced = false;

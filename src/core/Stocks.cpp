@@ -192,15 +192,3 @@ void ReadUS()
 {
     readFile(DataDir + QStringLiteral("\\US.dat"), US, usVisit, QStringLiteral("Stocks_ReadUS"));
 }
-
-void resetStocks()
-{
-    resetStocks(SetRecords{});
-    US.fill(USRec{});
-    FoundIndex = 0;
-}
-
-void resetStocks(const SetRecords &records, short number)
-{
-    stockSet().reset(records, number);
-}

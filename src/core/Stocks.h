@@ -160,8 +160,3 @@ void stockFields(R &r, F &&f)
     f(r.HighTarget);
     f(r.Reserved25);
 }
-
-// Blank set, US table and counters, as at program start (for tests); with
-// records, those as set number, nothing read or filed.
-void resetStocks();
-void resetStocks(const SetRecords &records, short number = 0);

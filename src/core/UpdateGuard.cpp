@@ -22,11 +22,6 @@ QString updateRunningMessage()
                           "when it has ended (or press Stop).");
 }
 
-QString refusalWhileUpdating()
-{
-    return g_updateRunning ? updateRunningMessage() : QString();
-}
-
 bool refusedWhileUpdating()
 {
     if (!g_updateRunning)
@@ -35,12 +30,13 @@ bool refusedWhileUpdating()
     return true;
 }
 
-void sayFailure(const QString &failed, const QString &title, const QString &more)
+void sayFailure(const Outcome &outcome, const QString &title, const QString &more)
 {
-    if (failed.isEmpty())
+    switch (outcome.kind()) {
+    case Outcome::Done: return;
+    case Outcome::RunActive:
+        MsgBox(outcome.why(), Msg::OKOnly + Msg::Information, QString::fromLatin1(UpdateRunningTitle));
         return;
-    if (failed == updateRunningMessage())
-        MsgBox(failed, Msg::OKOnly + Msg::Information, QString::fromLatin1(UpdateRunningTitle));
-    else
-        MsgBox(failed + more, Msg::OKOnly + Msg::Exclamation, title);
+    default: MsgBox(outcome.why() + more, Msg::OKOnly + Msg::Exclamation, title); return;
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <QString>
 
 // While a batch Update runs, its fetches write each stock's quote into the
@@ -17,13 +19,10 @@ bool updateRunning();
 QString updateRunningMessage();
 inline constexpr const char *UpdateRunningTitle = "Update running";
 
-// "" when no run is under way; otherwise the message above, for callers
-// that report failures as text.
-QString refusalWhileUpdating();
 // When a run is under way, tells the user so in a box and answers true:
 // the caller then changes nothing.
 bool refusedWhileUpdating();
-// Tells the user what an owner of the records answered ("" says nothing):
-// a change that waits for the run's end in the "Update running" box, any
-// other failure as a warning under title, with more after it.
-void sayFailure(const QString &failed, const QString &title, const QString &more = QString());
+// Tells the user what an owner of the records answered (done says
+// nothing): a change that waits for the run's end in the "Update running"
+// box, any other failure as a warning under title, with more after it.
+void sayFailure(const Outcome &outcome, const QString &title, const QString &more = QString());

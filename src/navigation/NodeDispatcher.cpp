@@ -231,7 +231,7 @@ FlexGrid *mainGrid()
 // its row in the price sheet. True when the click needs nothing more.
 bool clickStock(const TreeModel &tree, int index, NavigationHost &host)
 {
-    host.SelectSymbol(tree.Text(index), false);
+    host.SelectSymbol(tree.Text(index), stockRecordOf(tree, index), false);
     if (CurType == QLatin1String("Profile")) {
         FG_Profile();
         return false;
@@ -248,13 +248,13 @@ void clickLeaf(const TreeModel &tree, int index, NavigationHost &host)
 {
     const QString text = tree.Text(index);
     if (const auto sheet = sheetLeaves().constFind(text); sheet != sheetLeaves().constEnd()) {
-        host.SelectSymbol(tree.Text(tree.Parent(index)), false);
+        host.SelectSymbol(tree.Text(tree.Parent(index)), stockRecordOf(tree, tree.Parent(index)), false);
         (*sheet)();
         return;
     }
     if (text == QLatin1String("Technical Graphs") || text == QLatin1String("Charts")) {
         if (const int stock = stockNodeOf(tree, index))
-            host.SelectSymbol(tree.Text(stock));
+            host.SelectSymbol(tree.Text(stock), stockRecordOf(tree, stock));
         if (text == QLatin1String("Charts")) {
             ShowBigChart();
             DoEvents();
@@ -266,7 +266,7 @@ void clickLeaf(const TreeModel &tree, int index, NavigationHost &host)
     if (const auto link = linkLeaves().constFind(text); link != linkLeaves().constEnd()) {
         // The page is the one of the stock whose subtree holds the leaf.
         if (const int stock = stockNodeOf(tree, index))
-            host.SelectSymbol(tree.Text(stock));
+            host.SelectSymbol(tree.Text(stock), stockRecordOf(tree, stock));
         link->opener(link->index);
     }
 }
@@ -277,6 +277,15 @@ bool isStockNode(const TreeModel &tree, int index)
 {
     return tree.isNode(index) && tree.Image(index) == StockNodeImage
            && tree.Key(index).startsWith(QLatin1String("ID"));
+}
+
+short stockRecordOf(const TreeModel &tree, int index)
+{
+    if (!isStockNode(tree, index))
+        return -1;
+    bool ok = false;
+    const int record = tree.Key(index).mid(2).toInt(&ok);
+    return ok && record >= 0 && record < SetSize ? short(record) : short(-1);
 }
 
 int stockNodeOf(const TreeModel &tree, int index)

@@ -22,11 +22,12 @@ class NavigationHost
 {
 public:
     virtual ~NavigationHost() = default;
-    // Makes the symbol the current stock (CurSymbol) and shows it at the
-    // top of the symbol column. The sheet on screen follows the stock
-    // (its row in the price sheet, its own page of a stock's sheet) unless
-    // the caller shows another sheet itself (withSheet false).
-    virtual void SelectSymbol(const QString &symbol, bool withSheet = true) = 0;
+    // Makes the stock of record (the symbol's first record when the tree
+    // was built from other records) the chosen one and shows it at the top
+    // of the symbol column. The sheet on screen follows the stock (its row
+    // in the price sheet, its own page of a stock's sheet) unless the
+    // caller shows another sheet itself (withSheet false).
+    virtual void SelectSymbol(const QString &symbol, short record, bool withSheet = true) = 0;
 };
 
 // Runs the action of node index. Never throws.
@@ -42,6 +43,9 @@ bool selectPriceRow(FlexGrid &grid, const QString &name);
 // belongs to: the node itself or its nearest such ancestor; 0 for none.
 int stockNodeOf(const TreeModel &tree, int index);
 bool isStockNode(const TreeModel &tree, int index);
+// The record a stock node stands for ("ID" and the record's number); -1
+// for any other node.
+short stockRecordOf(const TreeModel &tree, int index);
 
 // Back to the start-up state (for tests).
 void resetNavigation();

@@ -167,7 +167,7 @@ const QList<Variant> HoldingWidths = {9, 10, 6, 8, 6, 13, 13, 10, 10, 12, 0};
 
 void FG_Portfolio_All()
 {
-    CurType = QStringLiteral("Port");
+    selection().showSheet(QStringLiteral("Port"));
     SheetTarget target;
     FlexGrid *grid = target.grid();
     if (!grid)
@@ -218,7 +218,7 @@ void FG_Portfolio_All()
 
 void FG_PortfolioLog()
 {
-    CurType = QStringLiteral("PortLog");
+    selection().showSheet(QStringLiteral("PortLog"));
     SheetTarget target;
     FlexGrid *grid = target.grid();
     if (!grid)
@@ -265,7 +265,7 @@ void FG_PortfolioLog()
 
 void FG_Portfolio_Selected(const QString &symbol)
 {
-    CurType = QStringLiteral("PortSelected");
+    selection().showSheet(QStringLiteral("PortSelected"));
     // Drawn in the main grid: this sheet has no zoom.
     MainWindow *window = mainWindow();
     FlexGrid *grid = window ? window->mainGrid() : nullptr;

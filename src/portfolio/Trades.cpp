@@ -122,14 +122,14 @@ double realizedGain(const PortRec &sale, const PortRec &purchase)
 }
 
 // What the owner answered; when the file could not be written, nothing was changed.
-QString said(const QString &failed)
+Outcome said(const Outcome &outcome)
 {
-    return failed.isEmpty() || failed == updateRunningMessage() ? failed
-                                                                  : failed + QStringLiteral("\r\n\r\nNothing was changed.");
+    return outcome.kind() == Outcome::NotSaved ? outcome.followedBy(QStringLiteral("\r\n\r\nNothing was changed."))
+                                               : outcome;
 }
 
 // A new trade in the first free entry; ref < 0 makes it its own reference.
-QString store(const QString &symbol, const QString &extra, const QString &action, const QString &date, qint16 shares,
+Outcome store(const QString &symbol, const QString &extra, const QString &action, const QString &date, qint16 shares,
               float price, float commission, qint16 ref)
 {
     PortRec e;
@@ -154,20 +154,28 @@ bool parsed(const TradeFields &f, QString *date, qint16 *shares, float *price, f
            && amount(f.price, "Price", false, price, why) && amount(f.commission, "Commission", true, commission, why);
 }
 
-QString sellLimit(int held)
+Outcome sellLimit(int held)
 {
-    return QStringLiteral("You can not sell more then buying.\r\nPlease sell less then %1 shares.").arg(held);
+    return Outcome::refused(
+        QStringLiteral("You can not sell more then buying.\r\nPlease sell less then %1 shares.").arg(held));
+}
+
+bool sameTrade(PortRec a, const PortRec &b)
+{
+    // The last sale an Update writes into a trade is not the trade.
+    a.Extra = b.Extra;
+    return a == b;
 }
 
 } // namespace
 
-QString BuyStock(const QString &symbol, const TradeFields &f, const QString &extra)
+Outcome BuyStock(const QString &symbol, const TradeFields &f, const QString &extra)
 {
     QString date, why;
     qint16 shares = 0;
     float price = 0, commission = 0;
     if (!parsed(f, &date, &shares, &price, &commission, &why))
-        return why;
+        return Outcome::refused(why);
     return store(symbol, extra, QStringLiteral("Buy"), date, shares, price, commission, -1);
 }
 
@@ -199,16 +207,16 @@ int SharesHeld(const QString &symbol, qint16 lotRef)
     return held == SoldOut ? 0 : (held > 0 ? held : std::max<int>(0, Port[lot].Shares));
 }
 
-QString Sell(const QString &symbol, qint16 lotRef, const TradeFields &f, const QString &extra)
+Outcome Sell(const QString &symbol, qint16 lotRef, const TradeFields &f, const QString &extra)
 {
     QString date, why;
     qint16 shares = 0;
     float price = 0, commission = 0;
     if (!parsed(f, &date, &shares, &price, &commission, &why))
-        return why;
+        return Outcome::refused(why);
     const int held = SharesHeld(symbol, lotRef);
     if (held <= 0)
-        return QStringLiteral("Nothing of this purchase is held any more.");
+        return Outcome::gone(QStringLiteral("Nothing of this purchase is held any more."));
     if (shares > held)
         return sellLimit(held);
     return store(symbol, extra, QStringLiteral("Sell"), date, shares, price, commission, lotRef);
@@ -230,22 +238,20 @@ TradeFields EditFields(qint16 index)
     return {e.DateText, QString::number(e.Shares), singleText(e.Price), singleText(e.Commission)};
 }
 
-QString EditTransaction(qint16 index, const TradeFields &f)
+Outcome EditTransaction(qint16 index, const PortRec &opened, const TradeFields &f)
 {
-    if (index < 0 || index >= PortSize || Port[index].Symbol.isEmpty())
-        return QStringLiteral("There is no such trade.");
+    if (index < 0 || index >= PortSize || Port[index].Symbol.isEmpty() || !sameTrade(Port[index], opened))
+        return Outcome::gone(QStringLiteral("This trade is no longer in the portfolio as it was shown; nothing was "
+                                            "stored."));
     const TradeFields shown = EditFields(index);
     PortRec e = Port[index];
     QString why;
     // Only what the user changed is read; the rest stays byte for byte.
-    if (f.date != shown.date && !dateText(f.date, &e.DateText, &why))
-        return why;
-    if (f.shares != shown.shares && !shareCount(f.shares, &e.Shares, &why))
-        return why;
-    if (f.price != shown.price && !amount(f.price, "Price", false, &e.Price, &why))
-        return why;
-    if (f.commission != shown.commission && !amount(f.commission, "Commission", true, &e.Commission, &why))
-        return why;
+    if ((f.date != shown.date && !dateText(f.date, &e.DateText, &why))
+        || (f.shares != shown.shares && !shareCount(f.shares, &e.Shares, &why))
+        || (f.price != shown.price && !amount(f.price, "Price", false, &e.Price, &why))
+        || (f.commission != shown.commission && !amount(f.commission, "Commission", true, &e.Commission, &why)))
+        return Outcome::refused(why);
 
     const PortRec &was = Port[index];
     const QList<int> sales = SalesOf(index);
@@ -254,9 +260,9 @@ QString EditTransaction(qint16 index, const TradeFields &f)
         for (int s : sales)
             sold += Port[s].Shares;
         if (e.Shares < was.Shares && e.Shares < sold)
-            return QStringLiteral("Quantity: %1 shares of this purchase are sold.\r\n"
-                                  "It can not hold fewer than %1 shares.")
-                .arg(sold);
+            return Outcome::refused(QStringLiteral("Quantity: %1 shares of this purchase are sold.\r\n"
+                                                   "It can not hold fewer than %1 shares.")
+                                        .arg(sold));
     } else if (isSell(e)) {
         const int lot = PurchaseSlot(e.Symbol, e.RefId);
         if (lot >= 0 && e.Shares > was.Shares) {
@@ -287,10 +293,10 @@ QString EditTransaction(qint16 index, const TradeFields &f)
     return said(portfolio().editTrades(entries));
 }
 
-QString DeleteTrade(qint16 index)
+Outcome DeleteTrade(qint16 index)
 {
     if (index < 0 || index >= PortSize || Port[index].Symbol.isEmpty())
-        return QString();
+        return Outcome();
     QList<short> entries;
     for (int s : SalesOf(index))
         entries << short(s);

@@ -8,9 +8,10 @@
 #include <optional>
 
 // Recording trades into the portfolio, as the purchase dialog does on OK.
-// Each answers "" when it stored the trade, else why it did not: a field
+// Each answers whether it stored the trade, else why it did not: a field
 // that holds no valid entry (the message names it), a sale larger than its
-// purchase holds, a full portfolio, or a file that could not be written.
+// purchase holds, a full portfolio, a trade that is no longer there, an
+// Update that runs, or a file that could not be written.
 // Whatever the reason, the portfolio in memory and on disk stays as it was,
 // so the same OK can be tried again without storing the trade twice.
 
@@ -24,7 +25,7 @@ struct TradeFields
 
 // A purchase of symbol into the first free entry; its reference number is
 // that entry. extra is the stock's market price text.
-QString BuyStock(const QString &symbol, const TradeFields &f, const QString &extra);
+Outcome BuyStock(const QString &symbol, const TradeFields &f, const QString &extra);
 
 // The entry of the purchase of symbol whose reference number is ref; -1
 // when the portfolio holds none.
@@ -39,7 +40,7 @@ int SharesHeld(const QString &symbol, qint16 lotRef);
 
 // A sale of shares of symbol's purchase lotRef: never more than the lot
 // still holds. Its realized gain goes into the record's gain field.
-QString Sell(const QString &symbol, qint16 lotRef, const TradeFields &f, const QString &extra);
+Outcome Sell(const QString &symbol, qint16 lotRef, const TradeFields &f, const QString &extra);
 
 // A sale's realized gain, signed, to the cent: its proceeds less its
 // commission, less what the shares sold cost (their purchase price and
@@ -51,14 +52,15 @@ std::optional<double> SaleGain(const PortRec &sale);
 // and the numbers as their shortest exact texts.
 TradeFields EditFields(qint16 index);
 
-// Rewrites entry index with what the user typed. A field still reading as
+// Rewrites entry index, which must still hold the trade opened (its last
+// sale aside), with what the user typed. A field still reading as
 // EditFields shows it keeps its stored value exactly; a changed one must be
 // a valid entry. A purchase keeps at least the shares sold from it and a
 // sale at most what its purchase holds besides. The gains of the sales
 // concerned follow a changed price, quantity or commission.
-QString EditTransaction(qint16 index, const TradeFields &f);
+Outcome EditTransaction(qint16 index, const PortRec &opened, const TradeFields &f);
 
 // Removes trade index (0 to 100) and saves the portfolio. A purchase goes
 // with the sales made from it, which would otherwise point at nothing;
 // nothing else changes.
-QString DeleteTrade(qint16 index);
+Outcome DeleteTrade(qint16 index);

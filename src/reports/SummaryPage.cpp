@@ -56,7 +56,7 @@ QString Summery::orElse(const std::function<QString()> &build, const QString &fa
 QString Summery::cachePage(const QString &doing, const QString &suffix, bool events) const
 {
     say(doing);
-    const QString page = cachedPage(CurSymbol + suffix);
+    const QString page = cachedPage(m_symbol + suffix);
     if (events)
         DoEvents();
     return page;
@@ -94,8 +94,8 @@ bool Summery::GanarateHTML(quint8 Pr, quint8 AR, quint8 LP, quint8 HAbs, quint8 
                            quint8 Puts, quint8 QR, quint8 SI)
 {
     HourglassPointer busy;
-    const QString file = reportPath(QStringLiteral("Summary\\") + CurSymbol + QStringLiteral(".htm"));
-    const QString name = GetDisplayName();
+    const QString file = reportPath(QStringLiteral("Summary\\") + m_symbol + QStringLiteral(".htm"));
+    const QString name = DisplayNameOf(m_symbol);
     QString page = QStringLiteral("<HTML><HEAD><TITLE>") + name +
                    QStringLiteral(R"( Summary</TITLE></HEAD><BODY BGCOLOR="#ffffff">)") + LB +
                    QStringLiteral(R"(<P><CENTER><B><U><FONT SIZE="+3" FACE="Times New Roman">)") + name +
@@ -168,7 +168,7 @@ QVariant Summery::TablePrice()
     // The selected stock's own record, whatever the last lookup found.
     const StockRec *r = nullptr;
     for (const StockRec &s : Sets)
-        if (!CurSymbol.isEmpty() && s.Symbol == CurSymbol) {
+        if (!m_symbol.isEmpty() && s.Symbol == m_symbol) {
             r = &s;
             break;
         }
@@ -195,7 +195,7 @@ QVariant Summery::TablePrice()
 QString Summery::S_PR()
 {
     say(QStringLiteral("Processing stock profile report, please wait.."));
-    const std::optional<QString> whole = readLatin1File(DataDir + QStringLiteral("\\Cache\\DataSheet\\") + CurSymbol + QStringLiteral("_P.Sh"));
+    const std::optional<QString> whole = readLatin1File(DataDir + QStringLiteral("\\Cache\\DataSheet\\") + m_symbol + QStringLiteral("_P.Sh"));
     DoEvents();
     if (!whole)
         return QStringLiteral("No Data Available.");
@@ -218,14 +218,14 @@ QString Summery::S_Chart()
     // program can reach the network.
     if (RasConnected() >= 1)
         return QStringLiteral(R"(<img border="0" src="http://)") + siteHost(Site::ChartImages) + QStringLiteral("/c/3m/") +
-               CurSymbol.left(1).toLower() + QLatin1Char('/') + CurSymbol + QStringLiteral(R"(.gif">)");
-    return QStringLiteral("<FONT Size=-2>Connect to the Internet to view ") + CurSymbol + QStringLiteral(" chart</FONT>");
+               m_symbol.left(1).toLower() + QLatin1Char('/') + m_symbol + QStringLiteral(R"(.gif">)");
+    return QStringLiteral("<FONT Size=-2>Connect to the Internet to view ") + m_symbol + QStringLiteral(" chart</FONT>");
 }
 
 QString Summery::S_AR()
 {
     // Halves go to the even number: 2.5 is drawn as 2.
-    const int r = int(std::nearbyint(double(GetRating(CurSymbol))));
+    const int r = int(std::nearbyint(double(GetRating(m_symbol))));
     if (r == 0)
         return QString();
     const int p = qRound(((100.0 - 650.0 / 100) * (5 - r) + (250.0 / 100) * r) / 4);

@@ -9,12 +9,16 @@
 // from the stock's cached pages, each section switched by its flag (1 on).
 // Written under "<DataDir>\Cache\Reports\Summary" and opened in the browser.
 //
-// Every section builder reads one cached page of CurSymbol, says what it is
-// doing through `progress`, and returns its text; a page or marker that is
+// The page is of the stock it was made for: every section builder reads
+// one cached page of that stock, says what it is doing through `progress`,
+// and returns its text; a page or marker that is
 // missing gives an empty section or a no-data line, never a failed page.
 class Summery
 {
 public:
+    // The summary of symbol, whatever stock is chosen while it is built.
+    explicit Summery(const QString &symbol) : m_symbol(symbol) {}
+
     // Writes and opens the page. False, after saying so, when the page could
     // not be written (nothing is opened then).
     bool GanarateHTML(quint8 Pr, quint8 AR, quint8 LP, quint8 HAbs, quint8 Ais, quint8 Eg, quint8 EH, quint8 EE,
@@ -69,7 +73,7 @@ private:
     static qsizetype need(const QString &text, const QString &what, qsizetype start = 1);
     // The builder's text, or `failed` when a marker was missing.
     static QString orElse(const std::function<QString()> &build, const QString &failed);
-    // Says `doing`, reads CurSymbol's cached page and lets events run.
+    // Says `doing`, reads the stock's cached page and lets events run.
     QString cachePage(const QString &doing, const QString &suffix, bool events = true) const;
 
     // A section's rows: each source row appends the buffer (its cells)
@@ -87,4 +91,6 @@ private:
     static QString headingRow(const QStringList &cells, const QString &open = QStringLiteral("<TR>"));
 
     void say(const QString &text) const;
+
+    const QString m_symbol;
 };

@@ -208,7 +208,10 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
     FailedStores.clear();
     FailedSaves.clear();
 
-    if (UpdateSelectedOnly && CurSymbol.isEmpty()) {
+    // A run for the selected stock covers the stock selected now, to its end.
+    RunStock = UpdateSelectedOnly ? CurSymbol : QString();
+    const auto forgetStock = qScopeGuard([] { RunStock.clear(); });
+    if (UpdateSelectedOnly && RunStock.isEmpty()) {
         MsgBox(QStringLiteral("You have to select one stock."), Msg::OKOnly + Msg::Information,
                QStringLiteral("Select stock and try again"));
         closingSteps(view);

@@ -1,13 +1,11 @@
 #include "retrieval/PriceFetch.h"
 
-#include "core/MainWindow.h"
 #include "core/PlainTicker.h"
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
 #include "core/StockSet.h"
 #include "core/VbString.h"
-#include "platform/FlexGrid.h"
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
 #include "retrieval/FetchHelpers.h"
@@ -33,9 +31,9 @@ void walkRecords(const std::function<void(QString)> &step)
 {
     if (StopFlag)
         return;
-    if (UpdateSelectedOnly) {
-        const QString symbol = CurSymbol;
-        if (symbol.isEmpty() || findRecord(symbol) < 0) {
+    if (!RunStock.isEmpty()) {
+        const QString symbol = RunStock;
+        if (findRecord(symbol) < 0) {
             showCaption(BaseCaption + QStringLiteral("    ") + symbol +
                         QStringLiteral(" is not in the current stock set"));
             return;
@@ -69,30 +67,6 @@ bool fetchable(const QString &symbol)
     return symbol.size() >= 2 && isPlainTicker(symbol);
 }
 
-// The price sheet redrawn and the row of the company just updated
-// selected, scrolled into view when it lies outside the top seven rows.
-void showUpdatedRow(const QString &name)
-{
-    MainWindow *w = mainWindow();
-    if (!w)
-        return;
-    w->FG_Current();
-    FlexGrid *grid = w->mainGrid();
-    if (!grid || name.isEmpty())
-        return;
-    for (int n = 2; n < grid->Rows(); ++n) {
-        if (grid->TextMatrix(n, 1) != name)
-            continue;
-        if (n > grid->TopRow() + 6 || n < grid->TopRow())
-            grid->setTopRow(n);
-        grid->setRow(n);
-        grid->setCol(0);
-        grid->setRowSel(n);
-        grid->setColSel(1);
-        return;
-    }
-}
-
 // The saves of the run: a failure is counted with the pages and said at
 // the run's end; the next stock's save tries again.
 void saveSet()
@@ -104,14 +78,13 @@ void saveSet()
 
 void priceStep(const QString symbol)
 {
-    QString name;
     if (fetchable(symbol)) {
         const QString status =
             BaseCaption + QStringLiteral("    Updating Current Price - ") + symbol + QStringLiteral(" Current Prices");
         fetchFresh(quoteCachePath(), siteUrl(Site::QuoteService, QStringLiteral("/fq/quotecom/quote?symbols=") + symbol),
                    status);
         DoEvents();
-        name = ParseQuote(symbol);
+        const QString name = ParseQuote(symbol);
         // The page came (an old one does not stay) and holds no quote
         // of the stock: the service does not know it. A page that did not
         // come (no connection, Stop) leaves the last quote as it was.
@@ -122,7 +95,7 @@ void priceStep(const QString symbol)
         DoEvents();
     }
     saveSet();
-    if (UpdateSelectedOnly || symbol.isEmpty())
+    if (!RunStock.isEmpty() || symbol.isEmpty())
         return;
 
     // The stock's last sale goes with each of its portfolio entries.
@@ -132,10 +105,6 @@ void priceStep(const QString symbol)
         noteSave(QStringLiteral("portfolio"), saved, why);
         DoEvents();
     }
-    if (CurType == QLatin1String("Current"))
-        showUpdatedRow(name);
-    if (MainWindow *w = mainWindow())
-        w->selectStockNode(symbol);
     DoEvents();
 }
 
@@ -186,8 +155,6 @@ void recStep(const QString symbol)
         if (!stockSet().setRating(symbol, rating))
             return;
         saveSet();
-        if (MainWindow *w = mainWindow())
-            w->ShowRec();
     }
     saveSet();
     DoEvents();

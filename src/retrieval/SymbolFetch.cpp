@@ -35,8 +35,8 @@ void walkSymbols(const std::function<void(QString)> &step, bool restoreCaption =
         restore();
         return;
     }
-    if (UpdateSelectedOnly) {
-        if (const QString symbol = CurSymbol; isPlainTicker(symbol))
+    if (!RunStock.isEmpty()) {
+        if (const QString symbol = RunStock; isPlainTicker(symbol))
             step(symbol);
         return;
     }

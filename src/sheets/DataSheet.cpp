@@ -227,7 +227,7 @@ void FillSheet(const SheetSpec &decl)
     // A fill that ends before touching the grid gives the key back, so the
     // grid and the key that its clicks go by always agree.
     const QString previousType = CurType;
-    CurType = decl.key;
+    selection().showSheet(decl.key);
     std::optional<HourglassPointer> hourglass;
     if (decl.hourglass)
         hourglass.emplace();
@@ -238,7 +238,7 @@ void FillSheet(const SheetSpec &decl)
     bool touched = false;
     const auto failed = [&](SheetFailure how, bool missing) {
         if (how == SheetFailure::Silent && !touched && !target.zooming())
-            CurType = previousType;
+            selection().showSheet(previousType);
         fail(decl, how, *grid, missing);
     };
     try {

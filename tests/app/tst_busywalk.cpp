@@ -3,6 +3,7 @@
 // generated. Whatever the user does inside those waits, no record is
 // written into the wrong place, no file is damaged, nothing crashes.
 #include "ControlWalk.h"
+#include "support/OwnerReset.h"
 
 #include "core/UpdateGuard.h"
 #include "retrieval/AutoUpdate.h"
@@ -143,7 +144,7 @@ private slots:
             SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 ? 1 : 0);
         UnloadOptions();
         QVERIFY(UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("ACME"), 100, 5, QStringLiteral("1/2/2024"), 10,
-                               QString(), 0, 1, 1)
+                               QString(), 0, 1, 1).why()
                     .isEmpty());
         const PortRec trade = Port[1];
 
@@ -272,7 +273,7 @@ private slots:
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *p = qobject_cast<Properties *>(top); p && p->isVisible())
                     card = p;
-            QVERIFY(card && card->symbol == QStringLiteral("ACME"));
+            QVERIFY(card && card->stock.symbol == QStringLiteral("ACME"));
         }
         const bool modal = !card;
         const int before = staged.site.requestCount();

@@ -1,6 +1,7 @@
 // Every caption of every window is whole: at the window's own size and
 // after the user has made the window larger.
 #include "core/SharedState.h"
+#include "core/StockSet.h"
 #include "core/ui/frmSplash.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/ui/PictureBox.h"
@@ -143,7 +144,7 @@ private slots:
         ShowStkSet(nullptr);
         check(setEditor(), "set editor");
         setEditor()->close();
-        Properties *card = ShowProperties(nullptr, QString());
+        Properties *card = ShowProperties(nullptr, stockSet().refOf(0));
         check(card, "properties");
         card->close();
         UnloadAdviser();

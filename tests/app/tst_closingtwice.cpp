@@ -3,6 +3,7 @@
 // (events run during the roll-up) and must do nothing - no second trade,
 // page or switch of set, and no handler run on a window already gone.
 #include "core/DataDir.h"
+#include "core/StockSet.h"
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
@@ -137,7 +138,7 @@ class TestClosingTwice : public QObject
             return purchaseWindow();
         }
         if (window == QLatin1String("properties")) {
-            Properties *card = ShowProperties(nullptr, QStringLiteral("IBM"));
+            Properties *card = ShowProperties(nullptr, stockSet().refOf(StockIndex(QStringLiteral("IBM"))));
             type(card->txtTarget[0], QStringLiteral("7"));
             return card;
         }
@@ -182,7 +183,7 @@ private slots:
         resetStocks();
         seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
         QVERIFY(SaveStocks());
-        CurSymbol = QStringLiteral("IBM");
+        selection().chooseStock(QStringLiteral("IBM"));
         setAllSiteHosts(QStringLiteral("127.0.0.1"));
         m_main = std::make_unique<RecordingMainWindow>();
         m_opened.clear();

@@ -67,7 +67,7 @@ class TestEndToEnd : public QObject
     void zoomEverySheet(frmMain *w)
     {
         installZoomWindows(); // as the program does at start
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
         QStringList keys = zoomSheetKeys();
         keys << QStringLiteral("F_Conv");
         for (const QString &key : keys) {
@@ -99,7 +99,7 @@ class TestEndToEnd : public QObject
         QCOMPARE(CurType, QStringLiteral("IT"));
         // Keys without a zoom do nothing.
         for (const char *key : {"PortSelected", "OptSum", "EC", "port", ""}) {
-            CurType = QLatin1String(key);
+            selection().showSheet(QLatin1String(key));
             w->Zoom_FG();
             QVERIFY(zooms().isEmpty());
         }

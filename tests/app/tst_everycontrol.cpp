@@ -8,6 +8,7 @@
 // setting stored, the question asked; questions whose answer is the point
 // (delete, empty the cache, quit) are answered Yes and the files checked.
 #include "ControlWalk.h"
+#include "support/OwnerReset.h"
 #include "support/DropDeleted.h"
 
 #include <QtTest>

@@ -3,6 +3,7 @@
 // page it asks for, and the pages the program hands to the browser land
 // on sample pages. A second ./run while Brindlewick runs changes nothing.
 #include "core/DataDir.h"
+#include "support/OwnerReset.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
@@ -174,7 +175,7 @@ private slots:
             return true;
         });
         auto restore = qScopeGuard([] { setUrlOpenerHandler({}); });
-        CurSymbol = QStringLiteral("IBM");
+        selection().chooseStock(QStringLiteral("IBM"));
         for (short i = 0; i < 9; ++i)
             OpenChartPage(i);
         for (short i = 0; i < 14; ++i)

@@ -3,6 +3,7 @@
 // said once (one box, however many values), and what the user set stays
 // in the window, or is said with the box when the window closes.
 #include "core/DataDir.h"
+#include "support/OwnerReset.h"
 #include "core/Portfolio.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
@@ -88,7 +89,7 @@ private slots:
         resetSharedState();
         resetStocks();
         resetPortfolio();
-        CurSymbol = QStringLiteral("IBM");
+        selection().chooseStock(QStringLiteral("IBM"));
         m_main = std::make_unique<RecordingMainWindow>();
         m_timer.clear();
         m_mainShown = 0;

@@ -183,15 +183,15 @@ private slots:
             seedSet([&](SetRecords &s) { s[size_t(i)].Symbol = symbols[i]; });
         SaveStocks();
         resetStocks();
-        QCOMPARE(BuyStock(QStringLiteral("ACME"), {"10 Dec 2026", "1500", "112.375", "29.95"}, QStringLiteral("13")),
+        QCOMPARE(BuyStock(QStringLiteral("ACME"), {"10 Dec 2026", "1500", "112.375", "29.95"}, QStringLiteral("13")).why(),
                  QString());
-        QCOMPARE(BuyStock(QStringLiteral("IBM"), {"28 Sep 2026", "250", "1024.5", "9.99"}, QStringLiteral("13")),
+        QCOMPARE(BuyStock(QStringLiteral("IBM"), {"28 Sep 2026", "250", "1024.5", "9.99"}, QStringLiteral("13")).why(),
                  QString());
         qint16 lot = -1;
         for (int i = 0; i < int(Port.size()); ++i)
             if (Port[size_t(i)].Symbol == QLatin1String("IBM"))
                 lot = Port[size_t(i)].RefId;
-        QCOMPARE(Sell(QStringLiteral("IBM"), lot, {"30 Nov 2026", "100", "1100.25", "9.99"}, QStringLiteral("13")),
+        QCOMPARE(Sell(QStringLiteral("IBM"), lot, {"30 Nov 2026", "100", "1100.25", "9.99"}, QStringLiteral("13")).why(),
                  QString());
         UnloadOptions(); // its boxes are read afresh from this profile
         dropDeleted();
@@ -261,7 +261,7 @@ private slots:
     {
         QFETCH(QString, node);
         QFETCH(QString, sheet);
-        CurType.clear();
+        selection().showSheet(QString());
         clickNode(node);
         QCoreApplication::processEvents(); // as they run before the user can look
         QCOMPARE(CurType, sheet);

@@ -6,6 +6,7 @@
 // with and without "Confirm on exit". The process must end, releasing its
 // single-instance lock, with the set file whole.
 #include "app/Main.h"
+#include "core/StockSet.h"
 #include "core/DataDir.h"
 #include "core/Registry.h"
 #include "core/Sites.h"
@@ -106,7 +107,7 @@ QWidget *openWindow(frmMain *w, const QString &window)
         return nullptr;
     }
     if (window == QLatin1String("properties"))
-        return ShowProperties(w, Sets[0].Symbol);
+        return ShowProperties(w, stockSet().refOf(0));
     if (window == QLatin1String("adviser"))
         return ShowAdviser(w, 0, {}), adviserWindow();
     if (window == QLatin1String("mail"))

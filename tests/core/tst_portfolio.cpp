@@ -176,7 +176,7 @@ private slots:
         writePortfolioBytes(handBuiltFile());
         ReadPortfolio();
         QSignalSpy said(&portfolio(), &Portfolio::changed);
-        QCOMPARE(ClearPortfolio(), QString());
+        QCOMPARE(ClearPortfolio().why(), QString());
         QCOMPARE(said.size(), 1);
         QCOMPARE(PortCount, short(0));
         // The old file was longer; its tail stays beyond the 101 blank entries.
@@ -186,7 +186,7 @@ private slots:
     void clearPortfolioWritesBlankFile()
     {
         TempProfile profile;
-        CurType = QStringLiteral("Port");
+        selection().showSheet(QStringLiteral("Port"));
         ClearPortfolio(); // no main window yet: the refresh is skipped
         QCOMPARE(portfolioBytes(), QByteArray(2828, '\0'));
         QCOMPARE(PortCount, short(0));
@@ -318,22 +318,23 @@ private slots:
         QVERIFY(WritePortfolio());
         Portfolio &owner = portfolio();
         QSignalSpy said(&owner, &Portfolio::changed);
-        const QString running = updateRunningMessage();
         const PortArray before = Port;
 
         setUpdateRunning(true);
-        QCOMPARE(owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)), running);
-        QCOMPARE(owner.deleteTrades({2}), running);
-        QCOMPARE(owner.clear(), running);
-        QCOMPARE(owner.store(5, trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 5)), running);
-        QCOMPARE(UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("BOLT"), 5, 0, QString(), 1, QString(), 0, 5, 5),
-                 running);
+        // The file read again would drop last sales not yet filed.
+        for (const Outcome &refused :
+             {owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)), owner.deleteTrades({2}),
+              owner.clear(), owner.store(5, trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 5)), owner.read(),
+              UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("BOLT"), 5, 0, QString(), 1, QString(), 0, 5, 5)}) {
+            QCOMPARE(refused.kind(), Outcome::RunActive);
+            QCOMPARE(refused.why(), updateRunningMessage());
+        }
         QVERIFY(Port == before);
         QCOMPARE(said.size(), 0);
         PortRec edited = Port[2];
         edited.Shares = 30;
-        QCOMPARE(owner.editTrades({{2, edited}}), QString());
-        QCOMPARE(owner.editTrades({{3, edited}}), QStringLiteral("There is no such trade."));
+        QVERIFY(owner.editTrades({{2, edited}}).done());
+        QCOMPARE(owner.editTrades({{3, edited}}).kind(), Outcome::Gone);
         QVERIFY(owner.applyLastSale(QStringLiteral("ACME"), QStringLiteral("12 1/4")));
         QVERIFY(owner.applyLastSale(QStringLiteral("GONE"), QStringLiteral("1")));
         QCOMPARE(said.size(), 2);
@@ -355,13 +356,13 @@ private slots:
         said.clear();
         {
             FileSizeLimit full(1024);
-            QVERIFY(!owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)).isEmpty());
+            QCOMPARE(owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)).kind(), Outcome::NotSaved);
         }
         QCOMPARE(PortCount, short(2));
         QCOMPARE(said.size(), 0);
-        QCOMPARE(owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)), QString());
+        QVERIFY(owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)).done());
         QCOMPARE(Port[3].RefId, qint16(3));
-        QCOMPARE(owner.deleteTrades({1, 2}), QString());
+        QVERIFY(owner.deleteTrades({1, 2}).done());
         QCOMPARE(PortCount, short(1));
         QCOMPARE(said.size(), 2);
     }

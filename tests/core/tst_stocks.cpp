@@ -382,7 +382,7 @@ private slots:
             s[index].Symbol = QStringLiteral("AB");
             s[index].Name = name;
         });
-        CurSymbol = curSymbol;
+        selection().chooseStock(curSymbol);
         QCOMPARE(GetDisplayName(), expected);
     }
 
@@ -397,7 +397,7 @@ private slots:
         }
         seedSet([&](SetRecords &s) { s[10] = fullStock(QStringLiteral("QQ")); });
         const StockRec abc = Sets[0], wxyz = Sets[3], qq = Sets[10];
-        QVERIFY(stockSet().compact());
+        QVERIFY(stockSet().compact().done());
         QCOMPARE(Sets[0], abc);
         QCOMPARE(Sets[1], wxyz);
         QCOMPARE(Sets[2], qq);
@@ -467,11 +467,13 @@ private slots:
         QCOMPARE(Sets[7].LastSale, QStringLiteral("1.50"));
     }
 
-    // The set's owner: while an Update runs, every method that would add,
-    // move or remove a stock, or put another set in place, refuses with
-    // the run's message and changes nothing; fields change by symbol at
-    // any time, a symbol no longer in the set gets nothing; every change
-    // is said once, with its kind.
+    // The set's owner: while an Update runs, every change that would add,
+    // move or remove a stock, or put another set in place, is refused as
+    // such and changes nothing; fields change at any time; a record is
+    // found by its place with its symbol as a check, so a record that no
+    // longer holds the stock gets nothing, and a set listing a symbol
+    // twice keeps both records through read, quote, limits, draft and
+    // save; every change is said once, with its kind.
     void ownerRefusesDuringARunAndSaysEachChange()
     {
         TempProfile profile;
@@ -479,9 +481,14 @@ private slots:
         seedSet([](SetRecords &s) {
             s[0].Symbol = QStringLiteral("IBM");
             s[1].Symbol = QStringLiteral("ACME");
+            s[1].LowTarget = 1;
+            s[2].Symbol = QStringLiteral("BOLT");
+            s[3] = s[1];
+            s[3].LowTarget = 7;
         });
         QVERIFY(SaveStocks());
         StockSet &owner = stockSet();
+        owner.read();
         QSignalSpy said(&owner, &StockSet::changed);
         const auto kinds = [&] {
             QList<StockSet::Change> k;
@@ -490,56 +497,66 @@ private slots:
             said.clear();
             return k;
         };
-        const QString running = updateRunningMessage();
-        SetDraft dropAcme;
-        dropAcme.symbols = {QStringLiteral("IBM")};
-        SetDraft limitsOnly;
-        limitsOnly.symbols = {QStringLiteral("IBM"), QStringLiteral("ACME")};
-        limitsOnly.limits[QStringLiteral("ACME")].high = 50;
+        const auto row = [](const char *symbol, short from, std::optional<float> high = std::nullopt) {
+            return SetDraft::Row{QLatin1String(symbol), from, from < 0 ? QString() : QLatin1String(symbol), {}, high};
+        };
+        SetDraft dropAcme{{row("IBM", 0), row("BOLT", 2), row("ACME", 3)}};
+        SetDraft limitsOnly{{row("IBM", 0), row("ACME", 1), row("BOLT", 2), row("ACME", 3, 50)}};
 
         setUpdateRunning(true);
         const SetRecords before = Sets;
-        QVERIFY(!owner.read());
-        QCOMPARE(owner.switchTo(1), running);
-        QCOMPARE(owner.remove(1, QStringLiteral("ACME")), running);
-        QVERIFY(!owner.compact());
-        QCOMPARE(owner.commit(0, dropAcme), running);
-        QCOMPARE(owner.commit(2, dropAcme), running); // another set's stocks wait too
+        for (const Outcome &refused : {owner.read(), owner.switchTo(1), owner.remove(owner.refOf(1)), owner.compact(),
+                                       owner.commit(0, dropAcme), owner.commit(2, dropAcme)})
+            QCOMPARE(refused.kind(), Outcome::RunActive);
         QVERIFY(Sets == before);
         QCOMPARE(CurSetNo, short(0));
         QCOMPARE(kinds(), QList<StockSet::Change>{});
-        // A quote for a stock that is gone touches nothing.
+        // A quote for a stock that is gone touches nothing, nor do limits
+        // for a record that holds another stock by now.
         QVERIFY(!owner.applyQuote(QStringLiteral("GONE"), {{&StockRec::LastSale, QStringLiteral("9")}}));
         QVERIFY(!owner.clearQuote(QStringLiteral("GONE")));
         QVERIFY(!owner.setRating(QStringLiteral("GONE"), 2));
-        QVERIFY(!owner.setLimits(QStringLiteral("GONE"), 1.0f, 2.0f).isEmpty());
+        QCOMPARE(owner.setLimits(StockRef{0, 2, QStringLiteral("ACME")}, 1.0f, 2.0f).kind(), Outcome::Gone);
         QVERIFY(Sets == before);
         QCOMPARE(kinds(), QList<StockSet::Change>{});
-        // Fields change during the run, by symbol; a quote never moves a stock.
+        // Fields change during the run: a quote reaches every record of its
+        // symbol and never moves a stock; limits reach the record shown.
         QVERIFY(owner.applyQuote(QStringLiteral("ACME"),
                                  {{&StockRec::LastSale, QStringLiteral("12")}, {&StockRec::Symbol, QStringLiteral("X")}}));
         QVERIFY(owner.setRating(QStringLiteral("ACME"), 2));
         QVERIFY(owner.clearQuote(QStringLiteral("IBM")));
-        QCOMPARE(owner.setLimits(QStringLiteral("IBM"), 1.0f, std::nullopt), QString());
-        QCOMPARE(owner.commit(0, limitsOnly), QString());
-        QCOMPARE(Sets[1].Symbol, QStringLiteral("ACME"));
-        QCOMPARE(Sets[1].LastSale, QStringLiteral("12"));
-        QCOMPARE(Sets[1].HighTarget, 50.0f);
+        QVERIFY(owner.setLimits(owner.refOf(3), 8.0f, std::nullopt).done());
+        QVERIFY(owner.commit(0, limitsOnly).done());
+        QCOMPARE(QList<QString>({Sets[1].Symbol, Sets[1].LastSale, Sets[3].Symbol, Sets[3].LastSale}),
+                 QList<QString>({"ACME", "12", "ACME", "12"}));
+        QCOMPARE(QList<float>({Sets[1].LowTarget, Sets[1].HighTarget, Sets[3].LowTarget, Sets[3].HighTarget}),
+                 QList<float>({1, 0, 8, 50}));
         QCOMPARE(Sets[0].Name, QStringLiteral("No Current Stock"));
         QCOMPARE(kinds(), QList<StockSet::Change>(5, StockSet::Change::Fields));
         setUpdateRunning(false);
 
-        QCOMPARE(owner.remove(0, QStringLiteral("ACME")), QString()); // not the stock asked for: nothing
+        // Both records of the symbol are filed and read back as two.
+        owner.read();
+        QCOMPARE(QList<float>({Sets[1].LowTarget, Sets[3].LowTarget}), QList<float>({1, 8}));
+        said.clear();
+        QCOMPARE(owner.remove(StockRef{0, 0, QStringLiteral("ACME")}).kind(), Outcome::Gone); // not the stock asked for
         QCOMPARE(kinds(), QList<StockSet::Change>{});
-        QCOMPARE(owner.remove(0, QStringLiteral("IBM")), QString());
-        QCOMPARE(Sets[0].Symbol, QStringLiteral("ACME"));
-        QCOMPARE(SetCount, short(1));
+        QVERIFY(owner.commit(0, dropAcme).done());
+        QCOMPARE(QStringList({Sets[0].Symbol, Sets[1].Symbol, Sets[2].Symbol}), QStringList({"IBM", "BOLT", "ACME"}));
+        QCOMPARE(Sets[2].LowTarget, 8.0f); // the second record, not the first
+        QVERIFY(owner.remove(owner.refOf(0)).done());
+        QCOMPARE(Sets[0].Symbol, QStringLiteral("BOLT"));
+        QCOMPARE(SetCount, short(2));
         QVERIFY(owner.rename(0, QStringLiteral("Mine")));
-        QCOMPARE(owner.switchTo(2), QString());
-        QCOMPARE(kinds(), (QList<StockSet::Change>{StockSet::Change::Stocks, StockSet::Change::Name,
-                                                   StockSet::Change::Stocks}));
-        QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("ACME"));
-        QCOMPARE(readSetFile(0)[0].HighTarget, 50.0f);
+        QVERIFY(owner.switchTo(2).done());
+        QCOMPARE(kinds(), (QList<StockSet::Change>{StockSet::Change::Stocks, StockSet::Change::Stocks,
+                                                   StockSet::Change::Name, StockSet::Change::Stocks}));
+        QCOMPARE(readSetFile(0)[1].Symbol, QStringLiteral("ACME"));
+        QCOMPARE(readSetFile(0)[1].HighTarget, 50.0f);
+        // Limits for a set not shown go to its file, its own record.
+        QVERIFY(owner.setLimits(StockRef{0, 1, QStringLiteral("ACME")}, 3.0f, std::nullopt).done());
+        QCOMPARE(readSetFile(0)[1].LowTarget, 3.0f);
+        QCOMPARE(kinds(), QList<StockSet::Change>{});
     }
 
     void usTableRoundTrips()

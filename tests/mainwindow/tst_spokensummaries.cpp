@@ -41,7 +41,7 @@ private slots:
             s[1].Change = QStringLiteral("-0.5");
             s[1].PctChange = QStringLiteral("-6.7%");
         });
-        CurSymbol = QStringLiteral("IBM");
+        selection().chooseStock(QStringLiteral("IBM"));
     }
 
     void everyMode()
@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(SpokenSummary(4), QString());
         QCOMPARE(SpokenSummary(-1), QString());
         // A stock not in the set reads the first record.
-        CurSymbol = QStringLiteral("XYZ");
+        selection().chooseStock(QStringLiteral("XYZ"));
         QVERIFY(SpokenSummary(1).startsWith(QStringLiteral("\r\nIntl Business Machines")));
     }
 

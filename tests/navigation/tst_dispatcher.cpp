@@ -30,10 +30,10 @@ namespace {
 struct RecordingHost : NavigationHost
 {
     QStringList selected;
-    void SelectSymbol(const QString &symbol, bool) override
+    void SelectSymbol(const QString &symbol, short record, bool) override
     {
         selected << symbol;
-        CurSymbol = symbol;
+        selection().chooseStock(symbol, record);
     }
 };
 
@@ -113,7 +113,7 @@ private slots:
     // the selection.
     void stockNodeSelectsItsRow()
     {
-        CurType = QStringLiteral("IT");
+        selection().showSheet(QStringLiteral("IT"));
         click(QStringLiteral("ID1"));
         const FlexGrid &g = window->grid;
         QCOMPARE(host.selected, QStringList{"BOLT"});
@@ -123,9 +123,9 @@ private slots:
         QCOMPARE(QList<int>({g.Row(), g.Col(), g.RowSel(), g.ColSel()}), QList<int>({3, 0, 3, 1}));
         QVERIFY(g.Redraw());
 
-        const qsizetype drawn = window->calls.size();
+        window->grid.setTextMatrix(0, 2, QStringLiteral("as drawn"));
         click(QStringLiteral("ID0"));
-        QCOMPARE(window->calls.size(), drawn); // no redraw
+        QCOMPARE(window->grid.TextMatrix(0, 2), QStringLiteral("as drawn")); // no redraw
         QCOMPARE(QList<int>({g.Row(), g.RowSel()}), QList<int>({2, 2}));
         QVERIFY(opened.isEmpty());
     }
@@ -150,7 +150,7 @@ private slots:
     // its symbol is no leaf text, so "EPS" opens no ratio chart.
     void stockWithoutRowAndSymbolLikeALeaf()
     {
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
         click(QStringLiteral("ID2"));
         QCOMPARE(host.selected, QStringList{"EPS"});
         QCOMPARE(CurType, QStringLiteral("Current"));
@@ -168,7 +168,7 @@ private slots:
     // A stock's sheet leaf draws that stock's sheet, whichever stock was current.
     void sheetLeafDrawsItsStocksSheet()
     {
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
         copyFixturePage(QStringLiteral("IBM_it.Sh"), QStringLiteral("BOLT_it.Sh"));
         click(QStringLiteral("IT1"));
         QCOMPARE(host.selected, QStringList{"BOLT"});
@@ -200,7 +200,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QString, address);
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
         click(key);
         QCOMPARE(opened, QStringList{address});
         QCOMPARE(CurType, QString()); // no sheet is drawn
@@ -216,7 +216,7 @@ private slots:
         openers.techGraph = [&] { shown << QStringLiteral("technical ") + CurSymbol; };
         openers.bigChart = [&] { shown << QStringLiteral("chart ") + CurSymbol; };
         setQueryWindowOpeners(openers);
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
         click(QStringLiteral("TG1"));
         click(QStringLiteral("RM0"));
         click(QStringLiteral("C1"));
@@ -279,8 +279,8 @@ private slots:
     // nothing but the remembered node.
     void groupNodesDoNothing()
     {
-        CurType = QStringLiteral("IT");
-        CurSymbol = QStringLiteral("ACME");
+        selection().showSheet(QStringLiteral("IT"));
+        selection().chooseStock(QStringLiteral("ACME"));
         for (const char *key : {"Market", "Funds", "TV", "RadioA", "News1", "G1", "MB1", "IG1", "PortOp"}) {
             click(QLatin1String(key));
             QCOMPARE(NodeIndex, short(tree.find(QLatin1String(key))));
@@ -306,13 +306,13 @@ private slots:
         for (int i = 1; i <= tree.Count(); ++i) {
             if (!tree.children(i).isEmpty())
                 continue; // group nodes only open
-            CurType = QStringLiteral("none");
+            selection().showSheet(QStringLiteral("none"));
             opened.clear();
             window->calls.clear();
             windows = 0;
             dialogs.clear();
             dialogs.answer(Msg::No);
-            CurSymbol = QStringLiteral("ACME");
+            selection().chooseStock(QStringLiteral("ACME"));
             TreeView1_NodeClick(tree, i, host);
             const bool acted = CurType != QLatin1String("none") || !opened.isEmpty() || !window->calls.isEmpty()
                                || windows > 0 || !dialogs.shown().isEmpty();

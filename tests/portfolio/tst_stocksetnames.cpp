@@ -1,4 +1,5 @@
 #include "core/Registry.h"
+#include "support/OwnerReset.h"
 #include "core/Stocks.h"
 #include "portfolio/StockSetNames.h"
 #include "support/TempProfile.h"

@@ -39,16 +39,16 @@ private slots:
     // the Update runs and leave the file as it was; afterwards they work.
     void noTradeAddedOrRemovedDuringAnUpdate()
     {
-        QCOMPARE(BuyStock(QStringLiteral("ACME"), {"12/01/1999", "100", "10", "5"}, QString()), QString());
+        QCOMPARE(BuyStock(QStringLiteral("ACME"), {"12/01/1999", "100", "10", "5"}, QString()).why(), QString());
         QFile file(DataDir + QStringLiteral("/Portfolio.dat"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
         file.close();
         const QList<std::function<QString()>> changes = {
-            [] { return BuyStock(QStringLiteral("BOLT"), {"12/02/1999", "5", "20", ""}, QString()); },
-            [] { return Sell(QStringLiteral("ACME"), 1, {"12/03/1999", "40", "9", ""}, QString()); },
-            [] { return DeleteTrade(1); },
-            [] { return ClearPortfolio(); },
+            [] { return BuyStock(QStringLiteral("BOLT"), {"12/02/1999", "5", "20", ""}, QString()).why(); },
+            [] { return Sell(QStringLiteral("ACME"), 1, {"12/03/1999", "40", "9", ""}, QString()).why(); },
+            [] { return DeleteTrade(1).why(); },
+            [] { return ClearPortfolio().why(); },
         };
         setUpdateRunning(true);
         for (const auto &change : changes)
@@ -64,16 +64,16 @@ private slots:
 
     void workedExample()
     {
-        QCOMPARE(BuyStock(QStringLiteral("A"), {"12/01/1999", "100", "10", "5"}, QStringLiteral("12")), QString());
-        QCOMPARE(BuyStock(QStringLiteral("B"), {"12/02/1999", "50", "20", "7.5"}, QStringLiteral("18 1/2")), QString());
-        QCOMPARE(Sell(QStringLiteral("A"), 1, {"12/03/1999", "40", "9", "5"}, QStringLiteral("12")), QString());
+        QCOMPARE(BuyStock(QStringLiteral("A"), {"12/01/1999", "100", "10", "5"}, QStringLiteral("12")).why(), QString());
+        QCOMPARE(BuyStock(QStringLiteral("B"), {"12/02/1999", "50", "20", "7.5"}, QStringLiteral("18 1/2")).why(), QString());
+        QCOMPARE(Sell(QStringLiteral("A"), 1, {"12/03/1999", "40", "9", "5"}, QStringLiteral("12")).why(), QString());
         QCOMPARE(SharesHeld(QStringLiteral("A"), 1), 60);
         // 60 more than the 60 held? No: 61 is refused, nothing stored.
-        QVERIFY(Sell(QStringLiteral("A"), 1, {"12/04/1999", "61", "11", "0"}, QStringLiteral("12")).startsWith(QLatin1String("You can not sell more")));
-        QCOMPARE(Sell(QStringLiteral("A"), 1, {"12/04/1999", "60", "11", "0"}, QStringLiteral("12")), QString());
+        QVERIFY(Sell(QStringLiteral("A"), 1, {"12/04/1999", "61", "11", "0"}, QStringLiteral("12")).why().startsWith(QLatin1String("You can not sell more")));
+        QCOMPARE(Sell(QStringLiteral("A"), 1, {"12/04/1999", "60", "11", "0"}, QStringLiteral("12")).why(), QString());
         QCOMPARE(SharesHeld(QStringLiteral("A"), 1), 0);
-        QVERIFY(!Sell(QStringLiteral("A"), 1, {"12/05/1999", "1", "11", "0"}, QString()).isEmpty());
-        QCOMPARE(EditTransaction(2, {"12/02/1999", "50", "20", "0"}), QString()); // commission to 0
+        QVERIFY(!Sell(QStringLiteral("A"), 1, {"12/05/1999", "1", "11", "0"}, QString()).why().isEmpty());
+        QCOMPARE(EditTransaction(2, Port[2], {"12/02/1999", "50", "20", "0"}).why(), QString()); // commission to 0
         QCOMPARE(Port[2].Commission, 0.0f);
 
         FG_Portfolio_All();
@@ -94,9 +94,9 @@ private slots:
     // the current price read as their exact values ("45.375", "115.4375").
     void fractionalPricesAreExact()
     {
-        QCOMPARE(BuyStock(QStringLiteral("ACME"), {"12/01/1999", "300", "45 3/8", ""}, QStringLiteral("45 3/8")), QString());
-        QCOMPARE(BuyStock(QStringLiteral("BOLT"), {"12/02/1999", "1200", "10 1/8", "12"}, QStringLiteral("10 1/8")), QString());
-        QCOMPARE(BuyStock(QStringLiteral("IBM"), {"12/03/1999", "3", "100.1", "9.95"}, QStringLiteral("115 7/16")), QString());
+        QCOMPARE(BuyStock(QStringLiteral("ACME"), {"12/01/1999", "300", "45 3/8", ""}, QStringLiteral("45 3/8")).why(), QString());
+        QCOMPARE(BuyStock(QStringLiteral("BOLT"), {"12/02/1999", "1200", "10 1/8", "12"}, QStringLiteral("10 1/8")).why(), QString());
+        QCOMPARE(BuyStock(QStringLiteral("IBM"), {"12/03/1999", "3", "100.1", "9.95"}, QStringLiteral("115 7/16")).why(), QString());
         FG_Portfolio_All();
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "portfolio_fractions.txt");
     }
@@ -114,13 +114,13 @@ private slots:
                 p[i].RefId = qint16(i);
             });
         }
-        QVERIFY(BuyStock(QStringLiteral("X"), {"", "1", "1", ""}, QString()).startsWith(QLatin1String("The portfolio is full")));
+        QVERIFY(BuyStock(QStringLiteral("X"), {"", "1", "1", ""}, QString()).why().startsWith(QLatin1String("The portfolio is full")));
         seedPortfolio([&](PortArray &p) {
             p[50] = PortRec{};
             p[99].Shares = 30000;
         });
-        QVERIFY(!BuyStock(QStringLiteral("X"), {"", "40000", "1", ""}, QString()).isEmpty());
-        QCOMPARE(BuyStock(QStringLiteral("X"), {"", "10", "1", ""}, QString()), QString());
+        QVERIFY(!BuyStock(QStringLiteral("X"), {"", "40000", "1", ""}, QString()).why().isEmpty());
+        QCOMPARE(BuyStock(QStringLiteral("X"), {"", "10", "1", ""}, QString()).why(), QString());
         QCOMPARE(Port[50].Symbol, QStringLiteral("X"));
         QCOMPARE(SharesHeld(QStringLiteral("F99"), 99), 30000);
         FG_Portfolio_All();
@@ -134,7 +134,7 @@ private slots:
         });
         QCOMPARE(SharesHeld(QStringLiteral("OLD"), 100), 10);
         seedPortfolio([&](PortArray &p) { p[50] = PortRec{}; });
-        QCOMPARE(Sell(QStringLiteral("OLD"), 100, {"", "4", "6", ""}, QString()), QString());
+        QCOMPARE(Sell(QStringLiteral("OLD"), 100, {"", "4", "6", ""}, QString()).why(), QString());
         QCOMPARE(SharesHeld(QStringLiteral("OLD"), 100), 6);
         // A lot whose cost is 0: no percent, no division error.
         seedPortfolio([&](PortArray &p) { p[3].Price = 0; });
@@ -151,9 +151,9 @@ private slots:
     // total adds the signed gains.
     void logShowsRealizedGains()
     {
-        QCOMPARE(BuyStock(QStringLiteral("ABC"), {"1/3/2000", "100", "7.50", "9.95"}, QString()), QString());
-        QCOMPARE(Sell(QStringLiteral("ABC"), 1, {"2/3/2000", "40", "8.25", "4.95"}, QString()), QString());
-        QCOMPARE(Sell(QStringLiteral("ABC"), 1, {"3/3/2000", "20", "6", "1"}, QString()), QString());
+        QCOMPARE(BuyStock(QStringLiteral("ABC"), {"1/3/2000", "100", "7.50", "9.95"}, QString()).why(), QString());
+        QCOMPARE(Sell(QStringLiteral("ABC"), 1, {"2/3/2000", "40", "8.25", "4.95"}, QString()).why(), QString());
+        QCOMPARE(Sell(QStringLiteral("ABC"), 1, {"3/3/2000", "20", "6", "1"}, QString()).why(), QString());
         QCOMPARE(QList<double>({Port[2].TradeDate, Port[3].TradeDate}), QList<double>({21.07, -32.99}));
         seedPortfolio([&](PortArray &p) {
             p[2].TradeDate = 0; // as an older version left a sale at a profit
@@ -191,7 +191,7 @@ private slots:
     {
         QFETCH(QStringList, fields);
         QFETCH(QString, field);
-        const QString said = BuyStock(QStringLiteral("ABC"), {fields[0], fields[1], fields[2], fields[3]}, QString());
+        const QString said = BuyStock(QStringLiteral("ABC"), {fields[0], fields[1], fields[2], fields[3]}, QString()).why();
         QCOMPARE(said.section(QLatin1Char(':'), 0, 0), field);
         QCOMPARE(Port[1].Symbol.isEmpty(), !field.isEmpty());
         if (field.isEmpty())
@@ -230,20 +230,20 @@ private slots:
     // gain follows; a sale counts only against a purchase of its own symbol.
     void lotsStayConsistent()
     {
-        QCOMPARE(BuyStock(QStringLiteral("A"), {"", "100", "10", ""}, QString()), QString());
-        QCOMPARE(Sell(QStringLiteral("A"), 1, {"", "40", "12", ""}, QString()), QString());
+        QCOMPARE(BuyStock(QStringLiteral("A"), {"", "100", "10", ""}, QString()).why(), QString());
+        QCOMPARE(Sell(QStringLiteral("A"), 1, {"", "40", "12", ""}, QString()).why(), QString());
         // An older file's sale of another stock naming entry 1.
         seedPortfolio([&](PortArray &p) {
             p[3] = PortRec{QStringLiteral("B"), QString(), 5, 50, 0, QString(), QStringLiteral("Sell"), 0, 1};
         });
         QCOMPARE(SharesHeld(QStringLiteral("A"), 1), 60);
         const TradeFields buy = EditFields(1), sale = EditFields(2);
-        QVERIFY(EditTransaction(1, {buy.date, "39", buy.price, buy.commission}).contains(QLatin1String("fewer than 40")));
-        QVERIFY(EditTransaction(2, {sale.date, "101", sale.price, sale.commission}).contains(QLatin1String("less then 100 ")));
+        QVERIFY(EditTransaction(1, Port[1], {buy.date, "39", buy.price, buy.commission}).why().contains(QLatin1String("fewer than 40")));
+        QVERIFY(EditTransaction(2, Port[2], {sale.date, "101", sale.price, sale.commission}).why().contains(QLatin1String("less then 100 ")));
         seedPortfolio([&](PortArray &p) {
             p[2].DateText = QStringLiteral("Xmas '99"); // kept as it is, as every field not changed
         });
-        QCOMPARE(EditTransaction(2, {"Xmas '99", "100", sale.price, sale.commission}), QString());
+        QCOMPARE(EditTransaction(2, Port[2], {"Xmas '99", "100", sale.price, sale.commission}).why(), QString());
         QCOMPARE(QList<QVariant>({Port[2].DateText, Port[2].TradeDate}), QList<QVariant>({"Xmas '99", 200.0}));
         QCOMPARE(SharesHeld(QStringLiteral("A"), 1), 0);
     }

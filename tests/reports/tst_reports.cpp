@@ -137,7 +137,7 @@ private slots:
 
         // The short-interest report reads the page of the symbol asked for.
         writeCachePage(QStringLiteral("BOLT_SI.Sh"), "<table><tr><td>Cover</td></tr><tr><td>01/14/2000</td><td>77</td></tr></table>");
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
         r.H_SI(QStringLiteral("BOLT"));
         QVERIFY(written(QStringLiteral("Misc/BOLT Short Interest.Htm")).contains(">77</Font>"));
 

@@ -38,7 +38,7 @@ QByteArray summary(const QString &symbol = QStringLiteral("ACME"))
 
 bool generate(const QList<quint8> &f)
 {
-    return Summery().GanarateHTML(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13],
+    return Summery(CurSymbol).GanarateHTML(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13],
                                   f[14], f[15], f[16], f[17], f[18]);
 }
 
@@ -100,7 +100,7 @@ private slots:
                            "00 Jan 60 (ACM AL-E),0,0,0,0,0,0,00 Jan 60 (ACM ML-E),9 1/4,0,9,9 1/2,10,77\r\n");
 
         QStringList said;
-        Summery s;
+        Summery s(CurSymbol);
         s.progress = [&](const QString &text) { said << text; };
         QVERIFY(s.GanarateHTML(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1));
         QCOMPARE_GOLDEN_FILE(summary(), QStringLiteral("reports/summary/ACME all sections.htm"));
@@ -159,13 +159,13 @@ private slots:
                               "</FONT></CENTER>\r\n</BODY></HTML>\r\n"));
 
         // A stock not in the set: no prices block, its symbol as the file.
-        CurSymbol = QStringLiteral("ZZZ");
+        selection().chooseStock(QStringLiteral("ZZZ"));
         QVERIFY(generate(only(2)));
         QVERIFY(!summary(QStringLiteral("ZZZ")).contains("Latest Prices"));
 
         // No cached pages: empty tables for the statements, a no-data line
         // for the analyst pages and the profile.
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
         QVERIFY(generate({1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
         const QByteArray empty = summary();
         QVERIFY(empty.contains("&nbsp;No Data Available.</FONT></TD>"));

@@ -61,7 +61,7 @@ QString summaryText(int section)
 {
     QList<quint8> f(19, 0);
     f[section] = 1;
-    Summery().GanarateHTML(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14],
+    Summery(CurSymbol).GanarateHTML(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14],
                            f[15], f[16], f[17], f[18]);
     return reportText(QStringLiteral("Summary/ACME.htm"));
 }

@@ -26,23 +26,15 @@
 #include <functional>
 #include <memory>
 
-// A main window that keeps every caption it was given, and lets a test
-// look at the grid whenever the price sheet is redrawn.
+// A main window that keeps every caption it was given.
 class CaptionWindow : public RecordingMainWindow
 {
 public:
     QStringList captions;
-    std::function<void()> onPriceSheet;
     void setCaption(const QString &text) override
     {
         RecordingMainWindow::setCaption(text);
         captions << text;
-    }
-    void FG_Current() override
-    {
-        RecordingMainWindow::FG_Current();
-        if (onPriceSheet)
-            onPriceSheet();
     }
 };
 
@@ -113,7 +105,6 @@ struct FetchFixture
         site->clearBehaviours();
         window.calls.clear();
         window.captions.clear();
-        window.onPriceSheet = nullptr;
         window.grid.Clear();
         window.grid.setRows(2);
         window.grid.setTopRow(1);

@@ -1,6 +1,7 @@
 // The per-stock analyst pages over the socket against the fixture site:
 // the request bytes, the size rule, a refused or silent server, and Stop.
 #include "FetchFixture.h"
+#include "core/Selection.h"
 #include "core/Registry.h"
 #include "retrieval/SymbolFetch.h"
 #include "support/DeadPort.h"
@@ -36,7 +37,7 @@ private slots:
     void requestAndSizeRule()
     {
         seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
-        CurSymbol = QStringLiteral("IBM");
+        selection().chooseStock(QStringLiteral("IBM"));
         UpdateSelectedOnly = true;
         serve(QStringLiteral("ibm"), "splits", 3000);
         Update_Splits();

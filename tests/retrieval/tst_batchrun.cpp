@@ -1,4 +1,5 @@
 #include "core/DataDir.h"
+#include "support/OwnerReset.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/UpdateGuard.h"

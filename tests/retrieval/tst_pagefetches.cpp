@@ -1,4 +1,5 @@
 #include "platform/Latin1File.h"
+#include "core/Selection.h"
 #include "retrieval/FetchFixture.h"
 #include "retrieval/MarketFetch.h"
 #include "retrieval/SymbolFetch.h"
@@ -258,7 +259,7 @@ private slots:
         QFETCH(bool, selectedOnly);
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols({QStringLiteral("ACME"), QStringLiteral("BOLT")});
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
         UpdateSelectedOnly = selectedOnly;
         const QString old = DataDir + QStringLiteral("/Cache/DataSheet/ACME_it.Sh");
         FetchFixture::write(old, "old page");
@@ -324,7 +325,7 @@ private slots:
             f.reset();
             FetchFixture::setSymbols({QStringLiteral("BOLT"), QStringLiteral("ACME"), QStringLiteral("CRWN")});
             UpdateSelectedOnly = true;
-            CurSymbol = QStringLiteral("ACME");
+            selection().chooseStock(QStringLiteral("ACME"));
             routine(name)();
             QCOMPARE(f.targets(), QStringList{acmeTarget});
         }

@@ -1,4 +1,6 @@
 #include "retrieval/FetchFixture.h"
+#include "core/StockSet.h"
+#include "core/Selection.h"
 #include "retrieval/PriceFetch.h"
 #include "platform/Latin1File.h"
 #include "support/FileSizeLimit.h"
@@ -48,17 +50,6 @@ bool setFileExists()
     return QFileInfo::exists(resolvePath(setFilePath()));
 }
 
-// The grid's scroll position, current cell and selection.
-QString selection(const FlexGrid &g)
-{
-    return QStringLiteral("top %1 row %2 col %3 to %4,%5")
-        .arg(g.TopRow())
-        .arg(g.Row())
-        .arg(g.Col())
-        .arg(g.RowSel())
-        .arg(g.ColSel());
-}
-
 } // namespace
 
 class TestPriceFetch : public QObject
@@ -96,7 +87,7 @@ private slots:
             p[7] = trade(QStringLiteral("ZZZZ"), "Buy");
             p[100] = trade(Acme, "Buy"); // entry 100 is not visited
         });
-        CurType = QStringLiteral("Port");
+        selection().showSheet(QStringLiteral("Port"));
 
         UpdatePrices();
 
@@ -226,30 +217,17 @@ private slots:
         QCOMPARE(Port[1].Extra, QStringLiteral("45 3/8"));
     }
 
-    // With the price sheet shown it is redrawn after each stock, and the
-    // row of the stock just updated is selected (columns 0 to 1), scrolled
-    // to the top when it lies above the top row or more than 6 rows below.
+    // Each stock's quote is said as it comes, in the set's order, so that
+    // the price sheet shows that stock's row at once.
     void priceSheetFollowsTheUpdate()
     {
-        FetchFixture &f = *fixture;
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
-        CurType = QStringLiteral("Current");
-        FlexGrid &g = f.window.grid;
-        g.setRows(20);
-        g.setCols(3);
-        g.setTextMatrix(4, 1, QStringLiteral("Crown Foods Co"));
-        g.setTextMatrix(8, 1, QStringLiteral("Acme Widgets Inc"));
-        g.setTextMatrix(9, 1, QStringLiteral("Bolt Electric Corp"));
-        g.setTopRow(2);
-        QStringList seen;
-        f.window.onPriceSheet = [&] { seen << selection(g); };
-
+        QSignalSpy quoted(&stockSet(), &StockSet::quoted);
         UpdatePrices();
-
-        QCOMPARE(f.window.calls.count(QStringLiteral("FG_Current")), 3);
-        // Row 8 is 6 rows below the top: no scroll. Row 9 is 7 below. Row 4 is above.
-        QCOMPARE(seen, (QStringList{"top 2 row 1 col 1 to 1,1", "top 2 row 8 col 0 to 8,1", "top 9 row 9 col 0 to 9,1"}));
-        QCOMPARE(selection(g), QStringLiteral("top 4 row 4 col 0 to 4,1"));
+        QStringList said;
+        for (const QList<QVariant> &q : quoted)
+            said << q.value(0).toString();
+        QCOMPARE(said, (QStringList{Acme, Bolt, Crwn}));
     }
 
     // An empty set still visits index 0 and saves the set; a one-character
@@ -319,9 +297,9 @@ private slots:
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
         seedPortfolio([&](PortArray &p) { p[1] = trade(Bolt, "Buy"); });
         UpdateSelectedOnly = true;
-        CurSymbol = Bolt;
+        selection().chooseStock(Bolt);
         FoundIndex = 0;
-        CurType = QStringLiteral("Current");
+        selection().showSheet(QStringLiteral("Current"));
         UpdatePrices();
         QCOMPARE(f.targets(), QStringList{quoteTarget(Bolt)});
         QCOMPARE(Sets[1].Name, QStringLiteral("Bolt Electric Corp"));
@@ -338,7 +316,7 @@ private slots:
         f.reset();
         FetchFixture::setSymbols({Acme, Bolt});
         UpdateSelectedOnly = true;
-        CurSymbol = Crwn;
+        selection().chooseStock(Crwn);
         FoundIndex = 1;
         const QList<StockRec> before(Sets.begin(), Sets.end());
         UpdatePrices();
@@ -356,6 +334,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         FetchFixture::setSymbols({Acme, QStringLiteral("GONE"), Bolt});
         seedSet([&](SetRecords &s) { s[1].Rating = 3; });
+        QSignalSpy gauges(&stockSet(), &StockSet::changed);
         UpdateRec();
         QLocale::setDefault(QLocale::c());
         QCOMPARE(f.targets(), (QStringList{recTarget(Acme), recTarget(QStringLiteral("GONE")), recTarget(Bolt)}));
@@ -363,7 +342,7 @@ private slots:
                  (QStringList{"Brindlewick    Getting ACME Recommendations. ",
                               "Brindlewick    Getting GONE Recommendations. ",
                               "Brindlewick    Getting BOLT Recommendations. "}));
-        QCOMPARE(f.window.calls, (QStringList{"ShowRec", "ShowRec"}));
+        QCOMPARE(gauges.size(), 2);
         ReadStocks();
         QCOMPARE(Sets[0].Rating, 2.15f);
         QCOMPARE(Sets[1].Rating, 3.0f);

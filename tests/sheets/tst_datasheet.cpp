@@ -160,7 +160,7 @@ private slots:
         writeCachePage(QStringLiteral("Plain.Sh"), page("<tr><td>kept</td><td>x</td></tr>"));
         FillSheet(plainSheet());
         const QString before = dumpGrid(window->grid);
-        CurType = QStringLiteral("Other");
+        selection().showSheet(QStringLiteral("Other"));
         writeCachePage(QStringLiteral("Plain.Sh"), bytes);
         FillSheet(plainSheet());
         QCOMPARE(dumpGrid(window->grid), before);

@@ -13,7 +13,7 @@
 ReportBench::ReportBench()
 {
     addStock(0, QStringLiteral("ACME"), QStringLiteral("Acme Widgets Inc"));
-    CurSymbol = QStringLiteral("ACME");
+    selection().chooseStock(QStringLiteral("ACME"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setReportClock([] { return QDateTime(QDate(2026, 12, 9), QTime(10, 30)); });
     setUrlOpenerHandler([this](const QUrl &u) {

@@ -2,6 +2,7 @@
 
 #include "core/Portfolio.h"
 #include "core/Stocks.h"
+#include "support/OwnerReset.h"
 
 #include <functional>
 

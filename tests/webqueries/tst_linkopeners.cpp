@@ -72,7 +72,7 @@ private slots:
         QFETCH(std::function<void()>, opener);
         QFETCH(QString, address);
         ScriptedDialogs dialogs;
-        CurSymbol = symbol;
+        selection().chooseStock(symbol);
         open(opener);
         QCOMPARE(opened, address.isEmpty() ? QStringList() : QStringList{address});
         QCOMPARE(dialogs.shown().size(), 0);
@@ -131,7 +131,7 @@ private slots:
         QFETCH(std::function<void()>, opener);
         QFETCH(QString, path);
         ScriptedDialogs dialogs;
-        CurSymbol = QStringLiteral("IBM");
+        selection().chooseStock(QStringLiteral("IBM"));
         open(opener);
         QCOMPARE(opened, QStringList{QStringLiteral("http://127.0.0.1") + path});
         QCOMPARE(dialogs.shown().size(), 0);
@@ -141,7 +141,7 @@ private slots:
     // "?", "/" and blanks cannot add a parameter or cut the address.
     void symbolsAreEncoded()
     {
-        CurSymbol = QStringLiteral("A&B #?/x");
+        selection().chooseStock(QStringLiteral("A&B #?/x"));
         open([] { OpenNewsPage(13); });
         QCOMPARE(opened, QStringList{"http://127.0.0.1/analytics/bquote.cgi?view=news&ticker=A%26B%20%23%3F%2Fx"});
         open([] { OpenChartPage(2); });
@@ -155,7 +155,7 @@ private slots:
         QueryWindowOpeners openers;
         openers.newsQuery = [&](const QString &symbol) { shown << symbol; };
         setQueryWindowOpeners(openers);
-        CurSymbol = QStringLiteral("ibm");
+        selection().chooseStock(QStringLiteral("ibm"));
         open([] { OpenNewsPage(14); });
         setQueryWindowOpeners({});
         QCOMPARE(shown, QStringList{"IBM"});
@@ -182,14 +182,14 @@ private slots:
         QFETCH(std::function<void()>, opener);
         QFETCH(QString, message);
         ScriptedDialogs dialogs;
-        CurSymbol = symbol;
+        selection().chooseStock(symbol);
         open(opener);
         QVERIFY(opened.isEmpty());
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.shown().at(0).prompt, message);
         QCOMPARE(dialogs.shown().at(0).title, QStringLiteral("No stock symbol selected"));
         QCOMPARE(dialogs.shown().at(0).style, 64);
-        CurSymbol = QStringLiteral("F");
+        selection().chooseStock(QStringLiteral("F"));
         open([] { OpenChartPage(1); });
         QCOMPARE(opened.size(), 1);
     }

@@ -1,4 +1,6 @@
 #include "mainwindow/ui/frmMain.h"
+
+#include "sheets/market/MarketLists.h"
 #include "reports/ui/SummaryOpt.h"
 #include "services/ui/News.h"
 #include "webqueries/ui/Scr.h"
@@ -753,12 +755,13 @@ void frmMain::createConsultationMenu()
         a->setVisible(i < 14);
         mnuCons << a;
     }
+    connect(mnuConsMenu, &QMenu::aboutToShow, this, &frmMain::checkConsultationItem);
 }
 
-void frmMain::checkConsultationItem(short index)
+void frmMain::checkConsultationItem()
 {
     for (int i = 0; i < mnuCons.size(); ++i)
-        mnuCons[i]->setChecked(i == index);
+        mnuCons[i]->setChecked(i == ConsultationShown);
 }
 
 frmAdviser::ServiceBox frmMain::adviserServiceBox()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MainWindow.h"
+#include "core/StockSet.h"
 #include "platform/ui/NewsTicker.h"
 #include "platform/ui/TreeView.h"
 #include "retrieval/BatchRun.h"
@@ -10,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <array>
 
 class ClickLabel;
 
@@ -126,6 +129,14 @@ public:
     // (frmMain_records.cpp); what is a StockSet::Change.
     void connectRecordOwners();
     void stocksChanged(int what);
+    // A quote came for symbol during a run: its row and node are shown.
+    void showQuote(const QString &symbol);
+    // The set menu's mark on the set shown, and that set stored as the one
+    // the next start shows.
+    void showSetChoice();
+    // The views that follow the chosen stock: the symbol column's look,
+    // the ticker and, with showSheet, the sheet on screen.
+    void followChosenStock(bool showSheet);
 
     // Grid links (frmMain_grid.cpp): a click on a link cell opens its page,
     // the pointer shows where the links are. wireGridEvents connects FG.
@@ -160,7 +171,7 @@ public:
     void sellHoldingRow();
     void editTransactionRow();
     void deleteTransactionRow();
-    void dropStock(short index);
+    void dropStock(const StockRef &stock);
 
     // Toolbar, batch run, auto-update timer and tray.
     void Picture1_MouseDown(int Index);
@@ -185,9 +196,16 @@ public:
     QMenu *mnuTrees = nullptr;
     QList<QAction *> mnuTree; // items 0 to 11; separators are items too
     void connectTree();
-    void FG_Current() override;
-    void selectStockNode(const QString &symbol) override;
-    void SelectSymbol(const QString &Symbol, bool withSheet = true);
+    void FG_Current();
+    // Selects the stock node of the record (or, when the tree has none for
+    // it, the first node of symbol) and gives the tree the keyboard focus.
+    void selectStockNode(short record, const QString &symbol);
+    // The stock of the record (or the symbol's first) becomes the chosen
+    // one, shown at the top of the symbol column; the sheet on screen
+    // follows it unless withSheet is false.
+    void SelectSymbol(const QString &Symbol, short record = -1, bool withSheet = true);
+    // The chosen stock as a reference into the current set.
+    StockRef chosenStock() const;
     // The sheet on screen follows the current stock: its row in the price
     // sheet, or its own page of a stock's sheet.
     void showSheetOfCurrentStock();
@@ -227,8 +245,9 @@ public:
     void Panel1_MouseUp();
     void ResetPanelColors();
     static frmAdviser::ServiceBox adviserServiceBox();
-    void checkConsultationItem(short index) override;
-    void listPortfolioSymbols() override;
+    // The "Consultation" menu's check mark on the list shown last.
+    void checkConsultationItem();
+    void listPortfolioSymbols();
     void createConsultationMenu();
     void Picture1_Click(int index);
     void mnuStart_Click(int Index);
@@ -237,25 +256,25 @@ public:
     void mnuEmail_Click(int Index);
     void StopUpdate();
     // A batch run is under way (the toolbar's first caption reads "Stop").
-    bool runActive() const override;
+    bool runActive() const;
 
     // The main window's public operations.
-    void FG_Coverage() override;
-    void FG_ABS() override;
-    void LoadData() override;
-    void mnuSet_Click(short index) override;
-    void Panel7(short Task) override;
-    void UpdateSurp() override;
-    void UpdateUpDown() override;
-    void UpdateWinners() override;
-    void FG_AIS() override;
-    void LoadPrices() override;
-    void UpdateRec() override;
-    void UpdateIT() override;
-    void UpdateQR() override;
-    void UpdateOptions() override;
-    void ShowRec() override;
-    void Ticker_Sel_Headlines(short index) override;
+    void FG_Coverage();
+    void FG_ABS();
+    void LoadData();
+    void mnuSet_Click(short index);
+    void Panel7(short Task);
+    void UpdateSurp();
+    void UpdateUpDown();
+    void UpdateWinners();
+    void FG_AIS();
+    void LoadPrices();
+    void UpdateRec();
+    void UpdateIT();
+    void UpdateQR();
+    void UpdateOptions();
+    void ShowRec();
+    void Ticker_Sel_Headlines(short index);
     void Ticker_Quote(short index);
     void Ticker_Quotes();
     void mnuTicker_Click(int Index);
@@ -264,29 +283,29 @@ public:
     void createReportsMenu();
     void mnuReports_Click();
     void mnuReport_Click(int Index);
-    void Ticker_Market_News() override;
-    void initTree() override;
-    void FixLayOut() override;
-    void LoadSets() override;
-    void FG_Portfolio_All() override;
-    void FG_PortfolioLog() override;
-    void Parse_US() override;
-    void FG_EC() override;
-    void Zoom_FG() override;
-    void FG_IPO_Price() override;
-    void FG_IPO_Gain() override;
-    void FG_IPO_Loss() override;
-    void Update_IPO_Price() override;
-    void Pares_BR(const QString &FileName, const QString &Caption) override;
-    void FG_IPO_Last() override;
-    void FG_IPO_News() override;
-    void FG_IPO_With() override;
-    void FG_WMarket() override;
-    void UpdateAdvise() override;
-    void SendErrorLog() override;
-    void Speak(short Mode) override;
-    void Update_OptSum() override;
-    void WinsockWait() override;
+    void Ticker_Market_News();
+    void initTree();
+    void FixLayOut();
+    void LoadSets();
+    void FG_Portfolio_All();
+    void FG_PortfolioLog();
+    void Parse_US();
+    void FG_EC();
+    void Zoom_FG();
+    void FG_IPO_Price();
+    void FG_IPO_Gain();
+    void FG_IPO_Loss();
+    void Update_IPO_Price();
+    void Pares_BR(const QString &FileName, const QString &Caption);
+    void FG_IPO_Last();
+    void FG_IPO_News();
+    void FG_IPO_With();
+    void FG_WMarket();
+    void UpdateAdvise();
+    void SendErrorLog();
+    void Speak(short Mode);
+    void Update_OptSum();
+    void WinsockWait();
     FlexGrid *mainGrid() override;
     QSize gridViewSize() const override;
     // Caption, status panels and the end of a run (frmMain_status.cpp).
@@ -305,11 +324,11 @@ signals:
     void focusMoved(QWidget *to);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event);
+    void closeEvent(QCloseEvent *event);
+    void resizeEvent(QResizeEvent *event);
+    void mouseMoveEvent(QMouseEvent *event);
+    void changeEvent(QEvent *event);
 
 private:
     void createControls();
@@ -326,7 +345,10 @@ private:
     // The layout the user left (dividers and panes) becomes the one later
     // resizes scale from.
     void keepLayout();
-    void setSymbolRow(int k, const QString &symbol);
+    // Row k of the symbol column shows record (-1: nothing).
+    void setSymbolRow(int k, short record);
+    // The record each row of the symbol column shows (-1 none).
+    std::array<short, 7> SymbolRecord{-1, -1, -1, -1, -1, -1, -1};
     double tw(int pixels, bool vertical = false) const;
     int px(double twips, bool vertical = false) const;
     bool m_exiting = false;

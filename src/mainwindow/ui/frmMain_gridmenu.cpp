@@ -6,6 +6,7 @@
 
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
+#include "core/StockSet.h"
 #include "core/Stocks.h"
 #include "core/UpdateGuard.h"
 #include "platform/Dialogs.h"
@@ -145,15 +146,14 @@ void frmMain::deleteShareRow()
     const qint64 k = GridMenuRecord;
     if (k < 0 || k >= SetSize || Sets[size_t(k)].Symbol.isEmpty())
         return;
-    const QString symbol = Sets[size_t(k)].Symbol;
-    if (MsgBox(QStringLiteral("Are you sure you want to remove ") + symbol + QStringLiteral(" (") + Sets[size_t(k)].Name
-                   + QStringLiteral(")?"),
+    const StockRef stock = stockSet().refOf(short(k));
+    if (MsgBox(QStringLiteral("Are you sure you want to remove ") + stock.symbol + QStringLiteral(" (")
+                   + Sets[size_t(k)].Name + QStringLiteral(")?"),
                Msg::YesNo + Msg::Question, QStringLiteral("Delete share?"))
         != Msg::Yes)
         return;
-    // Found again by its symbol: the set may have changed while the question was open.
-    if (const short now = StockIndex(symbol); now >= 0)
-        dropStock(now);
+    // That record: the owner says when it has changed while the question was open.
+    dropStock(stock);
 }
 
 void frmMain::sellHoldingRow()
@@ -228,7 +228,6 @@ void frmMain::deleteTransactionRow()
     // The trade the question named: the portfolio may have changed while it was open.
     if (!(Port[k] == t))
         return;
-    if (const QString failed = DeleteTrade(qint16(k)); !failed.isEmpty())
-        MsgBox(failed, Msg::OKOnly + Msg::Exclamation, QStringLiteral("Delete Transaction?"));
+    sayFailure(DeleteTrade(qint16(k)), QStringLiteral("Delete Transaction?"));
     ::FG_PortfolioLog();
 }

@@ -70,23 +70,21 @@ void frmMain::sellCurrentStock()
 
 void frmMain::removeCurrentStock()
 {
-    const QString symbol = CurSymbol;
-    const QString question = QStringLiteral("Do you want to remove ") + GetDisplayName() + QStringLiteral(" (") + symbol
-                             + QStringLiteral(")?");
+    // The stock chosen now, whatever is chosen while the question is open.
+    const StockRef stock = chosenStock();
+    const QString question = QStringLiteral("Do you want to remove ") + GetDisplayName() + QStringLiteral(" (")
+                             + CurSymbol + QStringLiteral(")?");
     if (MsgBox(question, Msg::YesNo + Msg::Question, QStringLiteral("Delete share?")) != Msg::Yes)
         return;
-    // The stock asked about, found now: the set may have changed while the
-    // question was open.
-    if (const short i = StockIndex(symbol); i >= 0)
-        dropStock(i);
+    dropStock(stock);
 }
 
-// Removes stock record index from the set; what kept it from going (an
-// Update runs, a full disk) is said. The views redraw from the set's owner.
-void frmMain::dropStock(short index)
+// Removes the stock's record from its set; what kept it from going (an
+// Update runs, the record has changed meanwhile, a full disk) is said. The
+// views redraw from the set's owner.
+void frmMain::dropStock(const StockRef &stock)
 {
-    const QString symbol = index >= 0 && index < SetSize ? Sets[size_t(index)].Symbol : QString();
-    sayFailure(stockSet().remove(index, symbol), QStringLiteral("Stock group not saved"));
+    sayFailure(stockSet().remove(stock), QStringLiteral("Stock group not saved"));
 }
 
 void frmMain::emptyCurrentStockCache()

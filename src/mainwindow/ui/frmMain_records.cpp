@@ -9,6 +9,7 @@
 #include "core/StockSet.h"
 #include "core/UpdateGuard.h"
 #include "platform/Dialogs.h"
+#include "navigation/NodeDispatcher.h"
 #include "platform/ui/PictureBox.h"
 #include "portfolio/StockSetNames.h"
 
@@ -17,6 +18,9 @@
 void frmMain::connectRecordOwners()
 {
     connect(&stockSet(), &StockSet::changed, this, [this](StockSet::Change what) { stocksChanged(int(what)); });
+    connect(&stockSet(), &StockSet::quoted, this, &frmMain::showQuote);
+    connect(&selection(), &Selection::stockChosen, this, &frmMain::followChosenStock);
+    connect(&selection(), &Selection::sheetShown, this, &frmMain::checkConsultationItem);
     connect(&portfolio(), &Portfolio::changed, this, [this] {
         listPortfolioSymbols();
         if (CurType == QLatin1String("Port"))
@@ -35,6 +39,7 @@ void frmMain::stocksChanged(int what)
         initTree();
         break;
     case StockSet::Change::Stocks:
+        showSetChoice();
         ClearSymbols();
         LoadPrices();
         ShowRec();
@@ -46,14 +51,34 @@ void frmMain::stocksChanged(int what)
             FG_Current();
         break;
     case StockSet::Change::Fields:
-        // A run redraws the price sheet itself, as each quote comes.
-        if (updateRunning())
-            break;
         ShowRec();
-        if (CurType == QLatin1String("Current"))
+        // During a run the price sheet is drawn as each quote comes.
+        if (!updateRunning() && CurType == QLatin1String("Current"))
             FG_Current();
         break;
     }
+}
+
+void frmMain::showQuote(const QString &symbol)
+{
+    if (CurType == QLatin1String("Current")) {
+        FG_Current();
+        selectPriceRow(*FGModel, DisplayNameOf(symbol));
+    }
+    selectStockNode(StockIndex(symbol), symbol);
+}
+
+void frmMain::showSetChoice()
+{
+    if (CurSetNo < 0 || CurSetNo >= mnuSet.size() || mnuSet[CurSetNo]->isChecked())
+        return;
+    for (QAction *a : mnuSet)
+        a->setChecked(false);
+    mnuSet[CurSetNo]->setChecked(true);
+    // Written only when it changes: every start chooses the stored set.
+    // A choice that cannot be kept is said; the set is shown all the same.
+    StoreSettings({{QStringLiteral("LastGroup"), QString::number(CurSetNo)}},
+                  QStringLiteral("The next start shows the stock group shown before."));
 }
 
 void frmMain::mnuSet_Click(short index)
@@ -62,18 +87,9 @@ void frmMain::mnuSet_Click(short index)
     if (index < 0 || index >= SetNameCount)
         index = 0;
     // The set's owner refuses while a run writes quotes into the records,
-    // and keeps a set whose alert limits cannot be saved.
-    if (const QString failed = stockSet().switchTo(index); !failed.isEmpty()) {
-        sayFailure(failed, QStringLiteral("Stock group not saved"));
-        return;
-    }
-    for (QAction *a : mnuSet)
-        a->setChecked(false);
-    mnuSet[index]->setChecked(true);
-    // Written only when it changes: every start chooses the stored set.
-    // A choice that cannot be kept is said; the set is shown all the same.
-    StoreSettings({{QStringLiteral("LastGroup"), QString::number(index)}},
-                  QStringLiteral("The next start shows the stock group shown before."));
+    // and keeps a set whose alert limits cannot be saved. The menu's mark
+    // and the stored choice follow the set shown.
+    sayFailure(stockSet().switchTo(index), QStringLiteral("Stock group not saved"));
 }
 
 void frmMain::keepRecordsOnQuit()

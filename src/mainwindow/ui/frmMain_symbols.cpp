@@ -23,7 +23,7 @@ void frmMain::LoadPrices()
     int k = 0;
     for (int i = 0; i < 7; ++i) {
         if (Sets[i].Symbol.size() > 1)
-            lblSbl[k++]->setText(Sets[i].Symbol);
+            setSymbolRow(k++, short(i));
     }
 }
 
@@ -47,8 +47,13 @@ int frmMain::gaugeWidth() const
 
 void frmMain::drawGauge(int i, int W)
 {
-    // The rating goes through its text form, as the gauge always read it.
-    const double r = QString::number(GetRating(lblSbl[i]->text())).toDouble();
+    // The rating of the row's own record, through its text form, as the
+    // gauge always read it.
+    const short record = SymbolRecord[size_t(i)];
+    const float rating = record >= 0 && Sets[size_t(record)].Symbol == lblSbl[i]->text()
+                             ? Sets[size_t(record)].Rating
+                             : GetRating(lblSbl[i]->text());
+    const double r = QString::number(rating).toDouble();
     if (r <= 0) {
         img[i]->hide();
         return;
@@ -63,16 +68,18 @@ void frmMain::drawGauge(int i, int W)
 void frmMain::ClearSymbols()
 {
     for (int i = 0; i < 7; ++i) {
-        lblSbl[i]->setText(QString());
+        setSymbolRow(i, -1);
         img[i]->hide();
     }
 }
 
-void frmMain::setSymbolRow(int k, const QString &symbol)
+void frmMain::setSymbolRow(int k, short record)
 {
+    const QString symbol = record >= 0 && record < SetSize ? Sets[size_t(record)].Symbol : QString();
+    SymbolRecord[size_t(k)] = symbol.isEmpty() ? short(-1) : record;
     lblSbl[k]->setText(symbol);
     QFont f = lblSbl[k]->font();
-    const bool current = !symbol.isEmpty() && symbol == CurSymbol;
+    const bool current = !symbol.isEmpty() && record == selection().record();
     f.setBold(current);
     lblSbl[k]->setFont(f);
     QPalette pal = lblSbl[k]->palette();
@@ -82,24 +89,23 @@ void frmMain::setSymbolRow(int k, const QString &symbol)
 
 void frmMain::ScrollSymbols(short Up)
 {
-    const QString first = lblSbl[0]->text();
-    for (int i = 0; i <= SetCount && i < SetSize; ++i) {
-        if (Sets[i].Symbol != first)
-            continue;
-        int k = 0;
-        if (Up) {
-            for (int j = i - 1; j <= i + 5; ++j) {
-                if (j < 0 || j >= SetCount || k == 7)
-                    return;
-                setSymbolRow(k++, Sets[j].Symbol);
-            }
-        } else {
-            for (int j = i + 1; j <= i + 7; ++j) {
-                if (j > SetCount || j >= SetSize || k > 6)
-                    return;
-                lblSbl[k]->setVisible(tw(lblSbl[k]->y(), true) - 60 < tw(ImgDn->y(), true));
-                setSymbolRow(k++, Sets[j].Symbol);
-            }
+    // From the record the top row shows.
+    const int i = SymbolRecord[0];
+    if (i < 0 || i > SetCount || i >= SetSize || Sets[size_t(i)].Symbol != lblSbl[0]->text())
+        return;
+    int k = 0;
+    if (Up) {
+        for (int j = i - 1; j <= i + 5; ++j) {
+            if (j < 0 || j >= SetCount || k == 7)
+                return;
+            setSymbolRow(k++, short(j));
+        }
+    } else {
+        for (int j = i + 1; j <= i + 7; ++j) {
+            if (j > SetCount || j >= SetSize || k > 6)
+                return;
+            lblSbl[k]->setVisible(tw(lblSbl[k]->y(), true) - 60 < tw(ImgDn->y(), true));
+            setSymbolRow(k++, short(j));
         }
     }
 }

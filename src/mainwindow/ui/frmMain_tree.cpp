@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include "core/SharedState.h"
+#include "core/StockSet.h"
 #include "core/Stocks.h"
 #include "navigation/NodeDispatcher.h"
 #include "navigation/NodeTable.h"
@@ -72,7 +73,10 @@ class TreeHost : public NavigationHost
 {
 public:
     explicit TreeHost(frmMain *window) : m_window(window) {}
-    void SelectSymbol(const QString &symbol, bool withSheet) override { m_window->SelectSymbol(symbol, withSheet); }
+    void SelectSymbol(const QString &symbol, short record, bool withSheet) override
+    {
+        m_window->SelectSymbol(symbol, record, withSheet);
+    }
 
 private:
     frmMain *m_window;
@@ -132,10 +136,13 @@ void frmMain::FG_Current()
     ::FG_Current();
 }
 
-void frmMain::selectStockNode(const QString &symbol)
+void frmMain::selectStockNode(short record, const QString &symbol)
 {
     TreeModel &nodes = TreeView1->Nodes();
-    if (const int node = findStockNode(nodes, symbol)) {
+    int node = record >= 0 ? nodes.find(stockNodeKey(record)) : 0;
+    if (!isStockNode(nodes, node) || nodes.Text(node) != symbol)
+        node = findStockNode(nodes, symbol);
+    if (node) {
         nodes.setSelected(node, true);
         TreeView1->setFocus();
     }
@@ -160,8 +167,9 @@ void frmMain::TreeView1_MouseDown(int Button, double X, double Y)
     if (const int node = item && TreeView1->visualItemRect(item).contains(at) ? TreeView1->indexOf(item) : 0) {
         nodes.setSelected(node, true);
         NodeIndex = short(node);
-        if (isStockNode(nodes, node) && nodes.Text(node) != CurSymbol)
-            SelectSymbol(nodes.Text(node));
+        if (const short record = stockRecordOf(nodes, node);
+            isStockNode(nodes, node) && (nodes.Text(node) != CurSymbol || record != selection().record()))
+            SelectSymbol(nodes.Text(node), record);
     }
     mnuTree[0]->setVisible(true);
     mnuTrees_Click();
@@ -190,68 +198,67 @@ void frmMain::mnuTree_Click(int Index)
         Picture1_Click(0);
         break;
     case 11:
-        for (int i = 0; i < int(lblSbl.size()); ++i)
-            if (lblSbl[i]->text() == CurSymbol && !CurSymbol.isEmpty())
-                img_DblClick(i);
+        if (const StockRef stock = chosenStock(); stock.index >= 0)
+            ShowProperties(this, stock);
         break;
     default: break;
     }
 }
 
-void frmMain::SelectSymbol(const QString &Symbol, bool withSheet)
+void frmMain::SelectSymbol(const QString &Symbol, short record, bool withSheet)
 {
-    // By value: Symbol may be a reference to CurSymbol itself, and the
-    // sheet drawn below lets events run.
+    // By value: Symbol may be a reference to CurSymbol itself.
     const QString symbol = Symbol;
-    const bool another = symbol != CurSymbol;
-    CurSymbol = symbol;
-    for (ClickLabel *label : lblSbl)
-        rowLook(label, false);
-    int first = -1;
-    for (int i = 0; i < SetSize; ++i) {
-        if (!symbol.isEmpty() && Sets[size_t(i)].Symbol == symbol) {
-            first = i;
-            break;
-        }
-    }
-    if (first >= 0) {
+    if (record < 0 || record >= SetSize || Sets[size_t(record)].Symbol != symbol || symbol.isEmpty())
+        record = symbol.isEmpty() ? short(-1) : StockIndex(symbol);
+    if (record >= 0) {
         // The chosen stock goes to the top row, the records after it below.
-        for (int k = 0, j = first; k < int(lblSbl.size()); ++k, ++j) {
-            const QString row = j < SetSize ? Sets[size_t(j)].Symbol : QString();
-            lblSbl[k]->setText(row);
-            if (row.isEmpty()) {
+        for (int k = 0, j = record; k < int(lblSbl.size()); ++k, ++j) {
+            setSymbolRow(k, j < SetSize ? short(j) : short(-1));
+            if (lblSbl[k]->text().isEmpty()) {
                 // A row past the last stock has no gauge left on screen.
                 img[k]->setPicture(QPixmap());
                 img[k]->hide();
-            } else {
-                ShowRec();
             }
         }
-        // The ticker follows the stock: its prices when they are shown,
-        // else its headlines.
-        mnuTicker_Click(mnuTicker[1]->isChecked() ? 1 : 0);
+        ShowRec();
     }
-    rowLook(lblSbl[0], true);
-    // A stock's sheet on screen never stays with another stock current:
-    // Zoom and Reports act on the current stock.
-    if (another && withSheet)
-        showSheetOfCurrentStock();
+    selection().chooseStock(symbol, record, withSheet);
     DoEvents();
+}
+
+StockRef frmMain::chosenStock() const
+{
+    const short record = selection().record();
+    return StockRef{CurSetNo, record, record >= 0 ? CurSymbol : QString()};
+}
+
+void frmMain::followChosenStock(bool showSheet)
+{
+    const short record = selection().record();
+    for (int k = 0; k < int(lblSbl.size()); ++k)
+        rowLook(lblSbl[k], record >= 0 && SymbolRecord[size_t(k)] == record);
+    // The ticker follows the stock: its prices when they are shown, else
+    // its headlines.
+    if (record >= 0)
+        mnuTicker_Click(mnuTicker[1]->isChecked() ? 1 : 0);
+    // A stock's sheet on screen never stays with another stock chosen:
+    // Zoom and Reports act on the chosen stock.
+    if (showSheet)
+        showSheetOfCurrentStock();
 }
 
 void frmMain::img_Click(int Index)
 {
     if (Index < 0 || Index >= int(img.size()) || !img[Index]->hasPicture())
         return;
-    CurSymbol = lblSbl[Index]->text();
+    const short record = SymbolRecord[size_t(Index)];
+    const QString symbol = lblSbl[Index]->text();
     CollapseStocks(TreeView1->Nodes());
-    selectStockNode(CurSymbol);
-    for (int i = 0; i < int(lblSbl.size()); ++i)
-        rowLook(lblSbl[i], i == Index);
-    // The ticker follows the stock as after a tree click: its prices when
-    // they are shown, else its headlines.
-    mnuTicker_Click(mnuTicker[1]->isChecked() ? 1 : 0);
-    showSheetOfCurrentStock();
+    selectStockNode(record, symbol);
+    // The same stock again: its sheet is shown all the same.
+    if (!selection().chooseStock(symbol, record))
+        showSheetOfCurrentStock();
 }
 
 void frmMain::showSheetOfCurrentStock()
@@ -272,9 +279,10 @@ void frmMain::img_MouseDown(int Index, int Button)
     if (Button == VbMouse::Right) {
         // The stock's own items only, for this gauge's stock: it becomes
         // the current stock first, as a click makes it.
-        if (lblSbl[Index]->text() != CurSymbol)
+        const short record = SymbolRecord[size_t(Index)];
+        if (record != selection().record())
             img_Click(Index);
-        if (lblSbl[Index]->text() != CurSymbol)
+        if (record < 0 || record != selection().record())
             return;
         mnuTree[0]->setVisible(false);
         mnuTree[1]->setVisible(false);
@@ -291,7 +299,10 @@ void frmMain::img_DblClick(int Index)
 {
     if (Index < 0 || Index >= int(lblSbl.size()) || lblSbl[Index]->text().isEmpty())
         return;
-    ShowProperties(this, lblSbl[Index]->text());
+    // The card of the row's own record, whatever other record holds its symbol.
+    const StockRef stock = stockSet().refOf(SymbolRecord[size_t(Index)]);
+    if (stock.index >= 0 && stock.symbol == lblSbl[Index]->text())
+        ShowProperties(this, stock);
 }
 
 void frmMain::img_MouseUp(int Index)

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 int g_fullWidth = 0;  // the card's full size, as loaded last
@@ -69,13 +71,11 @@ bool isNumberText(const QString &text)
 
 } // namespace
 
-Properties::Properties(const QString &stockSymbol, QWidget *parent)
-    : QWidget(parent, Qt::Tool), symbol(stockSymbol)
+Properties::Properties(const StockRef &shown, QWidget *parent) : QWidget(parent, Qt::Tool), stock(shown)
 {
     setObjectName(QStringLiteral("Properties"));
     disposeOnClose(this);
-    const short record = FindSymbol(stockSymbol);
-    const StockRec &s = Sets[size_t(record)];
+    const StockRec s = stockSet().recordsOf(stock.set)[size_t(std::clamp<int>(stock.index, 0, SetSize - 1))];
     setWindowTitle(s.Name.isEmpty() ? QStringLiteral("Properties") : s.Name);
 
     Command1 = new QPushButton(this);
@@ -186,17 +186,20 @@ void Properties::cmdOK_Click()
         return;
     // Only a limit the user changed is written: one left as shown keeps
     // its stored value, also when it changed elsewhere while the card was
-    // open. The set's owner finds the stock by its symbol now.
+    // open. It goes to the record the card shows, in the card's own set.
     std::optional<float> limit[2];
     for (int i = 0; i < 2; ++i) {
         const QString text = txtTarget[i]->text();
         if (!text.isEmpty() && text != m_shownLimit[i])
             limit[i] = text.trimmed().toFloat();
     }
-    if (const QString failed = stockSet().setLimits(symbol, limit[0], limit[1]); !failed.isEmpty()) {
-        // Not in the set: nothing stored. Not saved: the limits stay in the
-        // set in memory, and the next save of the set takes them.
-        MsgBox(failed, Msg::OKOnly + (StockIndex(symbol) < 0 ? Msg::Information : Msg::Exclamation), windowTitle());
+    if (const Outcome stored = stockSet().setLimits(stock, limit[0], limit[1]); !stored.done()) {
+        // Gone: nothing stored. Not saved: the current set keeps the limits
+        // in memory, and its next save takes them. The card stays, with
+        // what was typed.
+        MsgBox(stored.why(),
+               Msg::OKOnly + (stored.kind() == Outcome::NotSaved ? Msg::Exclamation : Msg::Information),
+               windowTitle());
         return;
     }
     closing.finish(10);
@@ -231,9 +234,9 @@ void Properties::mouseDoubleClickEvent(QMouseEvent *)
     DesktopSnapshot(this, QColor(0, 255, 0));
 }
 
-Properties *ShowProperties(QWidget *owner, const QString &symbol)
+Properties *ShowProperties(QWidget *owner, const StockRef &stock)
 {
-    auto *card = new Properties(symbol, owner);
+    auto *card = new Properties(stock, owner);
     if (owner) {
         const QPoint at = owner->mapToGlobal(QPoint(owner->width() / 2 - card->width() / 2, owner->height() / 4));
         card->move(at);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StockSet.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -9,17 +11,17 @@ class QPushButton;
 
 // A small card of one stock of the set: its quote as it was when the card
 // was made, an up or down picture, and its two price alerts. Any number
-// may be open. OK writes the alerts to the stock with the card's symbol
-// in the set shown at that moment and saves the set; a stock no longer in
-// the set is said so and nothing is written.
+// may be open. OK writes the alerts to the record the card was made for,
+// in its own set, whatever set is current by then, and saves that set; a
+// record that no longer holds the stock is said so and nothing is written.
 class Properties : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Properties(const QString &symbol, QWidget *parent = nullptr);
+    explicit Properties(const StockRef &stock, QWidget *parent = nullptr);
 
-    QString symbol;
+    const StockRef stock; // the record shown
     QLabel *lblName = nullptr;
     QLabel *lblTime = nullptr;
     QList<QLabel *> lblData;    // 18 values
@@ -45,6 +47,6 @@ private:
     QString m_shownLimit[2]; // the limits' texts as the card was filled
 };
 
-// A new card for the stock (record 0 of the set when it is not there),
-// placed on the owner and shown.
-Properties *ShowProperties(QWidget *owner, const QString &symbol);
+// A new card for the stock's record of the current set, placed on the
+// owner and shown.
+Properties *ShowProperties(QWidget *owner, const StockRef &stock);

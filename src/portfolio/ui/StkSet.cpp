@@ -2,7 +2,6 @@
 
 #include "core/Connection.h"
 #include "core/DataDir.h"
-#include "core/MainWindow.h"
 #include "core/PlainTicker.h"
 #include "core/Registry.h"
 #include "core/Sites.h"
@@ -32,9 +31,16 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<StkSet> g_editor;
+
+// What a row of the stock list carries besides its symbol.
+constexpr int FromRole = Qt::UserRole;     // the record it was listed from
+constexpr int WasRole = Qt::UserRole + 1;  // that record's symbol then
+constexpr int TypedRole = Qt::UserRole + 2; // + box: the limit typed, if any
 
 void colour(QLabel *label, const QColor &c)
 {
@@ -117,9 +123,10 @@ StkSet::StkSet(QWidget *parent) : QDialog(parent)
     all->addLayout(grid);
     all->addLayout(buttons);
 
-    connect(lstSets, &QListWidget::itemClicked, this, [this] { lstSets_Click(); });
+    // A list's Click runs on every change of its selection, keys included.
+    connect(lstSets, &QListWidget::currentRowChanged, this, [this] { lstSets_Click(); });
     connect(lstSets, &QListWidget::itemDoubleClicked, this, [this] { lstSets_DblClick(); });
-    connect(lstStk, &QListWidget::itemClicked, this, [this] { lstStk_Click(); });
+    connect(lstStk, &QListWidget::currentRowChanged, this, [this] { lstStk_Click(); });
     connect(lstStk, &QListWidget::itemDoubleClicked, this, [this] { lblAction_Click(3); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -131,27 +138,86 @@ StkSet::StkSet(QWidget *parent) : QDialog(parent)
 
 void StkSet::loadSets()
 {
+    m_filling = true;
     lstSets->clear();
     for (int n = 0; n < SetNameCount; ++n)
         lstSets->addItem(StockSetName(n));
     lstSets->setCurrentRow(0);
-    lstSets_Click();
+    m_filling = false;
+    m_set = 0;
+    listRows();
     cmdApply->setEnabled(false);
+}
+
+StkSet::Draft &StkSet::draftOf(short n)
+{
+    auto it = m_drafts.find(n);
+    if (it == m_drafts.end()) {
+        // The current set's records as the program keeps them, another
+        // set's as its file holds them.
+        Draft draft;
+        draft.shown = stockSet().recordsOf(n);
+        for (int i = 0; i < SetSize; ++i)
+            if (const QString &symbol = draft.shown[size_t(i)].Symbol; !symbol.isEmpty())
+                draft.rows << Row{symbol, short(i), symbol, {}};
+        it = m_drafts.insert(n, draft);
+    }
+    return *it;
+}
+
+StkSet::Row StkSet::rowOf(const QListWidgetItem *item) const
+{
+    Row row;
+    row.symbol = item->text();
+    row.from = short(item->data(FromRole).toInt());
+    row.was = item->data(WasRole).toString();
+    for (int b = 0; b < 2; ++b)
+        if (const QVariant typed = item->data(TypedRole + b); typed.isValid())
+            row.typed[size_t(b)] = typed.toString();
+    return row;
+}
+
+void StkSet::setRow(QListWidgetItem *item, const Row &row)
+{
+    item->setText(row.symbol);
+    item->setData(FromRole, row.from);
+    item->setData(WasRole, row.was);
+    for (int b = 0; b < 2; ++b)
+        item->setData(TypedRole + b, row.typed[size_t(b)] ? QVariant(*row.typed[size_t(b)]) : QVariant());
+}
+
+void StkSet::keepRows()
+{
+    Draft &draft = draftOf(m_set);
+    draft.rows.clear();
+    for (int i = 0; i < lstStk->count(); ++i)
+        draft.rows << rowOf(lstStk->item(i));
+    draft.current = lstStk->currentRow();
+}
+
+void StkSet::listRows()
+{
+    const Draft &draft = draftOf(m_set);
+    m_filling = true;
+    lstStk->clear();
+    for (const Row &row : draft.rows) {
+        auto *item = new QListWidgetItem(lstStk);
+        setRow(item, row);
+    }
+    lstStk->setCurrentRow(draft.current);
+    m_filling = false;
+    lstStk_Click();
 }
 
 void StkSet::lstSets_Click()
 {
-    // The set is shown, not made current: the current set's records as the
-    // program keeps them, another set's as its file holds them. What was
-    // listed and typed for the set shown before is dropped.
+    if (m_filling)
+        return;
+    // The set is shown, not made current. What was listed and typed for the
+    // set shown before stays in its draft.
+    keepRows();
     m_set = short(qMax(0, lstSets->currentRow()));
-    m_shown = stockSet().recordsOf(m_set);
-    m_typed.clear();
-    m_alertSymbol.clear();
-    lstStk->clear();
-    for (const StockRec &s : m_shown)
-        if (!s.Symbol.isEmpty())
-            lstStk->addItem(s.Symbol);
+    listRows();
 }
 
 void StkSet::lstSets_DblClick()
@@ -169,26 +235,40 @@ void StkSet::lstSets_DblClick()
     lstSets->item(n)->setText(StockSetName(n));
 }
 
-QString StkSet::keptLimit(const QString &symbol, int box) const
+QString StkSet::keptLimit(const SetRecords &shown, const Row &row, int box)
 {
-    for (const StockRec &s : m_shown)
-        if (!symbol.isEmpty() && s.Symbol == symbol)
-            return limitText(box == 0 ? s.LowTarget : s.HighTarget);
+    if (row.from >= 0 && row.from < SetSize && !row.was.isEmpty() && shown[size_t(row.from)].Symbol == row.was) {
+        const StockRec &s = shown[size_t(row.from)];
+        return limitText(box == 0 ? s.LowTarget : s.HighTarget);
+    }
     return QStringLiteral("0");
 }
 
 void StkSet::lstStk_Click()
 {
-    QListWidgetItem *item = lstStk->currentItem();
-    if (!item)
+    if (m_filling)
         return;
-    // The boxes show what was typed for the stock, else its kept limits.
-    m_alertSymbol = item->text();
-    const auto typed = m_typed.constFind(m_alertSymbol);
+    // The boxes belong to the stock selected: what was typed for it, else
+    // its kept limits. With no stock selected they are empty and take
+    // nothing.
+    const QListWidgetItem *item = lstStk->currentItem();
     m_filling = true;
-    for (int b = 0; b < 2; ++b)
-        txtAlert[b]->setText(typed != m_typed.cend() ? (*typed)[size_t(b)] : keptLimit(m_alertSymbol, b));
+    for (int b = 0; b < 2; ++b) {
+        txtAlert[b]->setEnabled(item != nullptr);
+        if (!item) {
+            txtAlert[b]->clear();
+            continue;
+        }
+        const Row row = rowOf(item);
+        txtAlert[b]->setText(row.typed[size_t(b)].value_or(keptLimit(draftOf(m_set).shown, row, b)));
+    }
     m_filling = false;
+}
+
+void StkSet::changed()
+{
+    draftOf(m_set).changed = true;
+    cmdApply->setEnabled(true);
 }
 
 QString StkSet::askSymbol(const QString &prompt, const QString &title, const QString &current)
@@ -236,18 +316,13 @@ void StkSet::lblAction_Click(int Index)
         const QString symbol = askSymbol(QStringLiteral("Type Stock Symbol"), QStringLiteral("Stock Symbol"), QString());
         if (symbol.isEmpty() || listsAlready(symbol, nullptr))
             return;
-        lstStk->addItem(symbol);
-        cmdApply->setEnabled(true);
+        setRow(new QListWidgetItem(lstStk), Row{symbol, -1, QString(), {}});
+        changed();
         break;
     }
     case 1:
-        if (QListWidgetItem *item = lstStk->currentItem()) {
-            m_typed.remove(item->text());
-            if (item->text() == m_alertSymbol)
-                m_alertSymbol.clear();
-            delete item;
-        }
-        cmdApply->setEnabled(true);
+        delete lstStk->currentItem();
+        changed();
         break;
     case 2: {
         const QString name = InputBox(QStringLiteral("Insert a company name or any part of it."), QStringLiteral("Finding Symbol"));
@@ -270,16 +345,15 @@ void StkSet::lblAction_Click(int Index)
         // A set holds each stock once, whichever way it comes in.
         if (symbol.isEmpty() || listsAlready(symbol, item))
             return;
-        // What was typed for the row goes with it under its new symbol.
-        if (const auto typed = m_typed.constFind(item->text()); typed != m_typed.cend()) {
-            const auto limits = *typed;
-            m_typed.remove(item->text());
-            m_typed.insert(symbol, limits);
-        }
-        if (m_alertSymbol == item->text())
-            m_alertSymbol = symbol;
-        item->setText(symbol);
-        cmdApply->setEnabled(true);
+        // Another stock in the row's place: it starts a record of its own;
+        // what was typed for the row goes with it.
+        Row row = rowOf(item);
+        row.symbol = symbol;
+        row.from = -1;
+        row.was.clear();
+        setRow(item, row);
+        changed();
+        lstStk_Click();
         break;
     }
     default: break;
@@ -288,52 +362,59 @@ void StkSet::lblAction_Click(int Index)
 
 void StkSet::txtAlert_Change(int Index)
 {
-    if (m_filling)
+    QListWidgetItem *item = lstStk->currentItem();
+    if (m_filling || !item)
         return;
-    cmdApply->setEnabled(true);
+    changed();
     QLineEdit *box = txtAlert[Index];
     if (!box->text().isEmpty() && !isAlertNumber(box->text())) {
         MsgBox(QStringLiteral("Please type numbers."), Msg::OKOnly + Msg::Information, QStringLiteral("Numbers only"));
         box->clear();
         box->setFocus();
     }
-    // Kept for the stock the boxes belong to until the draft is handed over
-    // or dropped; boxes that belong to no stock store nothing.
-    if (!m_alertSymbol.isEmpty()) {
-        auto &typed = m_typed[m_alertSymbol];
-        if (typed[0].isNull() && typed[1].isNull())
-            typed = {keptLimit(m_alertSymbol, 0), keptLimit(m_alertSymbol, 1)};
-        typed[size_t(Index)] = box->text();
-    }
+    // Kept for the row the boxes belong to until the draft is handed over
+    // or dropped.
+    if (lstStk->currentItem() == item)
+        item->setData(TypedRole + Index, box->text());
 }
 
-SetDraft StkSet::draft() const
+SetDraft StkSet::handOver(const Draft &draft)
 {
     SetDraft d;
-    for (int i = 0; i < lstStk->count(); ++i)
-        d.symbols << lstStk->item(i)->text();
-    // A box emptied or left as the stock's kept limit stores nothing.
-    for (auto it = m_typed.cbegin(); it != m_typed.cend(); ++it) {
-        SetDraft::Limits &limits = d.limits[it.key()];
+    for (const Row &row : draft.rows) {
+        SetDraft::Row out{row.symbol, row.from, row.was, {}, {}};
+        // A box emptied or left as the row's kept limit stores nothing.
         for (int b = 0; b < 2; ++b) {
-            const QString &text = it.value()[size_t(b)];
-            if (!text.isEmpty() && text != keptLimit(it.key(), b))
-                (b == 0 ? limits.low : limits.high) = text.trimmed().toFloat();
+            const std::optional<QString> &typed = row.typed[size_t(b)];
+            if (typed && !typed->isEmpty() && *typed != keptLimit(draft.shown, row, b))
+                (b == 0 ? out.low : out.high) = typed->trimmed().toFloat();
         }
+        d.rows << out;
     }
     return d;
 }
 
 bool StkSet::UpdateINI()
 {
-    // Always the set the lists show, whatever is current.
-    if (const QString failed = stockSet().commit(m_set, draft()); !failed.isEmpty()) {
-        sayFailure(failed, QStringLiteral("Stock group not saved"));
-        return false;
+    keepRows();
+    QList<short> sets = m_drafts.keys();
+    std::sort(sets.begin(), sets.end());
+    for (short n : sets) {
+        if (!m_drafts[n].changed)
+            continue;
+        // Always to the set the draft was made of, whatever is current.
+        if (const Outcome stored = stockSet().commit(n, handOver(m_drafts[n])); !stored.done()) {
+            sayFailure(stored, QStringLiteral("Stock group not saved"));
+            return false;
+        }
+        // Handed over: what the set now holds is what the editor shows,
+        // each row its record in the order listed.
+        const int current = m_drafts[n].current;
+        m_drafts.remove(n);
+        draftOf(n).current = current;
+        if (n == m_set)
+            listRows();
     }
-    // Handed over: what the set now holds is what the editor shows.
-    m_shown = stockSet().recordsOf(m_set);
-    m_typed.clear();
     return true;
 }
 
@@ -353,15 +434,15 @@ void StkSet::cmdOK_Click()
     ClosingAttempt closing(this);
     if (!closing || !UpdateINI())
         return;
-    const short set = m_set;
     // The main window shows the set now (during a run only another set
-    // would need it, and that waits above).
-    if (MainWindow *w = mainWindow(); w && !updateRunning())
-        w->mnuSet_Click(set);
+    // would need it, and that waits above); its views follow the owner.
+    if (m_set != CurSetNo)
+        if (const Outcome shown = stockSet().switchTo(m_set); !shown.done()) {
+            sayFailure(shown, QStringLiteral("Stock group not saved"));
+            return;
+        }
     DoEvents();
     closing.finish(25);
-    if (MainWindow *w = mainWindow())
-        w->LoadSets();
 }
 
 void StkSet::cmdCancel_Click()

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -14,12 +15,15 @@ class QListWidget;
 class QPushButton;
 
 // The stock-set editor: the 21 named sets, the stocks of the one selected,
-// two price alerts per stock. It edits a draft of the set it shows and
-// never makes that set current: the stock list, and the limits typed for
-// each stock, stay in the editor until Apply or OK hands the draft to the
-// set's owner in one piece (each listed stock keeps its record wherever it
-// moves), or Cancel drops it. OK then makes the edited set the main
-// window's. Modal: the main window cannot switch sets under it.
+// two price alerts per stock. It edits drafts of the sets it shows and
+// never makes a set current: the stock list, and the limits typed for each
+// listed row, stay in the editor, a draft per set looked at, until Apply
+// or OK hands every changed draft to the set's owner in one piece (each
+// row keeps the record it was listed from wherever it moves, so a set that
+// lists a symbol twice keeps both records), or Cancel drops them. OK then
+// makes the set shown the main window's. The lists follow their selection
+// however it changes (mouse or keys). Modal: the main window cannot switch
+// sets under it.
 class StkSet : public QDialog
 {
     Q_OBJECT
@@ -40,8 +44,8 @@ public:
     void lstSets_DblClick();
     void lstStk_Click();
     void lblAction_Click(int Index);
-    // Hands the draft to the set's owner. False when it was refused or
-    // could not be saved (the user was told; the draft stays).
+    // Hands every changed draft to the sets' owner. False when one was
+    // refused or could not be saved (the user was told; that draft stays).
     bool UpdateINI();
     void cmdApply_Click();
     void cmdOK_Click();
@@ -55,21 +59,46 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // One listed row: the record of the set it was listed from (-1 a new
+    // stock) with that record's symbol then, and the limits typed for it
+    // (a null text: the box was not typed into).
+    struct Row
+    {
+        QString symbol;
+        short from = -1;
+        QString was;
+        std::array<std::optional<QString>, 2> typed;
+    };
+    // What the editor holds of one set: its records as they were shown,
+    // the rows listed, the row selected, and whether anything changed.
+    struct Draft
+    {
+        SetRecords shown;
+        QList<Row> rows;
+        int current = -1;
+        bool changed = false;
+    };
+
     void loadSets();
     void txtAlert_Change(int Index);
     QString askSymbol(const QString &prompt, const QString &title, const QString &current);
     // True (and the user told) when another row than besides lists symbol.
     bool listsAlready(const QString &symbol, const class QListWidgetItem *besides);
-    // The limit text of the shown set's record of symbol ("0" for a new stock).
-    QString keptLimit(const QString &symbol, int box) const;
-    SetDraft draft() const;
-    short m_set = 0;          // the set the lists show
-    SetRecords m_shown;       // its records as they were when it was shown
-    QString m_alertSymbol;    // the stock the alert boxes belong to ("" none)
-    // The limits typed for each stock of the draft, as typed (low, high);
-    // a box left as shown keeps the stored limit.
-    QHash<QString, std::array<QString, 2>> m_typed;
-    bool m_filling = false;   // the boxes are being filled, not typed into
+    // The draft of set n: the one kept, or a new one from its records.
+    Draft &draftOf(short n);
+    // The rows listed now, kept in the shown set's draft.
+    void keepRows();
+    // The shown set's rows listed again, its selected row selected.
+    void listRows();
+    // The limit text of the row's record as shown ("0" for a new stock).
+    static QString keptLimit(const SetRecords &shown, const Row &row, int box);
+    Row rowOf(const class QListWidgetItem *item) const;
+    void setRow(class QListWidgetItem *item, const Row &row);
+    void changed();
+    static SetDraft handOver(const Draft &draft);
+    short m_set = 0;              // the set the lists show
+    QHash<short, Draft> m_drafts; // every set looked at, by number
+    bool m_filling = false;       // the lists or boxes are being filled, not changed by the user
 };
 
 StkSet *setEditor(); // nullptr when not open

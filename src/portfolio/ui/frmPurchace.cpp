@@ -2,6 +2,7 @@
 
 #include "core/Portfolio.h"
 #include "core/Stocks.h"
+#include "core/UpdateGuard.h"
 #include "core/ui/ClosingGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleep.h"
@@ -138,7 +139,8 @@ frmPurchace::frmPurchace(const PurchaseRequest &request, QWidget *parent) : QDia
     if (request.mode == PurchaseRequest::Edit) {
         // The trade as its record holds it, never as a sheet shows it.
         if (request.editIndex >= 0 && request.editIndex < PortSize)
-            m_request.symbol = Port[request.editIndex].Symbol;
+            m_opened = Port[request.editIndex];
+        m_request.symbol = m_opened.Symbol;
         const TradeFields stored = EditFields(request.editIndex);
         setWindowTitle(QStringLiteral("Edit Transection"));
         lbl[0]->setText(QStringLiteral("Buy Date:"));
@@ -207,16 +209,16 @@ void frmPurchace::cmdOK_Click()
         txtPrice->setText(price);
     }
     const TradeFields fields{txtDate->text(), txtShares->text(), txtPrice->text(), txtComm->text()};
-    QString refused;
+    Outcome stored;
     switch (m_request.mode) {
-    case PurchaseRequest::NewStock: refused = BuyStock(m_request.symbol, fields, m_marketPrice); break;
-    case PurchaseRequest::Sell: refused = Sell(m_request.symbol, m_request.lotRef, fields, m_marketPrice); break;
-    case PurchaseRequest::Edit: refused = EditTransaction(m_request.editIndex, fields); break;
+    case PurchaseRequest::NewStock: stored = BuyStock(m_request.symbol, fields, m_marketPrice); break;
+    case PurchaseRequest::Sell: stored = Sell(m_request.symbol, m_request.lotRef, fields, m_marketPrice); break;
+    case PurchaseRequest::Edit: stored = EditTransaction(m_request.editIndex, m_opened, fields); break;
     }
-    if (!refused.isEmpty()) {
+    if (!stored.done()) {
         // Nothing was stored (the portfolio is as it was); what the user
         // typed stays for another try.
-        MsgBox(refused, Msg::OKOnly + Msg::Exclamation, windowTitle());
+        sayFailure(stored, windowTitle());
         return;
     }
     closing.finish(25);

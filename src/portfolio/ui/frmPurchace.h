@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Portfolio.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -46,6 +48,7 @@ public:
 private:
     void txtShares_Change();
     PurchaseRequest m_request;
+    PortRec m_opened; // Edit: the trade as the window was filled from it
     QString m_marketPrice;
 };
 

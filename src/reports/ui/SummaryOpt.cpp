@@ -4,6 +4,7 @@
 #include "core/ui/ClosingGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleep.h"
+#include "core/Selection.h"
 #include "reports/Summery.h"
 #include "platform/ui/WindowDisposal.h"
 
@@ -160,7 +161,7 @@ void SummaryOpt::cndGenerate_Click()
     for (int i = 0; i < 19; ++i)
         f[i] = quint8(value(FlagBoxes[i]));
     if (!m_summary)
-        m_summary = std::make_shared<Summery>();
+        m_summary = std::make_shared<Summery>(CurSymbol);
     // The builder outlives the form should the form go meanwhile, and
     // reports into it only while it is there.
     const std::shared_ptr<Summery> summary = m_summary;

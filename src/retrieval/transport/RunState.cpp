@@ -4,6 +4,7 @@ QString BaseCaption;
 bool StopFlag = false;
 short TasksLeft = 0;
 bool UpdateSelectedOnly = false;
+QString RunStock;
 QList<FailedFetch> FailedFetches;
 bool RunErrorBoxShown = false;
 QList<FailedStore> FailedStores;
@@ -34,6 +35,7 @@ void resetRunState()
     StopFlag = false;
     TasksLeft = 0;
     UpdateSelectedOnly = false;
+    RunStock.clear();
     FailedFetches.clear();
     RunErrorBoxShown = false;
     FailedStores.clear();

@@ -15,6 +15,10 @@ extern short TasksLeft;
 
 // The next run covers the selected stock only (reset at the end of a run).
 extern bool UpdateSelectedOnly;
+// The stock a run for the selected stock alone covers: taken when the run
+// starts and kept to its end, whatever stock is chosen meanwhile. "" while
+// no such run goes on (a run over the whole set).
+extern QString RunStock;
 
 // A page of the run that could not be fetched: its address and why.
 struct FailedFetch

@@ -143,7 +143,7 @@ QString bigMoversTitle(const QString &fileName)
 void ShowBigMovers(const QString &fileName)
 {
     HourglassPointer hourglass;
-    CurType = QStringLiteral("BR");
+    selection().showSheet(QStringLiteral("BR"));
     Pares_BR(fileName, bigMoversTitle(fileName));
 }
 

@@ -68,7 +68,7 @@ void FG_OptSum(short Index)
     static const char *const titles[] = {"Top 10 Option Volume Leaders", "Top 10 Option Percentage Gainers",
                                          "Top 10 Option Percentage Losers"};
     static const char *const headers[] = {"Pct Change", "Pct Gain", "Pct Loss"};
-    CurType = QStringLiteral("OptSum");
+    selection().showSheet(QStringLiteral("OptSum"));
     if (Index < 0 || Index > 2)
         return;
     SheetSpec s;

@@ -1,6 +1,5 @@
 #include "sheets/market/MarketLists.h"
 
-#include "core/MainWindow.h"
 #include "sheets/market/AnalystActions.h"
 #include "sheets/market/BigMovers.h"
 #include "sheets/market/MarketMovers.h"
@@ -21,10 +20,11 @@ const char *consultationFile(short Index)
     return Index >= 0 && Index <= 30 ? files[Index] : "";
 }
 
+short ConsultationShown = -1;
+
 void ShowConsultation(short Index)
 {
-    if (MainWindow *w = mainWindow())
-        w->checkConsultationItem(Index);
+    ConsultationShown = Index;
     switch (Index) {
     case 0: FG_Current(); return;
     case 1: FG_Surp(); return;

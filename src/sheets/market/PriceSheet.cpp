@@ -373,7 +373,7 @@ bool redrawChangedRows(FlexGrid &grid)
 void FG_Current()
 {
     HourglassPointer hourglass;
-    CurType = QStringLiteral("Current");
+    selection().showSheet(QStringLiteral("Current"));
     SheetTarget target;
     FlexGrid *grid = target.grid();
     if (!grid)

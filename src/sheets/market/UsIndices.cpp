@@ -134,7 +134,7 @@ void Parse_US()
 void FG_US()
 {
     ReadUS();
-    CurType = QStringLiteral("US");
+    selection().showSheet(QStringLiteral("US"));
     SheetTarget target;
     FlexGrid *grid = target.grid();
     if (!grid)

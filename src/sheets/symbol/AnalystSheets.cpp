@@ -165,7 +165,7 @@ void FG_DowngradeHistory()
 void FG_Momentum()
 {
     if (CurSymbol.isEmpty()) {
-        CurType = QStringLiteral("NMR");
+        selection().showSheet(QStringLiteral("NMR"));
         return;
     }
     SheetSpec s;

@@ -53,7 +53,7 @@ void eachTag(const QString &text, const QString &open, const QString &close, con
 void fill(const Earnings &e)
 {
     HourglassPointer hourglass;
-    CurType = QLatin1String(e.key);
+    selection().showSheet(QLatin1String(e.key));
     MainWindow *window = mainWindow();
     FlexGrid *grid = window ? window->mainGrid() : nullptr;
     if (!grid)

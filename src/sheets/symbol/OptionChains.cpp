@@ -89,7 +89,7 @@ struct Chain
 void fill(const Chain &c)
 {
     HourglassPointer hourglass;
-    CurType = QLatin1String(c.key);
+    selection().showSheet(QLatin1String(c.key));
     SheetTarget target;
     FlexGrid *grid = target.grid();
     if (!grid)

@@ -64,9 +64,9 @@ void Update_Profile()
         DoEvents();
         DoEvents();
     };
-    if (UpdateSelectedOnly) {
+    if (!RunStock.isEmpty()) {
         if (!StopFlag)
-            fetch(CurSymbol);
+            fetch(RunStock);
         return;
     }
     // Every record holding a stock: one may stand after free records.

@@ -483,12 +483,12 @@ private slots:
         w->img_DblClick(1);
         const QList<Properties *> cards = w->findChildren<Properties *>();
         QCOMPARE(cards.size(), 2);
-        Properties *first = cards[0]->symbol == w->lblSbl[0]->text() ? cards[0] : cards[1];
+        Properties *first = cards[0]->stock.symbol == w->lblSbl[0]->text() ? cards[0] : cards[1];
         Properties *second = first == cards[0] ? cards[1] : cards[0];
         QVERIFY(!first->pic1->pixmap().isNull()); // "+1%": the up arrow
         // OK closes the card, which deletes itself: keep what is read after.
-        const QString firstSymbol = first->symbol;
-        const QString secondSymbol = second->symbol;
+        const QString firstSymbol = first->stock.symbol;
+        const QString secondSymbol = second->stock.symbol;
         first->txtTarget[0]->setText(QStringLiteral("x"));
         QCOMPARE(first->txtTarget[0]->text(), QStringLiteral("0"));
         first->txtTarget[0]->setText(QStringLiteral("7.25"));

@@ -47,7 +47,7 @@ private slots:
         w->wireGridEvents();
         w->wireGridEvents(); // wiring twice still opens one page per click
         FlexGrid *g = w->FGModel;
-        CurType = QStringLiteral("IT");
+        selection().showSheet(QStringLiteral("IT"));
         g->setCols(8);
         g->setRows(4);
         g->setTextMatrix(2, 1, QStringLiteral("t/i/ibm/doej.html"));

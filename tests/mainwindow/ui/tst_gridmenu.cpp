@@ -246,7 +246,7 @@ private slots:
         grid.setRow(5);
         grid.setCellFontBold(true);
         grid.setRowHeight(8, 0);
-        CurType = QStringLiteral("QR");
+        selection().showSheet(QStringLiteral("QR"));
         grid.setRow(3);
         grid.setCol(0);
         w->FG_DblClick();
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(rightPress(2), QStringList({"Copy", "-", "Select All", "-", "Edit Transection", "Delete Transection"}));
         FG_Current();
         QCOMPARE(rightPress(2), current);
-        CurType = QStringLiteral("IT");
+        selection().showSheet(QStringLiteral("IT"));
         QCOMPARE(rightPress(2), QStringList());
     }
 
@@ -379,7 +379,7 @@ private slots:
     // stock is selected.
     void rightButtonSellsTheClickedLot()
     {
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
         FG_Portfolio_All();
         selectRow(2);
         QCOMPARE(g().TextMatrix(5, 10), QStringLiteral("3"));

@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(w->mnuSet[4]->text(), QStringLiteral("Group4"));
 
         // An alert limit typed for IBM is not lost by leaving the set.
-        QCOMPARE(stockSet().setLimits(QStringLiteral("IBM"), 95.0f, std::nullopt), QString());
+        QVERIFY(stockSet().setLimits(stockSet().refOf(StockIndex(QStringLiteral("IBM"))), 95.0f, std::nullopt).done());
         w->mnuSet_Click(3);
         QCOMPARE(QuerySetting(QStringLiteral("LastGroup")).toString(), QStringLiteral("3"));
         QCOMPARE(CurSetNo, short(3));

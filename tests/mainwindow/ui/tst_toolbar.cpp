@@ -253,7 +253,7 @@ private slots:
         QTest::mouseMove(w->Panel1[3], w->Panel1[3]->rect().center());
         QTRY_VERIFY(frameAt(3));
         ScriptedDialogs dialogs;
-        CurSymbol.clear();
+        selection().chooseStock(QString());
         w->Panel1_Click(4);
         QCOMPARE(dialogs.shown().value(0).title, QStringLiteral("Unselected Stock"));
     }

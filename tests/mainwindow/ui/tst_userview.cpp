@@ -161,7 +161,7 @@ private slots:
         SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), QStringLiteral("Group0"),
                     QStringLiteral("Technology Picks"), REG_SZ);
         resetPortfolio();
-        QCOMPARE(BuyStock(QStringLiteral("BOLT"), {"10 Dec 2026", "100", "12.5", "10"}, QStringLiteral("13")), QString());
+        QCOMPARE(BuyStock(QStringLiteral("BOLT"), {"10 Dec 2026", "100", "12.5", "10"}, QStringLiteral("13")).why(), QString());
         opened.clear();
         setUrlOpenerHandler([this](const QUrl &url) {
             opened << url.toString();

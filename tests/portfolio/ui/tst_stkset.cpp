@@ -2,6 +2,7 @@
 // lists and buttons, answers typed into its boxes; checked on the bytes of
 // the set files.
 #include "core/DataDir.h"
+#include "core/StockSet.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
@@ -189,9 +190,9 @@ private slots:
         RecordingMainWindow main;
         resetStocks(Sets, short(0));
         ReadStocks();
-        QPointer<Properties> card = ShowProperties(nullptr, QStringLiteral("IBM"));
+        QPointer<Properties> card = ShowProperties(nullptr, stockSet().refOf(StockIndex(QStringLiteral("IBM"))));
         QCOMPARE(card->txtTarget[0]->text(), QStringLiteral("12345.67"));
-        QPointer<Properties> late = ShowProperties(nullptr, QStringLiteral("LATE"));
+        QPointer<Properties> late = ShowProperties(nullptr, stockSet().refOf(StockIndex(QStringLiteral("LATE"))));
         QCOMPARE(QStringList({late->txtTarget[0]->text(), late->txtTarget[1]->text()}), QStringList({"7.25", "99.99"}));
 
         ShowStkSet(nullptr);
@@ -229,7 +230,7 @@ private slots:
         writeRecords(0, {{0, stock("IBM", 1, 2)}});
         ScriptedDialogs dialogs;
         RecordingMainWindow main;
-        QPointer<Properties> card = ShowProperties(nullptr, QStringLiteral("IBM"));
+        QPointer<Properties> card = ShowProperties(nullptr, stockSet().refOf(StockIndex(QStringLiteral("IBM"))));
         typeInto(card->txtTarget[0], QStringLiteral("5"));
         {
             FileSizeLimit full(16);

@@ -66,7 +66,7 @@ QList<int> percentOf(const FlexGrid &g, const QList<int> &percents)
 // whose fill routine set every width to 777 twips.
 Zoom *openZoom(const QString &key, int cols)
 {
-    CurType = key;
+    selection().showSheet(key);
     auto *z = new Zoom;
     z->FGModel->setCols(cols);
     for (int c = 0; c < cols; ++c)
@@ -98,7 +98,7 @@ private slots:
             s[0].Symbol = QStringLiteral("IBM");
             s[0].Name = QStringLiteral("International Business Machines");
         });
-        CurSymbol = QStringLiteral("IBM");
+        selection().chooseStock(QStringLiteral("IBM"));
         installZoomWindows();
     }
     void cleanup()
@@ -189,7 +189,7 @@ private slots:
         QFETCH(int, cols);
         QFETCH(QList<int>, percents);
         Zoom *z = openZoom(key, cols);
-        CurType = QStringLiteral("SI");
+        selection().showSheet(QStringLiteral("SI"));
         z->resize(z->width() + 40, z->height() + 20);
         QCoreApplication::processEvents();
         const FlexGrid &g = *z->FGModel;
@@ -294,8 +294,8 @@ private slots:
         copyFixturePage(QStringLiteral("IBM_it.Sh"), QStringLiteral("IBM_it.Sh"));
         Zoom *insiders = openZoom(QStringLiteral("IT"), 3);
         QCOMPARE(enabled(insiders), QList<int>{0});
-        CurType = QStringLiteral("Port");
-        CurSymbol = QStringLiteral("ACME");
+        selection().showSheet(QStringLiteral("Port"));
+        selection().chooseStock(QStringLiteral("ACME"));
         QStringList opened;
         setUrlOpenerHandler([&](const QUrl &u) {
             opened << u.toLocalFile();
@@ -378,9 +378,9 @@ private slots:
         QCOMPARE(opened[1], QStringLiteral("http://movers.example.com/a"));
         setUrlOpenerHandler({});
 
-        CurType = QStringLiteral("IPO_Price"); // what the main window shows now
+        selection().showSheet(QStringLiteral("IPO_Price")); // what the main window shows now
         Zoom *prices = openZoom(QStringLiteral("Current"), 3);
-        CurType = QStringLiteral("IPO_Price");
+        selection().showSheet(QStringLiteral("IPO_Price"));
         FlexGrid &p = *prices->FGModel;
         p.setRows(5);
         const QStringList last = {"9.5", "10", "100"};

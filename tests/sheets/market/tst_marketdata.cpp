@@ -157,7 +157,7 @@ private slots:
         notice.insert(notice.indexOf("</Table>"), "<TR><TD colspan=3>About today: none</TD></TR>");
         for (const QByteArray &page : {empty, notice}) {
             writeCachePage(QStringLiteral("FMS_Today.Sh"), page);
-            CurType = QStringLiteral("US");
+            selection().showSheet(QStringLiteral("US"));
             FG_SplitCal(0);
             QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("No splits were found."));
             QCOMPARE(bench->grid.Rows(), 1);

@@ -181,7 +181,7 @@ private slots:
         cacheAll();
         for (short i = -1; i <= 31; ++i) {
             bench->window.calls.clear();
-            CurType.clear();
+            selection().showSheet(QString());
             ShowConsultation(i);
             QCOMPARE(bench->window.calls.value(0), QStringLiteral("checkConsultationItem(%1)").arg(i));
             const QString expected = i < 0 || i > 30 ? QString()

@@ -72,7 +72,7 @@ private slots:
     {
         bench = new SheetBench;
         bench->addStock(0, QStringLiteral("ACME"), QStringLiteral("Acme Widgets Inc"));
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
     }
     void cleanup() { delete bench; }
 
@@ -114,7 +114,7 @@ private slots:
         QByteArray downgrades = analystPage("downgrades");
         downgrades.replace("Most recent first", "About these ratings");
         writeCachePage(QStringLiteral("ACME_dnh.Sh"), downgrades);
-        CurType = QStringLiteral("IT");
+        selection().showSheet(QStringLiteral("IT"));
         FG_DowngradeHistory();
         QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("No downgrade were found for the symbol you requested, ACME"));
         QCOMPARE(CurType, QStringLiteral("DNH")); // the key names what the grid shows
@@ -129,7 +129,7 @@ private slots:
                                 "<TR><TD>Type</TD><TD>Amount</TD></TR>";
         writeCachePage(QStringLiteral("ACME_sp.Sh"), "<Table><tr><td>menu</td></tr></Table><!-- If Splits -->" + rows +
                                                          "<TR><TD>Split</TD><TD>2-for-1</TD></TR></TABLE>");
-        CurType = QStringLiteral("IT");
+        selection().showSheet(QStringLiteral("IT"));
         FG_Splits();
         FlexGrid &g = bench->grid;
         QCOMPARE(g.Rows(), 3);
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(GetProfileText().startsWith(QLatin1String("Acme Widgets Inc. makes precision widgets")));
         writeCachePage(QStringLiteral("ACME_P.Sh"), "<hr>Changed. Text.<hr>");
         QCOMPARE(GetProfileText(), QStringLiteral("Changed. Text."));
-        CurSymbol.clear();
+        selection().chooseStock(QString());
         QCOMPARE(GetProfileText(), QString());
     }
 };

@@ -48,7 +48,7 @@ private slots:
         bench = new SheetBench;
         bench->addStock(0, QStringLiteral("IBM"), QStringLiteral("International Business Machines"));
         bench->addStock(1, QStringLiteral("XYZ")); // a stock kept without its name
-        CurSymbol = QStringLiteral("IBM");
+        selection().chooseStock(QStringLiteral("IBM"));
     }
     void cleanup()
     {
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, expected);
         copyFixturePage(cacheName(sheet), cacheName(sheet));
         fill(sheet); // a sheet to replace
-        CurSymbol = symbol;
+        selection().chooseStock(symbol);
         QFile::remove(cachePagePath(cacheName(sheet)));
         if (bytes != "-")
             writeCachePage(symbol + (sheet == QLatin1String("IT") ? "_it.Sh" : "_qr.Sh"), bytes);

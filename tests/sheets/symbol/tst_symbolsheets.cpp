@@ -41,7 +41,7 @@ private slots:
     {
         bench = new SheetBench;
         bench->addStock(0, QStringLiteral("ACME"), QStringLiteral("Acme Widgets Inc"));
-        CurSymbol = QStringLiteral("ACME");
+        selection().chooseStock(QStringLiteral("ACME"));
     }
     void cleanup() { delete bench; }
 

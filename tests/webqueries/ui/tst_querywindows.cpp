@@ -175,7 +175,7 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QString, ind);
-        CurSymbol = QStringLiteral("ibm");
+        selection().chooseStock(QStringLiteral("ibm"));
         ShowTechGraphWindow();
         TechGraph *w = techGraphWindow();
         w->optGraph[index]->click();
@@ -189,7 +189,7 @@ private slots:
     // back brings the defaults again.
     void techGraphParameters()
     {
-        CurSymbol = QStringLiteral("IBM");
+        selection().chooseStock(QStringLiteral("IBM"));
         ShowTechGraphWindow();
         TechGraph *w = techGraphWindow();
         w->optGraph[3]->click();
@@ -258,7 +258,7 @@ private slots:
     // restored whole, the period shown being the period sent.
     void chartQuery()
     {
-        CurSymbol = QStringLiteral("xyz");
+        selection().chooseStock(QStringLiteral("xyz"));
         ShowBigChartWindow();
         BigChart *w = chartQueryWindow();
         QVERIFY(!w->cmdSave->isEnabled());

@@ -1,0 +1,31 @@
+#include "support/OwnerReset.h"
+
+#include "core/StockSet.h"
+
+struct OwnerReset
+{
+    static void stocks(const SetRecords &records, short number) { stockSet().reset(records, number); }
+    static void trades(const PortArray &entries) { portfolio().reset(entries); }
+};
+
+void resetStocks()
+{
+    resetStocks(SetRecords{});
+    US.fill(USRec{});
+    FoundIndex = 0;
+}
+
+void resetStocks(const SetRecords &records, short number)
+{
+    OwnerReset::stocks(records, number);
+}
+
+void resetPortfolio()
+{
+    resetPortfolio(PortArray{});
+}
+
+void resetPortfolio(const PortArray &entries)
+{
+    OwnerReset::trades(entries);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/Portfolio.h"
+#include "core/Stocks.h"
+
+// Tests start from records of their own: the owners take them as they
+// are, nothing read or filed.
+
+// Blank set, US table and counters, as at program start; with records,
+// those as set number.
+void resetStocks();
+void resetStocks(const SetRecords &records, short number = 0);
+
+// Empty portfolio, as at program start; or these entries.
+void resetPortfolio();
+void resetPortfolio(const PortArray &entries);
