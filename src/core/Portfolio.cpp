@@ -76,7 +76,9 @@ Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(
         emit changed();
         return Outcome();
     }
-    if (!changedTrades && !m_unsaved)
+    // The run's last sales write only what changed; the user's own
+    // changes are filed as asked, even when the trades read the same.
+    if (filing == Filing::SaveOrKeep && !changedTrades && !m_unsaved)
         return Outcome();
     const PortArray before = g_entries;
     g_entries = entries;

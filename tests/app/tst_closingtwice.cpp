@@ -283,12 +283,17 @@ private slots:
         QVERIFY(shown && shown->isVisible());
         QWidget *button = control(shown, caption);
         QVERIFY(button);
+        QSignalSpy setShown(&stockSet(), &StockSet::changed);
         clickTwice(button);
         QTRY_VERIFY(!shown || !shown->isVisible());
         dropDeleted();
 
         ReadPortfolio();
-        const int switches = int(m_main->calls.count(QStringLiteral("mnuSet_Click(0)")));
+        // The editor's OK shows its set in the main window.
+        const int switches = window != QLatin1String("set editor") ? 0
+            : int(std::count_if(setShown.begin(), setShown.end(), [](const QList<QVariant> &said) {
+                  return said.at(0).value<StockSet::Change>() == StockSet::Change::Stocks;
+              }));
         QCOMPARE(PortCount + int(m_opened.size()) + switches + m_done, done);
     }
 };

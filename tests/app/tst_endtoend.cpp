@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QtTest>
 
 class TestEndToEnd : public QObject
@@ -259,8 +260,12 @@ private slots:
             w->TreeView1->scrollToItem(item);
             QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(item).center());
             QVERIFY2(w->FGModel->Rows() > 3, lists[i]); // a sheet, not a one-cell notice
-            if (i + 1 < w->mnuCons.size())
+            if (i + 1 < w->mnuCons.size()) {
+                // The check mark as the menu shows it.
+                w->mnuConsMenu->popup(w->mapToGlobal(QPoint(0, 0)));
                 QVERIFY2(w->mnuCons[i + 1]->isChecked(), lists[i]);
+                w->mnuConsMenu->close();
+            }
         }
         // Quotes reached the records.
         QVERIFY(!Sets[1].LastSale.isEmpty());

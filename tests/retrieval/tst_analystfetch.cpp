@@ -37,8 +37,7 @@ private slots:
     void requestAndSizeRule()
     {
         seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
-        selection().chooseStock(QStringLiteral("IBM"));
-        UpdateSelectedOnly = true;
+        RunStock = QStringLiteral("IBM");
         serve(QStringLiteral("ibm"), "splits", 3000);
         Update_Splits();
         QCOMPARE(f->site->requests().value(0),
@@ -54,7 +53,7 @@ private slots:
         serve(QStringLiteral("ibm"), "upgrades", int(2500 - head));
         Update_UpgradeHistory();
         QCOMPARE(QFileInfo(cached(QStringLiteral("IBM_uph.Sh"))).size(), qint64(2500));
-        UpdateSelectedOnly = false;
+        RunStock.clear();
     }
 
     // A silent server for the first stock ends its wait; the next stock is

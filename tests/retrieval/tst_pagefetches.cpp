@@ -259,8 +259,7 @@ private slots:
         QFETCH(bool, selectedOnly);
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols({QStringLiteral("ACME"), QStringLiteral("BOLT")});
-        selection().chooseStock(QStringLiteral("ACME"));
-        UpdateSelectedOnly = selectedOnly;
+        RunStock = selectedOnly ? QStringLiteral("ACME") : QString();
         const QString old = DataDir + QStringLiteral("/Cache/DataSheet/ACME_it.Sh");
         FetchFixture::write(old, "old page");
         FetchFixture::write(DataDir + QStringLiteral("/Cache/News/ACME.txt"), "\" old;\"\r\n");
@@ -324,8 +323,7 @@ private slots:
         {
             f.reset();
             FetchFixture::setSymbols({QStringLiteral("BOLT"), QStringLiteral("ACME"), QStringLiteral("CRWN")});
-            UpdateSelectedOnly = true;
-            selection().chooseStock(QStringLiteral("ACME"));
+            RunStock = QStringLiteral("ACME");
             routine(name)();
             QCOMPARE(f.targets(), QStringList{acmeTarget});
         }

@@ -96,8 +96,6 @@ private slots:
                  (QStringList{"Brindlewick    Updating Current Price - ACME Current Prices",
                               "Brindlewick    Updating Current Price - BOLT Current Prices",
                               "Brindlewick    Updating Current Price - CRWN Current Prices"}));
-        QCOMPARE(f.window.calls,
-                 (QStringList{"selectStockNode(ACME)", "selectStockNode(BOLT)", "selectStockNode(CRWN)"}));
         QCOMPARE(f.window.grid.Rows(), 2);
 
         ReadStocks(); // what was saved
@@ -296,8 +294,7 @@ private slots:
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
         seedPortfolio([&](PortArray &p) { p[1] = trade(Bolt, "Buy"); });
-        UpdateSelectedOnly = true;
-        selection().chooseStock(Bolt);
+        RunStock = Bolt;
         FoundIndex = 0;
         selection().showSheet(QStringLiteral("Current"));
         UpdatePrices();
@@ -315,8 +312,7 @@ private slots:
 
         f.reset();
         FetchFixture::setSymbols({Acme, Bolt});
-        UpdateSelectedOnly = true;
-        selection().chooseStock(Crwn);
+        RunStock = Crwn;
         FoundIndex = 1;
         const QList<StockRec> before(Sets.begin(), Sets.end());
         UpdatePrices();

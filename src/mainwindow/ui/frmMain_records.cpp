@@ -70,7 +70,7 @@ void frmMain::showQuote(const QString &symbol)
 
 void frmMain::showSetChoice()
 {
-    if (CurSetNo < 0 || CurSetNo >= mnuSet.size() || mnuSet[CurSetNo]->isChecked())
+    if (CurSetNo < 0 || CurSetNo >= mnuSet.size())
         return;
     for (QAction *a : mnuSet)
         a->setChecked(false);

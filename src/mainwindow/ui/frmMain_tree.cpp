@@ -223,7 +223,9 @@ void frmMain::SelectSymbol(const QString &Symbol, short record, bool withSheet)
         }
         ShowRec();
     }
-    selection().chooseStock(symbol, record, withSheet);
+    // The same stock again: its column and ticker are shown afresh.
+    if (!selection().chooseStock(symbol, record, withSheet))
+        followChosenStock(false);
     DoEvents();
 }
 

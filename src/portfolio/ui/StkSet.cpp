@@ -415,6 +415,12 @@ bool StkSet::UpdateINI()
         if (n == m_set)
             listRows();
     }
+    // Limits the current set keeps from a save that failed go in too.
+    QString why;
+    if (stockSet().unsaved() && !stockSet().save(&why)) {
+        sayFailure(Outcome::notSaved(setNotSavedMessage(why)), QStringLiteral("Stock group not saved"));
+        return false;
+    }
     return true;
 }
 
@@ -434,9 +440,10 @@ void StkSet::cmdOK_Click()
     ClosingAttempt closing(this);
     if (!closing || !UpdateINI())
         return;
-    // The main window shows the set now (during a run only another set
-    // would need it, and that waits above); its views follow the owner.
-    if (m_set != CurSetNo)
+    // The main window shows the set now, as its file holds it (during a run
+    // only another set would need it, and that waits above); its views
+    // follow the owner.
+    if (!updateRunning())
         if (const Outcome shown = stockSet().switchTo(m_set); !shown.done()) {
             sayFailure(shown, QStringLiteral("Stock group not saved"));
             return;

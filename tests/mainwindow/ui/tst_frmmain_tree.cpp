@@ -473,9 +473,9 @@ private slots:
         QCOMPARE(w->mnuSet[0]->text(), QStringLiteral("Tech Picks"));
     }
 
-    // Two cards for two stocks: OK writes only its own stock's alert, found
-    // by its symbol, and saves the set; a card whose stock has left the set
-    // stores nothing.
+    // Two cards for two stocks: OK writes only its own stock's alert and
+    // saves the set; a card whose record no longer holds its stock stores
+    // nothing.
     void propertiesCards()
     {
         ScriptedDialogs dialogs;
@@ -503,7 +503,7 @@ private slots:
         seedSet([&](SetRecords &s) { s[size_t(gone)].Symbol = QStringLiteral("ZZZ"); });
         second->txtTarget[1]->setText(QStringLiteral("99"));
         second->cmdOK_Click();
-        QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("not in the stock group")));
+        QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("no longer where it was shown")));
         QCOMPARE(Sets[size_t(gone)].HighTarget, 0.0f);
         second->close();
     }

@@ -176,7 +176,6 @@ private slots:
             QCOMPARE(CurSetNo, short(2));
             QCOMPARE(Sets[0].Symbol, QStringLiteral("ACME"));
         }
-        QVERIFY(main.calls.filter(QStringLiteral("mnuSet_Click")).isEmpty());
     }
 
     // Limits the user did not touch keep their stored bits (shown exactly,
@@ -334,12 +333,11 @@ private slots:
         QVERIFY(dialogs.shown().last().prompt.contains(QDir::toNativeSeparators(resolvePath(setFilePath(0)))));
         QCOMPARE(listed(editor->lstStk), (QStringList{"IBM", "MSFT", "ACME", "NVDA"}));
         QCOMPARE(setBytes(0), before);
-        QVERIFY(!main.calls.contains(QStringLiteral("mnuSet_Click(0)")));
 
         click(editor->cmdOK);
         QTRY_VERIFY(!setEditor());
         QCOMPARE(symbolsOnDisk(0), (QStringList{"IBM", "MSFT", "ACME", "NVDA"}));
-        QCOMPARE(main.calls.count(QStringLiteral("mnuSet_Click(0)")), 1);
+        QCOMPARE(CurSetNo, short(0));
     }
 
     // A set holds 201 stocks: the 202nd is refused with a message before

@@ -175,15 +175,15 @@ private slots:
         QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("No data for: "));
     }
 
-    // Every index: the menu item it checks and the sheet it shows.
+    // Every index: the list it keeps as shown (the menu's check mark) and
+    // the sheet it shows.
     void chooserOverEveryIndex()
     {
         cacheAll();
         for (short i = -1; i <= 31; ++i) {
-            bench->window.calls.clear();
             selection().showSheet(QString());
             ShowConsultation(i);
-            QCOMPARE(bench->window.calls.value(0), QStringLiteral("checkConsultationItem(%1)").arg(i));
+            QCOMPARE(ConsultationShown, i);
             const QString expected = i < 0 || i > 30 ? QString()
                                    : i == 0          ? QStringLiteral("Current")
                                    : i == 1          ? QStringLiteral("SUP")
