@@ -210,6 +210,58 @@ private slots:
         QCOMPARE(names, QStringList{QStringLiteral("Acme Widgets Inc")});
     }
 
+    // "Update Selected Stock" on BOLT, and ACME clicked while BOLT's quote
+    // comes: every page of the run is BOLT's, and BOLT gets its quote.
+    void updateSelectedKeepsItsStock()
+    {
+        FixtureSite site;
+        QVERIFY(startPriceSite(site));
+        for (int box : {2, 3, 5, 6, 7}) // news, balance sheet, estimates, filings, insider trades
+            SaveSetting(QStringLiteral("Update%1").arg(box), 1);
+        resetStocks();
+        seedSet([&](SetRecords &s) {
+            s[0].Symbol = QStringLiteral("BOLT");
+            s[1].Symbol = QStringLiteral("ACME");
+        });
+        SaveStocks();
+        resetStocks();
+        frmMain *w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        TreeModel &nodes = w->TreeView1->Nodes();
+        const auto nodeAt = [&](const char *key) {
+            const int node = nodes.find(QLatin1String(key));
+            nodes.setExpanded(nodes.Parent(node), true);
+            QTreeWidgetItem *item = w->TreeView1->itemOf(node);
+            w->TreeView1->scrollToItem(item);
+            return w->TreeView1->visualItemRect(item).center();
+        };
+        site.setBehaviour(QStringLiteral("/fq/quotecom/quote?symbols=BOLT"), {FixtureSite::Mode::Hold});
+        bool clicked = false;
+        QTimer user;
+        user.setInterval(20);
+        connect(&user, &QTimer::timeout, w, [&] {
+            if (site.requestCount() < 1)
+                return;
+            user.stop();
+            QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, nodeAt("ID1"));
+            clicked = CurSymbol == QLatin1String("ACME");
+            site.releaseHeld();
+        });
+        user.start();
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {}, nodeAt("ID0"));
+        QTRY_VERIFY(w->mnuTrees->isVisible());
+        for (QAction *a : w->mnuTrees->actions())
+            if (a->text() == QLatin1String("&Update Selected Stock"))
+                QTest::mouseClick(w->mnuTrees, Qt::LeftButton, {}, w->mnuTrees->actionGeometry(a).center());
+        QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        QVERIFY(clicked);
+        QCOMPARE(Sets[0].Name, QStringLiteral("Bolt Electric Corp"));
+        const QList<QByteArray> asked = site.requests();
+        QVERIFY(asked.size() >= 6);
+        for (const QByteArray &r : asked)
+            QVERIFY2(r.toUpper().contains("BOLT") && !r.toUpper().contains("ACME"), r.constData());
+    }
+
     // "Zedero" (Alt+O) opens the news reader, "Screen" (Alt+C) the screener.
     void toolbarOpensItsWindows()
     {
