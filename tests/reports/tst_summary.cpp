@@ -99,10 +99,15 @@ private slots:
                        Head + sitePage(QStringLiteral("QuoteTable.dat/TICKER=ACME.html")) +
                            "00 Jan 60 (ACM AL-E),0,0,0,0,0,0,00 Jan 60 (ACM ML-E),9 1/4,0,9,9 1/2,10,77\r\n");
 
+        // Another stock chosen while the page is built changes nothing of it.
         QStringList said;
         Summery s(CurSymbol);
-        s.progress = [&](const QString &text) { said << text; };
+        s.progress = [&](const QString &text) {
+            said << text;
+            selection().chooseStock(QStringLiteral("BOLT"));
+        };
         QVERIFY(s.GanarateHTML(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1));
+        selection().chooseStock(QStringLiteral("ACME"));
         QCOMPARE_GOLDEN_FILE(summary(), QStringLiteral("reports/summary/ACME all sections.htm"));
         QCOMPARE(bench->opened, QStringList{summaryFile(QStringLiteral("ACME"))});
         QCOMPARE(said.size(), 17); // every section read from a page

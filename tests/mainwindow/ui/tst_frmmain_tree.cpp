@@ -508,6 +508,63 @@ private slots:
         second->close();
     }
 
+    // A card acts on the record it shows: the second record of a symbol
+    // listed twice shows its own limits, and a card of set 0 writes into
+    // set 0's record even after set 1, which holds the symbol too, was
+    // chosen from the set menu.
+    void cardKeepsItsRecord()
+    {
+        const auto record = [](const char *symbol, float low, float high) {
+            StockRec r;
+            r.Symbol = QLatin1String(symbol);
+            r.Rating = 2;
+            r.LowTarget = low;
+            r.HighTarget = high;
+            return r;
+        };
+        resetStocks();
+        resetStocks(Sets, short(1));
+        seedSet([&](SetRecords &s) { s[0] = record("ACME", 5, 6); });
+        QVERIFY(SaveStocks());
+        resetStocks();
+        seedSet([&](SetRecords &s) {
+            s[0] = record("ACME", 1, 2);
+            s[1] = record("BOLT", 3, 4);
+            s[2] = record("ACME", 7, 8);
+        });
+        QVERIFY(SaveStocks());
+        const auto chooseSet = [this](int n) {
+            QTest::keyClick(w, Qt::Key_F2);
+            QTRY_VERIFY(w->mnuSets->isVisible());
+            QTest::mouseClick(w->mnuSets, Qt::LeftButton, {}, w->mnuSets->actionGeometry(w->mnuSet[n]).center());
+            QTRY_COMPARE(CurSetNo, short(n));
+        };
+        chooseSet(1);
+        chooseSet(0);
+        const auto openCard = [this](int row) {
+            QTest::mouseDClick(w->img[row], Qt::LeftButton, {}, w->img[row]->rect().center());
+            const QList<Properties *> cards = w->findChildren<Properties *>();
+            return cards.size() == 1 ? QPointer<Properties>(cards.first()) : QPointer<Properties>();
+        };
+        QPointer<Properties> card = openCard(2);
+        QVERIFY(card);
+        QCOMPARE(QStringList({card->txtTarget[0]->text(), card->txtTarget[1]->text()}), QStringList({"7", "8"}));
+        QTest::keyClick(card->txtTarget[0], Qt::Key_Escape);
+        QTRY_VERIFY(!card);
+        card = openCard(0);
+        QVERIFY(card);
+        chooseSet(1);
+        card->txtTarget[0]->setFocus();
+        card->txtTarget[0]->selectAll();
+        QTest::keyClicks(card->txtTarget[0], QStringLiteral("3"));
+        QTest::mouseClick(card->cmdOK, Qt::LeftButton);
+        QTRY_VERIFY(!card || !card->isVisible());
+        const SetRecords set0 = readSetFile(0), set1 = readSetFile(1);
+        QCOMPARE(QList<float>({set0[0].LowTarget, set0[0].HighTarget, set0[2].LowTarget, set1[0].LowTarget,
+                               set1[0].HighTarget}),
+                 QList<float>({3, 2, 7, 5, 6}));
+    }
+
     // A card opened with a double click on a gauge takes the keyboard at
     // its OK button: Enter confirms it and Esc closes it at once, without a
     // click into it first.

@@ -381,6 +381,58 @@ private slots:
         QCOMPARE(symbolsOnDisk(0), (symbols + QStringList{"AA", "^GSPC"}));
     }
 
+    // The lists follow their selection however it moves (a click, the
+    // arrow keys); each set looked at keeps its draft until OK, Apply or
+    // Cancel; a set listing a symbol twice keeps both records, each row
+    // its own; with no stock selected the boxes are empty and take nothing.
+    void draftsFollowTheListsAndKeepEveryRecord()
+    {
+        writeRecords(1, {{0, stock("DYNE", 9, 10)}});
+        writeRecords(0, {{0, stock("ACME", 1, 2)}, {1, stock("BOLT", 3, 4)}, {2, stock("ACME", 7, 8)}});
+        const QByteArray before = setBytes(0);
+        ScriptedDialogs dialogs;
+        RecordingMainWindow main;
+        ShowStkSet(nullptr);
+        click(setEditor()->cmdOK); // nothing changed: nothing changes
+        QTRY_VERIFY(!setEditor());
+        QCOMPARE(setBytes(0), before);
+        ShowStkSet(nullptr);
+        StkSet *editor = setEditor();
+        const auto boxes = [&] {
+            return QStringList({editor->txtAlert[0]->text(), editor->txtAlert[1]->text(),
+                                editor->txtAlert[0]->isEnabled() ? "on" : "off"});
+        };
+        QCOMPARE(boxes(), QStringList({"", "", "off"}));
+        clickRow(editor->lstStk, 2);
+        QCOMPARE(boxes(), QStringList({"7", "8", "on"}));
+        clickRow(editor->lstStk, 0);
+        QTest::keyClick(editor->lstStk, Qt::Key_Down);
+        QCOMPARE(boxes(), QStringList({"3", "4", "on"}));
+        typeInto(editor->txtAlert[0], QStringLiteral("55"));
+        clickRow(editor->lstStk, 2);
+        typeInto(editor->txtAlert[0], QStringLiteral("70"));
+        dialogs.answerInput(QStringLiteral("crwn"));
+        click(editor->lblAction[0]);
+        // Another set looked at, by click and by key, then this one again.
+        clickRow(editor->lstSets, 0);
+        QTest::keyClick(editor->lstSets, Qt::Key_Down);
+        QCOMPARE(listed(editor->lstStk), QStringList{"DYNE"});
+        QCOMPARE(boxes(), QStringList({"", "", "off"}));
+        clickRow(editor->lstSets, 0);
+        QCOMPARE(listed(editor->lstStk), (QStringList{"ACME", "BOLT", "ACME", "CRWN"}));
+        QCOMPARE(boxes(), QStringList({"70", "8", "on"}));
+        QCOMPARE(setBytes(0), before);
+        click(editor->cmdApply);
+        const SetRecords filed = readSetFile(0);
+        QCOMPARE(QList<float>({filed[0].LowTarget, filed[0].HighTarget, filed[1].LowTarget, filed[1].HighTarget,
+                               filed[2].LowTarget, filed[2].HighTarget}),
+                 QList<float>({1, 2, 55, 4, 70, 8}));
+        QCOMPARE(filed[3].Symbol, QStringLiteral("CRWN"));
+        QCOMPARE(readSetFile(1)[0].LowTarget, 9.0f);
+        QTest::keyClick(editor->lstStk, Qt::Key_Escape);
+        QTRY_VERIFY(!setEditor());
+    }
+
     // The auto-update timer comes due while the editor is open: the run
     // waits until the editor has closed, so the editor never has a run
     // writing into the set under it. Then it runs.
