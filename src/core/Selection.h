@@ -21,9 +21,10 @@ public:
     // sheet of its own, so the sheet on screen need not follow. False when
     // that stock was chosen already (nothing said).
     bool chooseStock(const QString &symbol, short record = -1, bool showSheet = true);
-    // The record of the current set that holds the chosen stock (-1 when
-    // the set holds none).
-    short record() const { return m_record; }
+    // The record of the current set that holds the chosen stock: the one
+    // chosen while it still holds it, else the symbol's first (-1 when the
+    // set holds none).
+    short record() const;
     // The sheet now shown in the grid.
     void showSheet(const QString &type);
 
@@ -34,8 +35,7 @@ signals:
     void sheetShown();
 
 private:
-    Selection();
-    void followSet();
+    Selection() = default;
     short m_record = -1;
 };
 
