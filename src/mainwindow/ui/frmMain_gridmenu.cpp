@@ -16,7 +16,6 @@
 #include "platform/ui/FlexGridView.h"
 #include "portfolio/PortfolioSheets.h"
 #include "portfolio/TradeNumbers.h"
-#include "core/Variant.h"
 #include "portfolio/Trades.h"
 #include "portfolio/ui/LastPar.h"
 #include "portfolio/ui/frmPurchace.h"
@@ -186,7 +185,7 @@ void frmMain::sellHoldingRow()
         // valued at and the purchase's commission.
         const QString price = exactPriceText(lot.Extra);
         dialog->lblCurrent->setText(price);
-        dialog->txtComm->setText(numberText(double(lot.Commission)));
+        dialog->txtComm->setText(singleText(lot.Commission));
         dialog->txtPrice->setText(price);
         dialog->txtDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
         dialog->txtShares->setText(QString::number(request.lotShares));

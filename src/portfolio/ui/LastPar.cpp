@@ -1,9 +1,9 @@
 #include "portfolio/ui/LastPar.h"
 
 #include "core/Portfolio.h"
-#include "core/Variant.h"
 #include "platform/Sleep.h"
 #include "platform/Twips.h"
+#include "portfolio/TradeNumbers.h"
 #include "portfolio/Trades.h"
 #include "portfolio/ui/frmPurchace.h"
 #include "platform/ui/WindowDisposal.h"
@@ -34,16 +34,22 @@ LastPar::LastPar(const QString &symbol, int tickerTopTwips, qint16 chosenRef, QW
     FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FG->verticalHeader()->hide();
     FG->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // Only the purchases that still hold shares can be sold from.
-    for (int i : openLots(symbol)) {
+    // Every purchase of the symbol in entries 0 to 99, in entry order, with
+    // its own shares and price as typed; one that its sales have closed is
+    // listed greyed out and cannot be chosen: nothing is left to sell.
+    for (int i = 0; i < 100; ++i) {
         const PortRec &e = Port[i];
+        if (e.Symbol != symbol || e.Action != QLatin1String("Buy"))
+            continue;
         const int row = FG->rowCount();
         FG->insertRow(row);
-        const QStringList cells{e.DateText, QString::number(SharesHeld(symbol, e.RefId)), numberText(e.Price),
-                                QString::number(e.RefId)};
+        const QStringList cells{e.DateText, QString::number(e.Shares), singleText(e.Price), QString::number(e.RefId)};
+        const bool open = SharesHeld(symbol, e.RefId) > 0;
         for (int c = 0; c < 4; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter);
+            if (!open)
+                item->setFlags(Qt::NoItemFlags);
             FG->setItem(row, c, item);
         }
     }
@@ -65,7 +71,8 @@ LastPar::LastPar(const QString &symbol, int tickerTopTwips, qint16 chosenRef, QW
     connect(FG->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { cmdOK->setEnabled(FG->selectionModel()->hasSelection()); });
     for (int row = 0; row < FG->rowCount(); ++row)
-        if (chosenRef >= 0 && FG->item(row, 3)->text() == QString::number(chosenRef))
+        if (chosenRef >= 0 && FG->item(row, 3)->text() == QString::number(chosenRef)
+            && FG->item(row, 3)->flags() != Qt::NoItemFlags)
             FG->selectRow(row);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });

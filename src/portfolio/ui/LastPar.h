@@ -5,9 +5,10 @@
 class QPushButton;
 class QTableWidget;
 
-// The chooser of the purchase a sale sells from: the purchases of the
-// symbol that still hold shares; OK opens the sale for the one chosen, and
-// waits (with Enter) until a row is chosen.
+// The chooser of the purchase a sale sells from: every purchase of the
+// symbol with its own shares and price, those its sales have closed greyed
+// out; OK opens the sale for the one chosen (of the shares it still holds),
+// and waits (with Enter) until a row is chosen.
 class LastPar : public QDialog
 {
     Q_OBJECT

@@ -393,6 +393,55 @@ private slots:
                  QStringList({"BOLT", "Bolt Industries", "3", "5"}));
     }
 
+    // The chooser lists every purchase of the stock in entries 0 to 99 with
+    // its own shares and its price as typed (one its sales have closed too,
+    // greyed out: it cannot be chosen); the lot chosen is sold of what it
+    // still holds. A holding bought once fills the sale's commission as it
+    // was typed.
+    void chooserListsEveryPurchase()
+    {
+        addTrade(3, "BOLT", "Buy", 5, 13.3f, 3);
+        addTrade(5, "BOLT", "Buy", 30, 12.1f, 5);
+        addTrade(6, "BOLT", "Sell", 20, 15, 2); // entry 2 sold whole
+        addTrade(7, "BOLT", "Sell", 2, 14, 3);  // entry 3 in part
+        addTrade(8, "CRAN", "Buy", 7, 10, 8);
+        addTrade(100, "BOLT", "Buy", 9, 1, 100);
+        seedPortfolio([](PortArray &e) { e[1].Commission = 9.99f; });
+        WritePortfolio();
+        FG_Portfolio_All();
+        menuOnRow(2, "Sell Share");
+        QVERIFY(purchaseWindow());
+        QCOMPARE(QStringList({purchaseWindow()->lblSymbol->text(), purchaseWindow()->txtComm->text()}),
+                 QStringList({"ACME", "9.99"}));
+        purchaseWindow()->close();
+        QTRY_VERIFY(!purchaseWindow());
+
+        int row = 2;
+        while (row < g().Rows() && g().TextMatrix(row, 10) != QLatin1String("5"))
+            ++row;
+        menuOnRow(row, "Sell Share");
+        QVERIFY(lotChooser());
+        QTableWidget *lots = lotChooser()->FG;
+        QStringList listed;
+        for (int r = 0; r < lots->rowCount(); ++r)
+            for (int c = 0; c < 4; ++c)
+                listed << lots->item(r, c)->text();
+        QCOMPARE(listed, QStringList({"1/4/2000", "20", "8", "2", "1/4/2000", "5", "13.3", "3", "1/4/2000", "30", "12.1", "5"}));
+        const auto chosen = [lots] {
+            const QModelIndexList rows = lots->selectionModel()->selectedRows();
+            return rows.size() == 1 ? rows.first().row() : -1;
+        };
+        QCOMPARE(chosen(), 2); // the lot pressed
+        QTest::mouseClick(lots->viewport(), Qt::LeftButton, {}, lots->visualItemRect(lots->item(0, 1)).center());
+        QCOMPARE(chosen(), 2);
+        QTest::mouseClick(lots->viewport(), Qt::LeftButton, {}, lots->visualItemRect(lots->item(1, 1)).center());
+        QCOMPARE(chosen(), 1);
+        QTest::mouseClick(lotChooser()->cmdOK, Qt::LeftButton);
+        QTRY_VERIFY(purchaseWindow());
+        QCOMPARE(QStringList({purchaseWindow()->lblID->text(), purchaseWindow()->txtShares->text()}),
+                 QStringList({"3", "3"}));
+    }
+
     // "Edit Transection" on a sale row edits that sale, not the purchase it
     // came from; "Delete Transection" asks first, naming the trade whole,
     // does nothing on the total line, and takes a purchase's sales with it
