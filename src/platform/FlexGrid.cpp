@@ -374,6 +374,24 @@ QString FlexGrid::Clip() const
     return clip;
 }
 
+QString FlexGrid::copyText() const
+{
+    if (!isCell(m_row, m_col) || !isCell(m_rowSel, m_colSel))
+        return QString();
+    const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
+    const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
+    QStringList rows;
+    for (int r = r0; r <= r1; ++r) {
+        if (RowHeight(r) == 0)
+            continue;
+        QStringList cells;
+        for (int c = c0; c <= c1; ++c)
+            cells << m_rows[size_t(r)].cells[size_t(c)].text;
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QStringLiteral("\r\n"));
+}
+
 bool FlexGrid::setSort(int setting)
 {
     if (setting == 0)

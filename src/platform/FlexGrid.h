@@ -96,6 +96,9 @@ public:
     void Clear();
     // Texts of the selection: cells joined by a tab, rows by a carriage return.
     QString Clip() const;
+    // The selection as other programs paste it: cells joined by a tab, rows
+    // by CR LF; rows of height 0, which the sheet hides, are left out.
+    QString copyText() const;
     // Selects every cell, headings included, the current cell at (0, 0).
     void selectAllCells();
     // Sort = 1 (generic ascending) or 2 (generic descending); 0 does nothing.

@@ -116,5 +116,5 @@ void frmMain::FG_SelectAll()
 
 void frmMain::FG_Copy()
 {
-    QGuiApplication::clipboard()->setText(FGModel->Clip());
+    QGuiApplication::clipboard()->setText(FGModel->copyText());
 }

@@ -298,7 +298,7 @@ void Zoom::SelectAll()
 void Zoom::CopyGrid()
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(FGModel->Clip());
+        clipboard->setText(FGModel->copyText());
 }
 
 void Zoom::moveMarker(int index)

@@ -257,8 +257,9 @@ private slots:
     }
 
     // Ctrl+C (Shift or not) copies the selection as tab-separated cells,
-    // rows joined by a carriage return; C alone copies nothing; Ctrl+A
-    // selects the whole grid.
+    // rows joined by CR LF, so that they paste as rows elsewhere; C alone
+    // copies nothing; Ctrl+A selects the whole grid, and Ctrl+C then copies
+    // every row the sheet shows, not its hidden empty row.
     void keysCopyAndSelectAll()
     {
         FG_Current();
@@ -270,10 +271,19 @@ private slots:
         QTest::keyClick(w->FG, Qt::Key_C);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         QTest::keyClick(w->FG, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("acme corp\t100\t\rBolt Industries\t9.5\t"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("acme corp\t100\t\r\nBolt Industries\t9.5\t"));
         QTest::keyClick(w->FG, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(QList<int>({g().Row(), g().Col(), g().RowSel(), g().ColSel()}),
                  QList<int>({0, 0, g().Rows() - 1, g().Cols() - 1}));
+        QTest::keyClick(w->FG, Qt::Key_C, Qt::ControlModifier);
+        const QStringList rows = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(g().RowHeight(1), 0);
+        QCOMPARE(rows.size(), g().Rows() - 1);
+        QVERIFY(rows[0].startsWith(g().TextMatrix(0, 0) + '\t' + g().TextMatrix(0, 1) + '\t'));
+        QVERIFY2(rows[1].startsWith(QLatin1String("\tacme corp\t100\t\t+1%\t")), qPrintable(rows.join('|')));
+        QVERIFY(rows.last().startsWith(QLatin1String("\tCrane & Co\t10.25\t")));
+        for (const QString &row : rows)
+            QVERIFY2(row.count('\t') == g().Cols() - 1 && !row.contains('\r') && !row.contains('\n'), qPrintable(row));
     }
 
     // Dragging heading 3 onto heading 1 moves the column and stores the new

@@ -399,10 +399,11 @@ private slots:
         options->FG_MouseDown(VbMouse::Right, 0, 10, 10);
         QVERIFY(!options->mnuEdits->isVisible());
 
-        // Ctrl+C copies the selection; a heading dragged onto another moves.
+        // Ctrl+C copies the selection, rows ending in CR LF as other programs
+        // paste them; a heading dragged onto another moves.
         p.setRow(2), p.setCol(2), p.setRowSel(3), p.setColSel(2);
         prices->FG_KeyDown(67, VbMouse::CtrlKey);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("100\r10"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("100\r\n10"));
         p.setTextMatrix(0, 0, QStringLiteral("A")), p.setTextMatrix(0, 2, QStringLiteral("C"));
         p.setMouseCell(0, 2);
         prices->FG_MouseDown(VbMouse::Left, 0, 1000, 100);
