@@ -43,6 +43,7 @@ bool HeadingDrag::press(FlexGrid &g, float X, float Y)
         return false;
     startX = short(std::lround(X));
     startY = short(std::lround(Y));
+    pressed = short(pressedCol);
     col = -1;
     armed = true;
     return true;
@@ -55,7 +56,7 @@ bool HeadingDrag::move(FlexGrid &g, int Button, float X, float Y)
     const double moved = std::fabs(startX - X) + std::fabs(startY - Y);
     if (moved < DragThreshold || g.MouseRow() != 0)
         return false;
-    col = short(g.MouseCol());
+    col = pressed;
     return true;
 }
 

@@ -657,6 +657,22 @@ private slots:
         QCOMPARE(Sets[size_t(kept)].LowTarget, 2.0f);
     }
 
+    // A heading dragged quickly (the pointer already over another heading
+    // when the drag is recognised) moves the column pressed.
+    void quickHeadingDragMovesThePressedColumn()
+    {
+        FG_Current();
+        const QString pressed = g().TextMatrix(0, 4);
+        const QPoint start = headingUnderPointer(4), end = headingUnderPointer(2);
+        QTest::mouseMove(w->FG->viewport(), start);
+        QTest::mousePress(w->FG->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(w->FG->viewport(), end);
+        QTest::mouseMove(w->FG->viewport(), end + QPoint(1, 0));
+        QTest::mouseRelease(w->FG->viewport(), Qt::LeftButton, {}, end + QPoint(1, 0));
+        QCOMPARE(g().TextMatrix(0, 2), pressed);
+        QCOMPARE(ColLayout[2].Caption, pressed);
+    }
+
     // A column order that LayOut.dat cannot take (a full disk) is said,
     // naming the file; the columns stay as dragged.
     void unsavedColumnOrderIsSaid()
