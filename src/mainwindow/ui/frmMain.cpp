@@ -553,6 +553,9 @@ void frmMain::Form_Resize()
     const short W = short(qRound(Twips::fromPixelsX(img[0]->width(), this)));
     placeScaleLabels(L, W, L);
     Shape1->move(picSplit2->x() + Twips::toPixelsX(250, this), Shape1->y());
+    // The label bar's hover frame stays on its label as the labels move.
+    if (m_frameLabel >= 0 && m_frameLabel < Panel1.size())
+        Rect->setGeometry(Panel1[m_frameLabel]->geometry());
 
     // The toolbar's pictures keep their size: each stays in the middle of
     // the scaled bar with its caption right under it.

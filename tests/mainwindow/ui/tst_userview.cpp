@@ -256,8 +256,9 @@ private slots:
         QVERIFY(qAbs(w->lblSbl[0]->x() - (left + Twips::toPixelsX(250, w)) * ratio) <= 3);
     }
 
-    // The hover frame of the label bar and the pressed row's frame stay
-    // where they were drawn when the window is resized.
+    // The hover frame of the label bar stays on its label as the window is
+    // made larger or smaller, and the pressed row's frame keeps its height
+    // and top when the window is resized.
     void framesKeepTheirPlaceOnResize()
     {
         QTest::mouseMove(w->Panel1[2], w->Panel1[2]->rect().center());
@@ -268,10 +269,17 @@ private slots:
         QVERIFY(w->Shape1->isVisible());
         const QRect pressed = w->Shape1->geometry();
         resizeBy(1.3, 1.3);
-        QCOMPARE(w->Rect->geometry(), hover);
+        QVERIFY(w->Panel1[2]->x() > hover.x());
+        QCOMPARE(w->Rect->geometry(), w->Panel1[2]->geometry());
         QCOMPARE(w->Shape1->height(), pressed.height());
         QCOMPARE(w->Shape1->y(), pressed.y());
         QTest::mouseRelease(w->lblSbl[1], Qt::LeftButton, {}, w->lblSbl[1]->rect().center());
+        const QSize smallest = w->minimumSize();
+        w->resize(smallest);
+        QTRY_COMPARE(w->size(), smallest);
+        QVERIFY(w->Panel1[2]->x() < hover.x());
+        QVERIFY(w->Rect->isVisible());
+        QCOMPARE(w->Rect->geometry(), w->Panel1[2]->geometry());
     }
 
     // One stock's trades write the commission as plain number text, like
