@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLayout>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -22,6 +23,10 @@ void DesktopSnapshot(QWidget *frm, const QColor &color)
 {
     if (!frm)
         return;
+    // The size the window shows at: its layout may still grow it.
+    frm->ensurePolished();
+    if (QLayout *layout = frm->layout())
+        layout->activate();
     const QSize size = frm->size();
     QImage picture;
     // The screen where the window is about to appear. A window already on

@@ -132,6 +132,13 @@ void frmSpeech::moveEvent(QMoveEvent *event)
         retakeBackdrop();
 }
 
+void frmSpeech::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        retakeBackdrop();
+}
+
 void frmSpeech::retakeBackdrop()
 {
     // The screen under a shown window holds the window itself: the backdrop

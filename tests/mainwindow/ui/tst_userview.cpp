@@ -300,8 +300,8 @@ private slots:
 
     // A spoken quote after a restart speaks with the stored voice; with no
     // sound output the window says speech is unavailable and offers no
-    // Pause; moved over the main window, its backdrop shows what lies under
-    // it now.
+    // Pause; its backdrop is as large as the window; moved over the main
+    // window, its backdrop shows what lies under it now.
     void speechUsesTheStoredVoiceAndSaysWhenItCannot()
     {
         VoiceEngine engine;
@@ -314,6 +314,9 @@ private slots:
         QVERIFY(engine.said.last().contains(QLatin1String("Acme Corp, Last Price: 10 1/2")));
         frmSpeech *speech = speechWindow();
         QVERIFY(speech && speech->isVisible());
+        // The backdrop is the screen under the window as it shows, whole:
+        // not a smaller picture repeated across it.
+        QCOMPARE(speech->property("backdrop").value<QPixmap>().size(), speech->size());
         QVERIFY(speech->lblUnavailable->isVisible());
         QVERIFY(!speech->lblNav[1]->isEnabled()); // Pause
         QVERIFY(!speech->lblNav[0]->isEnabled()); // Resume
