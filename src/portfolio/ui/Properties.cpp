@@ -122,6 +122,9 @@ Properties::Properties(const StockRef &shown, QWidget *parent) : QWidget(parent,
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setToolTip(QStringLiteral("Close"));
     cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
+    // Enter presses the button that has the focus, else OK, as in a dialog.
+    for (QPushButton *b : {cmdOK, cmdCancel, cmdHelp, Command1})
+        b->setAutoDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
@@ -164,6 +167,12 @@ void Properties::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         cmdCancel_Click();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (cmdOK->isEnabled())
+            cmdOK->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -38,7 +38,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override; // Esc is Cancel
+    void keyPressEvent(QKeyEvent *event) override; // Esc is Cancel, Enter OK
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Sleep.h"
+#include "platform/ui/ResourcePictures.h"
 #include "platform/ui/WindowPlacement.h"
 #include "portfolio/StockSetNames.h"
 #include "platform/ui/WindowDisposal.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +61,9 @@ bool isAlertNumber(const QString &text)
 StkSet::StkSet(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("StkSet"));
-    setWindowTitle(QString());
+    // No title text: a blank, since the window system would show the
+    // program's name for an empty title.
+    setWindowTitle(QStringLiteral(" "));
     disposeOnClose(this);
 
     const auto heading = [this](const char *text) {
@@ -119,9 +123,21 @@ StkSet::StkSet(QWidget *parent) : QDialog(parent)
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdOK, cmdCancel, cmdApply, cmdHelp})
         buttons->addWidget(b);
-    auto *all = new QVBoxLayout(this);
-    all->addLayout(grid);
-    all->addLayout(buttons);
+    // The "Investor" picture along the left edge, beside everything else.
+    Pic = new QLabel(this);
+    Pic->setObjectName(QStringLiteral("Pic"));
+    Pic->setPixmap(LoadResPicture(QStringLiteral("Investor")));
+    Pic->setFixedWidth(Pic->pixmap().width());
+    Pic->setScaledContents(true); // from the top edge to the bottom one
+    auto *all = new QHBoxLayout(this);
+    all->setContentsMargins(0, 0, style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
+    auto *rest = new QVBoxLayout;
+    rest->setContentsMargins(0, style()->pixelMetric(QStyle::PM_LayoutTopMargin), 0,
+                             style()->pixelMetric(QStyle::PM_LayoutBottomMargin));
+    rest->addLayout(grid);
+    rest->addLayout(buttons);
+    all->addWidget(Pic);
+    all->addLayout(rest);
 
     // A list's Click runs on every change of its selection, keys included.
     connect(lstSets, &QListWidget::currentRowChanged, this, [this] { lstSets_Click(); });

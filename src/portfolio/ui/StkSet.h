@@ -31,6 +31,7 @@ class StkSet : public QDialog
 public:
     explicit StkSet(QWidget *parent = nullptr);
 
+    QLabel *Pic = nullptr; // the picture along the left edge
     QListWidget *lstSets = nullptr;
     QListWidget *lstStk = nullptr;
     QList<QLineEdit *> txtAlert; // 0 low, 1 high

@@ -75,7 +75,10 @@ private:
 
 } // namespace
 
-Zoom::Zoom(QWidget *owner) : QWidget(owner, Qt::Window)
+// A window of the dialog kind with the buttons of a plain one: only so is
+// the window system told its owner, and it stays above the main window.
+Zoom::Zoom(QWidget *owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Zoom"));
     setWindowTitle(QStringLiteral("Zoom"));

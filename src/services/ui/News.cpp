@@ -55,7 +55,10 @@ void colour(QLabel *label, const char *name)
 
 } // namespace
 
-News::News(QWidget *parent) : QWidget(parent, Qt::Window)
+// A window of the dialog kind with the buttons of a plain one: only so is
+// the window system told its owner, and it stays above the main window.
+News::News(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("News"));
     setWindowTitle(QStringLiteral("Brindlewick Zedero Reader"));

@@ -34,6 +34,9 @@
 #include "portfolio/ui/frmPurchace.h"
 #include "reports/ui/SummaryOpt.h"
 #include "reports/ui/Zoom.h"
+#include "platform/ui/ResourcePictures.h"
+#include "services/ui/News.h"
+#include <QWindow>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -580,6 +583,90 @@ private slots:
             QTRY_VERIFY(!card || !card->isVisible());
             dropDeleted();
         }
+    }
+
+    // Enter in a card presses OK from a limit box, storing what was typed,
+    // and presses the button that has the focus otherwise (Cancel: nothing
+    // stored).
+    void cardEnterPressesOk()
+    {
+        const auto openCard = [this] {
+            QTest::mouseDClick(w->img[1], Qt::LeftButton, {}, w->img[1]->rect().center());
+            const QList<Properties *> cards = w->findChildren<Properties *>();
+            return cards.size() == 1 ? QPointer<Properties>(cards.first()) : QPointer<Properties>();
+        };
+        const auto typeHigh = [](Properties *card, const char *text) {
+            QTest::mouseClick(card->txtTarget[1], Qt::LeftButton);
+            QTest::keyClick(card->txtTarget[1], Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(card->txtTarget[1], QLatin1String(text));
+        };
+        const auto high = [] { return Sets[size_t(StockIndex(QStringLiteral("BOLT")))].HighTarget; };
+        QPointer<Properties> card = openCard();
+        QVERIFY(card);
+        typeHigh(card, "45");
+        QTest::keyClick(card->txtTarget[1], Qt::Key_Return);
+        QTRY_VERIFY(!card || !card->isVisible());
+        QCOMPARE(high(), 45.0f);
+        QCOMPARE(readSetFile(0)[1].HighTarget, 45.0f);
+        dropDeleted();
+
+        card = openCard();
+        QVERIFY(card);
+        typeHigh(card, "50");
+        for (int i = 0; i < 10 && card->focusWidget() && card->focusWidget() != card->cmdCancel; ++i)
+            QTest::keyClick(card->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(card->focusWidget(), card->cmdCancel);
+        QTest::keyClick(card->cmdCancel, Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(!card || !card->isVisible());
+        QCOMPARE(high(), 45.0f);
+        dropDeleted();
+    }
+
+    // A card, a zoom window and the news reader tell the window system that
+    // the main window owns them (a kind of window for which it is told, and
+    // the main window as the owner), so they stay above it.
+    void ownedWindowsStayAboveTheMainWindow()
+    {
+        QTest::mouseDClick(w->img[0], Qt::LeftButton, {}, w->img[0]->rect().center());
+        installZoomWindows(); // as the program's start does
+        clickNode("PortLog");
+        for (PictureBox *button : {w->Picture1[3], w->Picture1[2]}) { // Zoom; Zedero, the news reader
+            QTest::mouseMove(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QStringList owned;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top == w || !top->isVisible() || !top->windowHandle())
+                continue;
+            const Qt::WindowType type = top->windowType();
+            if ((type == Qt::Dialog || type == Qt::Tool) && top->windowHandle()->transientParent() == w->windowHandle())
+                owned << top->objectName();
+            top->close();
+        }
+        owned.sort();
+        QCOMPARE(owned, QStringList({"News", "Properties", "Zoom"}));
+        UnloadNews();
+        dropDeleted();
+    }
+
+    // The set editor shows the "Investor" picture along its left edge and
+    // no title text (an empty title would show the program's name).
+    void setEditorPictureAndTitle()
+    {
+        QTest::mouseClick(w->Picture1[4], Qt::LeftButton);
+        QPointer<StkSet> editor = ::setEditor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        const QLabel *pic = editor->findChild<QLabel *>(QStringLiteral("Pic"));
+        QVERIFY(pic && pic->isVisible());
+        QCOMPARE(pic->pixmap().toImage(), LoadResPicture(QStringLiteral("Investor")).toImage());
+        QCOMPARE(pic->geometry().left(), 0);
+        QVERIFY(pic->geometry().right() < editor->lstSets->mapTo(editor, QPoint(0, 0)).x());
+        QVERIFY(pic->geometry().top() <= editor->lstSets->mapTo(editor, QPoint(0, 0)).y());
+        const QString title = editor->windowHandle()->title();
+        QVERIFY2(!title.isEmpty() && title.trimmed().isEmpty(), qPrintable(title));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!editor || !editor->isVisible());
     }
 
     // The Reports label: what the menu offers for the sheet shown, and its
