@@ -315,7 +315,10 @@ private slots:
         qInfo("peak memory grew by %lld MB", grown >> 20);
         QVERIFY2(client.LastFailure.contains(QLatin1String("larger than any mail server sends")),
                  qPrintable(client.LastFailure));
+        // (AddressSanitizer keeps freed memory aside: its figures say nothing here.)
+#ifndef __SANITIZE_ADDRESS__
         QVERIFY(grown < 64 << 20);
+#endif
         QCOMPARE(client.Winsock1.State(), 0);
     }
 

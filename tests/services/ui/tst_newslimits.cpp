@@ -68,7 +68,10 @@ private slots:
 
         const qint64 grown = peakMemoryBytes() - before;
         qInfo("peak memory grew by %lld MB", grown >> 20);
+        // (AddressSanitizer keeps freed memory aside: its figures say nothing here.)
+#ifndef __SANITIZE_ADDRESS__
         QVERIFY(grown < qint64(256) << 20);
+#endif
         UnloadNews();
         dropDeleted();
         NntpClient::DefaultPort = 119;
