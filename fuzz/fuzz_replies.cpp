@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QList<QByteArray> taken;
         for (qsizetype at = 0, step = 0; at < bytes.size(); ++step) {
             const qsizetype piece = 1 + (step < qsizetype(size) ? data[step] % 17 : 16);
-            reader.append(QByteArrayView(bytes).mid(at, qMin(piece, bytes.size() - at)));
+            reader.append(QByteArrayView(bytes.constData() + at, qMin(piece, bytes.size() - at)));
             at += piece;
             while (const std::optional<QByteArray> line = reader.next())
                 taken << *line;
