@@ -4,6 +4,7 @@
 #include "services/Adviser.h"
 #include "services/FtpDownload.h"
 #include "services/MimeText.h"
+#include "platform/LineReader.h"
 
 #include <algorithm>
 
@@ -21,6 +22,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const FtpReply &r : takeFtpReplies(pending, openCode))
         if (r.code < 0 || r.code > 999)
             __builtin_trap();
+
+    // The line reader of the mail and news clients, the bytes cut into
+    // arrivals of the sizes the first bytes name: the lines it takes are
+    // those of the bytes split at CR LF, each within its bound, and once it
+    // has given up on an overlong line it takes nothing more.
+    {
+        const qint64 bound = 1 + (size ? data[size - 1] % 64 : 0);
+        LineReader reader(bound);
+        QList<QByteArray> taken;
+        for (qsizetype at = 0, step = 0; at < bytes.size(); ++step) {
+            const qsizetype piece = 1 + (step < qsizetype(size) ? data[step] % 17 : 16);
+            reader.append(QByteArrayView(bytes.constData() + at, qMin(piece, bytes.size() - at)));
+            at += piece;
+            while (const std::optional<QByteArray> line = reader.next())
+                taken << *line;
+        }
+        QByteArray joined;
+        for (const QByteArray &line : std::as_const(taken)) {
+            if (line.size() > bound)
+                __builtin_trap();
+            joined += line + "\r\n";
+        }
+        if (!bytes.startsWith(joined))
+            __builtin_trap();
+        const QByteArray rest = bytes.mid(joined.size());
+        const qsizetype nextEnd = rest.indexOf("\r\n");
+        // What is left is no whole line, unless the reader gave up on it.
+        if (nextEnd >= 0 && !(reader.overlong() && nextEnd > bound))
+            __builtin_trap();
+        if (!reader.overlong() && reader.pending() != rest.size())
+            __builtin_trap();
+    }
 
     // Article headers and bodies as they come; typed text there and back.
     const QString raw = QString::fromLatin1(bytes);

@@ -77,8 +77,10 @@ bool Main()
     if (files.lock == SingleInstance::NotWritten)
         MsgBox(QStringLiteral("Brindlewick could not write its lock file\r\n") +
                    QDir::toNativeSeparators(g_instance->lockPath()) + QStringLiteral("\r\n(") + g_instance->error() +
-                   QStringLiteral(").\r\n\r\nIt starts all the same, but it cannot keep a second copy from starting. "
-                                  "Make room on the disk of its data folder."),
+                   QStringLiteral(").\r\n\r\nIt starts all the same, but it cannot keep a second copy from starting. ")
+                   + (g_instance->permissionDenied()
+                          ? QStringLiteral("Make sure that you may write to its data folder.")
+                          : QStringLiteral("Make room on the disk of its data folder.")),
                Msg::OKOnly + Msg::Exclamation, QStringLiteral("Lock file"));
     if (!files.damaged.isEmpty())
         MsgBox(damagedFilesMessage(files.damaged), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Damaged files"));
@@ -99,7 +101,7 @@ bool Main()
     if (firstRun) {
         CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(ProgramKey));
         CreateNewKey(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey));
-        SaveSetting(QStringLiteral("Path"), DataDir);
+        StoreSettings({{QStringLiteral("Path"), DataDir}});
         ShowNetSetting();
         DoEvents();
     }

@@ -136,8 +136,13 @@ bool Portfolio::sync(QString *why)
 {
     if (!m_unsynced)
         return true;
-    if (!syncRecordFile(portfolioPath(), why))
+    QString reason;
+    if (!syncRecordFile(portfolioPath(), &reason)) {
+        ErrorTrap(reason, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_WritePortfolio"), false);
+        if (why)
+            *why = reason;
         return false;
+    }
     m_unsynced = false;
     return true;
 }

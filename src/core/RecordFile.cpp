@@ -1,5 +1,6 @@
 #include "core/RecordFile.h"
 
+#include "core/DataDir.h"
 #include "platform/FileSwap.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
@@ -101,7 +102,12 @@ namespace {
 // the disk; the file keeps its permissions.
 bool replaceUnsynced(const QString &real, const QByteArray &bytes, QString *why)
 {
-    if (const int error = swapInFile(QFile::encodeName(real), bytes)) {
+    // The swap's spare stays only in the program's own folder: a record
+    // file linked into a folder of the user's leaves nothing beside it.
+    const QByteArray name = QFile::encodeName(real);
+    const QString written = QFileInfo(QFile::decodeName(linkTarget(name))).absolutePath();
+    const bool ownFolder = !DataDir.isEmpty() && QFileInfo(written).canonicalFilePath() == QFileInfo(DataDir).canonicalFilePath();
+    if (const int error = swapInFile(name, bytes, {.keepSpare = ownFolder})) {
         if (why)
             *why = QString::fromLocal8Bit(std::strerror(error));
         return false;

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <csignal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 SingleInstance::SingleInstance(const QString &folder)
     : m_path(QDir(folder).filePath(QStringLiteral("Brindlewick.lock")))
 {
@@ -66,6 +69,7 @@ SingleInstance::Result SingleInstance::acquire()
     if (m_lock && m_lock->isLocked())
         return Taken;
     m_error.clear();
+    m_denied = false;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     m_lock = std::make_unique<QLockFile>(m_path);
     // A lock left by a copy that crashed is taken over (its process is gone).
@@ -83,14 +87,29 @@ SingleInstance::Result SingleInstance::acquire()
             // goes, and the lock is taken once more.
             if (QFile::remove(m_path) && m_lock->tryLock(0))
                 return Taken;
-            m_error = whyNotWritable(m_path);
-            return NotWritten;
+            return notWritten();
         }
         // A lock that names no copy (left empty by a disk that was full
         // when it was written) holds nobody back: it goes, and once more.
         if (QFileInfo(m_path).isFile() && QFile::remove(m_path) && m_lock->tryLock(0))
             return Taken;
     }
+    return notWritten();
+}
+
+SingleInstance::Result SingleInstance::notWritten()
+{
     m_error = whyNotWritable(m_path);
+    // The folder (or the lock file in it) the user may not write to, as
+    // against a disk with no room.
+    const bool existed = QFileInfo::exists(m_path);
+    const QByteArray name = QFile::encodeName(m_path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    m_denied = fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    if (fd >= 0) {
+        ::close(fd);
+        if (!existed)
+            ::unlink(name.constData());
+    }
     return NotWritten;
 }

@@ -21,8 +21,13 @@ public:
     Result acquire();
     QString lockPath() const { return m_path; }
     QString error() const { return m_error; }
+    // The lock file was not written because the user may not write there
+    // (rather than for want of room).
+    bool permissionDenied() const { return m_denied; }
 
 private:
+    Result notWritten();
+    bool m_denied = false;
     QString m_path;
     QString m_error;
     std::unique_ptr<QLockFile> m_lock;

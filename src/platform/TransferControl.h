@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineReader.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -45,7 +47,7 @@ public:
     QString Proxy;
     // The largest reply taken (far above any real page); a larger one is
     // given up as soon as it shows and OpenURL reports a failure.
-    qint64 maxReplyBytes = 8 * 1024 * 1024;
+    qint64 maxReplyBytes = MaxReplyBytes;
 
     // Seconds without any progress before a request gives up.
     int RequestTimeout() const { return (m_timeoutMs + 999) / 1000; }

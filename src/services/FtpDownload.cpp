@@ -25,6 +25,7 @@ bool FtpDownload::start()
     TotalBytes = 0;
     BytesReceived = 0;
     m_pending.clear();
+    m_replyBytes = 0;
     m_openCode.clear();
     m_serverDone = false;
     m_dataClosed = false;
@@ -123,8 +124,24 @@ QList<FtpReply> takeFtpReplies(QByteArray &pending, QString &openCode)
 void FtpDownload::readControl()
 {
     touch();
-    m_pending += m_control->readAll();
-    for (const FtpReply &reply : takeFtpReplies(m_pending, m_openCode)) {
+    const QByteArray bytes = m_control->readAll();
+    m_pending += bytes;
+    m_replyBytes += bytes.size();
+    // Lines are looked for only when a line end came, so each byte is
+    // searched about once however the server cuts its replies.
+    QList<FtpReply> replies;
+    if (bytes.contains('\n'))
+        replies = takeFtpReplies(m_pending, m_openCode);
+    // No reply of an FTP server comes near these sizes: it is not read on.
+    if (m_pending.size() > MaxLineBytes || (replies.isEmpty() && m_replyBytes > MaxReplyBytes)) {
+        fail(QStringLiteral("Error! The server's reply is too large (%1 MB a reply, %2 MB a line)")
+                 .arg(MaxReplyBytes >> 20)
+                 .arg(MaxLineBytes >> 20));
+        return;
+    }
+    if (!replies.isEmpty())
+        m_replyBytes = m_pending.size();
+    for (const FtpReply &reply : std::as_const(replies)) {
         if (!m_active)
             return;
         onReply(reply.code, reply.line);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineReader.h"
+
 #include <QSaveFile>
 #include <QObject>
 #include <QString>
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     QTimer m_watchdog;
     QByteArray m_pending;   // control bytes not yet a whole line
+    qint64 m_replyBytes = 0; // control bytes since the last whole reply
     QString m_openCode;     // code of a multi-line reply being read
     bool m_active = false;
     bool m_serverDone = false;

@@ -70,9 +70,10 @@ bool NntpClient::ConnectToServer()
     if (ServerName.isEmpty())
         return false;
     Winsock1.Close();
-    m_buffer.clear();
+    m_reader.clear();
     m_pending.clear();
     m_inReply = false;
+    m_replyBytes = 0;
     // "host:port" names the port, as the mail window takes it.
     const ServerAddress server = serverAddress(ServerName, Port);
     Winsock1.RemoteHost = server.host;
@@ -140,15 +141,50 @@ bool NntpClient::multiLine(Kind kind, int code)
 
 void NntpClient::onData()
 {
-    m_buffer += Winsock1.GetData().toLatin1();
+    m_reader.append(Winsock1.GetData().toLatin1());
     // The limit is the server's silence: every arrival starts it again.
     if (!m_pending.isEmpty())
         m_watch.start(WaitSeconds * 1000);
-    for (qsizetype end = m_buffer.indexOf("\r\n"); end >= 0; end = m_buffer.indexOf("\r\n")) {
-        const QString line = QString::fromLatin1(m_buffer.left(end));
-        m_buffer.remove(0, end + 2);
-        onLine(line);
+    while (const std::optional<QByteArray> line = m_reader.next()) {
+        if (m_inReply)
+            m_replyBytes += line->size() + 2;
+        onLine(QString::fromLatin1(*line));
+        if (!Connected)
+            return;
+        if (m_inReply && m_replyBytes > MaxReplyBytes)
+            break;
     }
+    // A reply (or a line) longer than any server sends is not read on,
+    // however long the server goes on sending it.
+    if (m_reader.overlong() || (m_inReply && m_replyBytes + m_reader.pending() > MaxReplyBytes))
+        replyTooLarge();
+}
+
+void NntpClient::replyTooLarge()
+{
+    const Kind kind = m_pending.isEmpty() ? Kind::Greeting : m_pending.first().kind;
+    const bool body = m_inReply && m_multi && kind == Kind::Body;
+    // Of an article, what came is shown; a list or a header cut off adds nothing.
+    if (body && view.bodyText) {
+        const BodyForm form = m_bodyForms.value(m_statusLine.section(QLatin1Char(' '), 1, 1));
+        view.bodyText(decodeBody(m_lines.join(QStringLiteral("\r\n")), form.contentType, form.transferEncoding));
+    }
+    m_lines.clear();
+    m_reader.clear();
+    m_inReply = false;
+    m_replyBytes = 0;
+    // The rest of the reply is never read: the connection cannot go on.
+    m_pending.clear();
+    m_watch.stop();
+    NewsCommand = QStringLiteral("None");
+    Winsock1.Close();
+    setConnected(false);
+    const QString limits = QStringLiteral("%1 MB a reply, %2 MB a line").arg(MaxReplyBytes >> 20).arg(MaxLineBytes >> 20);
+    status(body ? QStringLiteral("The article is too large (") + limits
+                      + QStringLiteral("): only its beginning is shown. The rest was not read, and the server was "
+                                       "disconnected.")
+                : QStringLiteral("The server's reply is too large (") + limits
+                      + QStringLiteral("): it was not read, and the server was disconnected."));
 }
 
 void NntpClient::onLine(const QString &line)
@@ -156,6 +192,7 @@ void NntpClient::onLine(const QString &line)
     if (!m_inReply) {
         m_statusLine = line;
         m_lines.clear();
+        m_replyBytes = 0;
         const Kind kind = m_pending.isEmpty() ? Kind::Greeting : m_pending.first().kind;
         m_multi = multiLine(kind, line.left(3).toInt());
         m_inReply = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LineReader.h"
 #include "platform/SocketControl.h"
 
 #include <QHash>
@@ -21,7 +22,10 @@
 // are being walked takes its turn in the same order, and the walk goes on.
 // The client follows the socket: a hang-up or a refused connection is said
 // at once, and a server silent for WaitSeconds (each arrival starts the
-// count again) is given up. Group names read as UTF-8 where they are;
+// count again) is given up. A reply longer than MaxReplyBytes (or a line
+// longer than MaxLineBytes) is not read on, however the server goes on:
+// what came of an article is shown, the server is left, and the status
+// says the rest was too large. Group names read as UTF-8 where they are;
 // subjects and senders are shown with their encoded words decoded, and a
 // body (the article alone) in the charset and transfer encoding its header
 // declared.
@@ -85,11 +89,13 @@ private:
     void onData();
     void onLine(const QString &line);
     void finishReply();
+    void replyTooLarge();
     void status(const QString &text);
     void setConnected(bool on);
     static bool multiLine(Kind kind, int code);
 
-    QByteArray m_buffer;
+    LineReader m_reader;
+    qint64 m_replyBytes = 0; // the lines of the reply being read
     QList<Pending> m_pending;
     // The reply being read: its status line and, for a multi-line one, its lines.
     QString m_statusLine;

@@ -29,11 +29,11 @@ SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
             m_silence.start();
     });
     connect(&Winsock1, &SocketControl::DataArrival, this, [this] {
-        m_buffer += Winsock1.GetData().toLatin1();
+        m_reader.append(Winsock1.GetData().toLatin1());
         if (m_silence.isActive())
             m_silence.start();
         takeReplies();
-        if (!m_replies.isEmpty())
+        if (!m_replies.isEmpty() || m_tooLarge)
             wake();
     });
     connect(&Winsock1, &SocketControl::CloseEvent, this, [this] {
@@ -54,14 +54,23 @@ SmtpClient::~SmtpClient()
 
 void SmtpClient::takeReplies()
 {
-    for (qsizetype end = m_buffer.indexOf("\r\n"); end >= 0; end = m_buffer.indexOf("\r\n")) {
-        const QString line = QString::fromLatin1(m_buffer.left(end));
-        m_buffer.remove(0, end + 2);
+    while (const std::optional<QByteArray> bytes = m_reader.next()) {
+        const QString line = QString::fromLatin1(*bytes);
         m_lines << line;
+        m_replyBytes += bytes->size() + 2;
         if (lastReplyLine(line)) {
             m_replies << m_lines.join(CRLF);
             m_lines.clear();
+            m_replyBytes = 0;
+        } else if (m_replyBytes > MaxReplyBytes) {
+            break;
         }
+    }
+    // No reply of a mail server is this long: the server is not read on.
+    if (m_reader.overlong() || m_replyBytes + m_reader.pending() > MaxReplyBytes) {
+        m_tooLarge = true;
+        m_reader.clear();
+        m_lines.clear();
     }
 }
 
@@ -103,7 +112,7 @@ void SmtpClient::wake()
 SmtpClient::End SmtpClient::waitForReply(int limitMs)
 {
     const auto over = [this] {
-        return !m_replies.isEmpty() || m_aborted || m_hungUp || m_socketError
+        return !m_replies.isEmpty() || m_aborted || m_hungUp || m_socketError || m_tooLarge
                || Winsock1.State() == SocketControl::sckClosed || Winsock1.State() == SocketControl::sckClosing;
     };
     if (!over()) {
@@ -122,6 +131,8 @@ SmtpClient::End SmtpClient::waitForReply(int limitMs)
         return End::Reply;
     if (m_aborted)
         return End::Aborted;
+    if (m_tooLarge)
+        return End::TooLarge;
     if (m_socketError)
         return End::SocketError;
     if (m_hungUp || Winsock1.State() == SocketControl::sckClosed || Winsock1.State() == SocketControl::sckClosing)
@@ -172,6 +183,12 @@ bool SmtpClient::WaitForResponse(const QString &ResponseCode)
     case End::SocketError: fail(Winsock1.ErrorReason); return false;
     case End::Silence: fail(QStringLiteral("SMTP service error, timed out while waiting for response")); return false;
     case End::Aborted: fail(QStringLiteral("Cancelled")); return false;
+    case End::TooLarge:
+        fail(QStringLiteral("SMTP service error, the server's reply was larger than any mail server sends (%1 MB "
+                            "a reply, %2 MB a line): it was not read further")
+                 .arg(MaxReplyBytes >> 20)
+                 .arg(MaxLineBytes >> 20));
+        return false;
     }
     ReplyText = m_replies.takeFirst();
     if (ReplyText.left(3) != ResponseCode) {
@@ -194,7 +211,9 @@ bool SmtpClient::SendEmail(const QString &Server, const QString &From, const QSt
     m_aborted = false;
     m_hungUp = false;
     m_socketError = false;
-    m_buffer.clear();
+    m_tooLarge = false;
+    m_reader.clear();
+    m_replyBytes = 0;
     m_replies.clear();
     m_lines.clear();
     ReplyText.clear();

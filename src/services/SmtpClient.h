@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LineReader.h"
 #include "platform/SocketControl.h"
 
 #include <QDateTime>
@@ -17,7 +18,9 @@ class QEventLoop;
 // as it is, any other text as UTF-8 MIME (quoted-printable, header words
 // encoded), so that no line on the wire passes 998 octets. Replies are read whole (a reply may
 // come in pieces or span several lines) and matched to their command in
-// order; the exchange stops at the first refusal and says goodbye. The
+// order; the exchange stops at the first refusal and says goodbye. A
+// reply longer than MaxReplyBytes, or a line longer than MaxLineBytes, is
+// not read on: the exchange fails at once. The
 // client follows the socket: a wait ends on the reply, on the server's
 // hang-up or a socket error at once, or when the server has been silent
 // for the time limit (each arrival starts it again). It shows nothing
@@ -68,7 +71,7 @@ public:
 
 private:
     // How a wait ended.
-    enum class End { Reply, HungUp, SocketError, Silence, Aborted };
+    enum class End { Reply, HungUp, SocketError, Silence, Aborted, TooLarge };
     End waitForReply(int limitMs);
     // Ends the wait in progress; the state of the exchange says why.
     void wake();
@@ -77,7 +80,8 @@ private:
     void takeReplies();
     // Ends a failed exchange: goodbye when still connected, then close.
     void fail(const QString &why);
-    QByteArray m_buffer;
+    LineReader m_reader;
+    qint64 m_replyBytes = 0; // of the reply being read
     QStringList m_replies;   // whole replies not yet taken
     QStringList m_lines;     // lines of the reply being read
     QEventLoop *m_loop = nullptr;
@@ -87,6 +91,7 @@ private:
     bool m_aborted = false;
     bool m_hungUp = false;
     bool m_socketError = false;
+    bool m_tooLarge = false; // a reply passed its limit
 };
 
 // The domain named in HELO and the mailer named in every message.

@@ -92,8 +92,13 @@ void LoadLayout()
     resetColLayout();
     const QString path = resolvePath(layoutFilePath());
     if (!QFile::exists(path)) {
-        // First start: the file is created empty, as the layout is.
-        saveFileAtomically(path, QByteArray());
+        // First start: the file is created empty, as the layout is. The
+        // default layout needs no file: one that cannot be made is logged,
+        // and the first change of the layout says its own failure.
+        QString reason;
+        if (!saveFileAtomically(path, QByteArray(), &reason))
+            ErrorTrap(reason, ErrNo::PermissionDenied, QString::fromLatin1(ErrSource), QStringLiteral("frmMain_LoadLayout"),
+                      false);
         return;
     }
     const std::optional<QByteArray> bytes = readBinaryFile(path);

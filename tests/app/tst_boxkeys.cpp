@@ -13,8 +13,10 @@
 #include "mainwindow/ui/frmMain.h"
 #include "platform/Latin1File.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "platform/UrlOpener.h"
 #include "portfolio/ui/StkSet.h"
 #include "reports/ui/SummaryOpt.h"
+#include "retrieval/ui/Options.h"
 #include "services/SmtpClient.h"
 #include "services/ui/News.h"
 #include "services/ui/frmEmail.h"
@@ -142,6 +144,7 @@ private slots:
         UnloadSupport();
         UnloadNews();
         UnloadEmail();
+        UnloadOptions();
         delete summaryOptions();
         delete setEditor();
         delete frmMain::instance();
@@ -188,6 +191,8 @@ private slots:
         row("start, lock file, Enter", "start lock", "Lock file", Qt::Key_Return);
         row("set editor, update running, Escape", "set editor", "Update running", Qt::Key_Escape);
         row("set editor, update running, Enter", "set editor", "Update running", Qt::Key_Return);
+        row("options, help not written, Escape", "options help", "Help", Qt::Key_Escape);
+        row("options, help not written, Enter", "options help", "Help", Qt::Key_Return);
         row("error, not logged, Escape", "error", "could not be written into the log file: Is a directory", Qt::Key_Escape);
         row("error, not logged, Enter", "error", "could not be written into the log file: Is a directory", Qt::Key_Return);
     }
@@ -320,6 +325,25 @@ private slots:
             QCOMPARE(keys.pending(), 0);
             QVERIFY(keys.unmatched.isEmpty());
             shown = frmMain::instance();
+        } else if (window == QLatin1String("options help")) {
+            // Help pages that cannot be written (a file where their folder
+            // goes) are said; nothing opens, Options stays.
+            QFile inTheWay(DataDir + QStringLiteral("/help"));
+            QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+            inTheWay.close();
+            int opened = 0;
+            setUrlOpenerHandler([&](const QUrl &) { return ++opened > 0; });
+            Options &w = LoadOptions();
+            w.show();
+            shown = &w;
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            BoxKeys keys(presses);
+            click(w.cmdHelp);
+            QTRY_COMPARE(keys.pending(), 0);
+            setUrlOpenerHandler({});
+            QVERIFY(keys.unmatched.isEmpty());
+            QCOMPARE(opened, 0);
+            QCOMPARE(optionsWindow(), &w);
         } else if (window == QLatin1String("error")) {
             // Escape is Cancel, which turns these boxes off for good; Enter
             // keeps them.

@@ -2,7 +2,9 @@
 // file marked read-only: the user's action stores nothing, the failure is
 // said once (one box, however many values), and what the user set stays
 // in the window, or is said with the box when the window closes.
+#include "app/Main.h"
 #include "core/DataDir.h"
+#include "core/ui/frmSplash.h"
 #include "support/OwnerReset.h"
 #include "core/Portfolio.h"
 #include "core/Registry.h"
@@ -53,6 +55,11 @@ void click(QWidget *control)
 void tick(QCheckBox *box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
+QString errorLog()
+{
+    return readLatin1File(DataDir + QStringLiteral("/ErrorLog.txt")).value_or(QString());
 }
 
 int notSavedBoxes(const ScriptedDialogs &dialogs)
@@ -245,8 +252,14 @@ private slots:
         full.reset();
         QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
-        QCOMPARE(notSavedBoxes(dialogs), 1);
-        QVERIFY(notSavedText(dialogs).contains(QLatin1String("Brindlewick5.conf")));
+        // Opening a window is no change of the user's: its load says nothing.
+        if (action == QLatin1String("options load")) {
+            QCOMPARE(notSavedBoxes(dialogs), 0);
+            QVERIFY(fullDisk || errorLog().contains(QLatin1String("mdlRegistry_SetKeyValue")));
+        } else {
+            QCOMPARE(notSavedBoxes(dialogs), 1);
+            QVERIFY(notSavedText(dialogs).contains(QLatin1String("Brindlewick5.conf")));
+        }
         QCOMPARE(readBinaryFile(settings).value(), before);
         if (auto *news = newsWindow())
             news->close();
@@ -256,6 +269,27 @@ private slots:
             summary->close();
         if (auto *chart = chartQueryWindow())
             chart->close();
+    }
+
+    // A first run whose settings cannot be written says so once (its
+    // "Path"); Options opened after it says nothing more, as nothing was
+    // changed, and the start's own writes are checked.
+    void firstRunThatCannotStoreSaysSoOnce()
+    {
+        m_profile = std::make_unique<TempProfile>(); // no settings yet: a first run
+        ScriptedDialogs dialogs;
+        {
+            const FileSizeLimit full(0);
+            QVERIFY(Main());
+            QCOMPARE(notSavedBoxes(dialogs), 1);
+            LoadOptions().show();
+            QVERIFY(optionsWindow()->isVisible());
+            QCOMPARE(notSavedBoxes(dialogs), 1);
+        }
+        UnloadOptions();
+        UnloadSplash();
+        dropDeleted();
+        resetMain();
     }
 };
 

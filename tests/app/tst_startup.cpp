@@ -334,6 +334,31 @@ private slots:
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.shown().first().title, QStringLiteral("Lock file"));
         QVERIFY(dialogs.shown().first().prompt.contains(QLatin1String("Brindlewick.lock")));
+        QVERIFY(dialogs.shown().first().prompt.contains(QLatin1String("Make room on the disk")));
+    }
+
+    // A data folder the user may not write to: the lock's box names that,
+    // not the disk's room.
+    void lockInAShutFolderSaysSo()
+    {
+        TempProfile profile;
+        profile.createProgramKey();
+        SaveSetting(QStringLiteral("RunOnce"), 1);
+        SaveSetting(QStringLiteral("Thanks"), 1);
+        QVERIFY(Main()); // the folders and files a start makes
+        cleanup();
+        ScriptedDialogs dialogs;
+        QVERIFY(QFile::setPermissions(DataDir, QFile::ReadOwner | QFile::ExeOwner));
+        {
+            const FilePermissionsBind bind;
+            QVERIFY(Main());
+        }
+        QVERIFY(QFile::setPermissions(DataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(!dialogs.shown().isEmpty());
+        QCOMPARE(dialogs.shown().first().title, QStringLiteral("Lock file"));
+        QVERIFY2(dialogs.shown().first().prompt.contains(QLatin1String("Make sure that you may write to its data folder")),
+                 qPrintable(dialogs.shown().first().prompt));
+        QVERIFY(!dialogs.shown().first().prompt.contains(QLatin1String("Make room")));
     }
 
     // Damaged files are read as far as they go; the user is told once which

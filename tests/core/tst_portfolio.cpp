@@ -1,12 +1,15 @@
 #include "core/DataDir.h"
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
+#include "core/Stocks.h"
 #include "core/UpdateGuard.h"
 #include "support/FileSizeLimit.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -168,6 +171,50 @@ private slots:
         const QByteArray said = log.readAll();
         QVERIFY(said.contains("File too large"));
         QVERIFY(said.endsWith("Where: Stocks_WritePortfolio\r\n"));
+    }
+
+    // Record files kept through links in a folder of the user's: the
+    // run's saves (set and portfolio, three each) leave nothing beside
+    // them, and nothing new in the program's folder either. A sync that
+    // fails (the file gone meanwhile) is logged by the owner.
+    void runSavesThroughLinksLeaveNothingBeside()
+    {
+        TempProfile profile;
+        QTemporaryDir mine;
+        const QStringList names{QStringLiteral("Portfolio.dat"), QStringLiteral("Set0.dat")};
+        writePortfolioBytes(handBuiltFile());
+        QVERIFY(SaveStocks());
+        for (const QString &name : names)
+            QVERIFY(QFile::rename(DataDir + QLatin1Char('/') + name, mine.filePath(name))
+                    && QFile::link(mine.filePath(name), DataDir + QLatin1Char('/') + name));
+        const auto listing = [](const QString &folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList inData = listing(DataDir);
+        ReadPortfolio();
+        ReadStocks();
+        for (int save = 0; save < 3; ++save) {
+            seedPortfolio([&](PortArray &p) { p[1].Extra = QString::number(save); });
+            seedSet([&](SetRecords &r) { r[0].LastSale = QString::number(save); });
+            QVERIFY(WritePortfolio(nullptr, DiskSync::Renamed));
+            QVERIFY(SaveStocks(nullptr, DiskSync::Renamed));
+        }
+        QVERIFY(portfolio().sync());
+        QCOMPARE(listing(mine.path()), names);
+        QCOMPARE(listing(DataDir), inData);
+        resetPortfolio();
+        ReadPortfolio();
+        QCOMPARE(Port[1].Extra, QStringLiteral("2"));
+
+        seedPortfolio([&](PortArray &p) { p[1].Extra = QStringLiteral("gone"); });
+        QVERIFY(WritePortfolio(nullptr, DiskSync::Renamed));
+        QVERIFY(QFile::remove(mine.filePath(names[0])));
+        QString why;
+        QVERIFY(!portfolio().sync(&why));
+        QVERIFY(!why.isEmpty());
+        QFile log(DataDir + QStringLiteral("/ErrorLog.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().endsWith("Where: Stocks_WritePortfolio\r\n"));
     }
 
     void clearPortfolioSaysTheChange()

@@ -2,6 +2,7 @@
 #include "core/SharedState.h"
 #include "core/StockSet.h"
 #include "core/UpdateGuard.h"
+#include "support/FileSizeLimit.h"
 #include "support/GoldenFile.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
@@ -557,6 +558,25 @@ private slots:
         QVERIFY(owner.setLimits(StockRef{0, 1, QStringLiteral("ACME")}, 3.0f, std::nullopt).done());
         QCOMPARE(readSetFile(0)[1].LowTarget, 3.0f);
         QCOMPARE(kinds(), QList<StockSet::Change>{});
+    }
+
+    // A limit set while the disk is full is kept in the set; with room
+    // again, choosing another set files it before leaving the set.
+    void limitKeptThroughAFullDiskReachesTheFile()
+    {
+        TempProfile profile;
+        seedSet([](SetRecords &s) { s[0].Symbol = QStringLiteral("ACME"); });
+        QVERIFY(SaveStocks());
+        StockSet &owner = stockSet();
+        {
+            const FileSizeLimit full(16);
+            QCOMPARE(owner.setLimits(owner.refOf(0), 4.5f, 9.0f).kind(), Outcome::NotSaved);
+        }
+        QCOMPARE(Sets[0].LowTarget, 4.5f);
+        QCOMPARE(readSetFile(0)[0].LowTarget, 0.0f);
+        QVERIFY(owner.switchTo(1).done());
+        QCOMPARE(readSetFile(0)[0].LowTarget, 4.5f);
+        QCOMPARE(readSetFile(0)[0].HighTarget, 9.0f);
     }
 
     void usTableRoundTrips()

@@ -2,6 +2,7 @@
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/SingleInstance.h"
+#include "support/FilePermissions.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -364,9 +365,19 @@ private slots:
             SingleInstance lock(dir.path());
             if (lock.acquire() != SingleInstance::NotWritten)
                 return 1;
-            return lock.error().isEmpty() ? 2 : 0;
+            return lock.error().isEmpty() ? 2 : lock.permissionDenied() ? 3 : 0;
         });
         QCOMPARE(full, 0);
+        // A folder the user may not write to is told apart from a full disk.
+        {
+            QTemporaryDir shut;
+            QVERIFY(QFile::setPermissions(shut.path(), QFile::ReadOwner | QFile::ExeOwner));
+            const FilePermissionsBind bind;
+            SingleInstance lock(shut.path());
+            QCOMPARE(lock.acquire(), SingleInstance::NotWritten);
+            QVERIFY(lock.permissionDenied());
+            QVERIFY(!QFileInfo::exists(shut.filePath(QStringLiteral("Brindlewick.lock"))));
+        }
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Brindlewick.lock"))));
 
         QFile empty(dir.filePath(QStringLiteral("Brindlewick.lock")));

@@ -1,5 +1,7 @@
 #include "platform/Help.h"
 #include "platform/UrlOpener.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,6 +55,25 @@ private slots:
         QVERIFY(!OpenHelpTopic(4242, program.path()));
         setUrlOpenerHandler({});
         QCOMPARE(opened, 0);
+    }
+
+    // Pages that cannot be written (a full disk) are said, and nothing is
+    // opened in their place.
+    void unwrittenPagesAreSaid()
+    {
+        QTemporaryDir program;
+        int opened = 0;
+        setUrlOpenerHandler([&](const QUrl &) { return ++opened > 0; });
+        ScriptedDialogs dialogs;
+        {
+            const FileSizeLimit full(16);
+            QVERIFY(!OpenHelpTopic(1001, program.path()));
+        }
+        setUrlOpenerHandler({});
+        QCOMPARE(opened, 0);
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.shown().first().title, QStringLiteral("Help"));
+        QVERIFY(dialogs.shown().first().prompt.contains(program.path() + QStringLiteral("/help/")));
     }
 };
 

@@ -111,6 +111,19 @@ private slots:
             QVERIFY2(!QImage(picture).isNull(), qPrintable(picture));
     }
 
+    // A picture that cannot be written (kept through a link to a folder
+    // that is not there) is logged; the page is written all the same.
+    void unwrittenPictureIsLogged()
+    {
+        QVERIFY(QFile::link(DataDir + QStringLiteral("/gone/up.gif"), DataDir + QStringLiteral("/up.gif")));
+        Reports().H_Current();
+        QVERIFY(exists(QStringLiteral("Stock Prices.Htm")));
+        QFile log(DataDir + QStringLiteral("/ErrorLog.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Where: Reports_InstallPictures"));
+        QVERIFY(QFile::remove(DataDir + QStringLiteral("/up.gif")));
+    }
+
     void pagesThatGoWrong()
     {
         Reports r;

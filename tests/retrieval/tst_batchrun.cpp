@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
 #include <cerrno>
 
 namespace {
@@ -393,8 +395,18 @@ private slots:
 
     // A run whose saves of the set and the portfolio fail (a full disk)
     // says so at its end beside the pages; the quotes stay in the records
-    // and the next save files them.
+    // and the next save files them. With the disk freed before the run's
+    // end, its closing saves file them and nothing is said.
     void failedSavesAreSaidAtTheEnd()
+    {
+        for (const bool freed : {false, true}) {
+            failedSaves(freed);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    void failedSaves(bool freed)
     {
         TempProfile profile;
         profile.createProgramKey();
@@ -413,13 +425,30 @@ private slots:
         QVERIFY(SaveStocks() && WritePortfolio());
         const QByteArray setBefore = readBinaryFile(resolvePath(setFilePath())).value();
         Run run({1});
-        run.table[1] = [] { UpdatePrices(); };
+        run.table[1] = [freed] {
+            std::optional<FileSizeLimit> mine;
+            if (freed)
+                mine.emplace(8192);
+            UpdatePrices();
+        };
         tickOnly({1});
         {
-            FileSizeLimit full(8192);
+            std::optional<FileSizeLimit> full;
+            if (!freed)
+                full.emplace(8192);
             UpdateAll(run.toolbar, run.table, run.services);
         }
         const QString said = run.window.panels[6];
+        if (freed) {
+            QVERIFY2(!said.contains(QLatin1String("could not be saved")), qPrintable(said));
+            const QString lastSale = Sets[0].LastSale;
+            QVERIFY(!lastSale.isEmpty());
+            resetPortfolio();
+            ReadPortfolio();
+            QCOMPARE(Port[1].Extra, lastSale);
+            QCOMPARE(readSetFile(0)[0].Name, QStringLiteral("Acme Widgets Inc"));
+            return;
+        }
         QVERIFY2(said.contains(QLatin1String("The stock set could not be saved: File too large"))
                      && said.contains(QLatin1String("The portfolio could not be saved: File too large")),
                  qPrintable(said));

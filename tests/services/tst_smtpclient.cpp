@@ -1,5 +1,7 @@
+#include "services/MimeText.h"
 #include "services/SmtpClient.h"
 #include "support/DeadPort.h"
+#include "support/FloodPeer.h"
 #include "support/MailServer.h"
 #include "support/ScriptedDialogs.h"
 
@@ -291,6 +293,49 @@ private slots:
         QVERIFY(!client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QString(), QString(), QString(),
                                   QString(), QString()));
         QCOMPARE(client.LastFailure, QStringLiteral("SMTP service error, timed out while waiting for response"));
+    }
+
+    // A greeting that never reaches its line end, sent without a pause:
+    // the arrivals keep the silence limit from ever ending the wait, yet
+    // the client gives up by itself once the line passes its bound, holds
+    // no more than that, and the mail is not reported sent.
+    void endlessGreetingIsGivenUp()
+    {
+        FloodPeer peer(FloodPeer::Kind::Smtp);
+        START_TEST_SERVER(peer);
+        SmtpClient client;
+        client.Port = peer.port();
+        client.WaitSeconds = 120;
+        // Only a client that never gives up is ended from outside.
+        QTimer::singleShot(30000, &client, [&client] { client.abort(); });
+        const qint64 before = peakMemoryBytes();
+        QVERIFY(!client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("a@b"), QString(),
+                                  QStringLiteral("c@d"), QString(), QString()));
+        const qint64 grown = peakMemoryBytes() - before;
+        qInfo("peak memory grew by %lld MB", grown >> 20);
+        QVERIFY2(client.LastFailure.contains(QLatin1String("larger than any mail server sends")),
+                 qPrintable(client.LastFailure));
+        // (AddressSanitizer keeps freed memory aside: its figures say nothing here.)
+#ifndef __SANITIZE_ADDRESS__
+        QVERIFY(grown < 64 << 20);
+#endif
+        QCOMPARE(client.Winsock1.State(), 0);
+    }
+
+    // A news body in KOI8-R longer than the converter's piece of output
+    // (4 KB): every piece is taken, the text comes whole and in order.
+    void longKoi8BodyComesWhole()
+    {
+        const QByteArray line = QByteArray::fromHex("f0d2c9d7c5d420cdc9d2") + "\r\n"; // "Привет мир"
+        QByteArray body;
+        QString expected;
+        for (int i = 0; i < 700; ++i) {
+            body += QByteArray::number(i) + ' ' + line;
+            expected += QString::number(i) + QStringLiteral(" Привет мир\r\n");
+        }
+        QCOMPARE(decodeBody(QString::fromLatin1(body), QStringLiteral("text/plain; charset=KOI8-R"),
+                            QStringLiteral("8bit")),
+                 expected);
     }
 
     void unreachableServerFailsAtOnce()

@@ -106,6 +106,13 @@ private slots:
         // An empty file is the normal state before the first close: no log.
         LoadLayout();
         QVERIFY(errorLog().isEmpty());
+        // A file that cannot be made (kept through a link to a folder that
+        // is not there) is logged; the layout is the default all the same.
+        QVERIFY(QFile::remove(DataDir + QStringLiteral("/LayOut.dat")));
+        QVERIFY(QFile::link(DataDir + QStringLiteral("/gone/LayOut.dat"), DataDir + QStringLiteral("/LayOut.dat")));
+        LoadLayout();
+        QCOMPARE(ColLayout, ColLayoutArray{});
+        QVERIFY(errorLog().contains(QStringLiteral("Where: frmMain_LoadLayout")));
     }
 
     void damagedFileGivesTheEmptyLayout_data()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineReader.h"
+
 #include <QList>
 #include <QString>
 
@@ -60,8 +62,7 @@ extern QList<FailedSave> FailedSaves;
 // Notes the outcome of a save of the run (why is read only when it failed).
 void noteSave(const QString &what, bool saved, const QString &why = QString());
 
-// The largest reply a fetch takes: far above any real page. A larger one
-// is not stored and counts as not fetched.
-inline constexpr qint64 MaxReplyBytes = 8 * 1024 * 1024;
+// The largest reply a fetch takes (MaxReplyBytes): far above any real
+// page. A larger one is not stored and counts as not fetched.
 
 void resetRunState();

@@ -288,8 +288,10 @@ void Options::buildPages()
 void Options::Form_Load()
 {
     HourglassPointer busy;
-    // Settings the controls store as they are set are said once, at the end.
-    const SettingsReport unsaved;
+    // The load stores only what the window shows already (a default for a
+    // setting never stored): the user changed nothing, so a store that
+    // fails is logged and not said; the user's own changes say theirs.
+    const SettingsReport unsaved(SettingsReport::SaidBefore);
     ExcFlag = 0;
 
     Text1->setText(loadDelay(SplashDelayRule));
@@ -349,6 +351,8 @@ void Options::fillVoices()
         cobVoice->addItems(voices);
         cobVoice->setCurrentIndex(-1);
     }
+    // Showing the stored voice is no change of the user's (see Form_Load).
+    const SettingsReport unsaved(SettingsReport::SaidBefore);
     cobVoice->setCurrentIndex(voiceIndexFor(QuerySetting(QStringLiteral("VoiceMode")), int(voices.size())));
 }
 

@@ -10,6 +10,7 @@
 #include "retrieval/transport/HttpReply.h"
 #include "retrieval/transport/RunState.h"
 
+#include <QDir>
 #include <QUrl>
 
 namespace {
@@ -113,8 +114,20 @@ void VersionCheck::Winsock1_DataArrival()
 void VersionCheck::Winsock1_Close()
 {
     m_fault = replyFault(VerBuffer);
-    if (m_fault.isEmpty())
-        m_written = saveLatin1File(resolvePath(VerFile), VerBuffer + QStringLiteral("\r\n"));
+    // A reply that ends in its headers, or whose body holds nothing, is no
+    // version file: it says nothing of the version.
+    const qsizetype headEnd = VerBuffer.indexOf(QLatin1String("\r\n\r\n"));
+    if (m_fault.isEmpty() && headEnd < 0)
+        m_fault = QStringLiteral("the reply ended before its headers did");
+    else if (m_fault.isEmpty() && QStringView(VerBuffer).mid(headEnd + 4).trimmed().isEmpty())
+        m_fault = QStringLiteral("the version file was empty");
+    if (m_fault.isEmpty()) {
+        QString why;
+        m_written = saveFileAtomically(resolvePath(VerFile), toLatin1Bytes(VerBuffer + QStringLiteral("\r\n")), &why);
+        if (!m_written)
+            m_fault = QStringLiteral("its copy could not be written to ") + QDir::toNativeSeparators(VerFile)
+                      + QStringLiteral(" (") + why + QLatin1Char(')');
+    }
     m_socket->Close();
 }
 

@@ -12,8 +12,9 @@ inline constexpr const char *NewVersionMarker = "New version Available";
 // The check for a newer version of the program: the maker's version file
 // "Brw53.txt" is fetched over a socket of the check's own (never the batch
 // run's), kept in the program folder as received, headers included, and
-// searched for the marker. Only a whole 200 reply of at most 8 MB is the
-// version file; any other reply makes the check fail, and says so.
+// searched for the marker. Only a whole 200 reply of at most 8 MB with a
+// body that holds something is the version file; any other reply (an
+// empty one, one that ends in its headers) makes the check fail, and says so.
 class VersionCheck
 {
 public:

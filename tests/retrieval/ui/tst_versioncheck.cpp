@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,10 +77,11 @@ private slots:
         QVERIFY(kept.endsWith(QStringLiteral("New version Available\r\n\r\n")));
     }
 
-    // Only a whole 200 reply is the version file: without the marker it
-    // says the version is the latest; an error page, a file cut short or
-    // a reply larger than 8 MB make the check fail, say so and keep no
-    // copy (the reply is given up at 8 MB, not read to its end).
+    // Only a whole, non-empty 200 reply is the version file: without the
+    // marker it says the version is the latest; an error page, a file cut
+    // short, an empty one, a reply that ends in its headers or one larger
+    // than 8 MB make the check fail, say so and keep no copy (the reply is
+    // given up at 8 MB, not read to its end).
     void onlyAWholeReplyAnswers_data()
     {
         QTest::addColumn<QByteArray>("file"); // null: the site has none (404)
@@ -87,12 +90,19 @@ private slots:
         QTest::addColumn<QString>("fault"); // "" : the latest version
         const int normal = int(FixtureSite::Mode::Normal);
         QTest::newRow("other letter case") << QByteArray("new version available\r\n") << normal << 0 << QString();
-        QTest::newRow("empty file") << QByteArray("") << normal << 0 << QString();
+        QTest::newRow("empty file") << QByteArray("") << normal << 0 << "the version file was empty";
         QTest::newRow("no such file") << QByteArray() << normal << 0 << "HTTP/1.0 404";
         QTest::newRow("server error") << QByteArray("New version Available") << normal << 500 << "HTTP/1.0 500";
         QTest::newRow("cut short") << QByteArray("New version Available").repeated(100)
                                    << int(FixtureSite::Mode::ShortReply) << 0 << "cut short";
         QTest::newRow("40 MB") << QByteArray(40 << 20, 'x') << normal << 0 << "larger than 8 MB";
+        // Answered whole by a peer that then closes: the mode holds -1.
+        QTest::newRow("headers, then a close") << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n") << -1
+                                               << 0 << "before its headers did";
+        QTest::newRow("no length, no body") << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n")
+                                            << -1 << 0 << "the version file was empty";
+        QTest::newRow("blank body") << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\n\r\n") << -1 << 0
+                                    << "the version file was empty";
     }
 
     void onlyAWholeReplyAnswers()
@@ -108,8 +118,21 @@ private slots:
             writeFile(root.filePath(QStringLiteral("Brw53.txt")), file);
         FixtureSite site(root.path());
         QVERIFY(site.start());
-        site.setBehaviour(QStringLiteral("/Brw53.txt"), {FixtureSite::Mode(mode), 0, status});
+        site.setBehaviour(QStringLiteral("/Brw53.txt"), {FixtureSite::Mode(qMax(0, mode)), 0, status});
         SaveSetting(siteSettingName(Site::MakerSite), site.host());
+        QTcpServer peer;
+        if (mode < 0) {
+            QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+            QObject::connect(&peer, &QTcpServer::newConnection, &peer, [&peer, file] {
+                QTcpSocket *c = peer.nextPendingConnection();
+                QObject::connect(c, &QTcpSocket::readyRead, c, [c, file] {
+                    c->readAll();
+                    c->write(file);
+                    c->disconnectFromHost();
+                });
+            });
+            SaveSetting(siteSettingName(Site::MakerSite), QStringLiteral("127.0.0.1:%1").arg(peer.serverPort()));
+        }
         ScriptedDialogs dialogs;
         Options &form = LoadOptions();
 

@@ -5,6 +5,7 @@
 #include "platform/Latin1File.h"
 #include "services/FtpDownload.h"
 #include "services/ui/frmUpgrade.h"
+#include "support/FloodPeer.h"
 #include "support/FtpServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
@@ -222,6 +223,19 @@ private slots:
         ScriptedDialogs dialogs;
         download(peer.port(), dialogs, 1);
         QVERIFY(dialogs.shown().last().prompt.startsWith(QStringLiteral("No answer from 127.0.0.1")));
+        QVERIFY(!QFile::exists(target()));
+    }
+
+    // A server whose greeting never ends (each arrival would start the
+    // wait again): given up at the line's bound, said, no file made.
+    void anEndlessReplyIsGivenUp()
+    {
+        FloodPeer peer(FloodPeer::Kind::Smtp); // its "220 " greeting serves for FTP's too
+        START_TEST_SERVER(peer);
+        ScriptedDialogs dialogs;
+        download(quint16(peer.port()), dialogs, 60);
+        QVERIFY2(dialogs.shown().last().prompt.contains(QLatin1String("reply is too large")),
+                 qPrintable(dialogs.shown().last().prompt));
         QVERIFY(!QFile::exists(target()));
     }
 

@@ -1,0 +1,71 @@
+#include "support/FloodPeer.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+const char *const Script = R"(
+import threading
+kind, size = sys.argv[1], int(sys.argv[2])
+
+def flood(c, head, endless, tail):
+    c.sendall(head)
+    chunk = b"x" * 65536 if endless else (b"y" * 78 + b"\r\n") * 800
+    sent = 0
+    while endless or sent < size:
+        c.sendall(chunk)
+        sent += len(chunk)
+    c.sendall(tail)
+
+answers = {b"MODE": b"200 reader\r\n", b"GROUP": b"211 1 1 1 alt.big\r\n",
+           b"STAT": b"223 1 <big@flood> selected\r\n",
+           b"HEAD": b"221 1 <big@flood>\r\nFrom: a@b\r\nSubject: big\r\nLines: 1\r\n.\r\n",
+           b"NEXT": b"421 no next article\r\n"}
+
+def serve(c):
+    try:
+        if kind == "smtp":
+            flood(c, b"220 ", True, b"")
+            return
+        c.sendall(b"200 flood ready\r\n")
+        for line in c.makefile("rb"):
+            word = line.split(b" ")[0].strip().upper()
+            if word == b"BODY":
+                flood(c, b"222 1 <big@flood>\r\n", False, b".\r\n")
+            elif word == b"LIST":
+                flood(c, b"215 list follows\r\n", True, b"")
+            elif word == b"QUIT":
+                break
+            else:
+                c.sendall(answers.get(word, b"500 what\r\n"))
+    except OSError:
+        pass
+    finally:
+        c.close()
+
+ready()
+while True:
+    c, _ = sock.accept()
+    threading.Thread(target=serve, args=(c,), daemon=True).start()
+)";
+
+} // namespace
+
+ServerStart FloodPeer::start(QString *why)
+{
+    return startPython(QStringLiteral("socket"), QStringLiteral("python3"), QLatin1String(Script),
+                       {m_kind == Kind::Smtp ? QStringLiteral("smtp") : QStringLiteral("nntp"),
+                        QString::number(m_bodyBytes)},
+                       why);
+}
+
+qint64 peakMemoryBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression peak(QStringLiteral("VmHWM:\\s*(\\d+)\\s*kB"));
+    const QRegularExpressionMatch m = peak.match(QString::fromLatin1(status.readAll()));
+    return m.hasMatch() ? m.captured(1).toLongLong() * 1024 : -1;
+}

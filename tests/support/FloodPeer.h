@@ -1,0 +1,23 @@
+#pragma once
+
+#include "support/LoopbackServer.h"
+
+// A server that never stops sending, for the faults no real server
+// produces, run as a process of its own (its memory is not the test's):
+//   Smtp: a greeting "220 " that never reaches its line end;
+//   Nntp: a news server of one group with one article, whose BODY is
+//         bodyBytes of 78-character lines and whose LIST is one endless line.
+class FloodPeer : public LoopbackServer
+{
+public:
+    enum class Kind { Smtp, Nntp };
+    explicit FloodPeer(Kind kind, qint64 bodyBytes = 0) : m_kind(kind), m_bodyBytes(bodyBytes) {}
+    ServerStart start(QString *why);
+
+private:
+    Kind m_kind;
+    qint64 m_bodyBytes;
+};
+
+// The most memory this process has held so far (VmHWM), in bytes.
+qint64 peakMemoryBytes();
