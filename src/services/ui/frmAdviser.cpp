@@ -179,14 +179,14 @@ void frmAdviser::keyPressEvent(QKeyEvent *event)
 
 frmAdviser *adviserWindow()
 {
-    return g_adviser.data();
+    return liveWindow(g_adviser);
 }
 
 void ShowAdviser(QWidget *owner, int tickerTopTwips, const frmAdviser::ServiceBox &box)
 {
     // Loaded afresh each time: the tip is read from the file again.
-    if (g_adviser)
-        delete g_adviser.data();
+    if (liveWindow(g_adviser))
+        disposeWindow(g_adviser.data());
     g_adviser = new frmAdviser(box, owner);
     g_adviser->setWindowModality(Qt::ApplicationModal);
     frmAdviser *w = g_adviser;
@@ -202,6 +202,6 @@ void ShowAdviser(QWidget *owner, int tickerTopTwips, const frmAdviser::ServiceBo
 
 void UnloadAdviser()
 {
-    if (g_adviser)
+    if (liveWindow(g_adviser))
         g_adviser->close();
 }
