@@ -1,6 +1,4 @@
 #include "app/Main.h"
-#include "mainwindow/ui/frmMain.h"
-#include "platform/SessionEnd.h"
 #include "platform/FontWarmup.h"
 #include "platform/Heap.h"
 #include "platform/ui/WidgetDialogs.h"
@@ -48,13 +46,6 @@ int main(int argc, char *argv[])
     if (!Main())
         return 0;
     quitWhenNoWindowIsLeft(app);
-    // A log-out files what Shut Down files, with no question, then ends.
-    onSessionEnd([] {
-        if (frmMain *w = frmMain::instance())
-            w->EndSession();
-        else
-            QCoreApplication::exit(0);
-    });
     // From here on a window is deleted only from the main loop itself.
     setOutermostLoopLevel(1);
     return app.exec();
