@@ -45,6 +45,7 @@ namespace {
 const char *const ProgramArg = "--as-program";
 const char *const QuitArg = "--quit-with"; // window, way, confirm
 const char *const SessionArg = "--log-out";
+const char *const BusyQuitArg = "--busy-quit";
 
 // The file the test writes once the site has been asked for BOLT's quote.
 QString pressNowFile()
@@ -251,6 +252,56 @@ int logOutAsProgram(int argc, char **argv)
     return app.exec();
 }
 
+// The file the program writes when a Shut Down was given up and the
+// program is still there to use.
+QString quitKeptFile()
+{
+    return DataDir + QStringLiteral("/quit-kept");
+}
+
+// The program as main() runs it: the adviser window fetches its tip, which
+// comes only after Shut Down's patience; the close box is pressed then, and
+// once more when the tip has come.
+int busyQuitAsProgram(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Pellor"));
+    QApplication::setApplicationName(QStringLiteral("Brindlewick"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ScriptedDialogs dialogs;
+    installZoomWindows();
+    if (!Main())
+        return 3;
+    int step = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &app, [&] {
+        frmMain *w = frmMain::instance();
+        if (!w || !w->isVisible())
+            return;
+        frmAdviser *adviser = adviserWindow();
+        if (step == 0) {
+            ++step;
+            ShowAdviser(w, 0, {});
+            QTimer::singleShot(0, w, [] {
+                if (frmAdviser *a = adviserWindow())
+                    QTest::mouseClick(a->cmdUpdate, Qt::LeftButton);
+            });
+        } else if (step == 1 && adviser && !adviser->cmdUpdate->isEnabled()) {
+            ++step;
+            w->close(); // the adviser stays busy: the quit is given up
+            QFile kept(quitKeptFile());
+            if (w->isVisible() && adviserWindow() && kept.open(QIODevice::WriteOnly))
+                kept.close();
+        } else if (step == 2 && (!adviser || adviser->cmdUpdate->isEnabled())) {
+            ++step;
+            w->close(); // the tip has come: now the program ends
+        }
+    });
+    user.start(50);
+    setOutermostLoopLevel(1);
+    return app.exec();
+}
+
 // A profile of a program that has started before, that quits with or
 // without its question, and a set holding these stocks.
 void programProfile(TempProfile &profile, bool confirm, const QStringList &symbols)
@@ -355,6 +406,24 @@ private slots:
         QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
     }
 
+    // A window busy past Shut Down's patience keeps the program, usable;
+    // the next Shut Down, once the window is free, ends it.
+    void aQuitGivenUpLeavesTheNextOneWorking()
+    {
+        TempProfile profile;
+        programProfile(profile, false, {QStringLiteral("IBM")});
+        FixtureSite site;
+        QVERIFY(site.start());
+        setAllSiteHosts(site.host());
+        site.setBehaviour(QStringLiteral("/pellor/tip.txt"), {FixtureSite::Mode::Normal, 15000});
+        QProcess program;
+        startProgram(program, {QLatin1String(BusyQuitArg)});
+        programEnds(program, 90000);
+        QVERIFY2(QFile::exists(quitKeptFile()), "the first Shut Down did not leave the program usable");
+        SingleInstance next(defaultDataDir());
+        QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
+    }
+
     void shutDownDuringAnUpdateEndsTheProgram()
     {
         TempProfile profile;
@@ -401,6 +470,8 @@ int main(int argc, char **argv)
         return runAsProgram(argc, argv);
     if (argc > 3 && qstrcmp(argv[1], QuitArg) == 0)
         return quitAsProgram(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], BusyQuitArg) == 0)
+        return busyQuitAsProgram(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], SessionArg) == 0)
         return logOutAsProgram(argc, argv);
     QApplication app(argc, argv);
