@@ -129,7 +129,8 @@ private slots:
             } else if (step == 2 && asked(site, "ACME")) {
                 ++step;
                 acmeAskedWhileRippling = rippling();
-                QTest::mouseClick(relaxWindow()->Command1, Qt::LeftButton); // Stop
+                if (acmeAskedWhileRippling)
+                    QTest::mouseClick(relaxWindow()->Command1, Qt::LeftButton); // Stop
             }
         });
         user.start();
