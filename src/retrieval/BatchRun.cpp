@@ -179,7 +179,6 @@ bool storedBoxTicked(int box)
     return v.toString().isEmpty() || !(v == 0);
 }
 
-
 void Panel7(short Task)
 {
     panelText(7, QString::number(Task) + QLatin1Char('/') + QString::number(TaskTotal));
@@ -282,7 +281,10 @@ void StopUpdate(BatchView &view)
     // page under way and every one after it.
     const bool stoppedByUser = g_activeRun != 0 && !StopFlag;
     if (stoppedByUser)
-        g_stoppedNote = QStringLiteral("Update stopped: %1 of %2 pages not fetched").arg(TasksLeft).arg(TaskTotal);
+        g_stoppedNote = TaskTotal == 0 ? QStringLiteral("Update stopped") // before its pages were counted
+                                       : QStringLiteral("Update stopped: %1 of %2 pages not fetched")
+                                             .arg(TasksLeft)
+                                             .arg(TaskTotal);
     StopFlag = true;
     if (g_activeRun != 0) {
         g_activeRun = 0;

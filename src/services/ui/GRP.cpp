@@ -94,6 +94,15 @@ void GRP::Command1_Click()
     }
 }
 
+void GRP::hideEvent(QHideEvent *event)
+{
+    if (Effect && Effect->IsPlay() == QLatin1String("False")) {
+        Command1->setText(QStringLiteral("Start"));
+        Effect->DoRipple(RippleFrq);
+    }
+    QWidget::hideEvent(event);
+}
+
 void GRP::Slider1_Scroll()
 {
     if (Effect->IsPlay() == QLatin1String("False")) {

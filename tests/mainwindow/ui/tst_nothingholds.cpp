@@ -203,8 +203,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(first != nullptr, 10000);
         QVERIFY2(reopened, "the closed editor was raised instead of a new one");
         QVERIFY(rippling());
-        QTest::mouseClick(relaxWindow()->Command1, Qt::LeftButton); // Stop
-        QVERIFY(!rippling());
+        // Relax closed from elsewhere (as Shut Down closes it): the waves stop.
+        const QPointer<GRP> relax = relaxWindow();
+        relax->close();
+        QVERIFY(relax && relax->Effect);
+        QCOMPARE(relax->Effect->IsPlay(), QStringLiteral("True"));
     }
 };
 
