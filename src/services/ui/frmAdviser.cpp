@@ -139,7 +139,8 @@ void frmAdviser::cmdUpdate_Click()
     // The tip loads while pending events run: a close meanwhile waits
     // until the fetch is back.
     const QPointer<frmAdviser> self(this);
-    const BusyWindow busy(this);
+    // Closed meanwhile: the tip's exchange ends at once (nothing is stored).
+    const BusyWindow busy(this, StopAdviseFetch);
     const bool online = CheckConnection();
     if (!self)
         return;
