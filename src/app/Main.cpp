@@ -9,12 +9,14 @@
 #include "core/ui/frmSplash.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/Sleep.h"
 #include "platform/ui/ResourcePictures.h"
 #include "retrieval/ui/NetSetting.h"
 #include "services/ui/Thanks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProgressBar>
 #include <future>
@@ -71,6 +73,14 @@ bool Main()
         UnloadSplash(); // never shown
         return false;
     }
+    // From here on a log-out files what Shut Down files, with no question,
+    // then ends the program; before, nothing of the user's has changed.
+    onSessionEnd([] {
+        if (frmMain *w = frmMain::instance())
+            w->EndSession();
+        else
+            QCoreApplication::exit(0);
+    });
     // The main window's icon is drawn on a worker thread meanwhile too.
     PrepareProgramIcon();
 

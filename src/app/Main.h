@@ -2,7 +2,8 @@
 
 // The program's start: refuses a second copy, shows the splash, runs the
 // first-run set-up, reads the stock set and the portfolio and opens the main
-// window. Returns false when another copy already runs (the caller ends
+// window; from then on a log-out (SIGTERM, SIGHUP) files the user's records
+// and ends the program. Returns false when another copy already runs (the caller ends
 // at once, showing nothing).
 bool Main();
 

@@ -10,8 +10,7 @@
 // record meanwhile: the owners ask here first.
 
 // The one mark of a run under way: set by the batch run alone, from its
-// first step to its last (also while a stopped run passes its remaining
-// boxes).
+// first step to its last or to the user's Stop.
 void setUpdateRunning(bool running);
 bool updateRunning();
 

@@ -38,7 +38,7 @@ void PaintedSleep(int milliseconds)
         handler()(milliseconds);
         return;
     }
-    if (milliseconds <= 0)
+    if (milliseconds <= 0 || g_programEnding)
         return;
     QEventLoop loop;
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);

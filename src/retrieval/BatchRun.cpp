@@ -22,6 +22,14 @@
 short TaskTotal = 0;
 
 namespace {
+// The run under way (0: none). Stop ends it at once: the records are the
+// user's again, while its remaining boxes are passed without work.
+int g_activeRun = 0;
+int g_lastRun = 0;
+int g_runsOnStack = 0;
+// What the status panel says of a run the user stopped.
+QString g_stoppedNote;
+
 // The feedback mail being sent by the run, which Stop ends.
 QPointer<SmtpClient> g_feedbackMail;
 // Why the queued feedback did not go this run, and the reason last logged.
@@ -107,7 +115,9 @@ void reportFailedFetches()
         records.append({f.why, 0, QString::fromLatin1(ErrSource), QStringLiteral("Update ") + f.url});
     ErrorTrapAll(records);
     const int n = int(FailedFetches.size());
-    if (n > 0)
+    if (!g_stoppedNote.isEmpty())
+        said.prepend(std::exchange(g_stoppedNote, QString()));
+    else if (n > 0)
         said << (n == 1 ? QStringLiteral("1 page not fetched") : QStringLiteral("%1 pages not fetched").arg(n));
     FailedFetches.clear();
     reportFailedStores(said);
@@ -185,15 +195,32 @@ QString sendFeedbackMail(const QString &server, const QString &fromAddress, cons
     return sent ? QString() : mail.LastFailure;
 }
 
+namespace {
+// The counter shows the pages done of all: 0 of all at the start.
+void showPagesDone()
+{
+    Panel7(short(TaskTotal - TasksLeft));
+}
+} // namespace
+
 void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services)
 {
-    // One run at a time: a press of Update while a stopped run is still
-    // passing its last boxes starts nothing.
-    // Nor does a program that is ending.
-    if (updateRunning() || programEnding())
+    // One run at a time, also while a stopped run still passes its last
+    // boxes; none in a program that is ending.
+    if (updateRunning() || g_runsOnStack > 0 || programEnding())
         return;
+    ++g_runsOnStack;
+    const auto left = qScopeGuard([] { --g_runsOnStack; });
+    const int run = ++g_lastRun;
+    g_activeRun = run;
+    g_stoppedNote.clear();
     setUpdateRunning(true);
-    const auto ended = qScopeGuard([] { setUpdateRunning(false); });
+    const auto ended = qScopeGuard([run] {
+        if (g_activeRun == run) {
+            g_activeRun = 0;
+            setUpdateRunning(false);
+        }
+    });
     if (!services.checkConnection || !services.checkConnection()) {
         closingSteps(view);
         return;
@@ -203,6 +230,8 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
 
     view.setRunningLook(true);
     StopFlag = false;
+    TaskTotal = 0;
+    TasksLeft = 0;
     FailedFetches.clear();
     RunErrorBoxShown = false;
     FailedStores.clear();
@@ -227,17 +256,20 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
         if (table[box] && ticked(box))
             ++TaskTotal;
     TasksLeft = TaskTotal;
-    Panel7(TasksLeft);
+    showPagesDone();
     DoEvents();
 
     for (int box = 0; box < BatchBoxCount; ++box) {
         if (!table[box] || !ticked(box))
             continue;
-        // After Stop no further fetch starts; the counter still counts down.
-        if (!StopFlag)
-            table[box]();
+        // After Stop no further fetch starts, and the counter stays at the
+        // pages done before it.
+        if (StopFlag)
+            continue;
+        table[box]();
         --TasksLeft;
-        Panel7(TasksLeft);
+        if (!StopFlag)
+            showPagesDone();
         DoEvents();
     }
     closingSteps(view);
@@ -245,7 +277,19 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
 
 void StopUpdate(BatchView &view)
 {
+    // The user's Stop (not the run's own end) says what did not come: the
+    // page under way and every one after it.
+    const bool stoppedByUser = g_activeRun != 0 && !StopFlag;
+    if (stoppedByUser)
+        g_stoppedNote = TaskTotal == 0 ? QStringLiteral("Update stopped") // before its pages were counted
+                                       : QStringLiteral("Update stopped: %1 of %2 pages not fetched")
+                                             .arg(TasksLeft)
+                                             .arg(TaskTotal);
     StopFlag = true;
+    if (g_activeRun != 0) {
+        g_activeRun = 0;
+        setUpdateRunning(false);
+    }
     if (g_feedbackMail)
         g_feedbackMail->abort();
     cancelTransfer(1, QStringLiteral("Please Wait.."));
@@ -256,7 +300,7 @@ void StopUpdate(BatchView &view)
         WsBusy = false;
     }
     view.setRunningLook(false);
-    panelText(6, QString());
+    panelText(6, g_stoppedNote);
     if (MainWindow *w = mainWindow())
         w->setCaption(BaseCaption);
     UpdateSelectedOnly = false;

@@ -40,8 +40,9 @@ extern short TaskTotal;
 // Does nothing while a run is active (also one that Stop has ended but
 // that is still passing its remaining boxes).
 void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services);
-// Ends the run: no further fetch starts, and the transfer, socket exchange
-// or feedback mail under way ends at once.
+// Ends the run: no further fetch starts, the transfer, socket exchange or
+// feedback mail under way ends at once, and the records are the user's
+// again at once (the run's remaining boxes are passed without work).
 void StopUpdate(BatchView &view);
 // The feedback mail through the SMTP client (BatchServices::sendFeedback).
 QString sendFeedbackMail(const QString &server, const QString &fromAddress, const QString &body);

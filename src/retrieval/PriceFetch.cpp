@@ -84,6 +84,9 @@ void priceStep(const QString symbol)
         fetchFresh(quoteCachePath(), siteUrl(Site::QuoteService, QStringLiteral("/fq/quotecom/quote?symbols=") + symbol),
                    status);
         DoEvents();
+        // Stopped meanwhile: the records are the user's again.
+        if (StopFlag)
+            return;
         const QString name = ParseQuote(symbol);
         // The page came (an old one does not stay) and holds no quote
         // of the stock: the service does not know it. A page that did not
@@ -148,6 +151,8 @@ void recStep(const QString symbol)
             BaseCaption + QStringLiteral("    Getting ") + symbol + QStringLiteral(" Recommendations. ");
         fetchFresh(recFile, siteUrl(Site::ResearchSite, QStringLiteral("/cgi-bin/ShowFreeCompRep?") + symbol), status);
         DoEvents();
+        if (StopFlag)
+            return;
         float rating = 0;
         if (!ratingOnPage(readJoinedLines(recFile), rating))
             return; // nothing of this stock is saved

@@ -42,6 +42,12 @@ TipFetch UpdateAdvise()
     return QFile::rename(fresh, file) ? TipFetch::Stored : TipFetch::Failed;
 }
 
+void StopAdviseFetch()
+{
+    Winsock1().Close();
+    WsBusy = false;
+}
+
 QString cutTip(const QString &stored, bool *found)
 {
     QString text = stored;

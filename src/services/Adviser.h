@@ -23,6 +23,8 @@ enum class TipFetch { Stored, Failed, Busy };
 // is being fetched on the socket (a batch run's), nothing is started:
 // that fetch is never cut off.
 TipFetch UpdateAdvise();
+// Ends the tip's exchange under way at once; nothing of it is stored.
+void StopAdviseFetch();
 
 // The tip as the window shows it, cut from the stored reply: line feeds
 // become blanks, each CR a line break, and the text runs from 9

@@ -1,10 +1,8 @@
 #include "services/Ripple.h"
 
 #include "platform/Dialogs.h"
-#include "platform/Sleep.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QSet>
 #include <QTimer>
 
@@ -35,6 +33,10 @@ QImage loadPicture(const QString &path)
     return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
 }
 } // namespace
+
+ClsManip::ClsManip() = default;
+
+ClsManip::~ClsManip() = default;
 
 void ClsManip::IntCls(void *, std::function<void(const QImage &)> show)
 {
@@ -112,32 +114,43 @@ void ClsManip::DoRipple(float Frq)
 {
     m_frequency = std::clamp(Frq, 0.01f, 1.0f);
     if (!m_idle) {
-        m_idle = true; // the stop request: the running loop ends after its frame
+        stop(); // the stop request: the frame drawn last stays
         return;
     }
+    // The first frame now, so a picture the effect cannot animate is said
+    // at once; the others come from the timer, from the program's own event
+    // loop, and the call returns while the waves run.
+    if (!drawFrame())
+        return;
     m_idle = false;
-    QTimer pace;
-    pace.setSingleShot(true);
-    for (;;) {
-        if (!rippleFrame()) {
-            MsgBox(QStringLiteral(" 256-color bitmaps only"), Msg::OKOnly + Msg::Critical);
-            m_idle = true;
-            return;
-        }
-        if (m_show)
-            m_show(destination);
-        // The next frame when the timer says; everything else runs meanwhile.
-        QEventLoop wait;
-        QObject::connect(&pace, &QTimer::timeout, &wait, &QEventLoop::quit);
-        pace.start(frameIntervalMs);
-        const std::shared_ptr<bool> alive = m_alive;
-        {
-            const YieldScope yielding;
-            wait.exec();
-        }
-        if (!*alive || m_idle)
-            return;
+    if (!m_pace) {
+        m_pace = std::make_unique<QTimer>();
+        m_pace->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_pace.get(), &QTimer::timeout, m_pace.get(), [this] {
+            if (!m_idle && !drawFrame())
+                stop();
+        });
     }
+    m_pace->start(frameIntervalMs);
+}
+
+bool ClsManip::drawFrame()
+{
+    if (!rippleFrame()) {
+        stop();
+        MsgBox(QStringLiteral(" 256-color bitmaps only"), Msg::OKOnly + Msg::Critical);
+        return false;
+    }
+    if (m_show)
+        m_show(destination);
+    return true;
+}
+
+void ClsManip::stop()
+{
+    m_idle = true;
+    if (m_pace)
+        m_pace->stop();
 }
 
 void ClsManip::IntBump(const QString &PicPath)

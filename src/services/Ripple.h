@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+class QTimer;
+
 #include <functional>
 #include <memory>
 
@@ -14,8 +16,8 @@
 class ClsManip
 {
 public:
-    ClsManip() = default;
-    ~ClsManip() { *m_alive = false; }
+    ClsManip();
+    ~ClsManip();
     ClsManip(const ClsManip &) = delete;
     ClsManip &operator=(const ClsManip &) = delete;
 
@@ -24,8 +26,9 @@ public:
     // Loads the picture into destination and source, stores the frequency
     // as given, builds the distance table and marks the effect idle.
     void IntRipple(const QString &PicPath, float frq1);
-    // Idle: runs the animation (a frame each timer tick, events served
-    // between frames) and returns when stopped. Running: the stop request.
+    // Idle: starts the animation (a frame each tick of a timer that the
+    // program's event loop runs) and returns at once. Running: the stop
+    // request, which ends it at once.
     void DoRipple(float Frq);
     void IntBump(const QString &PicPath);
     void DoBump();
@@ -45,10 +48,13 @@ public:
 
 private:
     bool eightBit() const;
+    // One frame drawn and shown; a picture it cannot animate is said and
+    // the effect is idle again.
+    bool drawFrame();
+    void stop();
     std::function<void(const QImage &)> m_show;
-    // False once the object is gone: its window may be closed and deleted
-    // while the animation's loop waits for the next frame.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Paces the frames; goes with the object, and the animation with it.
+    std::unique_ptr<QTimer> m_pace;
     bool m_idle = false;
     float m_frequency = 0;
     short m_frameCount = 0;

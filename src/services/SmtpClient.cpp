@@ -112,7 +112,7 @@ void SmtpClient::wake()
 SmtpClient::End SmtpClient::waitForReply(int limitMs)
 {
     const auto over = [this] {
-        return !m_replies.isEmpty() || m_aborted || m_hungUp || m_socketError || m_tooLarge
+        return !m_replies.isEmpty() || m_aborted || programEnding() || m_hungUp || m_socketError || m_tooLarge
                || Winsock1.State() == SocketControl::sckClosed || Winsock1.State() == SocketControl::sckClosing;
     };
     if (!over()) {
@@ -129,7 +129,7 @@ SmtpClient::End SmtpClient::waitForReply(int limitMs)
     // A reply that came with the hang-up is still the server's answer.
     if (!m_replies.isEmpty())
         return End::Reply;
-    if (m_aborted)
+    if (m_aborted || programEnding())
         return End::Aborted;
     if (m_tooLarge)
         return End::TooLarge;

@@ -26,6 +26,8 @@
 #include "services/ui/frmSpeech.h"
 #include "services/ui/frmSupport.h"
 #include "retrieval/BatchRun.h"
+#include "services/ui/GRP.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
@@ -35,12 +37,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
 
 const char *const ProgramArg = "--as-program";
 const char *const QuitArg = "--quit-with"; // window, way, confirm
+const char *const SessionArg = "--log-out";
+const char *const BusyQuitArg = "--busy-quit";
 
 // The file the test writes once the site has been asked for BOLT's quote.
 QString pressNowFile()
@@ -116,6 +121,16 @@ QWidget *openWindow(frmMain *w, const QString &window)
         return ShowSupport(w, 0), supportWindow();
     if (window == QLatin1String("set editor"))
         return ShowStkSet(w), setEditor();
+    if (window == QLatin1String("relax")) {
+        // The ripple started with the user's click on "Start", from an
+        // event of its own.
+        ShowGRP();
+        QTimer::singleShot(0, w, [] {
+            if (GRP *relax = relaxWindow())
+                QTest::mouseClick(relax->Command1, Qt::LeftButton);
+        });
+        return relaxWindow();
+    }
     if (window == QLatin1String("options")) {
         // Modal: its own loop runs from here on.
         QTimer::singleShot(0, w, [w] { ShowOptions(w, 0); });
@@ -168,6 +183,10 @@ int quitAsProgram(int argc, char **argv)
                 return;
             ++step;
             if (way == QLatin1String("Alt+X")) {
+                // Over the main window: in the Relax window Alt+X is its
+                // own "E&xit".
+                if (window == QLatin1String("relax"))
+                    QApplication::setActiveWindow(w);
                 QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
             } else if (way == QLatin1String("Start menu")) {
                 QTest::mouseMove(w->Panel1[0]);
@@ -187,6 +206,95 @@ int quitAsProgram(int argc, char **argv)
             ++step;
             break;
         default: break;
+        }
+    });
+    user.start(50);
+    setOutermostLoopLevel(1);
+    return app.exec();
+}
+
+// The file the program writes once a limit is kept in memory only (its
+// save failed on a full disk) and the disk has room again.
+QString limitKeptFile()
+{
+    return DataDir + QStringLiteral("/limit-kept");
+}
+
+// The program as main() runs it; the user sets a limit on the first stock
+// while the disk is full, then frees the disk. The test logs out.
+int logOutAsProgram(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Pellor"));
+    QApplication::setApplicationName(QStringLiteral("Brindlewick"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ScriptedDialogs dialogs;
+    installZoomWindows();
+    if (!Main())
+        return 3;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &app, [&] {
+        frmMain *w = frmMain::instance();
+        if (!w || !w->isVisible())
+            return;
+        user.stop();
+        bool saved = true;
+        {
+            FileSizeLimit full(1024);
+            saved = stockSet().setLimits(stockSet().refOf(0), 5.5f, 77.25f).done();
+        }
+        QFile kept(limitKeptFile());
+        if (!saved && kept.open(QIODevice::WriteOnly))
+            kept.close();
+    });
+    user.start(50);
+    setOutermostLoopLevel(1);
+    return app.exec();
+}
+
+// The file the program writes when a Shut Down was given up and the
+// program is still there to use.
+QString quitKeptFile()
+{
+    return DataDir + QStringLiteral("/quit-kept");
+}
+
+// The program as main() runs it: the adviser window fetches its tip, which
+// comes only after Shut Down's patience; the close box is pressed then, and
+// once more when the tip has come.
+int busyQuitAsProgram(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Pellor"));
+    QApplication::setApplicationName(QStringLiteral("Brindlewick"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ScriptedDialogs dialogs;
+    installZoomWindows();
+    if (!Main())
+        return 3;
+    int step = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &app, [&] {
+        frmMain *w = frmMain::instance();
+        if (!w || !w->isVisible())
+            return;
+        frmAdviser *adviser = adviserWindow();
+        if (step == 0) {
+            ++step;
+            ShowAdviser(w, 0, {});
+            QTimer::singleShot(0, w, [] {
+                if (frmAdviser *a = adviserWindow())
+                    QTest::mouseClick(a->cmdUpdate, Qt::LeftButton);
+            });
+        } else if (step == 1 && adviser && !adviser->cmdUpdate->isEnabled()) {
+            ++step;
+            w->close(); // the adviser stays busy: the quit is given up
+            QFile kept(quitKeptFile());
+            if (w->isVisible() && adviserWindow() && kept.open(QIODevice::WriteOnly))
+                kept.close();
+        } else if (step == 2 && (!adviser || adviser->cmdUpdate->isEnabled())) {
+            ++step;
+            w->close(); // the tip has come: now the program ends
         }
     });
     user.start(50);
@@ -247,9 +355,9 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("confirm");
         for (const char *window : {"none", "news reader", "speech", "zoom", "properties", "adviser", "mail",
-                                   "support", "set editor", "options"})
+                                   "support", "set editor", "options", "relax"})
             QTest::addRow("%s, close box", window) << QString::fromLatin1(window) << "close box" << true;
-        for (const char *window : {"news reader", "speech", "properties"})
+        for (const char *window : {"news reader", "speech", "properties", "relax"})
             for (const char *way : {"Alt+X", "Start menu", "tray"})
                 for (const bool confirm : {false, true})
                     QTest::addRow("%s, %s%s", window, way, confirm ? ", confirmed" : "")
@@ -268,6 +376,52 @@ private slots:
         SingleInstance next(defaultDataDir());
         QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
         QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("IBM"));
+    }
+
+    // A log-out (SIGTERM, SIGHUP) files what Shut Down files: the limit the
+    // set kept in memory after its save failed reaches the set file.
+    void logOutFilesTheRecords_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void logOutFilesTheRecords()
+    {
+        QFETCH(int, signal);
+        TempProfile profile;
+        programProfile(profile, true, {QStringLiteral("IBM"), QStringLiteral("ACME")});
+        QProcess program;
+        startProgram(program, {QLatin1String(SessionArg)});
+        QVERIFY2(QTest::qWaitFor([] { return QFile::exists(limitKeptFile()); }, 60000),
+                 "the limit's save did not fail on the full disk");
+        QCOMPARE(readSetFile(0)[0].LowTarget, 0.0f);
+        ::kill(pid_t(program.processId()), signal);
+        programEnds(program, 30000);
+        const SetRecords filed = readSetFile(0);
+        QCOMPARE(filed[0].LowTarget, 5.5f);
+        QCOMPARE(filed[0].HighTarget, 77.25f);
+        QCOMPARE(filed[1].Symbol, QStringLiteral("ACME"));
+        SingleInstance next(defaultDataDir());
+        QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
+    }
+
+    // A window busy past Shut Down's patience keeps the program, usable;
+    // the next Shut Down, once the window is free, ends it.
+    void aQuitGivenUpLeavesTheNextOneWorking()
+    {
+        TempProfile profile;
+        programProfile(profile, false, {QStringLiteral("IBM")});
+        FixtureSite site;
+        QVERIFY(site.start());
+        setAllSiteHosts(site.host());
+        site.setBehaviour(QStringLiteral("/pellor/tip.txt"), {FixtureSite::Mode::Normal, 15000});
+        QProcess program;
+        startProgram(program, {QLatin1String(BusyQuitArg)});
+        programEnds(program, 90000);
+        QVERIFY2(QFile::exists(quitKeptFile()), "the first Shut Down did not leave the program usable");
+        SingleInstance next(defaultDataDir());
+        QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
     }
 
     void shutDownDuringAnUpdateEndsTheProgram()
@@ -316,6 +470,10 @@ int main(int argc, char **argv)
         return runAsProgram(argc, argv);
     if (argc > 3 && qstrcmp(argv[1], QuitArg) == 0)
         return quitAsProgram(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], BusyQuitArg) == 0)
+        return busyQuitAsProgram(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], SessionArg) == 0)
+        return logOutAsProgram(argc, argv);
     QApplication app(argc, argv);
     TestShutDownBusy test;
     return QTest::qExec(&test, argc, argv);

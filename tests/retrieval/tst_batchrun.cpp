@@ -107,7 +107,8 @@ private slots:
         tickOnly({1, 7, 21, 44, 59}); // 44 and 59 have no routine
         UpdateAll(run.toolbar, run.table, run.services);
         QCOMPARE(run.ran, (QList<int>{1, 7, 21}));
-        QCOMPARE(run.counter, (QStringList{QStringLiteral("3/3"), QStringLiteral("2/3"), QStringLiteral("1/3")}));
+        // The pages done of all, as each page starts.
+        QCOMPARE(run.counter, (QStringList{QStringLiteral("0/3"), QStringLiteral("1/3"), QStringLiteral("2/3")}));
         QCOMPARE(run.window.panels[7], QString()); // emptied at the end
         QCOMPARE(TasksLeft, short(0));
         QCOMPARE(run.toolbar.looks, (QStringList{QStringLiteral("Stop"), QStringLiteral("Update")}));
@@ -201,7 +202,9 @@ private slots:
     }
 
     // After Stop no routine starts, the adviser tip (box 19) included, so
-    // a hung tip site holds nothing up; the counter still counts down.
+    // a hung tip site holds nothing up. The records are the user's again at
+    // once, the counter stays at the pages done, and the panel says what
+    // did not come.
     void stopLetsTheRemainingBoxesPassWithoutWork()
     {
         QTemporaryDir root;
@@ -212,12 +215,18 @@ private slots:
         setWinsockWaitTimeout(3000);
         Run run({0, 1, 19});
         tickOnly({0, 1, 19});
-        run.table[0] = [&] { StopUpdate(run.toolbar); };
+        bool runningAfterStop = true;
+        run.table[0] = [&] {
+            StopUpdate(run.toolbar);
+            runningAfterStop = updateRunning();
+        };
         run.table[19] = [] { ::UpdateAdvise(); };
         UpdateAll(run.toolbar, run.table, run.services);
         QCOMPARE(run.ran, QList<int>{});
         QCOMPARE(site.requestCount(), 0);
-        QCOMPARE(TasksLeft, short(0));
+        QVERIFY(!runningAfterStop);
+        QCOMPARE(TasksLeft, short(2));
+        QCOMPARE(run.window.panels[6], QStringLiteral("Update stopped: 3 of 3 pages not fetched"));
         QCOMPARE(run.toolbar.caption, QStringLiteral("Update"));
         QCOMPARE(run.window.panels[7], QString());
         resetSocketFetch();

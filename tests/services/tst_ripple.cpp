@@ -71,18 +71,27 @@ private slots:
 
     void runsOnTheTimerUntilStopped()
     {
-        ClsManip effect;
+        auto effect = std::make_unique<ClsManip>();
         int shown = 0;
-        effect.IntCls(nullptr, [&](const QImage &) { ++shown; });
-        effect.IntRipple(picture(64, 48), 0.3f);
-        effect.frameIntervalMs = 5;
-        QTimer::singleShot(200, [&] {
-            QCOMPARE(effect.IsPlay(), QStringLiteral("False"));
-            effect.DoRipple(0.3f); // the stop request
-        });
-        effect.DoRipple(0.3f);
-        QCOMPARE(effect.IsPlay(), QStringLiteral("True"));
-        QVERIFY(shown > 3);
+        effect->IntCls(nullptr, [&](const QImage &) { ++shown; });
+        effect->IntRipple(picture(64, 48), 0.3f);
+        effect->frameIntervalMs = 5;
+        // Started, the waves run from the event loop: the call returns.
+        effect->DoRipple(0.3f);
+        QCOMPARE(effect->IsPlay(), QStringLiteral("False"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown > 3, 10000);
+        effect->DoRipple(0.3f); // the stop request
+        QCOMPARE(effect->IsPlay(), QStringLiteral("True"));
+        const int stoppedAt = shown;
+        QTest::qWait(50);
+        QCOMPARE(shown, stoppedAt);
+        // Started again and released while it runs: nothing more is drawn.
+        effect->DoRipple(0.3f);
+        QCOMPARE(effect->IsPlay(), QStringLiteral("False"));
+        effect.reset();
+        const int releasedAt = shown;
+        QTest::qWait(50);
+        QCOMPARE(shown, releasedAt);
     }
 
     void onlyEightBitPictures()

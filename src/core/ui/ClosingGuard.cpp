@@ -16,6 +16,35 @@ const char *const GateName = "bwCloseGate";
 const char *const BusyProperty = "bwBusy";         // how many busy spells are under way
 const char *const HeldProperty = "bwCloseHeld";    // a close asked for while busy
 const char *const OwnCloseProperty = "bwOwnClose"; // the window's own closing step
+const char *const EndWorkName = "bwEndWork";
+
+// What ends a busy window's work when its close is asked for, or when the
+// window goes (its own closing step, an unloading).
+class EndWork : public QObject
+{
+public:
+    EndWork(QWidget *window, std::function<void()> end) : QObject(window), m_window(window), m_end(std::move(end))
+    {
+        setObjectName(QString::fromLatin1(EndWorkName));
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A window minimised by the desktop keeps its work.
+        if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous())
+            QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+    void run()
+    {
+        if (m_end)
+            std::exchange(m_end, {})();
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_end;
+};
 
 int busyCount(const QWidget *window)
 {
@@ -52,8 +81,13 @@ public:
             return false;
         }
         event->ignore();
-        if (!isClosing(m_window))
+        if (!isClosing(m_window)) {
             m_window->setProperty(HeldProperty, true);
+            // From the event loop: the work's wait ends, the close follows.
+            for (EndWork *end : m_window->findChildren<EndWork *>(QString::fromLatin1(EndWorkName),
+                                                                  Qt::FindDirectChildrenOnly))
+                QTimer::singleShot(0, end, [end] { end->run(); });
+        }
         return true;
     }
 
@@ -164,16 +198,19 @@ void closeClosingWindow(QWidget *window)
         window->setProperty(OwnCloseProperty, QVariant());
 }
 
-BusyWindow::BusyWindow(QWidget *window) : m_window(window)
+BusyWindow::BusyWindow(QWidget *window, std::function<void()> endWork) : m_window(window)
 {
     if (!window)
         return;
     guardCloses(window);
+    if (endWork)
+        m_endWork = new EndWork(window, std::move(endWork));
     window->setProperty(BusyProperty, busyCount(window) + 1);
 }
 
 BusyWindow::~BusyWindow()
 {
+    delete m_endWork.data();
     if (!m_window)
         return;
     const int left = busyCount(m_window) - 1;

@@ -26,17 +26,20 @@ void closeClosingWindow(QWidget *window);
 // an animation): for as long as it lasts, a close of the window is held
 // back and done once the work is over, so the window is never deleted
 // under the code working for it. The work still checks, after each yield,
-// that the window exists (another owner may delete it).
+// that the window exists (another owner may delete it). A close asked for
+// meanwhile calls endWork, when given, so that the work ends with the
+// window's purpose instead of holding it open to its time limit.
 class BusyWindow
 {
 public:
-    explicit BusyWindow(QWidget *window);
+    explicit BusyWindow(QWidget *window, std::function<void()> endWork = {});
     ~BusyWindow();
     BusyWindow(const BusyWindow &) = delete;
     BusyWindow &operator=(const BusyWindow &) = delete;
 
 private:
     QPointer<QWidget> m_window;
+    QPointer<QObject> m_endWork;
 };
 
 // The closing of a window by a handler that may yet keep it open (an entry

@@ -682,7 +682,7 @@ bool frmMain::closeOtherWindows()
         if (w)
             w->close();
     QDeadlineTimer patience(10000);
-    while (!others().isEmpty() && !patience.hasExpired())
+    while (!others().isEmpty() && !patience.hasExpired() && !programEnding())
         DoEvents();
     // A window still closing is on its way out; one that is not kept itself open.
     for (const QPointer<QWidget> &w : others())
@@ -717,6 +717,17 @@ void frmMain::ExitApp()
     DoEvents();
     // Nothing may keep the program from ending now (a quit request could
     // be refused by a window).
+    QCoreApplication::exit(0);
+}
+
+void frmMain::EndSession()
+{
+    m_exiting = true;
+    setProgramEnding(true);
+    if (updateRunning())
+        StopUpdate();
+    SaveLayout();
+    keepRecordsOnQuit(false);
     QCoreApplication::exit(0);
 }
 

@@ -234,11 +234,15 @@ public:
     void Form_MouseMove();
     void Form_Resize();
     void ExitApp();
+    // The desktop ends the session: what Shut Down files is filed, with no
+    // question and no box, and the program ends.
+    void EndSession();
     // Closes every other window; false when one stays open.
     bool closeOtherWindows();
     // The set's and the portfolio's last saves put on the disk, and saved
-    // again where they failed; what cannot be kept is said.
-    void keepRecordsOnQuit();
+    // again where they failed; what cannot be kept is said (in a box, or
+    // only in the error log when no one is there to read it).
+    void keepRecordsOnQuit(bool inBox = true);
     void Panel1_Click(int index);
     void Panel1_MouseDown(int Index, int Button);
     void Panel1_MouseMove(int Index);

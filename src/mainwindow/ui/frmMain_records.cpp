@@ -3,6 +3,7 @@
 // the stock set and the portfolio say.
 #include "mainwindow/ui/frmMain.h"
 
+#include "core/ErrorLog.h"
 #include "core/Portfolio.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
@@ -92,7 +93,7 @@ void frmMain::mnuSet_Click(short index)
     sayFailure(stockSet().switchTo(index), QStringLiteral("Stock group not saved"));
 }
 
-void frmMain::keepRecordsOnQuit()
+void frmMain::keepRecordsOnQuit(bool inBox)
 {
     QStringList lost;
     QString why;
@@ -100,6 +101,10 @@ void frmMain::keepRecordsOnQuit()
         lost << QStringLiteral("The stock set could not be saved: ") + why;
     if ((portfolio().unsaved() && !WritePortfolio(&why)) || !portfolio().sync(&why))
         lost << QStringLiteral("The portfolio could not be saved: ") + why;
-    if (!lost.isEmpty())
+    if (lost.isEmpty())
+        return;
+    if (inBox)
         MsgBox(lost.join(QStringLiteral("\r\n")), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Shut Down Brindlewick"));
+    else
+        ErrorTrap(lost.join(QStringLiteral("; ")), 0, QString::fromLatin1(ErrSource), QStringLiteral("Session end"), false);
 }

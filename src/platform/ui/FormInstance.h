@@ -13,7 +13,7 @@ template <class Form>
 class FormInstance
 {
 public:
-    Form *get() const { return m_form.data(); }
+    Form *get() const { return liveWindow(m_form); }
 
     // Creates the window when it is not loaded (centred on the screen),
     // shows it, and brings a window that was already open to the front.
@@ -33,7 +33,7 @@ public:
     // without showing it.
     Form *load()
     {
-        if (!m_form) {
+        if (!liveWindow(m_form)) {
             m_form = new Form;
             centreOnScreen(m_form);
         }
@@ -47,7 +47,7 @@ public:
     // (disposeWindow). Nothing when not loaded.
     void unload()
     {
-        Form *form = m_form;
+        Form *form = liveWindow(m_form);
         if (!form)
             return;
         m_form.clear();
@@ -64,5 +64,5 @@ public:
     }
 
 private:
-    QPointer<Form> m_form;
+    mutable QPointer<Form> m_form;
 };

@@ -12,6 +12,7 @@
 
 namespace {
 
+const char *const DisposedProperty = "bwDisposed";
 int g_outermostLoop = 0;
 QList<QPointer<QWidget>> g_awaiting;
 bool g_flushQueued = false;
@@ -89,10 +90,16 @@ void disposeWindow(QWidget *window)
     if (!window)
         return;
     installHook();
+    window->setProperty(DisposedProperty, true);
     window->hide();
     if (!g_awaiting.contains(window))
         g_awaiting.append(window);
     queueFlush(0);
+}
+
+bool isDisposed(const QWidget *window)
+{
+    return window && window->property(DisposedProperty).toBool();
 }
 
 void disposeOnClose(QWidget *window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 class QWidget;
 
 // How a window goes away. A window's own handler may let events run (a
@@ -10,8 +12,19 @@ class QWidget;
 // stack - no yield is under way and the event loop is back at its
 // outermost level. Every window goes this way.
 
-// Hides the window now and deletes it once that is safe.
+// Hides the window now and deletes it once that is safe. From that moment
+// the window is gone for whoever opened it: its opener makes a new one.
 void disposeWindow(QWidget *window);
+// Whether the window was disposed of (hidden, awaiting its deletion).
+bool isDisposed(const QWidget *window);
+// The window an opener keeps, forgotten once it was disposed of.
+template <class Form>
+Form *liveWindow(QPointer<Form> &kept)
+{
+    if (kept && isDisposed(kept))
+        kept.clear();
+    return kept.data();
+}
 // In place of Qt::WA_DeleteOnClose: once a close has hidden the window,
 // it is disposed of as above.
 void disposeOnClose(QWidget *window);

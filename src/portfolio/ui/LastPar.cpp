@@ -99,12 +99,12 @@ void LastPar::cmdOK_Click()
 
 LastPar *lotChooser()
 {
-    return g_chooser.data();
+    return liveWindow(g_chooser);
 }
 
 void ShowLotChooser(QWidget *owner, int tickerTopTwips, const QString &symbol, qint16 chosenRef)
 {
-    if (g_chooser)
+    if (liveWindow(g_chooser))
         g_chooser->close();
     g_chooser = new LastPar(symbol, tickerTopTwips, chosenRef, owner);
     g_chooser->setWindowModality(Qt::ApplicationModal);

@@ -525,12 +525,12 @@ bool StkSet::eventFilter(QObject *watched, QEvent *event)
 
 StkSet *setEditor()
 {
-    return g_editor.data();
+    return liveWindow(g_editor);
 }
 
 void ShowStkSet(QWidget *owner)
 {
-    if (g_editor) {
+    if (liveWindow(g_editor)) {
         g_editor->raise();
         g_editor->activateWindow();
         return;

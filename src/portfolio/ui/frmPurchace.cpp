@@ -232,12 +232,12 @@ void frmPurchace::cmdCancel_Click()
 
 frmPurchace *purchaseWindow()
 {
-    return g_purchase.data();
+    return liveWindow(g_purchase);
 }
 
 void ShowPurchase(QWidget *owner, int tickerTopTwips, const PurchaseRequest &request)
 {
-    if (g_purchase)
+    if (liveWindow(g_purchase))
         g_purchase->close();
     g_purchase = new frmPurchace(request, owner);
     g_purchase->setWindowModality(Qt::ApplicationModal);

@@ -192,12 +192,12 @@ void SummaryOpt::cmdCancel_Click()
 
 SummaryOpt *summaryOptions()
 {
-    return g_form.data();
+    return liveWindow(g_form);
 }
 
 void ShowSummaryOpt(QWidget *owner, const QPoint &at)
 {
-    if (g_form)
+    if (liveWindow(g_form))
         g_form->close();
     g_form = new SummaryOpt(owner);
     g_form->setWindowModality(Qt::ApplicationModal);

@@ -55,7 +55,7 @@ public:
     ~ZoomHandle() override
     {
         if (!m_shown)
-            delete m_form.data();
+            disposeWindow(m_form.data());
     }
     FlexGrid *grid() override { return m_form ? m_form->FGModel : nullptr; }
     void show() override

@@ -642,12 +642,12 @@ void Options::cmdUpgrade_Click()
 
 Options *optionsWindow()
 {
-    return g_options.data();
+    return liveWindow(g_options);
 }
 
 Options &LoadOptions()
 {
-    if (!g_options)
+    if (!liveWindow(g_options))
         g_options = new Options;
     return *g_options;
 }

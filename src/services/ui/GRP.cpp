@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
@@ -70,12 +69,7 @@ GRP::GRP(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint
     Form_Load();
 }
 
-GRP::~GRP()
-{
-    // A window that goes mid-animation stops it first.
-    if (Effect && Effect->IsPlay() == QLatin1String("False"))
-        Effect->DoRipple(RippleFrq);
-}
+GRP::~GRP() = default; // the animation's timer goes with the effect
 
 void GRP::Form_Load()
 {
@@ -90,16 +84,23 @@ void GRP::Command1_Click()
 {
     if (Effect->IsPlay() == QLatin1String("True")) {
         Command1->setText(QStringLiteral("Stop"));
-        const QPointer<GRP> self(this);
         Effect->DoRipple(RippleFrq);
-        // Back from the loop: stopped, a picture it cannot animate, or the
-        // window closed (and perhaps gone) meanwhile.
-        if (self && !isClosing(self))
+        // A picture it cannot animate: said, and the effect is idle again.
+        if (Effect && Effect->IsPlay() == QLatin1String("True") && !isClosing(this))
             Command1->setText(QStringLiteral("Start"));
     } else {
         Command1->setText(QStringLiteral("Start"));
         Effect->DoRipple(RippleFrq);
     }
+}
+
+void GRP::hideEvent(QHideEvent *event)
+{
+    if (Effect && Effect->IsPlay() == QLatin1String("False")) {
+        Command1->setText(QStringLiteral("Start"));
+        Effect->DoRipple(RippleFrq);
+    }
+    QWidget::hideEvent(event);
 }
 
 void GRP::Slider1_Scroll()

@@ -35,6 +35,11 @@ public:
     void Slider1_Change();
     void cmdclose_Click();
 
+protected:
+    // A window that goes (closed from elsewhere, the program quitting)
+    // stops its waves at once.
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void Form_Load();
 };

@@ -459,12 +459,12 @@ bool News::eventFilter(QObject *watched, QEvent *event)
 
 News *newsWindow()
 {
-    return g_news.data();
+    return liveWindow(g_news);
 }
 
 void ShowNews(QWidget *owner)
 {
-    if (!g_news)
+    if (!liveWindow(g_news))
         g_news = new News(owner);
     News *w = g_news;
     if (owner)

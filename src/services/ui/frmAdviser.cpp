@@ -139,7 +139,8 @@ void frmAdviser::cmdUpdate_Click()
     // The tip loads while pending events run: a close meanwhile waits
     // until the fetch is back.
     const QPointer<frmAdviser> self(this);
-    const BusyWindow busy(this);
+    // Closed meanwhile: the tip's exchange ends at once (nothing is stored).
+    const BusyWindow busy(this, StopAdviseFetch);
     const bool online = CheckConnection();
     if (!self)
         return;
@@ -179,14 +180,14 @@ void frmAdviser::keyPressEvent(QKeyEvent *event)
 
 frmAdviser *adviserWindow()
 {
-    return g_adviser.data();
+    return liveWindow(g_adviser);
 }
 
 void ShowAdviser(QWidget *owner, int tickerTopTwips, const frmAdviser::ServiceBox &box)
 {
     // Loaded afresh each time: the tip is read from the file again.
-    if (g_adviser)
-        delete g_adviser.data();
+    if (liveWindow(g_adviser))
+        disposeWindow(g_adviser.data());
     g_adviser = new frmAdviser(box, owner);
     g_adviser->setWindowModality(Qt::ApplicationModal);
     frmAdviser *w = g_adviser;
@@ -202,6 +203,6 @@ void ShowAdviser(QWidget *owner, int tickerTopTwips, const frmAdviser::ServiceBo
 
 void UnloadAdviser()
 {
-    if (g_adviser)
+    if (liveWindow(g_adviser))
         g_adviser->close();
 }

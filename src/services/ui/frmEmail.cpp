@@ -149,12 +149,12 @@ void frmEmail::cmdclose_Click()
 
 frmEmail *emailWindow()
 {
-    return g_email.data();
+    return liveWindow(g_email);
 }
 
 frmEmail *ShowEmail(QWidget *owner, int tickerTopTwips)
 {
-    if (!g_email) {
+    if (!liveWindow(g_email)) {
         g_email = new frmEmail(owner);
         g_email->setWindowModality(Qt::ApplicationModal);
     }

@@ -257,12 +257,12 @@ void frmSpeech::mouseReleaseEvent(QMouseEvent *)
 
 frmSpeech *speechWindow()
 {
-    return g_speech.data();
+    return liveWindow(g_speech);
 }
 
 frmSpeech *LoadSpeech(QWidget *owner)
 {
-    if (!g_speech)
+    if (!liveWindow(g_speech))
         g_speech = new frmSpeech(owner);
     return g_speech;
 }

@@ -321,12 +321,12 @@ void frmSupport::mouseMoveEvent(QMouseEvent *event)
 
 frmSupport *supportWindow()
 {
-    return g_support.data();
+    return liveWindow(g_support);
 }
 
 void ShowSupport(QWidget *owner, int tickerTopTwips)
 {
-    if (!g_support) {
+    if (!liveWindow(g_support)) {
         g_support = new frmSupport(owner);
         g_support->setWindowModality(Qt::ApplicationModal);
     }

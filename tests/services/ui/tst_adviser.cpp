@@ -123,6 +123,45 @@ private slots:
         QVERIFY(!QFile::exists(tipFilePath()));
     }
 
+    // Esc while the tip is awaited: the window goes, and the exchange ends
+    // with it instead of holding on to its time limit; the stored tip stays.
+    void closingEndsTheTipsWait()
+    {
+        const QByteArray stored = "HTTP/1.0 200 OK\r\n\r\nOur tip: Brindlewick tip of last week\r\n";
+        QVERIFY(saveFileAtomically(tipFilePath(), stored));
+        m_site->setBehaviour(QStringLiteral("/pellor/tip.txt"), {FixtureSite::Mode::Hang, 0, 0});
+        setWinsockWaitTimeout(60000);
+        ShowAdviser(nullptr, 0, {});
+        const QPointer<frmAdviser> w = adviserWindow();
+        QVERIFY(w);
+        bool fetchReturned = false;
+        bool endedLate = false;
+        QTimer::singleShot(0, w, [&] {
+            QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+            fetchReturned = true;
+        });
+        QTimer user;
+        user.setInterval(20);
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (m_site->requestCount() < 1 || !w)
+                return;
+            user.stop();
+            QTest::keyClick(w->txtTip, Qt::Key_Escape);
+            // Should the exchange outlive its window, it is ended here, late.
+            QTimer::singleShot(20000, this, [&] {
+                if (!fetchReturned) {
+                    endedLate = true;
+                    Winsock1().Close();
+                }
+            });
+        });
+        user.start();
+        QTRY_VERIFY_WITH_TIMEOUT(fetchReturned, 40000);
+        QVERIFY2(!endedLate, "the tip's exchange went on after its window had closed");
+        QVERIFY(!w || !w->isVisible());
+        QCOMPARE(storedTip(), stored);
+    }
+
     void theWindowShowsTheTipAndMirrorsTheBox()
     {
         bool ticked = true;
