@@ -37,23 +37,16 @@ struct PageNotice
 // Where needle stands in text at or after from (0-based); -1 when nowhere.
 qsizetype findFrom(QStringView text, qsizetype from, QStringView needle)
 {
-    // A plain walk: the needles' first letters ("<") are too frequent in a
-    // page for a library search to pay its call.
-    const char16_t *t = text.utf16();
-    const char16_t *w = needle.utf16();
+    // The needle's first letter found by the library's vectorised search of
+    // one character, the rest compared where it stands.
     const qsizetype m = needle.size();
     if (m == 0)
         return from <= text.size() ? from : -1;
-    const char16_t first = w[0];
-    for (qsizetype at = from, last = text.size() - m; at <= last; ++at) {
-        if (t[at] != first)
-            continue;
-        qsizetype k = 1;
-        while (k < m && t[at + k] == w[k])
-            ++k;
-        if (k == m)
+    const QChar first = needle.front();
+    const QStringView rest = needle.sliced(1);
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= text.size() - m; at = text.indexOf(first, at + 1))
+        if (text.sliced(at + 1, m - 1) == rest)
             return at;
-    }
     return -1;
 }
 
