@@ -119,9 +119,26 @@ void walkWholeRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
     forEachRow(table, [&](QStringView rowText) {
         if (seen++ < decl.skipRows)
             return;
-        QString line;
-        forEachCell(rowText, [&](QStringView cell) { appendCellText(line, cell).append(QLatin1Char('\t')); });
-        grid.AddItem(line);
+        // Each cell's text straight into its place in the row, as AddItem
+        // would place the texts each ended by a tab.
+        QVarLengthArray<QString, 16> parts;
+        bool tabs = false;
+        forEachCell(rowText, [&](QStringView cell) {
+            parts.append(cellTextOf(cell));
+            if (parts.last().isNull())
+                parts.last() = QStringLiteral("");
+            tabs = tabs || parts.last().contains(QLatin1Char('\t'));
+        });
+        if (tabs) { // a text's own tab splits it as well
+            QString line;
+            for (const QString &part : parts)
+                line += part + QLatin1Char('\t');
+            grid.AddItem(line);
+            return;
+        }
+        if (!parts.isEmpty())
+            parts.append(QStringLiteral(""));
+        grid.AddItemParts(parts);
     });
     SheetWalk walk{decl, grid, 0, 0};
     for (walk.row = decl.firstRow; walk.row < grid.Rows(); ++walk.row)
