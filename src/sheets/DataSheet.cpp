@@ -324,6 +324,11 @@ void pageSaysNoData(const QString &message)
     throw PageNotice{message};
 }
 
+qsizetype findText(QStringView text, QStringView needle, qsizetype from)
+{
+    return findFrom(text, from, needle);
+}
+
 TagSpans tagSpans(QStringView text, QStringView open, QStringView close)
 {
     TagSpans spans;
