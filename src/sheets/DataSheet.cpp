@@ -37,16 +37,30 @@ struct PageNotice
 // Where needle stands in text at or after from (0-based); -1 when nowhere.
 qsizetype findFrom(QStringView text, qsizetype from, QStringView needle)
 {
-    // The needle's first letter found by the library's vectorised search of
-    // one character, the rest compared where it stands.
+    const char16_t *t = text.utf16();
+    const char16_t *w = needle.utf16();
     const qsizetype m = needle.size();
     if (m == 0)
         return from <= text.size() ? from : -1;
-    const QChar first = needle.front();
-    const QStringView rest = needle.sliced(1);
-    for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= text.size() - m; at = text.indexOf(first, at + 1))
-        if (text.sliced(at + 1, m - 1) == rest)
+    const char16_t first = w[0];
+    const qsizetype last = text.size() - m;
+    for (qsizetype at = qMax<qsizetype>(from, 0); at <= last; ++at) {
+        // The first letter looked for by hand a short way (tags stand
+        // close together), then by the library's vectorised search of one
+        // character over a longer stretch of text.
+        const qsizetype near = qMin(last + 1, at + 32);
+        while (at < near && t[at] != first)
+            ++at;
+        if (at == near) {
+            if (at > last || (at = text.indexOf(QChar(first), at)) < 0 || at > last)
+                return -1;
+        }
+        qsizetype k = 1;
+        while (k < m && t[at + k] == w[k])
+            ++k;
+        if (k == m)
             return at;
+    }
     return -1;
 }
 
