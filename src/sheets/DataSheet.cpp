@@ -37,24 +37,19 @@ struct PageNotice
 // Where needle stands in text at or after from (0-based); -1 when nowhere.
 qsizetype findFrom(QStringView text, qsizetype from, QStringView needle)
 {
+    // A plain walk: the needles' first letters ("<") stand a few letters
+    // apart in a page's tags, where a call of the library's vectorised
+    // search per letter found costs more than it saves (counted: about a
+    // quarter more instructions over a market list).
     const char16_t *t = text.utf16();
     const char16_t *w = needle.utf16();
     const qsizetype m = needle.size();
     if (m == 0)
         return from <= text.size() ? from : -1;
     const char16_t first = w[0];
-    const qsizetype last = text.size() - m;
-    for (qsizetype at = qMax<qsizetype>(from, 0); at <= last; ++at) {
-        // The first letter looked for by hand a short way (tags stand
-        // close together), then by the library's vectorised search of one
-        // character over a longer stretch of text.
-        const qsizetype near = qMin(last + 1, at + 32);
-        while (at < near && t[at] != first)
-            ++at;
-        if (at == near) {
-            if (at > last || (at = text.indexOf(QChar(first), at)) < 0 || at > last)
-                return -1;
-        }
+    for (qsizetype at = qMax<qsizetype>(from, 0), last = text.size() - m; at <= last; ++at) {
+        if (t[at] != first)
+            continue;
         qsizetype k = 1;
         while (k < m && t[at + k] == w[k])
             ++k;
