@@ -32,7 +32,8 @@ const QStaticText &LaidOutTexts::laidOut(const QString &text, const QFont &font)
 
 void LaidOutTexts::draw(QPainter &p, const QRect &rect, int flags, const QString &text, const QFont &font)
 {
-    if ((flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n')) || !p.transform().isIdentity()) {
+    if ((flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t'))
+        || !p.transform().isIdentity()) {
         p.drawText(rect, flags, text);
         return;
     }

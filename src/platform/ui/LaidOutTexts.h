@@ -11,7 +11,8 @@ class QPainter;
 // The cell texts a grid view paints, each laid out once at its font and
 // kept: a later paint of the same text (a scroll, a repaint, the next fill
 // showing it again) draws the kept layout instead of laying the text out
-// again. Texts of one line that do not wrap; others are drawn as before.
+// again. Texts of one line without tabs that do not wrap; others are drawn as
+// before.
 class LaidOutTexts
 {
 public:
