@@ -445,7 +445,9 @@ void frmMain::Form_Load()
         FormResizer = new clsFormResize;
     FormResizer->setSourceForm(this);
     BaseRowHeight = short(FGModel->RowHeight(0));
-    setMinimumSize(smallestLayout());
+    // The smallest size measures every caption and symbol at its font: taken
+    // with the next events, after the window's first paint, which needs none of it.
+    QTimer::singleShot(0, this, [this] { setMinimumSize(smallestLayout()); });
 
     Splitter->setMouseIcon(LoadResCursor(103));
 
