@@ -446,7 +446,7 @@ void frmMain::Form_Load()
     FormResizer->setSourceForm(this);
     BaseRowHeight = short(FGModel->RowHeight(0));
     // The smallest size measures every caption and symbol at its font: taken
-    // with the next events, after the window's first paint, which needs none of it.
+    // with the next events once the window is up, not while it is built.
     QTimer::singleShot(0, this, [this] { setMinimumSize(smallestLayout()); });
 
     Splitter->setMouseIcon(LoadResCursor(103));
