@@ -2,12 +2,13 @@
 # The update run's own instructions per request, counted by callgrind: one
 # run after the first (the cache filled, the quotes changed), every box
 # ticked, on the main thread only (the site, Qt's network thread and the
-# rest are other threads), painting left out (what QWidgetRepaintManager::
-# paintAndFlush, which every paint of a widget goes through, counted
-# inside the run is taken off). Counts are repeatable, unlike the clock.
+# rest are other threads), with painting and without it (what
+# QWidgetRepaintManager::paintAndFlush, which every paint of a widget goes
+# through, counted inside the run is taken off). Counts are repeatable,
+# unlike the clock.
 #   benchmarks/instructions.sh [BUILD_DIR [STOCKS...]]   (default build, 50 201)
-# Prints one line per set size, the growth from the first to the last, and
-# a last line a script can read. Needs valgrind (apt-get install valgrind).
+# Prints one line per set size, the growth from the first to the last with
+# painting and without it, and a last line a script can read. Needs valgrind (apt-get install valgrind).
 set -eu
 build=${1:-build}
 [ $# -gt 0 ] && shift
@@ -20,6 +21,7 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 summary="SUMMARY instructions"
 first=""
+firstPainted=""
 for n in $sizes; do
     out="$work/callgrind.$n"
     valgrind --tool=callgrind --separate-threads=yes --collect-atstart=no \
@@ -38,12 +40,16 @@ for n in $sizes; do
     painting=${painting:-0}
     total=$(( counted - painting ))
     per=$(( total / requests ))
+    painted=$(( counted / requests ))
     echo "$n stocks: $requests requests, $counted instructions on the main thread, $painting of them painting;" \
-         "$per per request without painting"
-    summary="$summary s${n}_per_request=$per s${n}_requests=$requests"
-    [ -z "$first" ] && first=$per
+         "$painted per request with painting, $per without"
+    summary="$summary s${n}_per_request=$per s${n}_per_request_painted=$painted s${n}_requests=$requests"
+    [ -z "$first" ] && { first=$per; firstPainted=$painted; }
     last=$per
+    lastPainted=$painted
 done
 growth=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.3f", b / a }')
-echo "instructions per request, last size / first: $growth (goal: within 10 %, <= 1.100)"
-echo "$summary growth=$growth goal_growth=1.10"
+growthPainted=$(awk -v a="$firstPainted" -v b="$lastPainted" 'BEGIN { printf "%.3f", b / a }')
+echo "instructions per request, last size / first: $growthPainted with painting (goal: within 5 %, <= 1.050)," \
+     "$growth without"
+echo "$summary growth=$growth growth_painted=$growthPainted goal_growth=1.05"

@@ -45,14 +45,18 @@ for b in build-release build; do
          "$(value over_100k "$s") of $(value sheets "$s") over   goal <= 1.50"
     echo "  sheets through the view, worst growth to 5 MB: $(value worst_growth "$s") x ($(value worst_growth_sheet "$s"));" \
          "$(value over_growth "$s") over   goal <= 1.50"
+    echo "  sheets whose pages could not be grown, worst fill through the view: $(value worst_short_fill_ms "$s") ms" \
+         "($(value worst_short "$s")); $(value over_short "$s") of $(value short_sheets "$s") over   goal <= 2.00 ms a fill"
     d="$out/$b.delayed"
     for n in 50 201; do
         echo "  update run / plain client, 30 ms per request, $n stocks: $(value "s${n}_ratio_min" "$d") /" \
-             "$(value "s${n}_ratio_median" "$d") / $(value "s${n}_ratio_max" "$d")   goal <= 1.05"
+             "$(value "s${n}_ratio_median" "$d") / $(value "s${n}_ratio_max" "$d")   goal <= 1.02"
     done
     i="$out/$b.instructions"
-    echo "  instructions per request, 50 stocks $(value s50_per_request "$i"), 201 stocks $(value s201_per_request "$i"):" \
-         "$(value growth "$i") x   goal <= 1.10"
+    echo "  instructions per request without painting, 50 stocks $(value s50_per_request "$i"), 201 stocks" \
+         "$(value s201_per_request "$i"): $(value growth "$i") x"
+    echo "  instructions per request with painting, 50 stocks $(value s50_per_request_painted "$i"), 201 stocks" \
+         "$(value s201_per_request_painted "$i"): $(value growth_painted "$i") x   goal <= 1.05"
     for p in startup startup-xvfb; do
         f="$out/$b.$p"
         echo "  $p to the painted main window, 20 / 201 stocks: $(value s20_ratio "$f") / $(value s201_ratio "$f") x the floor" \
@@ -61,5 +65,5 @@ for b in build-release build; do
     done
     m="$out/$b.memory"
     echo "  resident memory after a 201-stock Update and ten zoom windows: $(value zoomed_mb_min "$m") / $(value zoomed_mb_median "$m") MB" \
-         "(min / median)   goal <= 64"
+         "(min / median)   goal <= 48"
 done

@@ -3,12 +3,14 @@
 // (ACME): once into a grid model alone (no widget), and once through the
 // real main window (the fill, the fit of the grid's rows and columns to
 // their texts, and the paint that shows it). The pages are those an update
-// run over the fixture site caches; each is grown by repeating a row of its
-// longest table. Prints, per sheet, min / median / max per 100 KB of page at
-// each size, how much the view's cost per 100 KB grows from 100 KB to 5 MB
-// (1.00: linear) and the grid's rows at each size (a sheet whose rows stay
-// the same does not read the rows its page was grown by: its figure is the
-// page's scan), then a last line a script can read.
+// run over the fixture site caches; each is grown by repeating a data row
+// (one with text in its cells) of its longest table. Every figure is per
+// 100 KB of what the sheet really read (the bytes its fill read from its
+// cache files, counted by the system), and the grid's rows at each size
+// are printed (a sheet whose rows stay the same does not read the rows its
+// page was grown by: its figure is the page's scan). Pages that cannot be
+// grown (no table of two rows) leave their sheets short: those are listed
+// apart, in ms a fill.
 // Fails (status 1) when any sheet shows a no-data message: such a figure
 // times no page read at all.
 //
@@ -51,6 +53,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cctype>
 
 #include <cstdio>
 #include <functional>
@@ -87,12 +90,40 @@ QByteArray grown(const QByteArray &page, qsizetype bytes)
     }
     if (bestRows < 2)
         return QByteArray();
-    qsizetype row = lower.indexOf("<tr", bestStart);
-    for (qsizetype i = 0; i < bestRows / 2; ++i)
-        row = lower.indexOf("<tr", row + 3);
-    qsizetype end = lower.indexOf("<tr", row + 3);
-    if (end < 0 || end > bestEnd)
-        end = bestEnd;
+    // The table's rows, start to start; a data row is one whose cells show
+    // a letter or a digit (not a rule or blanks): from the middle on, else
+    // the last such before it.
+    std::vector<std::pair<qsizetype, qsizetype>> rows;
+    for (qsizetype r = lower.indexOf("<tr", bestStart); r >= 0 && r < bestEnd; r = lower.indexOf("<tr", r + 3)) {
+        qsizetype next = lower.indexOf("<tr", r + 3);
+        if (next < 0 || next > bestEnd)
+            next = bestEnd;
+        rows.push_back({r, next});
+    }
+    const auto showsText = [&](std::pair<qsizetype, qsizetype> span) {
+        bool inTag = false;
+        for (qsizetype i = span.first; i < span.second; ++i) {
+            const char c = lower[i];
+            if (c == '<')
+                inTag = true;
+            else if (c == '>')
+                inTag = false;
+            else if (!inTag && std::isalnum(static_cast<unsigned char>(c)))
+                return true;
+        }
+        return false;
+    };
+    const size_t middle = rows.size() / 2;
+    size_t pick = rows.size();
+    for (size_t i = middle; i < rows.size() && pick == rows.size(); ++i)
+        if (showsText(rows[i]))
+            pick = i;
+    for (size_t i = middle; i-- > 0 && pick == rows.size();)
+        if (showsText(rows[i]))
+            pick = i;
+    if (pick == rows.size())
+        pick = middle;
+    qsizetype row = rows[pick].first, end = rows[pick].second;
     if (bestNested) {
         row = lower.lastIndexOf("<table");
         end = lower.indexOf("</table>", row);
@@ -151,14 +182,34 @@ std::vector<Sheet> sheets()
 // One sheet's figures at one page size.
 struct Figure
 {
-    double min = 0, median = 0, max = 0; // ms per 100 KB of page
+    double min = 0, median = 0, max = 0; // ms a fill
     int rows = 0;                        // the grid's rows after the fill
 };
 
 struct Result
 {
     Figure grid[2], view[2]; // at 100 KB, at 5 MB
+    qint64 bytes[2] = {0, 0}; // what one fill read at each size
+    // Its page could not be grown: a fill reads a few KB at either size.
+    bool isShort() const { return bytes[0] < 50 * 1024; }
+    double per100k(const Figure &f, int at, double Figure::*which) const
+    {
+        return f.*which * (100.0 * 1024) / double(qMax<qint64>(1, bytes[at]));
+    }
 };
+
+// What this process has read through the system so far ("rchar" of
+// /proc/self/io): the bytes of a fill's cache files, whatever their size.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 // A sheet shows its no-data message (or an empty one-cell message) as the
 // grid's only row: a figure taken on it would time no reading at all.
@@ -258,7 +309,7 @@ int main(int argc, char **argv)
                     qint64(size / 1024));
         std::fflush(stdout);
         const int runs = at == 0 ? runsSmall : runsLarge;
-        const auto per100k = [size](const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6 * (100.0 * 1024) / double(size); };
+        const auto msOf = [](const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; };
         const auto check = [&](const char *name, const char *where, const FlexGrid &grid) {
             if (showsNoData(grid))
                 noData << QStringLiteral("%1 (%2 at %3 KB): \"%4\"")
@@ -266,17 +317,21 @@ int main(int argc, char **argv)
                               .arg(size / 1024)
                               .arg(grid.TextMatrix(0, 0).simplified());
         };
-        // The grid alone: the sheets' fill into a model, no widget.
+        // The grid alone: the sheets' fill into a model, no widget. The
+        // first fill also counts the bytes a fill reads.
         {
             RecordingMainWindow model;
             model.grid.setWidth(w->FGModel->Width());
             for (size_t s = 0; s < all.size(); ++s) {
                 std::vector<double> ms;
                 for (int r = 0; r < runs; ++r) {
+                    const qint64 before = r == 0 ? bytesReadSoFar() : 0;
                     QElapsedTimer t;
                     t.start();
                     all[s].fill();
-                    ms.push_back(per100k(t));
+                    ms.push_back(msOf(t));
+                    if (r == 0)
+                        results[s].bytes[at] = bytesReadSoFar() - before;
                 }
                 results[s].grid[at] = figureOf(ms, model.grid.Rows());
                 check(all[s].name, "grid", model.grid);
@@ -293,7 +348,7 @@ int main(int argc, char **argv)
                 t.start();
                 all[s].fill();
                 QCoreApplication::processEvents();
-                ms.push_back(per100k(t));
+                ms.push_back(msOf(t));
                 if (painted.paints == before) {
                     std::fprintf(stderr, "sheet_fill: %s was not painted\n", all[s].name);
                     return 2;
@@ -304,35 +359,64 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("\nms per 100 KB of page (min / median / max); growth: the median per 100 KB at 5 MB over that at 100 KB\n");
-    std::printf("%-24s %-23s %-23s %-23s %-23s %6s %15s\n", "", "grid at 100 KB", "view at 100 KB",
-                "grid at 5 MB", "view at 5 MB", "growth", "grid rows");
-    const auto growth = [&](size_t s) { return results[s].view[1].median / qMax(1e-6, results[s].view[0].median); };
-    size_t worst100 = 0, worst5 = 0, worstGrowth = 0;
-    int over100 = 0, overGrowth = 0;
+    std::printf("\nms per 100 KB read (min / median / max); growth: the median per 100 KB at 5 MB over that at 100 KB\n");
+    std::printf("%-24s %-23s %-23s %-23s %-23s %6s %15s %17s\n", "", "grid at 100 KB", "view at 100 KB",
+                "grid at 5 MB", "view at 5 MB", "growth", "grid rows", "KB read");
+    const auto growth = [&](size_t s) {
+        const Result &r = results[s];
+        return r.per100k(r.view[1], 1, &Figure::median) / qMax(1e-6, r.per100k(r.view[0], 0, &Figure::median));
+    };
+    const auto view100 = [&](size_t s) { return results[s].per100k(results[s].view[0], 0, &Figure::median); };
+    const auto view5 = [&](size_t s) { return results[s].per100k(results[s].view[1], 1, &Figure::median); };
+    long worst100 = -1, worst5 = -1, worstGrowth = -1, worstShort = -1;
+    int over100 = 0, overGrowth = 0, shortSheets = 0, overShort = 0;
     for (size_t s = 0; s < all.size(); ++s) {
         const Result &r = results[s];
+        if (r.isShort())
+            continue;
         std::printf("%-24s", all[s].name);
-        for (const Figure *f : {&r.grid[0], &r.view[0], &r.grid[1], &r.view[1]})
-            std::printf(" %6.3f / %6.3f / %6.3f", f->min, f->median, f->max);
+        for (int at : {0, 1})
+            for (const Figure *f : {&r.grid[at], &r.view[at]})
+                std::printf(" %6.3f / %6.3f / %6.3f", r.per100k(*f, at, &Figure::min), r.per100k(*f, at, &Figure::median),
+                            r.per100k(*f, at, &Figure::max));
         // A sheet whose rows do not grow with its page does not read the rows the page was grown by.
-        std::printf(" %6.2f %7d / %-7d%s\n", growth(s), r.grid[0].rows, r.grid[1].rows,
-                    r.grid[1].rows > r.grid[0].rows ? "" : "  (not grown)");
-        worst100 = r.view[0].median > results[worst100].view[0].median ? s : worst100;
-        worst5 = r.view[1].median > results[worst5].view[1].median ? s : worst5;
-        worstGrowth = growth(s) > growth(worstGrowth) ? s : worstGrowth;
-        over100 += r.view[0].median > 1.5;
+        std::printf(" %6.2f %7d / %-7d %7lld / %-7lld%s\n", growth(s), r.grid[0].rows, r.grid[1].rows,
+                    r.bytes[0] / 1024, r.bytes[1] / 1024, r.grid[1].rows > r.grid[0].rows ? "" : "  (rows not grown)");
+        worst100 = worst100 < 0 || view100(s) > view100(size_t(worst100)) ? long(s) : worst100;
+        worst5 = worst5 < 0 || view5(s) > view5(size_t(worst5)) ? long(s) : worst5;
+        worstGrowth = worstGrowth < 0 || growth(s) > growth(size_t(worstGrowth)) ? long(s) : worstGrowth;
+        over100 += view100(s) > 1.5;
         overGrowth += growth(s) > 1.5;
     }
-    std::printf("goal: every sheet through the view <= 1.50 ms per 100 KB at 100 KB, and at 5 MB <= 1.5 x its figure at 100 KB\n"
-                "  over 1.50 ms at 100 KB: %d of %zu sheets; growing more than 1.5 x: %d\n",
-                over100, all.size(), overGrowth);
-    std::printf("SUMMARY sheet_fill platform=%s sheets=%zu worst_view_100k_ms=%.3f worst_100k=\"%s\" worst_view_5m_ms=%.3f "
+    std::printf("\nsheets whose pages could not be grown, ms a fill at the first size (min / median / max)\n");
+    std::printf("%-24s %-23s %-23s %15s\n", "", "grid", "view", "bytes read");
+    for (size_t s = 0; s < all.size(); ++s) {
+        const Result &r = results[s];
+        if (!r.isShort())
+            continue;
+        ++shortSheets;
+        std::printf("%-24s", all[s].name);
+        for (const Figure *f : {&r.grid[0], &r.view[0]})
+            std::printf(" %6.3f / %6.3f / %6.3f", f->min, f->median, f->max);
+        std::printf(" %15lld\n", r.bytes[0]);
+        worstShort = worstShort < 0 || r.view[0].median > results[size_t(worstShort)].view[0].median ? long(s) : worstShort;
+        overShort += r.view[0].median > 2.0;
+    }
+    const int grownSheets = int(all.size()) - shortSheets;
+    const auto nameOf = [&](long s) { return s < 0 ? "" : all[size_t(s)].name; };
+    std::printf("goal: every sheet through the view <= 1.50 ms per 100 KB read at 100 KB, and at 5 MB <= 1.5 x its figure at 100 KB;\n"
+                "      a sheet whose page could not be grown <= 2.00 ms a fill\n"
+                "  over 1.50 ms at 100 KB: %d of %d sheets; growing more than 1.5 x: %d; short sheets over 2 ms a fill: %d of %d\n",
+                over100, grownSheets, overGrowth, overShort, shortSheets);
+    std::printf("SUMMARY sheet_fill platform=%s sheets=%d worst_view_100k_ms=%.3f worst_100k=\"%s\" worst_view_5m_ms=%.3f "
                 "worst_5m=\"%s\" worst_growth=%.2f worst_growth_sheet=\"%s\" over_100k=%d over_growth=%d goal_ms=1.50 "
-                "goal_growth=1.50 no_data=%lld\n",
-                qPrintable(bench::platformName()), all.size(), results[worst100].view[0].median, all[worst100].name,
-                results[worst5].view[1].median, all[worst5].name, growth(worstGrowth), all[worstGrowth].name, over100,
-                overGrowth, qint64(noData.size()));
+                "goal_growth=1.50 short_sheets=%d worst_short_fill_ms=%.3f worst_short=\"%s\" over_short=%d "
+                "goal_short_ms=2.00 no_data=%lld\n",
+                qPrintable(bench::platformName()), grownSheets, worst100 < 0 ? 0.0 : view100(size_t(worst100)),
+                nameOf(worst100), worst5 < 0 ? 0.0 : view5(size_t(worst5)), nameOf(worst5),
+                worstGrowth < 0 ? 0.0 : growth(size_t(worstGrowth)), nameOf(worstGrowth), over100, overGrowth, shortSheets,
+                worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].median, nameOf(worstShort), overShort,
+                qint64(noData.size()));
     std::fflush(stdout);
     if (!noData.isEmpty()) {
         std::fprintf(stderr, "sheet_fill: %lld figures were taken on a no-data message, not on a page read:\n",

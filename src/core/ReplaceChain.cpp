@@ -211,19 +211,25 @@ bool ReplaceChain::applyWithin(QString &text,
         const char16_t c = t[i];
         if (c < 256 ? !pass.first[c] : !pass.wideFirst)
             continue;
-        const qsizetype end = partEnd(read, i);
-        if (end < 0)
-            continue;
+        // The part is looked for only where a step's text stands: most
+        // letters a step begins with begin none of them.
+        qsizetype end = -2;
         for (int s : pass.steps) {
             const auto &[find, output] = m_steps[s];
             const char16_t *f = QStringView(find).utf16();
             const qsizetype length = find.size();
-            if (length > end - i || c != f[0])
+            if (length > n - i || c != f[0])
                 continue;
             qsizetype k = 1;
             while (k < length && t[i + k] == f[k])
                 ++k;
             if (k < length)
+                continue;
+            if (end == -2)
+                end = partEnd(read, i);
+            if (end < 0)
+                break;
+            if (length > end - i)
                 continue;
             if (!data)
                 data = text.data();

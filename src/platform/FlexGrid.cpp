@@ -323,6 +323,16 @@ bool FlexGrid::AddItem(const QString &item, int index)
     return true;
 }
 
+void FlexGrid::AddItemParts(QVarLengthArray<QString, 16> &parts)
+{
+    RowStore row = newRow();
+    for (qsizetype i = 0, n = qMin<qsizetype>(parts.size(), qsizetype(row.cells.size())); i < n; ++i)
+        row.cells[size_t(i)].text = std::move(parts[i]);
+    m_rows.push_back(std::move(row));
+    notifyLayout();
+    m_rows.back().changed = m_edits;
+}
+
 qint64 FlexGrid::RowData(int row) const
 {
     return row >= 0 && row < Rows() ? m_rows[size_t(row)].data : -1;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -92,6 +93,9 @@ public:
     // Appends a row (or inserts it before row index) whose cells take the
     // tab-separated texts from column 0 on; texts past the last column are dropped.
     bool AddItem(const QString &item, int index = -1);
+    // Appends a row as AddItem does for the texts joined by tabs, the texts
+    // taken as they are (none split again); texts past the last column are dropped.
+    void AddItemParts(QVarLengthArray<QString, 16> &parts);
     // Empties every cell's text and formats; sizes and layout stay.
     void Clear();
     // Texts of the selection: cells joined by a tab, rows by a carriage return.

@@ -164,6 +164,10 @@ QString replaceAll(QString text, const TextReplacements &steps);
 // From the first marker up to, not including, the next `end` after it.
 QString cutFrom(const QString &text, const QString &marker, const QString &end);
 
+// Where needle stands in text at or after from (0-based), -1 when nowhere;
+// the walk's own search, for short needles in text thick with tags.
+qsizetype findText(QStringView text, QStringView needle, qsizetype from = 0);
+
 // The "<open" .. "</close" parts of text (the opening tag included), as
 // start and length, from the start of text up to the first open not found
 // or the first open without its close (unclosed then says so). The passes

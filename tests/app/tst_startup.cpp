@@ -243,7 +243,8 @@ private slots:
     }
 
     // The bar of the splash is drawn with the next events let through, once
-    // for the steps before them, not at each step.
+    // for the steps before them, not at each step, and alone: the picture
+    // and texts behind it are not painted again.
     void splashBarIsDrawnWithTheNextEvents()
     {
         TempProfile profile;
@@ -260,14 +261,19 @@ private slots:
                 paints += e->type() == QEvent::Paint;
                 return false;
             }
-        } count;
+        } count, behind; // the bar, and the window and texts behind it
         s->pb1->installEventFilter(&count);
+        for (QWidget *w : {static_cast<QWidget *>(s), static_cast<QWidget *>(s->Image2),
+                           static_cast<QWidget *>(s->Label1), static_cast<QWidget *>(s->Label2),
+                           static_cast<QWidget *>(s->lblEmail)})
+            w->installEventFilter(&behind);
         SetSplashBar(30);
         SetSplashBar(35);
         SetSplashBar(40);
         QCOMPARE(count.paints, 0);
         QTRY_COMPARE_WITH_TIMEOUT(count.paints, 1, 5000);
         QCOMPARE(s->pb1->value(), 40);
+        QCOMPARE(behind.paints, 0); // the bar repaints itself alone
         s->pb1->removeEventFilter(&count);
     }
 

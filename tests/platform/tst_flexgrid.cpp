@@ -59,6 +59,16 @@ private slots:
         QVERIFY(!g.AddItem(QStringLiteral("x"), 9));
         QCOMPARE(rowsOf(g), (QStringList{"\t\t", "first\t\t", "a\tb\tc", "\tmid\t"}));
         QCOMPARE(g.RowHeight(3), FlexGrid::DefaultRowHeight);
+        // Texts given apart land as the same texts joined by tabs do.
+        for (const QStringList &texts : {QStringList{"p", "q", "r", "s"}, QStringList{"", "mid"}, QStringList{}}) {
+            QVarLengthArray<QString, 16> parts(texts.cbegin(), texts.cend());
+            const QStringList before = rowsOf(g);
+            g.AddItemParts(parts);
+            QVERIFY(g.AddItem(texts.join(QLatin1Char('\t'))));
+            const QStringList after = rowsOf(g);
+            QCOMPARE(after.size(), before.size() + 2);
+            QCOMPARE(after.at(after.size() - 2), after.last());
+        }
     }
 
     void clearKeepsSizesAndLayout()

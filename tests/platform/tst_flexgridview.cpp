@@ -414,6 +414,57 @@ private slots:
         QCOMPARE(oleToColor(0xC0FFFF, pal), QColor(255, 255, 192));
         QCOMPARE(oleToColor(0x404040, pal), QColor(64, 64, 64));
     }
+
+    // Each alignment places a cell's text where drawText lays it out, the
+    // raised look adds its light copy, a text wider than its cell stays
+    // inside it, and a repaint after a change shows the new text.
+    void textsSitWhereTheirAlignmentPutsThem()
+    {
+        grid.setRedraw(false);
+        for (int r = 1; r < 30; ++r)
+            grid.setRowHeight(r, 600); // 40 pixels
+        const QString wide = QStringLiteral("Wider than any eighty-pixel column");
+        for (int a = 0; a < 9; ++a) {
+            const int r = 1 + a / 3, c = 1 + a % 3;
+            grid.setTextMatrix(r, c, QStringLiteral("Ab"));
+            grid.setRow(r);
+            grid.setCol(c);
+            grid.setCellAlignment(a);
+            grid.setCellFontBold(a % 2 == 1);
+        }
+        grid.setTextMatrix(4, 3, wide); // the last column: the empty area beside it
+        grid.setRow(1);
+        grid.setCol(0);
+        grid.setRedraw(true);
+        const auto inkBox = [](const QImage &image, const QRect &area) {
+            QRect box;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        QTRY_VERIFY(!inkBox(viewportImage(*view), view->cellRect(1, 1).adjusted(0, 0, -1, -1)).isEmpty());
+        for (int round = 0; round < 2; ++round) { // laid out, then the kept layouts
+            const QImage image = viewportImage(*view);
+            for (int a = 0; a < 9; ++a) {
+                const int r = 1 + a / 3, c = 1 + a % 3;
+                const FlexGridView::CellStyle style = view->cellStyle(r, c);
+                const QRect cell = view->cellRect(r, c);
+                const QRect room = cell.adjusted(3, 1, -3, -1);
+                const QRect laid = QFontMetrics(style.font).boundingRect(room, FlexGridView::textFlags(style), style.text);
+                const QRect ink = inkBox(image, cell.adjusted(0, 0, -1, -1));
+                QVERIFY2(!ink.isEmpty() && laid.adjusted(-1, -1, 1, 1).contains(ink),
+                         qPrintable(QStringLiteral("alignment %1").arg(a)));
+            }
+            const QRect wideCell = view->cellRect(4, 3);
+            QVERIFY(!inkBox(image, wideCell.adjusted(0, 0, -1, -1)).isEmpty());
+            QCOMPARE(inkBox(image, QRect(wideCell.right() + 1, wideCell.top(), 60, wideCell.height() - 1)), QRect());
+            view->viewport()->update();
+        }
+        grid.setTextMatrix(4, 3, QString());
+        QTRY_COMPARE(inkBox(viewportImage(*view), view->cellRect(4, 3).adjusted(0, 0, -1, -1)), QRect());
+    }
 };
 
 QTEST_MAIN(TestFlexGridView)

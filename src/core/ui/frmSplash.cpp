@@ -21,6 +21,30 @@ namespace {
 FormInstance<frmSplash> g_splash;
 std::function<void(double)> g_observer;
 
+const QColor SplashGround(0x04, 0x10, 0x1c);
+
+// The progress bar paints the window's ground under itself, so a step
+// repaints the bar alone, not the window and texts behind it.
+class SplashBar : public QProgressBar
+{
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool done = QProgressBar::event(e);
+        if (e->type() == QEvent::Polish) // the style's polish leaves a bar see-through
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        return done;
+    }
+    void paintEvent(QPaintEvent *e) override
+    {
+        QPainter(this).fillRect(rect(), SplashGround);
+        QProgressBar::paintEvent(e);
+    }
+};
+
 // The picture, drawn on an image so that a worker thread may draw it.
 QImage drawSplashPicture(QImage pm)
 {
@@ -80,7 +104,7 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     Label1 = new QLabel(this);
     Label2 = new QLabel(this);
     lblEmail = new QLabel(this);
-    pb1 = new QProgressBar(this);
+    pb1 = new SplashBar(this);
     pb1->setRange(0, 100);
     pb1->setTextVisible(false);
     pb1->setFixedHeight(10);
@@ -126,7 +150,7 @@ void frmSplash::Form_Load()
 
 void frmSplash::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor(0x04, 0x10, 0x1c));
+    QPainter(this).fillRect(rect(), SplashGround);
 }
 
 bool frmSplash::eventFilter(QObject *watched, QEvent *event)

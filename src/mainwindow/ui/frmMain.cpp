@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
+#include "platform/ui/TextWidths.h"
 #include "platform/Twips.h"
 #include "platform/ui/FlexGridView.h"
 #include "portfolio/ui/StkSet.h"
@@ -444,7 +445,9 @@ void frmMain::Form_Load()
         FormResizer = new clsFormResize;
     FormResizer->setSourceForm(this);
     BaseRowHeight = short(FGModel->RowHeight(0));
-    setMinimumSize(smallestLayout());
+    // The smallest size measures every caption and symbol at its font: taken
+    // with the next events once the window is up, not while it is built.
+    QTimer::singleShot(0, this, [this] { setMinimumSize(smallestLayout()); });
 
     Splitter->setMouseIcon(LoadResCursor(103));
 
@@ -605,12 +608,14 @@ QSize frmMain::smallestLayout() const
     // A symbol row holds its caption, which ends before the gauge: the
     // widest symbol of the set, bold as the current one is drawn.
     atLeast(ry, symbolHeight, pxY(255));
+    // From the characters' widths, each measured once: a set of many
+    // symbols costs no measure of every symbol before the window shows.
     QFont bold = lblSbl[0]->font();
     bold.setBold(true);
-    const QFontMetrics symbolMetrics(bold);
+    TextWidths symbolWidths(bold);
     int widest = 0;
     for (const StockRec &stock : Sets)
-        widest = std::max(widest, symbolMetrics.horizontalAdvance(stock.Symbol));
+        widest = std::max(widest, symbolWidths.fromCharacters(stock.Symbol));
     atLeast(rx, widest + 2.0, pxX(3120 - 2520));
 
     // Each toolbar picture and the caption under it fit the step to the next.

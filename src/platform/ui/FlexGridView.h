@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FlexGrid.h"
+#include "platform/ui/LaidOutTexts.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -188,4 +189,5 @@ private:
     QHash<int, Raised> m_raisedCols, m_raisedRows;
     bool m_fitPending = false;
     bool m_fitting = false;
+    mutable LaidOutTexts m_laidOut; // the texts painted, each laid out once
 };

@@ -20,10 +20,29 @@ QHash<QString, int> &tableFor(const QFont &font)
     return table;
 }
 
+QHash<char16_t, int> &charactersFor(const QFont &font)
+{
+    static std::map<QString, QHash<char16_t, int>> tables;
+    return tables[font.key()];
+}
+
 } // namespace
 
-TextWidths::TextWidths(const QFont &font) : m_metrics(font), m_known(&tableFor(font))
+TextWidths::TextWidths(const QFont &font)
+    : m_metrics(font), m_known(&tableFor(font)), m_characters(&charactersFor(font))
 {
+}
+
+int TextWidths::fromCharacters(QStringView text)
+{
+    int width = 0;
+    for (const QChar c : text) {
+        auto it = m_characters->constFind(c.unicode());
+        if (it == m_characters->constEnd())
+            it = m_characters->insert(c.unicode(), m_metrics.horizontalAdvance(c));
+        width += *it;
+    }
+    return width;
 }
 
 int TextWidths::widest(const QString &text)

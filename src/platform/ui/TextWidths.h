@@ -13,9 +13,15 @@ class TextWidths
 public:
     explicit TextWidths(const QFont &font);
     int widest(const QString &text);
+    // A one-line text's width as the sum of its characters' widths, each
+    // character measured once at this kind of font: for many short texts
+    // (a set's symbols) where the pair kerning of the whole text is not
+    // worth a measure of each.
+    int fromCharacters(QStringView text);
     const QFontMetrics &metrics() const { return m_metrics; }
 
 private:
     QFontMetrics m_metrics;
     QHash<QString, int> *m_known;
+    QHash<char16_t, int> *m_characters;
 };

@@ -94,25 +94,26 @@ void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
 {
     QString root;
     forEachClosedRow(table, [&](QStringView rowText) {
-        QString line;
-        line.reserve(rowText.size());
+        QVarLengthArray<QString, 16> parts;
         QString address;
         forEachCell(rowText, [&](QStringView cell) {
-            // The cell's text written straight after the row's texts so far,
+            // The cell's text written straight into its place in the row,
             // its "&nbsp;"s taken out once it is trimmed.
-            const qsizetype at = line.size();
-            appendCellText(line, cell);
-            if (std::find(line.cbegin() + at, line.cend(), u'&') != line.cend())
-                for (qsizetype i = line.indexOf(Space, at); i >= 0; i = line.indexOf(Space, i))
-                    line.remove(i, Space.size());
+            QString text = cellTextOf(cell);
+            if (text.contains(u'&'))
+                for (qsizetype i = text.indexOf(Space); i >= 0; i = text.indexOf(Space, i))
+                    text.remove(i, Space.size());
             if (address.isEmpty() && holdsLink(cell)) {
                 QString linked = cell.toString();
                 address = absolute(HtmlText(linked, false, true, true).trimmed(), root);
             }
-            if (line.size() > at)
-                line += QLatin1Char('\t');
+            if (!text.isEmpty())
+                parts.append(std::move(text));
         });
-        grid.AddItem(line);
+        // As the texts joined by tabs, each ended by one: an empty text after the last.
+        if (!parts.isEmpty())
+            parts.append(QStringLiteral(""));
+        grid.AddItemParts(parts);
         if (!address.isEmpty()) {
             SheetWalk walk{decl, grid, grid.Rows() - 1, 0};
             walk.write(AddressColumn, address);

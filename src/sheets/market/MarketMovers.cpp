@@ -116,10 +116,15 @@ void FG_WinLos(const QString &FileName)
                 grid.setCellTextStyle(3);
             }
             forEachRow(sections[i].rows, [&](QStringView rowText) {
-                QString row = rowText.toString();
-                row.remove(QStringLiteral("&nbsp;"));
+                // A row's "&nbsp;"s taken out where it holds one; the others read where they stand.
+                QString cleaned;
+                if (findText(rowText, u"&nbsp;") >= 0) {
+                    cleaned = rowText.toString();
+                    cleaned.remove(QStringLiteral("&nbsp;"));
+                    rowText = cleaned;
+                }
                 walk.col = 0;
-                forEachCell(row, [&](QStringView cell) {
+                forEachCell(rowText, [&](QStringView cell) {
                     walk.write(walk.col, cellTextOf(cell));
                     ++walk.col;
                 });

@@ -252,9 +252,11 @@ void FG_BrokerReports()
         grid.setRowHeight(0, times(1));
         grid.setRowHeight(1, times(1));
         SheetWalk walk{decl, grid, 0, 0};
-        forEachCell(table, [&](const QString &cell) {
-            DoEvents();
-            const QString text = cellText(cell);
+        // A page of many reports: the fill lets the window respond while it runs.
+        PacedYield yield;
+        forEachCell(table, [&](QStringView cell) {
+            yield();
+            const QString text = cellTextOf(cell);
             if (text.isEmpty())
                 return;
             walk.write(walk.col, text);

@@ -8,6 +8,8 @@
 #include "support/GridDump.h"
 #include "support/SheetBench.h"
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -146,6 +148,33 @@ private slots:
         QCOMPARE(g.Rows(), 1);
         QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("No splits were found for the symbol you requested, ACME"));
         QCOMPARE(CurType, QStringLiteral("Split"));
+    }
+
+    // A page of many reports shows every one, and the fill lets events run
+    // at its start and then paced by time, not once for every cell.
+    void longReportPage()
+    {
+        QByteArray page = analystPage("reports");
+        const QByteArray row = "<tr><TD>11/15/99</TD><TD>Prudential</TD><TD>Industrial outlook 2000</TD></tr>\n";
+        const int at = page.indexOf(row);
+        QVERIFY(at > 0);
+        page.insert(at, row.repeated(1500));
+        writeCachePage(QStringLiteral("ACME_brp.Sh"), page);
+        int passes = 0;
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        QVERIFY(dispatcher);
+        const auto counting = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [&] { ++passes; });
+        QElapsedTimer clock;
+        clock.start();
+        FG_BrokerReports();
+        const qint64 spent = clock.elapsed();
+        disconnect(counting);
+        FlexGrid &g = bench->grid;
+        QCOMPARE(g.Rows(), 1505);
+        QCOMPARE(g.TextMatrix(1502, 2), QStringLiteral("Industrial outlook 2000"));
+        QVERIFY(passes >= 1);
+        // At most one pass every 10 ms after the first, and the whole fill's own passes besides.
+        QVERIFY2(passes <= 4 + spent / 10, qPrintable(QStringLiteral("%1 passes in %2 ms").arg(passes).arg(spent)));
     }
 
     // The tooltip keeps the sentences' periods; it follows the file.
