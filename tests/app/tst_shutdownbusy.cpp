@@ -53,14 +53,21 @@ QString pressNowFile()
     return DataDir + QStringLiteral("/press-alt-x");
 }
 
+// The names the program's settings and folders are found by; the program
+// ends only when it is told to.
+void nameTheProgram()
+{
+    QApplication::setOrganizationName(QStringLiteral("Pellor"));
+    QApplication::setApplicationName(QStringLiteral("Brindlewick"));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
 // The program as main() runs it; the Update starts with a click on its
 // toolbar button, and Alt+X comes while BOLT's quote is awaited.
 int runAsProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Pellor"));
-    QApplication::setApplicationName(QStringLiteral("Brindlewick"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    nameTheProgram();
     ScriptedDialogs dialogs; // any box takes its default answer
     installZoomWindows();
     if (!Main())
@@ -145,9 +152,7 @@ QWidget *openWindow(frmMain *w, const QString &window)
 int quitAsProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Pellor"));
-    QApplication::setApplicationName(QStringLiteral("Brindlewick"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    nameTheProgram();
     const QString window = QString::fromLocal8Bit(argv[2]);
     const QString way = QString::fromLocal8Bit(argv[3]);
     WidgetDialogs dialogs;
@@ -225,9 +230,7 @@ QString limitKeptFile()
 int logOutAsProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Pellor"));
-    QApplication::setApplicationName(QStringLiteral("Brindlewick"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    nameTheProgram();
     ScriptedDialogs dialogs;
     installZoomWindows();
     if (!Main())
@@ -265,9 +268,7 @@ QString quitKeptFile()
 int busyQuitAsProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Pellor"));
-    QApplication::setApplicationName(QStringLiteral("Brindlewick"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    nameTheProgram();
     ScriptedDialogs dialogs;
     installZoomWindows();
     if (!Main())
