@@ -325,9 +325,21 @@ bool FlexGrid::AddItem(const QString &item, int index)
 
 void FlexGrid::AddItemParts(QVarLengthArray<QString, 16> &parts)
 {
+    // A text's own tab splits it as well: the texts go through AddItem.
+    if (std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) { return part.contains(QLatin1Char('\t')); })) {
+        QString line;
+        for (const QString &part : std::as_const(parts))
+            line += part + QLatin1Char('\t');
+        AddItem(line);
+        return;
+    }
     RowStore row = newRow();
-    for (qsizetype i = 0, n = qMin<qsizetype>(parts.size(), qsizetype(row.cells.size())); i < n; ++i)
-        row.cells[size_t(i)].text = std::move(parts[i]);
+    const qsizetype cells = qsizetype(row.cells.size());
+    for (qsizetype i = 0, n = qMin(parts.size(), cells); i < n; ++i)
+        row.cells[size_t(i)].text = parts[i].isNull() ? QStringLiteral("") : std::move(parts[i]);
+    // The empty text after the last tab.
+    if (!parts.isEmpty() && parts.size() < cells)
+        row.cells[size_t(parts.size())].text = QStringLiteral("");
     m_rows.push_back(std::move(row));
     notifyLayout();
     m_rows.back().changed = m_edits;

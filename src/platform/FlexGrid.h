@@ -93,8 +93,8 @@ public:
     // Appends a row (or inserts it before row index) whose cells take the
     // tab-separated texts from column 0 on; texts past the last column are dropped.
     bool AddItem(const QString &item, int index = -1);
-    // Appends a row as AddItem does for the texts joined by tabs, the texts
-    // taken as they are (none split again); texts past the last column are dropped.
+    // Appends the row AddItem makes of the texts each ended by a tab, without
+    // joining and splitting them again; texts past the last column are dropped.
     void AddItemParts(QVarLengthArray<QString, 16> &parts);
     // Empties every cell's text and formats; sizes and layout stay.
     void Clear();

@@ -128,25 +128,9 @@ void walkWholeRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
     forEachRow(table, [&](QStringView rowText) {
         if (seen++ < decl.skipRows)
             return;
-        // Each cell's text straight into its place in the row, as AddItem
-        // would place the texts each ended by a tab.
+        // Each cell's text straight into its place in the row.
         QVarLengthArray<QString, 16> parts;
-        bool tabs = false;
-        forEachCell(rowText, [&](QStringView cell) {
-            parts.append(cellTextOf(cell));
-            if (parts.last().isNull())
-                parts.last() = QStringLiteral("");
-            tabs = tabs || parts.last().contains(QLatin1Char('\t'));
-        });
-        if (tabs) { // a text's own tab splits it as well
-            QString line;
-            for (const QString &part : parts)
-                line += part + QLatin1Char('\t');
-            grid.AddItem(line);
-            return;
-        }
-        if (!parts.isEmpty())
-            parts.append(QStringLiteral(""));
+        forEachCell(rowText, [&](QStringView cell) { parts.append(cellTextOf(cell)); });
         grid.AddItemParts(parts);
     });
     SheetWalk walk{decl, grid, 0, 0};

@@ -60,11 +60,16 @@ private slots:
         QCOMPARE(rowsOf(g), (QStringList{"\t\t", "first\t\t", "a\tb\tc", "\tmid\t"}));
         QCOMPARE(g.RowHeight(3), FlexGrid::DefaultRowHeight);
         // Texts given apart land as the same texts joined by tabs do.
-        for (const QStringList &texts : {QStringList{"p", "q", "r", "s"}, QStringList{"", "mid"}, QStringList{}}) {
+        // A text holding a tab of its own is split as AddItem splits it.
+        for (const QStringList &texts :
+             {QStringList{"p", "q", "r", "s"}, QStringList{"", "mid"}, QStringList{}, QStringList{"a\tb", "c"}}) {
             QVarLengthArray<QString, 16> parts(texts.cbegin(), texts.cend());
             const QStringList before = rowsOf(g);
             g.AddItemParts(parts);
-            QVERIFY(g.AddItem(texts.join(QLatin1Char('\t'))));
+            QString line;
+            for (const QString &text : texts)
+                line += text + QLatin1Char('\t');
+            QVERIFY(g.AddItem(line));
             const QStringList after = rowsOf(g);
             QCOMPARE(after.size(), before.size() + 2);
             QCOMPARE(after.at(after.size() - 2), after.last());

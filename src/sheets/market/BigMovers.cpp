@@ -110,9 +110,6 @@ void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
             if (!text.isEmpty())
                 parts.append(std::move(text));
         });
-        // As the texts joined by tabs, each ended by one: an empty text after the last.
-        if (!parts.isEmpty())
-            parts.append(QStringLiteral(""));
         grid.AddItemParts(parts);
         if (!address.isEmpty()) {
             SheetWalk walk{decl, grid, grid.Rows() - 1, 0};
