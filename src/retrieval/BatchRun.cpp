@@ -22,10 +22,10 @@
 short TaskTotal = 0;
 
 namespace {
-// The run under way (0: none). Stop ends it at once: the records are the
-// user's again, while its remaining boxes are passed without work.
-int g_activeRun = 0;
-int g_lastRun = 0;
+// A run is under way and not stopped. Stop ends it at once: the records
+// are the user's again, while its remaining boxes are passed without work
+// (the run is still on the stack: no other starts meanwhile).
+bool g_runActive = false;
 int g_runsOnStack = 0;
 // What the status panel says of a run the user stopped.
 QString g_stoppedNote;
@@ -211,15 +211,12 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
         return;
     ++g_runsOnStack;
     const auto left = qScopeGuard([] { --g_runsOnStack; });
-    const int run = ++g_lastRun;
-    g_activeRun = run;
+    g_runActive = true;
     g_stoppedNote.clear();
     setUpdateRunning(true);
-    const auto ended = qScopeGuard([run] {
-        if (g_activeRun == run) {
-            g_activeRun = 0;
+    const auto ended = qScopeGuard([] {
+        if (std::exchange(g_runActive, false))
             setUpdateRunning(false);
-        }
     });
     if (!services.checkConnection || !services.checkConnection()) {
         closingSteps(view);
@@ -279,17 +276,15 @@ void StopUpdate(BatchView &view)
 {
     // The user's Stop (not the run's own end) says what did not come: the
     // page under way and every one after it.
-    const bool stoppedByUser = g_activeRun != 0 && !StopFlag;
+    const bool stoppedByUser = g_runActive && !StopFlag;
     if (stoppedByUser)
         g_stoppedNote = TaskTotal == 0 ? QStringLiteral("Update stopped") // before its pages were counted
                                        : QStringLiteral("Update stopped: %1 of %2 pages not fetched")
                                              .arg(TasksLeft)
                                              .arg(TaskTotal);
     StopFlag = true;
-    if (g_activeRun != 0) {
-        g_activeRun = 0;
+    if (std::exchange(g_runActive, false))
         setUpdateRunning(false);
-    }
     if (g_feedbackMail)
         g_feedbackMail->abort();
     cancelTransfer(1, QStringLiteral("Please Wait.."));

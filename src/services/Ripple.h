@@ -4,10 +4,10 @@
 #include <QString>
 #include <QVector>
 
-class QTimer;
-
 #include <functional>
 #include <memory>
+
+class QTimer;
 
 // The "Relax" effects on an 8-bit palette picture: a water ripple whose
 // circular waves run out from the centre and shift each pixel sideways by

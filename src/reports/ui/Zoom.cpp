@@ -13,6 +13,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
 #include "platform/ui/WindowDisposal.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/Sleep.h"
 
 #include <QApplication>
@@ -75,10 +76,7 @@ private:
 
 } // namespace
 
-// A window of the dialog kind with the buttons of a plain one: only so is
-// the window system told its owner, and it stays above the main window.
-Zoom::Zoom(QWidget *owner)
-    : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+Zoom::Zoom(QWidget *owner) : QWidget(owner, OwnedWindowFlags)
 {
     setObjectName(QStringLiteral("Zoom"));
     setWindowTitle(QStringLiteral("Zoom"));

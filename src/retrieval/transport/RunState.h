@@ -1,5 +1,7 @@
 #pragma once
 
+// MaxReplyBytes: the largest reply a fetch takes, far above any real page;
+// a larger one is not stored and counts as not fetched.
 #include "platform/LineReader.h"
 
 #include <QList>
@@ -61,8 +63,5 @@ struct FailedSave
 extern QList<FailedSave> FailedSaves;
 // Notes the outcome of a save of the run (why is read only when it failed).
 void noteSave(const QString &what, bool saved, const QString &why = QString());
-
-// The largest reply a fetch takes (MaxReplyBytes): far above any real
-// page. A larger one is not stored and counts as not fetched.
 
 void resetRunState();

@@ -15,6 +15,7 @@
 #include "platform/ui/CloseBox.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/WindowKeys.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/WindowDisposal.h"
 
 #include <QApplication>
@@ -55,10 +56,7 @@ void colour(QLabel *label, const char *name)
 
 } // namespace
 
-// A window of the dialog kind with the buttons of a plain one: only so is
-// the window system told its owner, and it stays above the main window.
-News::News(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+News::News(QWidget *parent) : QWidget(parent, OwnedWindowFlags)
 {
     setObjectName(QStringLiteral("News"));
     setWindowTitle(QStringLiteral("Brindlewick Zedero Reader"));
