@@ -14,6 +14,8 @@
 #include "platform/Latin1File.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "platform/UrlOpener.h"
+#include "core/StockSet.h"
+#include "portfolio/ui/Properties.h"
 #include "portfolio/ui/StkSet.h"
 #include "reports/ui/SummaryOpt.h"
 #include "retrieval/ui/Options.h"
@@ -191,6 +193,8 @@ private slots:
         row("start, lock file, Enter", "start lock", "Lock file", Qt::Key_Return);
         row("set editor, update running, Escape", "set editor", "Update running", Qt::Key_Escape);
         row("set editor, update running, Enter", "set editor", "Update running", Qt::Key_Return);
+        row("card, stock gone, Escape", "card", "no longer where it was shown", Qt::Key_Escape);
+        row("card, stock gone, Enter", "card", "no longer where it was shown", Qt::Key_Return);
         row("options, help not written, Escape", "options help", "Help", Qt::Key_Escape);
         row("options, help not written, Enter", "options help", "Help", Qt::Key_Return);
         row("error, not logged, Escape", "error", "could not be written into the log file: Is a directory", Qt::Key_Escape);
@@ -289,6 +293,30 @@ private slots:
             QCOMPARE(setEditor(), w);
             QCOMPARE(w->lstStk->count(), 1);
             QCOMPARE(readSetFile(0)[1].Symbol, QStringLiteral("ACME"));
+        } else if (window == QLatin1String("card")) {
+            // The card's stock leaves its record while the card is open:
+            // Enter on the card says so, and the box's key leaves the card
+            // open with what was typed, and the set as it was.
+            seedSet([](SetRecords &r) {
+                r[0].Symbol = QStringLiteral("IBM");
+                r[1].Symbol = QStringLiteral("ACME");
+            });
+            QVERIFY(SaveStocks());
+            Properties *w = ShowProperties(nullptr, stockSet().refOf(0));
+            shown = w;
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QVERIFY(stockSet().remove(stockSet().refOf(0)).done());
+            w->txtTarget[1]->setFocus();
+            w->txtTarget[1]->selectAll();
+            QTest::keyClicks(w->txtTarget[1], QStringLiteral("45"));
+            BoxKeys keys(presses);
+            QTest::keyClick(w->txtTarget[1], Qt::Key_Return);
+            QTRY_COMPARE(keys.pending(), 0);
+            QVERIFY(keys.unmatched.isEmpty());
+            QVERIFY(shown && w->isVisible());
+            QCOMPARE(w->txtTarget[1]->text(), QStringLiteral("45"));
+            QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("ACME"));
+            QCOMPARE(readSetFile(0)[0].HighTarget, 0.0f);
         } else if (window == QLatin1String("summary")) {
             ShowSummaryOpt(nullptr, QPoint(100, 400));
             SummaryOpt *w = summaryOptions();
