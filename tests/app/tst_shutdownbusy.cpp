@@ -40,6 +40,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 const char *const ProgramArg = "--as-program";
@@ -60,6 +62,28 @@ void nameTheProgram()
     QApplication::setOrganizationName(QStringLiteral("Pellor"));
     QApplication::setApplicationName(QStringLiteral("Brindlewick"));
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// The program as main() runs it, every box taking its default answer;
+// every 50 ms once the main window shows, act takes the user's next step
+// (user: the timer that paces them).
+int runWithUser(int argc, char **argv, const std::function<void(frmMain *, QTimer &)> &act)
+{
+    QApplication app(argc, argv);
+    nameTheProgram();
+    ScriptedDialogs dialogs;
+    installZoomWindows();
+    if (!Main())
+        return 3;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &app, [&] {
+        frmMain *w = frmMain::instance();
+        if (w && w->isVisible())
+            act(w, user);
+    });
+    user.start(50);
+    setOutermostLoopLevel(1);
+    return app.exec();
 }
 
 // The program as main() runs it; the Update starts with a click on its
@@ -229,17 +253,7 @@ QString limitKeptFile()
 // while the disk is full, then frees the disk. The test logs out.
 int logOutAsProgram(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    nameTheProgram();
-    ScriptedDialogs dialogs;
-    installZoomWindows();
-    if (!Main())
-        return 3;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, &app, [&] {
-        frmMain *w = frmMain::instance();
-        if (!w || !w->isVisible())
-            return;
+    return runWithUser(argc, argv, [](frmMain *, QTimer &user) {
         user.stop();
         bool saved = true;
         {
@@ -250,9 +264,6 @@ int logOutAsProgram(int argc, char **argv)
         if (!saved && kept.open(QIODevice::WriteOnly))
             kept.close();
     });
-    user.start(50);
-    setOutermostLoopLevel(1);
-    return app.exec();
 }
 
 // The file the program writes when a Shut Down was given up and the
@@ -267,18 +278,8 @@ QString quitKeptFile()
 // once more when the tip has come.
 int busyQuitAsProgram(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    nameTheProgram();
-    ScriptedDialogs dialogs;
-    installZoomWindows();
-    if (!Main())
-        return 3;
     int step = 0;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, &app, [&] {
-        frmMain *w = frmMain::instance();
-        if (!w || !w->isVisible())
-            return;
+    return runWithUser(argc, argv, [&step](frmMain *w, QTimer &) {
         frmAdviser *adviser = adviserWindow();
         if (step == 0) {
             ++step;
@@ -298,9 +299,6 @@ int busyQuitAsProgram(int argc, char **argv)
             w->close(); // the tip has come: now the program ends
         }
     });
-    user.start(50);
-    setOutermostLoopLevel(1);
-    return app.exec();
 }
 
 // A profile of a program that has started before, that quits with or
