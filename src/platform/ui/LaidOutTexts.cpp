@@ -17,14 +17,15 @@ const QStaticText &LaidOutTexts::laidOut(const QString &text, const QFont &font)
         m_texts.clear();
         m_kept = 0;
     }
-    QHash<QString, QStaticText> &texts = m_texts[font];
-    auto it = texts.constFind(text);
+    QHash<TextKey, QStaticText> &texts = m_texts[font];
+    const TextKey key{text};
+    auto it = texts.constFind(key);
     if (it == texts.constEnd()) {
         QStaticText laid(text);
         laid.setTextFormat(Qt::PlainText);
         laid.setPerformanceHint(QStaticText::AggressiveCaching);
         laid.prepare(QTransform(), font);
-        it = texts.insert(text, laid);
+        it = texts.insert(key, laid);
         ++m_kept;
     }
     return *it;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/TextKey.h"
+
 #include <QFont>
 #include <QHash>
 #include <QRect>
@@ -23,6 +25,6 @@ public:
 private:
     const QStaticText &laidOut(const QString &text, const QFont &font);
 
-    QHash<QFont, QHash<QString, QStaticText>> m_texts;
+    QHash<QFont, QHash<TextKey, QStaticText>> m_texts;
     qsizetype m_kept = 0;
 };

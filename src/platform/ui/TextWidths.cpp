@@ -10,11 +10,11 @@ namespace {
 // starts again, so that a long session does not keep every text it showed.
 constexpr qsizetype MostKept = 200000;
 
-QHash<QString, int> &tableFor(const QFont &font)
+QHash<TextKey, int> &tableFor(const QFont &font)
 {
     // A map, whose tables stay where they are while others are added.
-    static std::map<QString, QHash<QString, int>> tables;
-    QHash<QString, int> &table = tables[font.key()];
+    static std::map<QString, QHash<TextKey, int>> tables;
+    QHash<TextKey, int> &table = tables[font.key()];
     if (table.size() > MostKept)
         table.clear();
     return table;
@@ -47,8 +47,9 @@ int TextWidths::fromCharacters(QStringView text)
 
 int TextWidths::widest(const QString &text)
 {
-    auto it = m_known->constFind(text);
+    const TextKey key{text};
+    auto it = m_known->constFind(key);
     if (it == m_known->constEnd())
-        it = m_known->insert(text, widestTextLine(m_metrics, cellDisplayText(text)));
+        it = m_known->insert(key, widestTextLine(m_metrics, cellDisplayText(text)));
     return *it;
 }

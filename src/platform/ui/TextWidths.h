@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/TextKey.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -22,6 +24,6 @@ public:
 
 private:
     QFontMetrics m_metrics;
-    QHash<QString, int> *m_known;
+    QHash<TextKey, int> *m_known;
     QHash<char16_t, int> *m_characters;
 };
