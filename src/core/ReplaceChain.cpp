@@ -1,5 +1,7 @@
 #include "core/ReplaceChain.h"
 
+#include "core/CharScan.h"
+
 #include <algorithm>
 
 namespace {
@@ -50,9 +52,20 @@ ReplaceChain::ReplaceChain(const QList<std::pair<QString, QString>> &steps)
         pass.sameLength = pass.sameLength && m_steps[s].first.size() == m_steps[s].second.size();
         pass.shrinking = pass.shrinking && m_steps[s].first.size() >= m_steps[s].second.size();
     }
-    for (Pass &pass : m_passes)
+    for (Pass &pass : m_passes) {
         if (pass.steps.size() == 1)
             pass.matcher.emplace(m_steps[pass.steps.first()].first, Qt::CaseSensitive);
+        QList<int> order = pass.steps;
+        const auto letter = [this](int s) { return qMin<int>(m_steps[s].first.at(0).unicode(), 256); };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return letter(a) < letter(b); });
+        for (int s : order)
+            pass.byFirst.append({QStringView(m_steps[s].first).utf16(), m_steps[s].first.size(), &m_steps[s].second});
+        for (int c = 0, k = 0; c <= 257; ++c) {
+            while (k < order.size() && letter(order[k]) < c)
+                ++k;
+            pass.firstStart[size_t(c)] = quint16(c == 257 ? order.size() : k);
+        }
+    }
 }
 
 bool ReplaceChain::canJoin(const Pass &pass, int step) const
@@ -181,6 +194,45 @@ void ReplaceChain::applyInPlace(QChar *text, qsizetype length) const
         int step = 0;
         for (qsizetype at = nextHit(pass, view, 0, &step); at >= 0; at = nextHit(pass, view, at + m_steps[step].first.size(), &step))
             std::copy(m_steps[step].second.cbegin(), m_steps[step].second.cend(), text + at);
+    }
+}
+
+void ReplaceChain::applyInTags(QString &text) const
+{
+    for (const Pass &pass : m_passes) {
+        const char16_t *t = QStringView(text).utf16();
+        QChar *data = nullptr;
+        const qsizetype n = text.size();
+        for (qsizetype i = scanFor(t, 0, n, u'<'); i >= 0; i = scanFor(t, i + 1, n, u'<')) {
+            // Inside the tag: each letter a search text starts with tried
+            // where it stands, up to the tag's ">".
+            for (++i; i < n && t[i] != u'>'; ++i) {
+                const char16_t c = t[i];
+                const int letter = c < 256 ? c : 256;
+                const qsizetype from = pass.firstStart[size_t(letter)], to = pass.firstStart[size_t(letter) + 1];
+                for (qsizetype e = from; e < to; ++e) {
+                    const Pass::Entry &entry = pass.byFirst[e];
+                    const char16_t *f = entry.find;
+                    const qsizetype length = entry.length;
+                    if (length > n - i || c != f[0])
+                        continue;
+                    qsizetype k = 1;
+                    while (k < length && t[i + k] == f[k])
+                        ++k;
+                    if (k < length)
+                        continue;
+                    if (!data) {
+                        data = text.data();
+                        t = QStringView(text).utf16();
+                    }
+                    std::copy(entry.output->cbegin(), entry.output->cend(), data + i);
+                    i += length - 1;
+                    break;
+                }
+            }
+            if (i >= n)
+                break;
+        }
     }
 }
 

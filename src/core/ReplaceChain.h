@@ -40,6 +40,10 @@ public:
     // position at, -1 when none does. With inPlace the text is not copied
     // first: partEnd then reads it as changed before at, for a partEnd that
     // gives the same there (one that reads no letter a step finds or writes).
+    // For a chain that keeps lengths and neither finds nor writes "<" or
+    // ">": the chain applied inside the tags of text only (each "<" up to
+    // the ">" after it, or the text's end), in one walk over the text a pass.
+    void applyInTags(QString &text) const;
     bool applyWithin(QString &text, const std::function<qsizetype(QStringView text, qsizetype at)> &partEnd,
                      bool inPlace = false) const;
 
@@ -53,6 +57,17 @@ private:
         bool sameLength = true;           // every replacement as long as its search text
         bool shrinking = true;            // no replacement longer than its search text
         std::optional<QStringMatcher> matcher; // the search of a one-step pass
+        // The steps by their first letter (Latin-1 ones first, each letter's
+        // in chain order): those of letter c at [firstStart[c],
+        // firstStart[c + 1]), those beyond Latin-1 from firstStart[256].
+        struct Entry
+        {
+            const char16_t *find;
+            qsizetype length;
+            const QString *output;
+        };
+        QList<Entry> byFirst;
+        std::array<quint16, 258> firstStart = {};
     };
 
     // Where the pass's first step matches at or after from (the step

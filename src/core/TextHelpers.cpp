@@ -92,6 +92,28 @@ QString FormatP(const QString &s, bool FourDecimals)
     return result;
 }
 
+QString LinkTarget(QStringView s)
+{
+    // The first "<" that opens one of the four writings with a double-quoted
+    // target; the writings are made "A href" in what it gives, as they
+    // are throughout a fragment read whole.
+    static const ReplaceChain forms({{QStringLiteral("A HREF"), QStringLiteral("A href")},
+                                     {QStringLiteral("A Href"), QStringLiteral("A href")},
+                                     {QStringLiteral("a href"), QStringLiteral("A href")}});
+    for (qsizetype at = s.indexOf(u'<'); at >= 0 && s.size() - at >= 9; at = s.indexOf(u'<', at + 1)) {
+        const QStringView name = s.sliced(at + 1, 6);
+        if ((name != u"A href" && name != u"A HREF" && name != u"A Href" && name != u"a href") || s[at + 7] != u'='
+            || s[at + 8] != u'"')
+            continue;
+        // <A href=">... has no target: the cut is invalid and gives "".
+        const qsizetype end = s.indexOf(u"\">", at + 8);
+        if (end < at + 9)
+            return QString();
+        return forms.apply(s.sliced(at + 9, end - at - 9).toString());
+    }
+    return QString();
+}
+
 QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink)
 {
     // A fragment without the text is left as it is, with no replace pass.
@@ -100,23 +122,8 @@ QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink)
     if (AmpToChar && s.contains(QLatin1String("&amp;")))
         s = vb::Replace(s, QStringLiteral("&amp;"), QStringLiteral("&"));
 
-    if (GetLink) {
-        static const ReplaceChain forms({{QStringLiteral("A HREF"), QStringLiteral("A href")},
-                                         {QStringLiteral("A Href"), QStringLiteral("A href")},
-                                         {QStringLiteral("a href"), QStringLiteral("A href")}});
-        const QString t = forms.apply(s);
-        try {
-            const int p = vb::InStr(t, QStringLiteral("<A href=\""));
-            if (p > 0) {
-                const int q = vb::InStr(p, t, QStringLiteral("\">"));
-                // <A href=">... has no target: the cut is invalid and gives "".
-                if (q > 0)
-                    return vb::Mid(t, p + 9, q - p - 9);
-            }
-        } catch (const vb::Error &) {
-        }
-        return QString();
-    }
+    if (GetLink)
+        return LinkTarget(s);
 
     // Written into a buffer of the fragment's size, never outgrown.
     QVarLengthArray<QChar, 256> text(s.size());
@@ -264,8 +271,10 @@ QString ReplaceInTags(QString text, const QList<std::pair<QString, QString>> &st
                 close = close < n ? t.indexOf(u'>', close) : -1;
             return close < 0 ? n : close + 1;
         };
-        if (tagsStay && chain.applyWithin(text, tagEnd, true))
+        if (tagsStay) {
+            chain.applyInTags(text);
             return text;
+        }
         QString out = text;
         if (chain.applyWithin(out, tagEnd))
             return out;

@@ -28,6 +28,8 @@ QString FormatP(const QString &s, bool FourDecimals);
 // fragments that start inside an opening tag) and nothing is decoded or
 // trimmed ("&nbsp;" stays).
 QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink);
+// What GetLink gives for s as it stands (no "&amp;" read).
+QString LinkTarget(QStringView s);
 
 // The whole file as Latin-1 text; "" when it is missing or unreadable.
 QString ReadFile(const QString &path);

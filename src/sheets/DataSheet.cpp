@@ -1,5 +1,6 @@
 #include "sheets/DataSheet.h"
 
+#include "core/CharScan.h"
 #include "core/GridMessage.h"
 #include "core/ReplaceChain.h"
 #include "core/SharedState.h"
@@ -37,26 +38,7 @@ struct PageNotice
 // Where needle stands in text at or after from (0-based); -1 when nowhere.
 qsizetype findFrom(QStringView text, qsizetype from, QStringView needle)
 {
-    // A plain walk: the needles' first letters ("<") stand a few letters
-    // apart in a page's tags, where a call of the library's vectorised
-    // search per letter found costs more than it saves (counted: about a
-    // quarter more instructions over a market list).
-    const char16_t *t = text.utf16();
-    const char16_t *w = needle.utf16();
-    const qsizetype m = needle.size();
-    if (m == 0)
-        return from <= text.size() ? from : -1;
-    const char16_t first = w[0];
-    for (qsizetype at = qMax<qsizetype>(from, 0), last = text.size() - m; at <= last; ++at) {
-        if (t[at] != first)
-            continue;
-        qsizetype k = 1;
-        while (k < m && t[at + k] == w[k])
-            ++k;
-        if (k == m)
-            return at;
-    }
-    return -1;
+    return scanForText(text.utf16(), from, text.size(), needle.utf16(), needle.size());
 }
 
 int baseRows(double times)

@@ -1,3 +1,4 @@
+#include "core/CharScan.h"
 #include "core/ReplaceChain.h"
 #include "core/TextHelpers.h"
 
@@ -109,6 +110,25 @@ private slots:
             }
             expected += text.mid(copied);
             QCOMPARE(ReplaceInTags(text, chain), expected);
+        }
+    }
+
+    // The letter and text scans against the library's search, from every
+    // start, over texts long enough for the scans' eight-at-a-time reads
+    // and their ends.
+    void scansFindWhatTheLibraryFinds()
+    {
+        QRandomGenerator random(1213);
+        for (int round = 0; round < 3000; ++round) {
+            const QString text = randomText(random, QStringLiteral("<td/>"), 40);
+            QString needle = randomText(random, QStringLiteral("<td/>"), 5);
+            const auto *t = reinterpret_cast<const char16_t *>(text.utf16());
+            for (qsizetype from = 0; from <= text.size(); ++from) {
+                QCOMPARE(scanForText(t, from, text.size(), reinterpret_cast<const char16_t *>(needle.utf16()),
+                                     needle.size()),
+                         needle.isEmpty() ? from : text.indexOf(needle, from));
+                QCOMPARE(scanFor(t, from, text.size(), u'/'), text.indexOf(u'/', from));
+            }
         }
     }
 };

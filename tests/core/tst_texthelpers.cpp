@@ -115,6 +115,12 @@ private slots:
         QTest::newRow("empty target cut") << "<a href=\">x" << false << false << true << "" << "<a href=\">x";
         QTest::newRow("empty quoted target") << "<a href=\"\">x" << false << false << true << ""
                                              << "<a href=\"\">x";
+        QTest::newRow("link after an unread writing") << "<a HREF=\"x\"><A href=y><a href=\"z\">" << false << false
+                                                      << true << "z" << "<a HREF=\"x\"><A href=y><a href=\"z\">";
+        QTest::newRow("link target holding a writing") << "<A HREF=\"/p?a href=A Href\">" << false << false << true
+                                                       << "/p?A href=A href" << "<A HREF=\"/p?a href=A Href\">";
+        QTest::newRow("link cut at the page's end") << "<a href=\"/p" << false << false << true << ""
+                                                    << "<a href=\"/p";
     }
     void htmlText()
     {

@@ -104,8 +104,12 @@ void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
                 for (qsizetype i = text.indexOf(Space); i >= 0; i = text.indexOf(Space, i))
                     text.remove(i, Space.size());
             if (address.isEmpty() && holdsLink(cell)) {
-                QString linked = cell.toString();
-                address = absolute(HtmlText(linked, false, true, true).trimmed(), root);
+                QString linked;
+                if (cell.contains(u"&amp;")) {
+                    linked = cell.toString();
+                    linked.replace(QLatin1String("&amp;"), QLatin1String("&"));
+                }
+                address = absolute(LinkTarget(linked.isNull() ? cell : QStringView(linked)).trimmed(), root);
             }
             if (!text.isEmpty())
                 parts.append(std::move(text));

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Where the letter c first stands in t[from, n); -1 when nowhere. The few
+// letters next to from are looked at one by one (in a page's tags the
+// letter sought is mostly a few letters on), the rest eight at a time.
+inline qsizetype scanFor(const char16_t *t, qsizetype from, qsizetype n, char16_t c)
+{
+    qsizetype i = from < 0 ? 0 : from;
+    for (const qsizetype near = qMin(n, i + 8); i < near; ++i)
+        if (t[i] == c)
+            return i;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(letters, wanted));
+        if (found)
+            return i + (__builtin_ctz(unsigned(found)) >> 1);
+    }
+#endif
+    for (; i < n; ++i)
+        if (t[i] == c)
+            return i;
+    return -1;
+}
+
+// Where the needle w (m letters) first stands in t[from, n); -1 when
+// nowhere. Eight places are tried at a time by the needle's first and last
+// letters, and only those where both stand are read whole: "<td" and
+// "</td>" in a page of tags then cost about a comparison per place.
+inline qsizetype scanForText(const char16_t *t, qsizetype from, qsizetype n, const char16_t *w, qsizetype m)
+{
+    if (m <= 0)
+        return from <= n ? from : -1;
+    if (m == 1)
+        return scanFor(t, from, n, w[0]);
+    const auto sameAt = [&](qsizetype at) {
+        for (qsizetype k = 1; k < m - 1; ++k)
+            if (t[at + k] != w[k])
+                return false;
+        return true;
+    };
+    qsizetype i = from < 0 ? 0 : from;
+    const qsizetype last = n - m; // the last place the needle fits
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(short(w[0]));
+    const __m128i final = _mm_set1_epi16(short(w[m - 1]));
+    for (; i + 7 <= last; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + m - 1));
+        unsigned both = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, final))));
+        while (both) {
+            const qsizetype at = i + (__builtin_ctz(both) >> 1);
+            if (sameAt(at))
+                return at;
+            both &= both - 1;
+            both &= both - 1; // each letter is two bits of the mask
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (t[i] == w[0] && t[i + m - 1] == w[m - 1] && sameAt(i))
+            return i;
+    return -1;
+}
