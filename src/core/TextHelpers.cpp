@@ -109,7 +109,8 @@ QString LinkTarget(QStringView s)
         const qsizetype end = s.indexOf(u"\">", at + 8);
         if (end < at + 9)
             return QString();
-        return forms.apply(s.sliced(at + 9, end - at - 9).toString());
+        const QStringView target = s.sliced(at + 9, end - at - 9);
+        return target.contains(u' ') ? forms.apply(target.toString()) : target.toString();
     }
     return QString();
 }

@@ -326,7 +326,12 @@ bool FlexGrid::AddItem(const QString &item, int index)
 void FlexGrid::AddItemParts(QVarLengthArray<QString, 16> &parts)
 {
     // A text's own tab splits it as well: the texts go through AddItem.
-    if (std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) { return part.contains(QLatin1Char('\t')); })) {
+    // (Looked for letter by letter: the texts are short, where the
+    // library's search costs more to start than it saves.)
+    const auto holdsTab = [](const QString &part) {
+        return std::find(part.cbegin(), part.cend(), QLatin1Char('\t')) != part.cend();
+    };
+    if (std::any_of(parts.cbegin(), parts.cend(), holdsTab)) {
         QString line;
         for (const QString &part : std::as_const(parts))
             line += part + QLatin1Char('\t');

@@ -375,6 +375,14 @@ QString cellTextOf(QStringView cellHtml)
     });
 }
 
+QString cellTextOf(QStringView cellHtml, bool *ampersand)
+{
+    return withCellText(cellHtml, [ampersand](const QChar *text, qsizetype length) {
+        *ampersand = std::find(text, text + length, QLatin1Char('&')) != text + length;
+        return length ? QString(text, length) : QString();
+    });
+}
+
 QString &appendCellText(QString &into, QStringView cellHtml)
 {
     return withCellText(cellHtml, [&](const QChar *text, qsizetype length) -> QString & {

@@ -230,4 +230,6 @@ void walkRowCells(SheetWalk &walk, QStringView rowText, const std::function<void
 // blanks trimmed.
 QString cellText(const QString &cellHtml);
 QString cellTextOf(QStringView cellHtml); // the same for a part of a longer text
+// The same, telling whether the text holds a "&" (as "&nbsp;" leaves one).
+QString cellTextOf(QStringView cellHtml, bool *ampersand);
 QString &appendCellText(QString &into, QStringView cellHtml); // the same appended to into

@@ -83,7 +83,12 @@ QString absolute(const QString &link, QString &root)
         return link;
     if (root.isNull())
         root = QStringLiteral("http://") + siteHost(Site::ChartSite); // as siteUrl makes it
-    return root + (link.startsWith(QLatin1Char('/')) ? link : QLatin1Char('/') + link);
+    QString address;
+    address.reserve(root.size() + 1 + link.size());
+    address.append(root);
+    if (!link.startsWith(QLatin1Char('/')))
+        address.append(QLatin1Char('/'));
+    return address.append(link);
 }
 
 // Each ranking row one grid row: its non-empty cells in order (an empty
@@ -99,8 +104,9 @@ void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
         forEachCell(rowText, [&](QStringView cell) {
             // The cell's text written straight into its place in the row,
             // its "&nbsp;"s taken out once it is trimmed.
-            QString text = cellTextOf(cell);
-            if (text.contains(u'&'))
+            bool amp = false;
+            QString text = cellTextOf(cell, &amp);
+            if (amp)
                 for (qsizetype i = text.indexOf(Space); i >= 0; i = text.indexOf(Space, i))
                     text.remove(i, Space.size());
             if (address.isEmpty() && holdsLink(cell)) {
