@@ -7,7 +7,8 @@
 #endif
 
 namespace {
-std::future<void> g_warmup;
+// Shared: each waiting thread waits through its own copy.
+std::shared_future<void> g_warmup;
 }
 
 void startFontWarmup()
@@ -17,12 +18,13 @@ void startFontWarmup()
     // nothing again. Two first calls at once are safe too: each reads it and
     // one copy is dropped, only the time is lost.
     if (!g_warmup.valid())
-        g_warmup = std::async(std::launch::async, [] { FcInit(); });
+        g_warmup = std::async(std::launch::async, [] { FcInit(); }).share();
 #endif
 }
 
 void finishFontWarmup()
 {
-    if (g_warmup.valid())
-        g_warmup.get();
+    const std::shared_future<void> warmup = g_warmup;
+    if (warmup.valid())
+        warmup.wait();
 }

@@ -4,8 +4,8 @@
 // service, read and parsed once per process) is the longest single step
 // before the first text can be drawn. startFontWarmup() reads it on a worker
 // thread while the application object is made; finishFontWarmup() waits for
-// that thread. Call both from one thread (or finish from the one thread that
-// draws first); either may be called more than once. Without the font
+// that thread. Start from one thread before any other waits; finish may be
+// called from any threads, each as often as it likes. Without the font
 // service's library they do nothing.
 void startFontWarmup();
 void finishFontWarmup();

@@ -38,10 +38,19 @@ protected:
             setAttribute(Qt::WA_OpaquePaintEvent);
         return done;
     }
-    void paintEvent(QPaintEvent *e) override
+    void paintEvent(QPaintEvent *) override
     {
-        QPainter(this).fillRect(rect(), SplashGround);
-        QProgressBar::paintEvent(e);
+        // Drawn flat in the usual colours: the style's bar, with its
+        // gradients, cost more than the rest of the splash at each step.
+        QPainter p(this);
+        const QRect r = rect();
+        p.fillRect(r, palette().color(QPalette::Base));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        const int span = maximum() - minimum();
+        const int done = span > 0 ? int(qint64(r.width() - 2) * (value() - minimum()) / span) : 0;
+        if (done > 0)
+            p.fillRect(QRect(r.x() + 1, r.y() + 1, done, r.height() - 2), palette().color(QPalette::Highlight));
     }
 };
 
@@ -201,6 +210,10 @@ frmSplash *splashWindow()
 
 void LoadSplash()
 {
+    // The splash's captions are the first texts measured: the font
+    // configuration the worker is reading is waited for, not read a second
+    // time here meanwhile.
+    finishFontWarmup();
     g_splash.load();
 }
 

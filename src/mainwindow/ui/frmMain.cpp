@@ -446,8 +446,9 @@ void frmMain::Form_Load()
     FormResizer->setSourceForm(this);
     BaseRowHeight = short(FGModel->RowHeight(0));
     // The smallest size measures every caption and symbol at its font: taken
-    // with the next events once the window is up, not while it is built.
-    QTimer::singleShot(0, this, [this] { setMinimumSize(smallestLayout()); });
+    // once the window has first been painted (see eventFilter), not while
+    // the user waits for it.
+    m_smallestSizeDue = true;
 
     Splitter->setMouseIcon(LoadResCursor(103));
 
@@ -852,6 +853,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::MouseMove && (watched == this || watched == frmButtom)) {
         Form_MouseMove();
+    } else if (event->type() == QEvent::Paint && m_smallestSizeDue && watched == this) {
+        m_smallestSizeDue = false;
+        QTimer::singleShot(0, this, [this] { setMinimumSize(smallestLayout()); });
     }
     return QWidget::eventFilter(watched, event);
 }

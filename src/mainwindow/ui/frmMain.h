@@ -356,6 +356,7 @@ private:
     double tw(int pixels, bool vertical = false) const;
     int px(double twips, bool vertical = false) const;
     bool m_exiting = false;
+    bool m_smallestSizeDue = false; // the smallest size is set after the first paint
     QTimer *m_updateWaits = nullptr; // an automatic Update waiting for a modal window
     int m_frameLabel = -1; // the label the hover frame was last put over
 };
