@@ -5,6 +5,7 @@
 # when nothing else builds or runs. Takes about an hour and a half, most of
 # it the update run with every request answered 30 ms late (201 stocks).
 #   benchmarks/run_all.sh [ALTERNATIONS]   (default 5; start-up takes at least 7)
+#   BUILDS=build-release benchmarks/run_all.sh   (one build only: about half the time)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
@@ -13,12 +14,16 @@ runs=${1:-5}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 targets=(sheet_fill update_run startup memory)
-[ -f build/build.ninja ] || configure build
-[ -f build-release/build.ninja ] || configure build-release -DCMAKE_BUILD_TYPE=Release
-cmake --build build --target "${targets[@]}"
-cmake --build build-release --target "${targets[@]}"
+builds=${BUILDS:-build-release build}
+for b in $builds; do
+    case $b in
+        build-release) [ -f build-release/build.ninja ] || configure build-release -DCMAKE_BUILD_TYPE=Release ;;
+        *) [ -f "$b/build.ninja" ] || configure "$b" ;;
+    esac
+    cmake --build "$b" --target "${targets[@]}"
+done
 export QT_QPA_PLATFORM=offscreen
-for b in build-release build; do
+for b in $builds; do
     echo "=== $b"
     echo "--- sheets, through the view"
     "$b/benchmarks/sheet_fill" "$runs" | tee "$out/$b.sheets"
@@ -28,6 +33,8 @@ for b in build-release build; do
     benchmarks/instructions.sh "$b" 50 201 | tee "$out/$b.instructions"
     echo "--- start-up, offscreen"
     "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup"
+    echo "--- start-up, main-thread instructions, offscreen"
+    "$b/benchmarks/startup" --instructions | tee "$out/$b.startup-instructions"
     echo "--- start-up, under Xvfb"
     benchmarks/xvfb.sh "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup-xvfb"
     echo "--- memory"
@@ -38,7 +45,7 @@ done
 value() { grep '^SUMMARY' "$2" | tr ' ' '\n' | sed -n "s/^$1=//p" | tr -d '"' | head -n 1; }
 echo
 echo "=== every figure beside its goal (min / median / max where the clock counts)"
-for b in build-release build; do
+for b in $builds; do
     echo "$b:"
     s="$out/$b.sheets"
     echo "  sheets through the view, worst at 100 KB: $(value worst_view_100k_ms "$s") ms per 100 KB ($(value worst_100k "$s"));" \
@@ -63,6 +70,9 @@ for b in build-release build; do
              "(main window $(value s201_ms_min "$f") / $(value s201_ms_median "$f") / $(value s201_ms_max "$f") ms," \
              "floor $(value floor_ms_min "$f") / $(value floor_ms_median "$f") / $(value floor_ms_max "$f") ms)   goal <= 1.50"
     done
+    f="$out/$b.startup-instructions"
+    echo "  start-up main-thread instructions to the painted main window, 20 / 201 stocks: $(value s20_instruction_ratio "$f") /" \
+         "$(value s201_instruction_ratio "$f") x the floor's ($(value s201_instructions "$f") / $(value floor_instructions "$f"))   goal <= 1.50"
     m="$out/$b.memory"
     echo "  resident memory after a 201-stock Update and ten zoom windows: $(value zoomed_mb_min "$m") / $(value zoomed_mb_median "$m") MB" \
          "(min / median)   goal <= 48"

@@ -5,8 +5,12 @@
 // the window's first paint. Prints min / median / max of the runs, the ratio
 // of the medians and a last line a script can read. Run under
 // QT_QPA_PLATFORM=offscreen, or under Xvfb (benchmarks/xvfb.sh).
+// With --instructions, the same starts counted instead of timed: the main
+// thread's instructions from the process's start to the first paint, by
+// callgrind (needs valgrind), which no load on the machine moves.
 //
 //   startup [runs]   (default 9; at least 7)
+//   startup --instructions   (STARTUP_CALLGRIND_DIR=DIR keeps the counts in DIR)
 #include "BenchSite.h"
 
 #include "app/Main.h"
@@ -23,10 +27,11 @@
 #include "webqueries/ui/TechGraph.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
-#include <QTimer>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -57,10 +62,19 @@ public:
             auto *w = qobject_cast<QWidget *>(o);
             if (w && m_wanted(w->window())) {
                 m_seen = true;
-                QTimer::singleShot(0, this, m_then);
+                // Once this paint is done, ahead of anything the program
+                // queued meanwhile for after it.
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
             }
         }
         return false;
+    }
+
+protected:
+    void customEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            m_then();
     }
 
 private:
@@ -126,6 +140,87 @@ double timeToPaint(const QString &mode)
     return p.exitCode() == 0 ? ms : -1;
 }
 
+// The main thread's instructions from the process's start to its first
+// paint, counted by callgrind; -1 when none were counted.
+double instructionsToPaint(const QString &mode)
+{
+    // STARTUP_CALLGRIND_DIR keeps the counts there, to read where they go.
+    QTemporaryDir temporary;
+    const QDir out(qEnvironmentVariableIsSet("STARTUP_CALLGRIND_DIR") ? qEnvironmentVariable("STARTUP_CALLGRIND_DIR")
+                                                                       : temporary.path());
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral("valgrind"), {QStringLiteral("--tool=callgrind"), QStringLiteral("--separate-threads=yes"),
+                                         QStringLiteral("--callgrind-out-file=")
+                                             + out.filePath(QStringLiteral("cg.") + mode.mid(2) + QStringLiteral(".%p")),
+                                         QCoreApplication::applicationFilePath(), mode});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        return -1;
+    // The main thread's file ends in -01; its "totals:" line counts all of it.
+    const QStringList files =
+        out.entryList({QStringLiteral("cg.") + mode.mid(2) + QStringLiteral(".*-01")}, QDir::Files, QDir::Time);
+    QFile main(files.isEmpty() ? QString() : out.filePath(files.first()));
+    if (!main.open(QIODevice::ReadOnly))
+        return -1;
+    while (!main.atEnd()) {
+        const QByteArray line = main.readLine();
+        if (line.startsWith("totals:"))
+            return line.mid(7).trimmed().split(' ').first().toDouble();
+    }
+    return -1;
+}
+
+// A profile as a user's after the first start: a set of `stocks` stocks
+// shown last time, the layout file written, no splash delay. The child
+// reads it from the environment while `profile` lives.
+void prepareProfile(TempProfile &profile, int stocks)
+{
+    profile.createProgramKey();
+    SaveSetting(QStringLiteral("RunOnce"), 1);
+    SaveSetting(QStringLiteral("Thanks"), 1);
+    SaveSetting(QStringLiteral("SplashDelay"), 0);
+    for (int i = 0; i < stocks; ++i) {
+        seedSet([&](SetRecords &s) {
+            s[i].Symbol = QStringLiteral("S%1").arg(i);
+            s[i].Name = QStringLiteral("Company %1").arg(i);
+            s[i].Rating = float(1 + i % 5);
+        });
+    }
+    SaveStocks();
+    resetStocks();
+    // What the first start left behind: the set it showed and the (empty)
+    // column layout, so that this start writes neither.
+    SaveSetting(QStringLiteral("LastGroup"), QStringLiteral("0"));
+    LoadLayout();
+}
+
+int countInstructions(const char *platform)
+{
+    const double floor = instructionsToPaint(QStringLiteral("--floor"));
+    std::printf("start-up instructions on the main thread, a fresh process to the first painted window on %s:\n",
+                platform);
+    std::printf("  floor: a splash with text, then a window   %.1f M\n", floor / 1e6);
+    QString summary;
+    bool counted = floor > 0;
+    for (const int stocks : {20, 201}) {
+        TempProfile profile;
+        prepareProfile(profile, stocks);
+        const double program = instructionsToPaint(QStringLiteral("--program"));
+        counted = counted && program > 0;
+        std::printf("  main window, %3d stocks   %.1f M   / floor's %.2f (goal <= 1.50)\n", stocks, program / 1e6,
+                    program / floor);
+        summary += QStringLiteral(" s%1_instructions=%2 s%1_instruction_ratio=%3")
+                       .arg(stocks)
+                       .arg(qint64(program))
+                       .arg(program / floor, 0, 'f', 3);
+    }
+    std::printf("SUMMARY startup_instructions platform=%s floor_instructions=%lld%s goal_ratio=1.50\n", platform,
+                qint64(floor), qPrintable(summary));
+    if (!counted)
+        std::fputs("startup: a start was not counted (is valgrind installed?)\n", stderr);
+    return counted ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -136,32 +231,18 @@ int main(int argc, char *argv[])
         return splashThenWindow(argc, argv);
 
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(7, atoi(argv[1])) : 9;
     const QByteArray platformName = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? QByteArray("xcb") : qgetenv("QT_QPA_PLATFORM");
     const char *platform = platformName.constData();
+    if (argc > 1 && argv[1] == QByteArray("--instructions"))
+        return countInstructions(platform);
+    const int runs = argc > 1 ? qMax(7, atoi(argv[1])) : 9;
     std::vector<double> floor;
     QList<std::pair<int, bench::Figures>> results;
     for (const int stocks : {20, 201}) {
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
             TempProfile profile; // the child reads it from the environment
-            profile.createProgramKey();
-            SaveSetting(QStringLiteral("RunOnce"), 1);
-            SaveSetting(QStringLiteral("Thanks"), 1);
-            SaveSetting(QStringLiteral("SplashDelay"), 0);
-            for (int i = 0; i < stocks; ++i) {
-                seedSet([&](SetRecords &s) {
-                    s[i].Symbol = QStringLiteral("S%1").arg(i);
-                    s[i].Name = QStringLiteral("Company %1").arg(i);
-                    s[i].Rating = float(1 + i % 5);
-                });
-            }
-            SaveStocks();
-            resetStocks();
-            // What the first start left behind: the set it showed and the
-            // (empty) column layout, so that this start writes neither.
-            SaveSetting(QStringLiteral("LastGroup"), QStringLiteral("0"));
-            LoadLayout();
+            prepareProfile(profile, stocks);
             times.push_back(timeToPaint(QStringLiteral("--program")));
             floor.push_back(timeToPaint(QStringLiteral("--floor")));
         }
