@@ -66,12 +66,17 @@ namespace {
 // labels of a table of a fixed shape (an estimates table's rows), and so
 // does every table of such a page: the page's last table is repeated
 // instead, for the sheets to pass over.
-QByteArray grown(const QByteArray &page, qsizetype bytes)
+// With `after`, the first table after that text is grown instead (a page
+// that lists several sheets' tables, each sheet showing its own).
+QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &after = QByteArray())
 {
     const QByteArray lower = page.toLower();
     qsizetype bestStart = -1, bestEnd = -1, bestRows = 0;
     bool bestNested = false;
-    for (qsizetype open = lower.indexOf("<table"); open >= 0; open = lower.indexOf("<table", open + 6)) {
+    const qsizetype from = after.isEmpty() ? 0 : lower.indexOf(after.toLower());
+    if (from < 0)
+        return QByteArray();
+    for (qsizetype open = lower.indexOf("<table", from); open >= 0; open = lower.indexOf("<table", open + 6)) {
         const qsizetype next = lower.indexOf("<table", open + 6);
         qsizetype close = lower.indexOf("</table", open);
         if (close < 0)
@@ -87,6 +92,8 @@ QByteArray grown(const QByteArray &page, qsizetype bytes)
             bestStart = open;
             bestEnd = close;
         }
+        if (!after.isEmpty())
+            break;
     }
     if (bestRows < 2)
         return QByteArray();
@@ -147,7 +154,16 @@ struct Sheet
 {
     const char *name;
     std::function<void()> fill;
+    // For a sheet that shows one of its page's tables: the cache file and
+    // the text its table follows, that table grown for it.
+    const char *file = nullptr;
+    const char *after = nullptr;
 };
+
+// The analyst actions' page holds three sheets' tables.
+const char *const ActionsPage = "UpDown.Sh";
+const char *const ActionHeadings[] = {"<big><b>Upgrades</b></big>", "<big><b>Downgrades</b></big>",
+                                      "<big><b>Coverage Initiated</b></big>"};
 
 std::vector<Sheet> sheets()
 {
@@ -158,8 +174,9 @@ std::vector<Sheet> sheets()
         {"Splits History", FG_Splits}, {"Upgrades History", FG_UpgradeHistory},
         {"Downgrades History", FG_DowngradeHistory}, {"Momentum Rating", FG_Momentum},
         {"Broker Reports", FG_BrokerReports}, {"Profile", FG_Profile}, {"Short Interest", FG_SI},
-        {"Quarterly Reports", FG_QR}, {"Upgrades", FG_Upgrades}, {"Downgrades", FG_Downgrades},
-        {"Coverage", FG_Coverage}, {"U.S. Markets", FG_US}, {"World Markets", FG_WMarket},
+        {"Quarterly Reports", FG_QR}, {"Upgrades", FG_Upgrades, ActionsPage, ActionHeadings[0]},
+        {"Downgrades", FG_Downgrades, ActionsPage, ActionHeadings[1]},
+        {"Coverage", FG_Coverage, ActionsPage, ActionHeadings[2]}, {"U.S. Markets", FG_US}, {"World Markets", FG_WMarket},
         {"IPO Registrations", FG_IPO_Reg}, {"IPO Pricings", FG_IPO_Price}, {"IPO Losers", FG_IPO_Loss},
         {"IPO Gainers", FG_IPO_Gain}, {"IPO Withdrawals", FG_IPO_With}, {"IPO News", FG_IPO_News},
         {"IPO Latest", FG_IPO_Last}, {"Funds (growth)", [] { FG_Funds(QStringLiteral("F_Growth")); }},
@@ -175,6 +192,10 @@ std::vector<Sheet> sheets()
     for (short i = 1; i <= 30; ++i) {
         lists << "Market list " + QByteArray::number(i);
         s.push_back({lists.last().constData(), [i] { ShowConsultation(i); }});
+        if (i >= 11 && i <= 13) { // the analyst actions
+            s.back().file = ActionsPage;
+            s.back().after = ActionHeadings[i - 11];
+        }
     }
     return s;
 }
@@ -307,6 +328,20 @@ int main(int argc, char **argv)
         }
         std::printf("%d of %lld cached pages grown to about %lld KB\n", grownPages, qint64(pages.size()),
                     qint64(size / 1024));
+        // A sheet with a table of its own on a shared page: that table grown
+        // while the sheet is filled, the page as grown for the rest after it.
+        const auto ownPage = [&](const Sheet &sheet, bool own) {
+            if (!sheet.file)
+                return;
+            for (auto p = pages.cbegin(); p != pages.cend(); ++p) {
+                if (!p.key().endsWith(QLatin1Char('/') + QLatin1String(sheet.file)))
+                    continue;
+                const QByteArray g = own ? grown(p.value(), size, sheet.after) : grown(p.value(), size);
+                QFile f(p.key());
+                if (!g.isEmpty() && f.open(QIODevice::WriteOnly))
+                    f.write(g);
+            }
+        };
         std::fflush(stdout);
         const int runs = at == 0 ? runsSmall : runsLarge;
         const auto msOf = [](const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; };
@@ -323,6 +358,7 @@ int main(int argc, char **argv)
             RecordingMainWindow model;
             model.grid.setWidth(w->FGModel->Width());
             for (size_t s = 0; s < all.size(); ++s) {
+                ownPage(all[s], true);
                 std::vector<double> ms;
                 for (int r = 0; r < runs; ++r) {
                     const qint64 before = r == 0 ? bytesReadSoFar() : 0;
@@ -335,11 +371,13 @@ int main(int argc, char **argv)
                 }
                 results[s].grid[at] = figureOf(ms, model.grid.Rows());
                 check(all[s].name, "grid", model.grid);
+                ownPage(all[s], false);
             }
         }
         // Through the view: the fill into the main window's grid, the fit
         // of its rows and columns, and the paint that shows it.
         for (size_t s = 0; s < all.size(); ++s) {
+            ownPage(all[s], true);
             std::vector<double> ms;
             for (int r = 0; r < runs; ++r) {
                 QCoreApplication::processEvents(); // nothing left over from the last sheet
@@ -356,6 +394,7 @@ int main(int argc, char **argv)
             }
             results[s].view[at] = figureOf(ms, w->FGModel->Rows());
             check(all[s].name, "view", *w->FGModel);
+            ownPage(all[s], false);
         }
     }
 
