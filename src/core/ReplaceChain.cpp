@@ -59,7 +59,8 @@ ReplaceChain::ReplaceChain(const QList<std::pair<QString, QString>> &steps)
         const auto letter = [this](int s) { return qMin<int>(m_steps[s].first.at(0).unicode(), 256); };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return letter(a) < letter(b); });
         for (int s : order)
-            pass.byFirst.append({QStringView(m_steps[s].first).utf16(), m_steps[s].first.size(), &m_steps[s].second});
+            pass.byFirst.append({m_steps[s].first.size() > 1 ? m_steps[s].first.at(1).unicode() : u'\0',
+                                 QStringView(m_steps[s].first).utf16(), m_steps[s].first.size(), &m_steps[s].second});
         for (int c = 0, k = 0; c <= 257; ++c) {
             while (k < order.size() && letter(order[k]) < c)
                 ++k;
@@ -210,8 +211,11 @@ void ReplaceChain::applyInTags(QString &text) const
                 const char16_t c = t[i];
                 const int letter = c < 256 ? c : 256;
                 const qsizetype from = pass.firstStart[size_t(letter)], to = pass.firstStart[size_t(letter) + 1];
+                const char16_t next = i + 1 < n ? t[i + 1] : u'\0';
                 for (qsizetype e = from; e < to; ++e) {
                     const Pass::Entry &entry = pass.byFirst[e];
+                    if (entry.length > 1 && entry.second != next)
+                        continue;
                     const char16_t *f = entry.find;
                     const qsizetype length = entry.length;
                     if (length > n - i || c != f[0])

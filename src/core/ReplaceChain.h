@@ -62,6 +62,7 @@ private:
         // firstStart[c + 1]), those beyond Latin-1 from firstStart[256].
         struct Entry
         {
+            char16_t second; // the search text's second letter, 0 for a one-letter text
             const char16_t *find;
             qsizetype length;
             const QString *output;

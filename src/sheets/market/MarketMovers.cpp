@@ -177,7 +177,7 @@ void FG_Surp()
     s.walk = [](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         grid.setRowHeight(0, times(1));
         SheetWalk walk{decl, grid, 0, 0};
-        forEachRow(table, [&](const QString &rowText) {
+        forEachRow(table, [&](QStringView rowText) {
             if (walk.row == 1) {
                 styledCell(grid, 1, 0);
                 grid.setCellBackColor(White);
@@ -191,9 +191,9 @@ void FG_Surp()
                 walk.row = 2;
             }
             int k = 0;
-            forEachCell(rowText, [&](const QString &cell) {
+            forEachCell(rowText, [&](QStringView cell) {
                 if (k < decl.cols)
-                    walk.write(k, cellText(cell));
+                    walk.write(k, cellTextOf(cell));
                 ++k;
             });
             if (walk.row >= 2)

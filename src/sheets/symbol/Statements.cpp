@@ -45,11 +45,11 @@ void statementRows(FlexGrid &grid, const SheetSpec &decl, const QString &table, 
                    OleColor titleBack, const std::function<void(FlexGrid &, int row, int col)> &formatCell)
 {
     SheetWalk walk{decl, grid, 0, 0};
-    forEachRow(table, [&](const QString &rowText) {
+    forEachRow(table, [&](QStringView rowText) {
         bool any = false;
-        forEachCell(rowText, [&](const QString &cell) {
+        forEachCell(rowText, [&](QStringView cell) {
             any = true;
-            const QString text = cellText(cell);
+            const QString text = cellTextOf(cell);
             if (walk.row == 1) {
                 walk.row = 2;
                 grid.setTextMatrix(1, walk.col, title);
