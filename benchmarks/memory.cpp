@@ -122,12 +122,12 @@ int main(int argc, char *argv[])
     std::printf("memory on %s, %d fresh processes each:\n"
                 "  before the window                 min %.1f MB  median %.1f MB\n"
                 "  after a 201-stock Update          min %.1f MB  median %.1f MB\n"
-                "  and ten zoom windows              min %.1f MB  median %.1f MB   (goal <= 64 MB)\n"
+                "  and ten zoom windows              min %.1f MB  median %.1f MB   (goal <= 48 MB)\n"
                 "  floor: a minimal Qt window        min %.1f MB  median %.1f MB\n",
                 qPrintable(bench::platformName()), runs, s.min, s.median, u.min, u.median, z.min, z.median, m.min,
                 m.median);
     std::printf("SUMMARY memory platform=%s updated_mb_min=%.1f updated_mb_median=%.1f zoomed_mb_min=%.1f "
-                "zoomed_mb_median=%.1f floor_mb=%.1f goal_mb=64\n",
+                "zoomed_mb_median=%.1f floor_mb=%.1f goal_mb=48\n",
                 qPrintable(bench::platformName()), u.min, u.median, z.min, z.median, m.median);
     return 0;
 }
