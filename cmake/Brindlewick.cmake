@@ -37,6 +37,6 @@ function(bw_add_tests)
     file(MAKE_DIRECTORY ${home}/run ${home}/tmp ${home}/cache)
     file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${home}/run;TMPDIR=${home}/tmp;XDG_CACHE_HOME=${home}/cache;BW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${home}/run;TMPDIR=${home}/tmp;XDG_CACHE_HOME=${home}/cache;BW_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-suppressions.txt")
   endforeach()
 endfunction()

@@ -43,8 +43,13 @@ int main(int argc, char *argv[])
     setDialogHandler(&dialogs);
     installZoomWindows();
     installQueryWindows();
-    if (!Main())
+    if (!Main()) {
+        // A copy that ends at once (another holds the lock) lets the font
+        // configuration's reading end before the application it belongs to
+        // is torn down under it.
+        finishFontWarmup();
         return 0;
+    }
     quitWhenNoWindowIsLeft(app);
     // From here on a window is deleted only from the main loop itself.
     setOutermostLoopLevel(1);
