@@ -17,7 +17,7 @@
 //     The site answers every request MS milliseconds late, as a server
 //     does; each run alternates with a plain one-request-at-a-time client
 //     (blocking HTTP/1.0, no Qt) fetching the same addresses. Prints min /
-//     median / max of each and of the ratio run / client (goal <= 1.05).
+//     median / max of each and of the ratio run / client (goal <= 1.02).
 //   update_run --instructions [stocks]
 //     One run after the first, through bench::Window::measuredRun, for
 //     callgrind to count (benchmarks/instructions.sh); prints the requests.
@@ -186,7 +186,7 @@ int delayedMain(const QString &root, const QStringList &all, const QList<int> &s
                 delayMs, qPrintable(bench::platformName()), runs);
     for (const Delayed &d : results)
         std::printf("  %3d stocks, %d requests: run %.2f / %.2f / %.2f s, client %.2f / %.2f / %.2f s, "
-                    "run / client %.3f / %.3f / %.3f (goal <= 1.05)\n",
+                    "run / client %.3f / %.3f / %.3f (goal <= 1.02)\n",
                     d.stocks, d.requests, d.run.min, d.run.median, d.run.max, d.client.min, d.client.median,
                     d.client.max, d.ratio.min, d.ratio.median, d.ratio.max);
     std::printf("SUMMARY update_run_delayed platform=%s delay_ms=%d", qPrintable(bench::platformName()), delayMs);
@@ -194,7 +194,7 @@ int delayedMain(const QString &root, const QStringList &all, const QList<int> &s
         std::printf(" s%d_ratio_min=%.3f s%d_ratio_median=%.3f s%d_ratio_max=%.3f s%d_run_median=%.2f s%d_client_median=%.2f",
                     d.stocks, d.ratio.min, d.stocks, d.ratio.median, d.stocks, d.ratio.max, d.stocks, d.run.median,
                     d.stocks, d.client.median);
-    std::printf(" goal_ratio=1.05\n");
+    std::printf(" goal_ratio=1.02\n");
     return 0;
 }
 
