@@ -42,7 +42,7 @@ for b in $builds; do
 done
 
 # value KEY FILE: a key's value on the file's SUMMARY line.
-value() { grep '^SUMMARY' "$2" | tr ' ' '\n' | sed -n "s/^$1=//p" | tr -d '"' | head -n 1; }
+value() { grep '^SUMMARY' "$2" | grep -o " $1=\(\"[^\"]*\"\|[^ ]*\)" | head -n 1 | sed "s/^ $1=//" | tr -d '"'; }
 echo
 echo "=== every figure beside its goal (min / median / max where the clock counts)"
 for b in $builds; do
