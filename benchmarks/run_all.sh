@@ -2,7 +2,7 @@
 # Every benchmark in one sitting, in a Release build (build-release) and the
 # default build (build), each figure printed beside its goal at the end.
 # Wall-clock figures are only worth reading on a quiet machine: run this
-# when nothing else builds or runs. Takes about an hour and a half, most of
+# when nothing else builds or runs. Takes about fifty minutes, most of
 # it the update run with every request answered 30 ms late (201 stocks).
 #   benchmarks/run_all.sh [ALTERNATIONS]   (default 5; start-up takes at least 7)
 #   BUILDS=build-release benchmarks/run_all.sh   (one build only: about half the time)
