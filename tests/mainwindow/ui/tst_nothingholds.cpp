@@ -15,6 +15,7 @@
 #include "retrieval/transport/RunState.h"
 #include "retrieval/ui/Options.h"
 #include "services/ui/GRP.h"
+#include "support/DropDeleted.h"
 #include "support/PriceRuns.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
@@ -98,6 +99,7 @@ private slots:
         UnloadGRP();
         delete frmMain::instance();
         UnloadOptions();
+        dropDeleted(); // gone before the next test, not left to the process's end
         m_profile.reset();
     }
 

@@ -5,6 +5,7 @@
 #include "platform/Latin1File.h"
 #include "services/FtpDownload.h"
 #include "services/ui/frmUpgrade.h"
+#include "support/DropDeleted.h"
 #include "support/FloodPeer.h"
 #include "support/FtpServer.h"
 #include "support/ScriptedDialogs.h"
@@ -125,7 +126,11 @@ private slots:
         m_profile->createProgramKey();
         QFile::remove(target());
     }
-    void cleanup() { UnloadUpgrade(); }
+    void cleanup()
+    {
+        UnloadUpgrade();
+        dropDeleted(); // gone before the next test, not left to the process's end
+    }
 
     void downloadsFromARealServer()
     {
