@@ -31,6 +31,17 @@ bool meets(QStringView find, QStringView output)
     return false;
 }
 
+// Whether the search text f (length letters) stands in t (n letters) at i.
+bool standsAt(const char16_t *t, qsizetype n, qsizetype i, const char16_t *f, qsizetype length)
+{
+    if (length > n - i || t[i] != f[0])
+        return false;
+    qsizetype k = 1;
+    while (k < length && t[i + k] == f[k])
+        ++k;
+    return k == length;
+}
+
 } // namespace
 
 ReplaceChain::ReplaceChain(const QList<std::pair<QString, QString>> &steps)
@@ -98,14 +109,7 @@ qsizetype ReplaceChain::nextHit(const Pass &pass, QStringView text, qsizetype fr
             continue;
         for (int s : pass.steps) {
             const QString &find = m_steps[s].first;
-            const qsizetype length = find.size();
-            const char16_t *f = QStringView(find).utf16();
-            if (length > n - i || c != f[0])
-                continue;
-            qsizetype k = 1;
-            while (k < length && t[i + k] == f[k])
-                ++k;
-            if (k == length) {
+            if (standsAt(t, n, i, QStringView(find).utf16(), find.size())) {
                 *step = s;
                 return i;
             }
@@ -214,23 +218,14 @@ void ReplaceChain::applyInTags(QString &text) const
                 const char16_t next = i + 1 < n ? t[i + 1] : u'\0';
                 for (qsizetype e = from; e < to; ++e) {
                     const Pass::Entry &entry = pass.byFirst[e];
-                    if (entry.length > 1 && entry.second != next)
-                        continue;
-                    const char16_t *f = entry.find;
-                    const qsizetype length = entry.length;
-                    if (length > n - i || c != f[0])
-                        continue;
-                    qsizetype k = 1;
-                    while (k < length && t[i + k] == f[k])
-                        ++k;
-                    if (k < length)
+                    if ((entry.length > 1 && entry.second != next) || !standsAt(t, n, i, entry.find, entry.length))
                         continue;
                     if (!data) {
                         data = text.data();
                         t = QStringView(text).utf16();
                     }
                     std::copy(entry.output->cbegin(), entry.output->cend(), data + i);
-                    i += length - 1;
+                    i += entry.length - 1;
                     break;
                 }
             }
@@ -238,63 +233,6 @@ void ReplaceChain::applyInTags(QString &text) const
                 break;
         }
     }
-}
-
-bool ReplaceChain::applyWithin(QString &text,
-                               const std::function<qsizetype(QStringView text, qsizetype at)> &partEnd,
-                               bool inPlace) const
-{
-    if (m_passes.size() != 1 || !m_passes.first().sameLength)
-        return false;
-    const Pass &pass = m_passes.first();
-    // The parts and hits read from the text as it came, the changes written
-    // to its copy; in place, a hit is read before anything at or after it
-    // is written.
-    const QString original = inPlace ? QString() : text;
-    QChar *data = inPlace && !text.isEmpty() ? text.data() : nullptr;
-    const QString &read = inPlace ? text : original;
-    const char16_t *t = QStringView(read).utf16();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (pass.onlyFirst) {
-            // A letter found often is looked for by hand a short way first.
-            const qsizetype near = qMin(n, i + 32);
-            while (i < near && t[i] != pass.onlyFirst)
-                ++i;
-            if (i == near && (i >= n || (i = QStringView(read).indexOf(QChar(pass.onlyFirst), i)) < 0))
-                break;
-        }
-        const char16_t c = t[i];
-        if (c < 256 ? !pass.first[c] : !pass.wideFirst)
-            continue;
-        // The part is looked for only where a step's text stands: most
-        // letters a step begins with begin none of them.
-        qsizetype end = -2;
-        for (int s : pass.steps) {
-            const auto &[find, output] = m_steps[s];
-            const char16_t *f = QStringView(find).utf16();
-            const qsizetype length = find.size();
-            if (length > n - i || c != f[0])
-                continue;
-            qsizetype k = 1;
-            while (k < length && t[i + k] == f[k])
-                ++k;
-            if (k < length)
-                continue;
-            if (end == -2)
-                end = partEnd(read, i);
-            if (end < 0)
-                break;
-            if (length > end - i)
-                continue;
-            if (!data)
-                data = text.data();
-            std::copy(output.cbegin(), output.cend(), data + i);
-            i += length - 1;
-            break;
-        }
-    }
-    return true;
 }
 
 void ReplaceChain::appendTo(QString &out, QStringView text) const

@@ -6,7 +6,6 @@
 #include <QStringView>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -34,18 +33,10 @@ public:
     // can be applied to a part of a text where it stands.
     bool keepsLength() const;
     void applyInPlace(QChar *text, qsizetype length) const;
-    // For a chain of one pass that keeps lengths (false otherwise, text
-    // untouched): the chain applied to parts of text only, each on its own,
-    // as if cut out. partEnd(text, at) gives the end of the part that holds
-    // position at, -1 when none does. With inPlace the text is not copied
-    // first: partEnd then reads it as changed before at, for a partEnd that
-    // gives the same there (one that reads no letter a step finds or writes).
     // For a chain that keeps lengths and neither finds nor writes "<" or
     // ">": the chain applied inside the tags of text only (each "<" up to
     // the ">" after it, or the text's end), in one walk over the text a pass.
     void applyInTags(QString &text) const;
-    bool applyWithin(QString &text, const std::function<qsizetype(QStringView text, qsizetype at)> &partEnd,
-                     bool inPlace = false) const;
 
 private:
     struct Pass
