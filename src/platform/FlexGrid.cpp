@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -370,6 +371,10 @@ void FlexGrid::Clear()
         for (Cell &cell : row.cells)
             cell = Cell();
     }
+    // Every cell is plain again: the formats start over.
+    m_formats.resize(1);
+    m_formatIndex.clear();
+    m_steps.fill(FormatStep{});
     m_reshaped = m_edits + 1;
     notifyCells();
 }
@@ -570,7 +575,7 @@ bool FlexGrid::setColAlignment(int col, int alignment)
 const FlexCellFormat &FlexGrid::cellFormat(int row, int col) const
 {
     static const FlexCellFormat none;
-    return isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].format : none;
+    return isCell(row, col) ? m_formats[m_rows[size_t(row)].cells[size_t(col)].format] : none;
 }
 
 int FlexGrid::effectiveAlignment(int row, int col) const
@@ -584,9 +589,54 @@ const FlexCellFormat &FlexGrid::currentFormat() const
     return cellFormat(m_row, m_col);
 }
 
-FlexCellFormat *FlexGrid::currentFormatForWrite()
+size_t qHash(const FlexCellFormat &f, size_t seed) noexcept
 {
-    return isCell(m_row, m_col) ? &m_rows[size_t(m_row)].cells[size_t(m_col)].format : nullptr;
+    return qHashMulti(seed, f.foreColor, f.backColor, f.alignment, f.bold, f.underline, f.textStyle,
+                      f.pictureAlignment, f.fontWidth, f.picture);
+}
+
+quint32 FlexGrid::formatIndex(const FlexCellFormat &format)
+{
+    // A sheet uses a handful: those are looked through, the rest hashed.
+    constexpr size_t Scanned = 16;
+    const size_t scanned = std::min(m_formats.size(), Scanned);
+    for (size_t i = 0; i < scanned; ++i)
+        if (m_formats[i] == format)
+            return quint32(i);
+    if (m_formats.size() > Scanned)
+        if (const auto it = m_formatIndex.constFind(format); it != m_formatIndex.constEnd())
+            return *it;
+    const quint32 index = quint32(m_formats.size());
+    m_formats.push_back(format);
+    if (index >= Scanned)
+        m_formatIndex.insert(format, index);
+    return index;
+}
+
+// Changes the current cell's format (the field named by field, to value);
+// false, changing nothing, where there is no current cell. The last few
+// changes are remembered: a sheet sets the same few on cell after cell.
+template <typename Change>
+bool FlexGrid::changeCurrentFormat(FormatField field, quint64 value, Change change)
+{
+    if (!isCell(m_row, m_col))
+        return false;
+    quint32 &index = m_rows[size_t(m_row)].cells[size_t(m_col)].format;
+    const auto known = std::find_if(m_steps.cbegin(), m_steps.cend(), [&](const FormatStep &step) {
+        return step.from == index && step.field == field && step.value == value;
+    });
+    if (known != m_steps.cend()) {
+        index = known->to;
+    } else {
+        FlexCellFormat format = m_formats[index];
+        change(format);
+        const quint32 to = format == m_formats[index] ? index : formatIndex(format);
+        if (field != FormatField::Picture)
+            m_steps[m_nextStep++ % m_steps.size()] = FormatStep{index, field, value, to};
+        index = to;
+    }
+    notifyRow(m_row);
+    return true;
 }
 
 int FlexGrid::CellAlignment() const
@@ -596,92 +646,55 @@ int FlexGrid::CellAlignment() const
 
 bool FlexGrid::setCellAlignment(int alignment)
 {
-    FlexCellFormat *f = currentFormatForWrite();
-    if (!f || !validAlignment(alignment))
+    if (!validAlignment(alignment))
         return false;
-    f->alignment = qint8(alignment);
-    notifyRow(m_row);
-    return true;
+    return changeCurrentFormat(FormatField::Alignment, quint64(alignment), [&](FlexCellFormat &f) { f.alignment = qint8(alignment); });
 }
 
 bool FlexGrid::setCellForeColor(OleColor color)
 {
-    FlexCellFormat *f = currentFormatForWrite();
-    if (!f)
-        return false;
-    f->foreColor = color;
-    notifyRow(m_row);
-    return true;
+    return changeCurrentFormat(FormatField::ForeColor, color, [&](FlexCellFormat &f) { f.foreColor = color; });
 }
 
 bool FlexGrid::setCellBackColor(OleColor color)
 {
-    FlexCellFormat *f = currentFormatForWrite();
-    if (!f)
-        return false;
-    f->backColor = color;
-    notifyRow(m_row);
-    return true;
+    return changeCurrentFormat(FormatField::BackColor, color, [&](FlexCellFormat &f) { f.backColor = color; });
 }
 
 bool FlexGrid::setCellFontBold(bool bold)
 {
-    FlexCellFormat *f = currentFormatForWrite();
-    if (!f)
-        return false;
-    f->bold = bold;
-    notifyRow(m_row);
-    return true;
+    return changeCurrentFormat(FormatField::Bold, bold, [&](FlexCellFormat &f) { f.bold = bold; });
 }
 
 bool FlexGrid::setCellFontUnderline(bool underline)
 {
-    FlexCellFormat *f = currentFormatForWrite();
-    if (!f)
-        return false;
-    f->underline = underline;
-    notifyRow(m_row);
-    return true;
+    return changeCurrentFormat(FormatField::Underline, underline, [&](FlexCellFormat &f) { f.underline = underline; });
 }
 
 bool FlexGrid::setCellTextStyle(int style)
 {
-    FlexCellFormat *f = currentFormatForWrite();
-    if (!f || style < 0 || style > 4)
+    if (style < 0 || style > 4)
         return false;
-    f->textStyle = qint8(style);
-    notifyRow(m_row);
-    return true;
+    return changeCurrentFormat(FormatField::TextStyle, quint64(style), [&](FlexCellFormat &f) { f.textStyle = qint8(style); });
 }
 
 bool FlexGrid::setCellFontWidth(float width)
 {
-    FlexCellFormat *f = currentFormatForWrite();
-    if (!f || width < 0)
+    if (!(width >= 0)) // nor a width that is no number
         return false;
-    f->fontWidth = width;
-    notifyRow(m_row);
-    return true;
+    return changeCurrentFormat(FormatField::FontWidth, std::bit_cast<quint32>(width), [&](FlexCellFormat &f) { f.fontWidth = width; });
 }
 
 bool FlexGrid::setCellPicture(const QString &name)
 {
-    FlexCellFormat *f = currentFormatForWrite();
-    if (!f)
-        return false;
-    f->picture = name;
-    notifyRow(m_row);
-    return true;
+    return changeCurrentFormat(FormatField::Picture, 0, [&](FlexCellFormat &f) { f.picture = name; });
 }
 
 bool FlexGrid::setCellPictureAlignment(int alignment)
 {
-    FlexCellFormat *f = currentFormatForWrite();
-    if (!f || !validAlignment(alignment))
+    if (!validAlignment(alignment))
         return false;
-    f->pictureAlignment = qint8(alignment);
-    notifyRow(m_row);
-    return true;
+    return changeCurrentFormat(FormatField::PictureAlignment, quint64(alignment), [&](FlexCellFormat &f) { f.pictureAlignment = qint8(alignment); });
 }
 
 void FlexGrid::setBackColor(OleColor color)

@@ -2,8 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QHash>
 #include <QVarLengthArray>
 
+#include <array>
+#include <deque>
 #include <vector>
 
 // Colours as the sheets write them: blue, green, red from the high byte down
@@ -24,7 +27,10 @@ struct FlexCellFormat
     qint8 pictureAlignment = 0; // alignment codes 0-8, 9 stretch
     float fontWidth = 0;        // 0: the font's own width
     QString picture;            // name of a picture resource ("UP", "DN"); empty: none
+
+    bool operator==(const FlexCellFormat &) const = default;
 };
+size_t qHash(const FlexCellFormat &format, size_t seed = 0) noexcept;
 
 // The data grid behind every sheet: a table of texts and cell formats with
 // the current cell, the selection and the layout (twips) of the grid control
@@ -210,7 +216,7 @@ private:
     struct Cell
     {
         QString text;
-        FlexCellFormat format;
+        quint32 format = 0; // in m_formats
     };
     struct RowStore
     {
@@ -226,7 +232,28 @@ private:
     };
 
     const FlexCellFormat &currentFormat() const;
-    FlexCellFormat *currentFormatForWrite();
+    enum class FormatField : quint8 {
+        None,
+        Alignment,
+        ForeColor,
+        BackColor,
+        Bold,
+        Underline,
+        TextStyle,
+        FontWidth,
+        Picture,
+        PictureAlignment
+    };
+    struct FormatStep
+    {
+        quint32 from = 0;
+        FormatField field = FormatField::None;
+        quint64 value = 0;
+        quint32 to = 0;
+    };
+    template <typename Change>
+    bool changeCurrentFormat(FormatField field, quint64 value, Change change);
+    quint32 formatIndex(const FlexCellFormat &format);
     RowStore newRow() const;
     void clampPositions();
     void notifyCells();
@@ -239,6 +266,13 @@ private:
 
     std::vector<RowStore> m_rows;
     std::vector<ColumnData> m_columns;
+    // The cells' formats, each kept once (a sheet uses a handful); the
+    // first is the plain one. A deque: a format read stays where it is
+    // while others are added.
+    std::deque<FlexCellFormat> m_formats{1};
+    QHash<FlexCellFormat, quint32> m_formatIndex;
+    std::array<FormatStep, 8> m_steps{}; // the last changes of a format
+    size_t m_nextStep = 0;
     int m_fixedRows = 1, m_fixedCols = 1;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_topRow = 1, m_leftCol = 1;

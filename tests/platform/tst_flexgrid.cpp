@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -291,6 +292,65 @@ private slots:
         g.setColAlignment(0, 7);
         g.setCol(0);
         QCOMPARE(g.CellAlignment(), 7);
+        QVERIFY(!g.setCellFontWidth(std::numeric_limits<float>::quiet_NaN()));
+    }
+
+    // Cells share their formats: every cell must still read what was set on
+    // it, through repeated and new combinations (more than a sheet's
+    // handful), column moves, added rows and clears.
+    void everyCellKeepsItsOwnFormat()
+    {
+        FlexGrid g;
+        g.setCols(5);
+        g.setRows(6);
+        std::vector<std::vector<FlexCellFormat>> model(6, std::vector<FlexCellFormat>(5));
+        QRandomGenerator random(70);
+        const QStringList pictures{QString(), QStringLiteral("UP"), QStringLiteral("DN")};
+        for (int step = 0; step < 20000; ++step) {
+            const int r = random.bounded(g.Rows()), c = random.bounded(5), what = random.bounded(100);
+            g.setRow(r);
+            g.setCol(c);
+            FlexCellFormat &f = model[size_t(r)][size_t(c)];
+            const int v = random.bounded(3);
+            if (what < 15)
+                g.setCellForeColor(f.foreColor = OleColor(v) * 0xFF);
+            else if (what < 30)
+                g.setCellFontUnderline(f.underline = v == 1);
+            else if (what < 40)
+                g.setCellFontBold(f.bold = v == 2);
+            else if (what < 48)
+                g.setCellBackColor(f.backColor = OleColor(v) << 16);
+            else if (what < 56)
+                g.setCellAlignment(f.alignment = qint8(v * 3));
+            else if (what < 62)
+                g.setCellTextStyle(f.textStyle = qint8(v));
+            else if (what < 70)
+                g.setCellFontWidth(f.fontWidth = float(random.bounded(40)) / 4);
+            else if (what < 78)
+                g.setCellPicture(f.picture = pictures[v]);
+            else if (what < 84)
+                g.setCellPictureAlignment(f.pictureAlignment = qint8(v + 6));
+            else if (what < 92) {
+                const int to = random.bounded(5);
+                g.setColPosition(c, to);
+                for (auto &row : model) {
+                    const FlexCellFormat moved = row[size_t(c)];
+                    row.erase(row.begin() + c);
+                    row.insert(row.begin() + to, moved);
+                }
+            } else if (what < 99 && g.Rows() < 12) {
+                g.AddItem(QStringLiteral("a\tb"));
+                model.emplace_back(5);
+            } else if (what == 99) {
+                g.Clear();
+                for (auto &row : model)
+                    row.assign(5, FlexCellFormat{});
+            }
+            for (int rr = 0; rr < g.Rows(); ++rr)
+                for (int cc = 0; cc < 5; ++cc)
+                    if (!(g.cellFormat(rr, cc) == model[size_t(rr)][size_t(cc)]))
+                        QFAIL(qPrintable(QStringLiteral("step %1: cell %2,%3").arg(step).arg(rr).arg(cc)));
+        }
     }
 };
 
