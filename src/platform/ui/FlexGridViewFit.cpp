@@ -109,8 +109,9 @@ void FlexGridView::fitCellsToTexts()
             cell = FitCell{};
             const QString &text = g.cellText(r, c);
             if (m_rowPx[size_t(r)] != 0 && m_colPx[size_t(c)] != 0 && !text.isEmpty()) {
-                cell.width = (g.cellFormat(r, c).bold ? bold : plain).widest(text);
-                cell.breaks = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+                const TextWidths::Measure &m = (g.cellFormat(r, c).bold ? bold : plain).measure(text);
+                cell.width = m.width;
+                cell.breaks = m.breaks;
             }
             int &widest = m_widest[size_t(c)];
             if (cell.width > widest)

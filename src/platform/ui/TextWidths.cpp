@@ -10,11 +10,11 @@ namespace {
 // starts again, so that a long session does not keep every text it showed.
 constexpr qsizetype MostKept = 200000;
 
-QHash<TextKey, int> &tableFor(const QFont &font)
+QHash<TextKey, TextWidths::Measure> &tableFor(const QFont &font)
 {
     // A map, whose tables stay where they are while others are added.
-    static std::map<QString, QHash<TextKey, int>> tables;
-    QHash<TextKey, int> &table = tables[font.key()];
+    static std::map<QString, QHash<TextKey, TextWidths::Measure>> tables;
+    QHash<TextKey, TextWidths::Measure> &table = tables[font.key()];
     if (table.size() > MostKept)
         table.clear();
     return table;
@@ -45,11 +45,13 @@ int TextWidths::fromCharacters(QStringView text)
     return width;
 }
 
-int TextWidths::widest(const QString &text)
+const TextWidths::Measure &TextWidths::measure(const QString &text)
 {
     const TextKey key{text};
     auto it = m_known->constFind(key);
-    if (it == m_known->constEnd())
-        it = m_known->insert(key, widestTextLine(m_metrics, cellDisplayText(text)));
+    if (it == m_known->constEnd()) {
+        const bool breaks = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+        it = m_known->insert(key, Measure{widestTextLine(m_metrics, cellDisplayText(text)), breaks});
+    }
     return *it;
 }

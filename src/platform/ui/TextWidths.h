@@ -14,7 +14,13 @@ class TextWidths
 {
 public:
     explicit TextWidths(const QFont &font);
-    int widest(const QString &text);
+    int widest(const QString &text) { return measure(text).width; }
+    struct Measure
+    {
+        int width = 0;       // the widest line, pixels
+        bool breaks = false; // the text holds a CR or a LF
+    };
+    const Measure &measure(const QString &text);
     // A one-line text's width as the sum of its characters' widths, each
     // character measured once at this kind of font: for many short texts
     // (a set's symbols) where the pair kerning of the whole text is not
@@ -24,6 +30,6 @@ public:
 
 private:
     QFontMetrics m_metrics;
-    QHash<TextKey, int> *m_known;
+    QHash<TextKey, Measure> *m_known;
     QHash<char16_t, int> *m_characters;
 };
