@@ -161,11 +161,7 @@ void FlexGridView::fitCellsToTexts()
             if (!wraps && !cell.breaks)
                 continue;
             if (cell.wrapRoom != room) {
-                const QFontMetrics &metrics = (g.cellFormat(r, c).bold ? bold : plain).metrics();
-                cell.wrapHeight = metrics
-                                      .boundingRect(QRect(0, 0, room, 1 << 20), wraps ? Qt::TextWordWrap : 0,
-                                                    cellDisplayText(g.cellText(r, c)))
-                                      .height();
+                cell.wrapHeight = (g.cellFormat(r, c).bold ? bold : plain).height(g.cellText(r, c), room, wraps);
                 cell.wrapRoom = room;
             }
             need = std::max(need, cell.wrapHeight);

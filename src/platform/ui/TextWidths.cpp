@@ -20,6 +20,16 @@ QHash<TextKey, TextWidths::Measure> &tableFor(const QFont &font)
     return table;
 }
 
+template <typename Key>
+QHash<Key, int> &heightsFor(const QFont &font)
+{
+    static std::map<QString, QHash<Key, int>> tables;
+    QHash<Key, int> &table = tables[font.key()];
+    if (table.size() > MostKept)
+        table.clear();
+    return table;
+}
+
 QHash<char16_t, int> &charactersFor(const QFont &font)
 {
     static std::map<QString, QHash<char16_t, int>> tables;
@@ -29,7 +39,7 @@ QHash<char16_t, int> &charactersFor(const QFont &font)
 } // namespace
 
 TextWidths::TextWidths(const QFont &font)
-    : m_metrics(font), m_known(&tableFor(font)), m_characters(&charactersFor(font))
+    : m_metrics(font), m_known(&tableFor(font)), m_characters(&charactersFor(font)), m_heights(&heightsFor<HeightKey>(font))
 {
 }
 
@@ -53,5 +63,16 @@ const TextWidths::Measure &TextWidths::measure(const QString &text)
         const bool breaks = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
         it = m_known->insert(key, Measure{widestTextLine(m_metrics, cellDisplayText(text)), breaks});
     }
+    return *it;
+}
+
+int TextWidths::height(const QString &text, int room, bool wraps)
+{
+    const HeightKey key{TextKey{text}, room, wraps};
+    auto it = m_heights->constFind(key);
+    if (it == m_heights->constEnd())
+        it = m_heights->insert(
+            key, m_metrics.boundingRect(QRect(0, 0, room, 1 << 20), wraps ? Qt::TextWordWrap : 0, cellDisplayText(text))
+                     .height());
     return *it;
 }

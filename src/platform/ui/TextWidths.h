@@ -26,10 +26,25 @@ public:
     // (a set's symbols) where the pair kerning of the whole text is not
     // worth a measure of each.
     int fromCharacters(QStringView text);
-    const QFontMetrics &metrics() const { return m_metrics; }
+    // The height of a cell's text laid out in room pixels: wrapped at its
+    // blanks (wraps) or broken at its own line breaks only. Kept like the
+    // widths.
+    int height(const QString &text, int room, bool wraps);
 
 private:
     QFontMetrics m_metrics;
     QHash<TextKey, Measure> *m_known;
     QHash<char16_t, int> *m_characters;
+    struct HeightKey
+    {
+        TextKey text;
+        int room;
+        bool wraps;
+        friend bool operator==(const HeightKey &, const HeightKey &) noexcept = default;
+        friend size_t qHash(const HeightKey &key, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.text, key.room, key.wraps);
+        }
+    };
+    QHash<HeightKey, int> *m_heights;
 };
