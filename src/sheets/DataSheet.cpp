@@ -86,8 +86,7 @@ void prepareGrid(FlexGrid &grid, const SheetSpec &decl)
 void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table)
 {
     SheetWalk walk{decl, grid, decl.firstRow, 0};
-    const TagSpans rows = tagSpans(table, u"<tr", u"</tr>");
-    for (const auto &[start, length] : rows.parts) {
+    const bool unclosed = forEachTagSpan(table, u"<tr", u"</tr>", [&](qsizetype start, qsizetype length) {
         // The pattern's own cells are read where they stand in the page.
         const QStringView rowText = QStringView(table).sliced(start, length);
         if (decl.cell)
@@ -99,8 +98,8 @@ void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table)
         grid.AddItem(QString());
         if (decl.nextRowHeight > 0 && !grid.setRowHeight(walk.row, baseRows(decl.nextRowHeight)))
             vb::raise(SubscriptOutOfRange);
-    }
-    if (rows.unclosed)
+    });
+    if (unclosed)
         vb::raise(vb::InvalidCall);
 }
 
@@ -307,19 +306,8 @@ qsizetype findText(QStringView text, QStringView needle, qsizetype from)
 TagSpans tagSpans(QStringView text, QStringView open, QStringView close)
 {
     TagSpans spans;
-    qsizetype pos = 0;
-    for (qsizetype passes = 0; passes <= text.size(); ++passes) {
-        const qsizetype start = findFrom(text, pos, open);
-        if (start < 0)
-            break;
-        const qsizetype stop = findFrom(text, start, close);
-        if (stop < 0) {
-            spans.unclosed = true;
-            break;
-        }
-        spans.parts.append({start, stop - start});
-        pos = stop;
-    }
+    spans.unclosed =
+        forEachTagSpan(text, open, close, [&](qsizetype start, qsizetype length) { spans.parts.append({start, length}); });
     return spans;
 }
 

@@ -168,10 +168,29 @@ QString cutFrom(const QString &text, const QString &marker, const QString &end);
 // the walk's own search, for short needles in text thick with tags.
 qsizetype findText(QStringView text, QStringView needle, qsizetype from = 0);
 
-// The "<open" .. "</close" parts of text (the opening tag included), as
-// start and length, from the start of text up to the first open not found
-// or the first open without its close (unclosed then says so). The passes
-// are bounded by the text's length.
+// Calls f(start, length) for each "<open" .. "</close" part of text (the
+// opening tag included), from the start of text up to the first open not
+// found or the first open without its close; true when it stopped at such
+// an open. The passes are bounded by the text's length. The parts are found
+// one after the other, as f goes: none is kept.
+template <typename F>
+bool forEachTagSpan(QStringView text, QStringView open, QStringView close, F &&f)
+{
+    qsizetype pos = 0;
+    for (qsizetype passes = 0; passes <= text.size(); ++passes) {
+        const qsizetype start = findText(text, open, pos);
+        if (start < 0)
+            return false;
+        const qsizetype stop = findText(text, close, start);
+        if (stop < 0)
+            return true;
+        f(start, stop - start);
+        pos = stop;
+    }
+    return false;
+}
+
+// Those parts as start and length, and whether an open had no close.
 struct TagSpans
 {
     QVarLengthArray<std::pair<qsizetype, qsizetype>, 32> parts;
@@ -185,14 +204,13 @@ TagSpans tagSpans(QStringView text, QStringView open, QStringView close);
 template <typename F>
 void walkTagParts(QStringView text, QStringView open, QStringView close, bool unclosedEnds, F &&f)
 {
-    const TagSpans spans = tagSpans(text, open, close);
-    for (const auto &[start, length] : spans.parts) {
+    const bool unclosed = forEachTagSpan(text, open, close, [&](qsizetype start, qsizetype length) {
         if constexpr (std::is_invocable_v<F &, QStringView>)
             f(text.sliced(start, length));
         else
             f(text.sliced(start, length).toString());
-    }
-    if (spans.unclosed && !unclosedEnds)
+    });
+    if (unclosed && !unclosedEnds)
         vb::raise(vb::InvalidCall);
 }
 
