@@ -354,9 +354,22 @@ private slots:
                 QVERIFY2(grid.RowHeight(r) == whole.RowHeight(r),
                          qPrintable(QStringLiteral("%1: row %2 is %3, a whole fit gives %4")
                                         .arg(QLatin1String(what)).arg(r).arg(grid.RowHeight(r)).arg(whole.RowHeight(r))));
-                for (int c = 0; c < grid.Cols(); ++c)
-                    QVERIFY2(view->cellStyle(r, c).wordWrap == wholeView.cellStyle(r, c).wordWrap,
+                for (int c = 0; c < grid.Cols(); ++c) {
+                    const FlexGridView::CellStyle style = view->cellStyle(r, c);
+                    QVERIFY2(style.wordWrap == wholeView.cellStyle(r, c).wordWrap,
                              qPrintable(QStringLiteral("%1: cell %2, %3").arg(QLatin1String(what)).arg(r).arg(c)));
+                    // Measured here, apart from the views' kept measures:
+                    // even the whole width of its cell leaves a wrapped text
+                    // no fewer lines than its row shows.
+                    const QRect cell = view->cellRect(r, c);
+                    if (style.wordWrap && cell.height() > 0)
+                        QVERIFY2(cell.height() >= QFontMetrics(style.font)
+                                                      .boundingRect(QRect(0, 0, cell.width(), 1 << 20), Qt::TextWordWrap,
+                                                                    style.text)
+                                                      .height(),
+                                 qPrintable(QStringLiteral("%1: cell %2, %3 too low for its lines")
+                                                .arg(QLatin1String(what)).arg(r).arg(c)));
+                }
             }
         }
         // The walk met raised widths and a wrapped, raised row.
