@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/CharScan.h"
 #include "core/ErrorLog.h"
 #include "core/ReplaceChain.h"
 #include "core/VbString.h"
@@ -106,7 +107,7 @@ QString LinkTarget(QStringView s)
             || s[at + 8] != u'"')
             continue;
         // <A href=">... has no target: the cut is invalid and gives "".
-        const qsizetype end = s.indexOf(u"\">", at + 8);
+        const qsizetype end = scanForText(s.utf16(), at + 8, s.size(), u"\">", 2);
         if (end < at + 9)
             return QString();
         const QStringView target = s.sliced(at + 9, end - at - 9);

@@ -263,10 +263,10 @@ QString FlexGrid::TextMatrix(int row, int col) const
     return cellText(row, col);
 }
 
-const QString &FlexGrid::cellText(int row, int col) const
+const QString &FlexGrid::noText()
 {
     static const QString none;
-    return isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].text : none;
+    return none;
 }
 
 bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
@@ -570,12 +570,6 @@ bool FlexGrid::setColAlignment(int col, int alignment)
     m_columns[size_t(col)].alignment = alignment;
     notifyCells();
     return true;
-}
-
-const FlexCellFormat &FlexGrid::cellFormat(int row, int col) const
-{
-    static const FlexCellFormat none;
-    return isCell(row, col) ? m_formats[m_rows[size_t(row)].cells[size_t(col)].format] : none;
 }
 
 int FlexGrid::effectiveAlignment(int row, int col) const

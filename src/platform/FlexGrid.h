@@ -197,8 +197,14 @@ public:
     // For the view and tests.
     bool isCell(int row, int col) const { return row >= 0 && row < Rows() && col >= 0 && col < Cols(); }
     // A cell's text without a copy (an empty text outside the grid).
-    const QString &cellText(int row, int col) const;
-    const FlexCellFormat &cellFormat(int row, int col) const;
+    const QString &cellText(int row, int col) const
+    {
+        return isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].text : noText();
+    }
+    const FlexCellFormat &cellFormat(int row, int col) const
+    {
+        return m_formats[isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].format : 0];
+    }
     // The alignment a cell is drawn with (its own, else its column's).
     int effectiveAlignment(int row, int col) const;
 
@@ -232,6 +238,7 @@ private:
     };
 
     const FlexCellFormat &currentFormat() const;
+    static const QString &noText();
     enum class FormatField : quint8 {
         None,
         Alignment,

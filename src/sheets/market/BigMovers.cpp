@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int AddressColumn = 9;
-const QLatin1String Space("&nbsp;");
+constexpr QStringView Space = u"&nbsp;";
 
 QList<Variant> headersOf(const QString &fileName)
 {
@@ -70,7 +70,7 @@ bool holdsLink(QStringView cell)
 {
     static const QLatin1String link("<A href=");
     for (qsizetype i = cell.indexOf(u'<'); i >= 0 && i + link.size() <= cell.size(); i = cell.indexOf(u'<', i + 1))
-        if (cell.sliced(i, link.size()).compare(link, Qt::CaseInsensitive) == 0)
+        if ((cell[i + 1] == u'A' || cell[i + 1] == u'a') && cell.sliced(i, link.size()).compare(link, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -107,11 +107,11 @@ void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
             bool amp = false;
             QString text = cellTextOf(cell, &amp);
             if (amp)
-                for (qsizetype i = text.indexOf(Space); i >= 0; i = text.indexOf(Space, i))
+                for (qsizetype i = findText(text, Space); i >= 0; i = findText(text, Space, i))
                     text.remove(i, Space.size());
             if (address.isEmpty() && holdsLink(cell)) {
                 QString linked;
-                if (cell.contains(u"&amp;")) {
+                if (findText(cell, u"&amp;") >= 0) {
                     linked = cell.toString();
                     linked.replace(QLatin1String("&amp;"), QLatin1String("&"));
                 }
