@@ -323,28 +323,28 @@ template <typename F>
 decltype(auto) withCellText(QStringView cellHtml, F &&f)
 {
     // HtmlText with "&amp;" read as "&" and the tags dropped, then Trim, in
-    // one pass: the text before the first ">" is a tag's too.
+    // one pass: the text before the first ">" is a tag's too, and a ">"
+    // outside a tag is dropped as a tag's end. A tag is passed over to its
+    // ">" at once (nothing in it is kept).
     const QChar *in = cellHtml.constData();
+    const char16_t *in16 = cellHtml.utf16();
     const qsizetype n = cellHtml.size();
     QVarLengthArray<QChar, 256> text(n);
     QChar *out = text.data();
     qsizetype length = 0;
-    bool outsideTag = false;
-    for (qsizetype i = 0; i < n;) {
-        QChar c = in[i];
-        if (c == u'&' && QStringView(in + i, n - i).startsWith(u"&amp;")) {
-            i += 5;
-        } else {
-            ++i;
-            if (c == u'<')
-                outsideTag = false;
-            if (c == u'>') {
-                outsideTag = true;
-                continue;
-            }
-        }
-        if (outsideTag)
+    for (qsizetype i = scanFor(in16, 0, n, u'>'); i >= 0 && ++i < n;) {
+        const QChar c = in[i];
+        if (c == u'<') {
+            i = scanFor(in16, i + 1, n, u'>');
+        } else if (c == u'>') {
+            continue;
+        } else if (c == u'&' && QStringView(in + i, n - i).startsWith(u"&amp;")) {
             out[length++] = c;
+            i += 4;
+        } else {
+            out[length++] = c;
+        }
+        // i stands on the last letter read: the loop steps past it.
     }
     qsizetype first = 0;
     while (first < length && out[first] == u' ')

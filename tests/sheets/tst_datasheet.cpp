@@ -109,7 +109,8 @@ private slots:
         QTest::addColumn<QString>("text");
         for (const char *t : {"<td>  A&amp;B </td", "<td>&am<b>p;</td", "<td>&amp;amp;x", "x>y<z>w", "no tags",
                               "<td> > &amp;", "<td>a</td>&amp;", ">  <", "&amp;", "<td>T<TR>TD Td Tr tR</td",
-                              "<TABLE><Table><TAble><TTD>TTABLE<TablE>TH"})
+                              "<TABLE><Table><TAble><TTD>TTABLE<TablE>TH", "<td>a<b", "<td>x&amp", ">&amp;>>a<<b>>c<",
+                              "<td title=\"&amp;<\">v<i>w</i>"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
     void onePassReadingsMatchTheStepByStepOnes()
