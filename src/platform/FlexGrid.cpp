@@ -591,7 +591,9 @@ size_t qHash(const FlexCellFormat &f, size_t seed) noexcept
 
 quint32 FlexGrid::formatIndex(const FlexCellFormat &format)
 {
-    // A sheet uses a handful: those are looked through, the rest hashed.
+    // A sheet uses a handful: those are looked through, the rest hashed (a
+    // hash's first block is kilobytes, and asked for after a fill's frees
+    // it costs the heap a sweep of every small block freed).
     constexpr size_t Scanned = 16;
     const size_t scanned = std::min(m_formats.size(), Scanned);
     for (size_t i = 0; i < scanned; ++i)
@@ -642,7 +644,8 @@ bool FlexGrid::setCellAlignment(int alignment)
 {
     if (!validAlignment(alignment))
         return false;
-    return changeCurrentFormat(FormatField::Alignment, quint64(alignment), [&](FlexCellFormat &f) { f.alignment = qint8(alignment); });
+    return changeCurrentFormat(FormatField::Alignment, quint64(alignment),
+                               [&](FlexCellFormat &f) { f.alignment = qint8(alignment); });
 }
 
 bool FlexGrid::setCellForeColor(OleColor color)
@@ -669,14 +672,16 @@ bool FlexGrid::setCellTextStyle(int style)
 {
     if (style < 0 || style > 4)
         return false;
-    return changeCurrentFormat(FormatField::TextStyle, quint64(style), [&](FlexCellFormat &f) { f.textStyle = qint8(style); });
+    return changeCurrentFormat(FormatField::TextStyle, quint64(style),
+                               [&](FlexCellFormat &f) { f.textStyle = qint8(style); });
 }
 
 bool FlexGrid::setCellFontWidth(float width)
 {
     if (!(width >= 0)) // nor a width that is no number
         return false;
-    return changeCurrentFormat(FormatField::FontWidth, std::bit_cast<quint32>(width), [&](FlexCellFormat &f) { f.fontWidth = width; });
+    return changeCurrentFormat(FormatField::FontWidth, std::bit_cast<quint32>(width),
+                               [&](FlexCellFormat &f) { f.fontWidth = width; });
 }
 
 bool FlexGrid::setCellPicture(const QString &name)
@@ -688,7 +693,8 @@ bool FlexGrid::setCellPictureAlignment(int alignment)
 {
     if (!validAlignment(alignment))
         return false;
-    return changeCurrentFormat(FormatField::PictureAlignment, quint64(alignment), [&](FlexCellFormat &f) { f.pictureAlignment = qint8(alignment); });
+    return changeCurrentFormat(FormatField::PictureAlignment, quint64(alignment),
+                               [&](FlexCellFormat &f) { f.pictureAlignment = qint8(alignment); });
 }
 
 void FlexGrid::setBackColor(OleColor color)

@@ -10,36 +10,23 @@ namespace {
 // starts again, so that a long session does not keep every text it showed.
 constexpr qsizetype MostKept = 200000;
 
-QHash<TextKey, TextWidths::Measure> &tableFor(const QFont &font)
+// The kept measures of one kind (a table type) at a font of this kind.
+template <typename Table>
+Table &keptFor(const QFont &font)
 {
     // A map, whose tables stay where they are while others are added.
-    static std::map<QString, QHash<TextKey, TextWidths::Measure>> tables;
-    QHash<TextKey, TextWidths::Measure> &table = tables[font.key()];
+    static std::map<QString, Table> tables;
+    Table &table = tables[font.key()];
     if (table.size() > MostKept)
         table.clear();
     return table;
-}
-
-template <typename Key>
-QHash<Key, int> &heightsFor(const QFont &font)
-{
-    static std::map<QString, QHash<Key, int>> tables;
-    QHash<Key, int> &table = tables[font.key()];
-    if (table.size() > MostKept)
-        table.clear();
-    return table;
-}
-
-QHash<char16_t, int> &charactersFor(const QFont &font)
-{
-    static std::map<QString, QHash<char16_t, int>> tables;
-    return tables[font.key()];
 }
 
 } // namespace
 
 TextWidths::TextWidths(const QFont &font)
-    : m_metrics(font), m_known(&tableFor(font)), m_characters(&charactersFor(font)), m_heights(&heightsFor<HeightKey>(font))
+    : m_metrics(font), m_known(&keptFor<QHash<TextKey, Measure>>(font)),
+      m_characters(&keptFor<QHash<char16_t, int>>(font)), m_heights(&keptFor<QHash<HeightKey, int>>(font))
 {
 }
 

@@ -70,7 +70,8 @@ bool holdsLink(QStringView cell)
 {
     static const QLatin1String link("<A href=");
     for (qsizetype i = cell.indexOf(u'<'); i >= 0 && i + link.size() <= cell.size(); i = cell.indexOf(u'<', i + 1))
-        if ((cell[i + 1] == u'A' || cell[i + 1] == u'a') && cell.sliced(i, link.size()).compare(link, Qt::CaseInsensitive) == 0)
+        if ((cell[i + 1] == u'A' || cell[i + 1] == u'a')
+            && cell.sliced(i, link.size()).compare(link, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
