@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -29,6 +31,51 @@ inline qsizetype scanFor(const char16_t *t, qsizetype from, qsizetype n, char16_
             return i;
     return -1;
 }
+
+// A search for any of one to four letters, eight places at a time, set up
+// once for many searches.
+class AnyLetterScan
+{
+public:
+    AnyLetterScan(const char16_t *letters, qsizetype count)
+        : m_letters(letters)
+        , m_count(count)
+    {
+        Q_ASSERT(count >= 1 && count <= 4);
+#if defined(__SSE2__)
+        for (qsizetype k = 0; k < 4; ++k)
+            m_wanted[k] = _mm_set1_epi16(short(letters[k < count ? k : 0]));
+#endif
+    }
+
+    // Where one of the letters first stands in t[from, n); -1 when nowhere.
+    Q_ALWAYS_INLINE qsizetype in(const char16_t *t, qsizetype from, qsizetype n) const
+    {
+        qsizetype i = from < 0 ? 0 : from;
+#if defined(__SSE2__)
+        for (; i + 8 <= n; i += 8) {
+            const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+            __m128i hits = _mm_cmpeq_epi16(letters, m_wanted[0]);
+            if (m_count > 1)
+                hits = _mm_or_si128(_mm_or_si128(hits, _mm_cmpeq_epi16(letters, m_wanted[1])),
+                                    _mm_or_si128(_mm_cmpeq_epi16(letters, m_wanted[2]), _mm_cmpeq_epi16(letters, m_wanted[3])));
+            if (const int found = _mm_movemask_epi8(hits))
+                return i + (__builtin_ctz(unsigned(found)) >> 1);
+        }
+#endif
+        for (; i < n; ++i)
+            if (std::find(m_letters, m_letters + m_count, t[i]) != m_letters + m_count)
+                return i;
+        return -1;
+    }
+
+private:
+    const char16_t *m_letters;
+    qsizetype m_count;
+#if defined(__SSE2__)
+    __m128i m_wanted[4];
+#endif
+};
 
 // Where the needle w (m letters) first stands in t[from, n); -1 when
 // nowhere. Eight places are tried at a time by the needle's first and last

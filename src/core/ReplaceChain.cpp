@@ -32,7 +32,7 @@ bool meets(QStringView find, QStringView output)
 }
 
 // Whether the search text f (length letters) stands in t (n letters) at i.
-bool standsAt(const char16_t *t, qsizetype n, qsizetype i, const char16_t *f, qsizetype length)
+inline bool standsAt(const char16_t *t, qsizetype n, qsizetype i, const char16_t *f, qsizetype length)
 {
     if (length > n - i || t[i] != f[0])
         return false;
@@ -60,6 +60,8 @@ ReplaceChain::ReplaceChain(const QList<std::pair<QString, QString>> &steps)
         else
             pass.wideFirst = true;
         pass.onlyFirst = pass.steps.size() == 1 || pass.onlyFirst == first ? first : 0;
+        if (!pass.firsts.contains(first))
+            pass.firsts.append(first);
         pass.sameLength = pass.sameLength && m_steps[s].first.size() == m_steps[s].second.size();
         pass.shrinking = pass.shrinking && m_steps[s].first.size() >= m_steps[s].second.size();
     }
@@ -70,12 +72,23 @@ ReplaceChain::ReplaceChain(const QList<std::pair<QString, QString>> &steps)
         const auto letter = [this](int s) { return qMin<int>(m_steps[s].first.at(0).unicode(), 256); };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return letter(a) < letter(b); });
         for (int s : order)
-            pass.byFirst.append({m_steps[s].first.size() > 1 ? m_steps[s].first.at(1).unicode() : u'\0',
+            pass.byFirst.append({m_steps[s].first.at(0).unicode(),
+                                 m_steps[s].first.size() > 1 ? m_steps[s].first.at(1).unicode() : u'\0',
                                  QStringView(m_steps[s].first).utf16(), m_steps[s].first.size(), &m_steps[s].second});
         for (int c = 0, k = 0; c <= 257; ++c) {
             while (k < order.size() && letter(order[k]) < c)
                 ++k;
             pass.firstStart[size_t(c)] = quint16(c == 257 ? order.size() : k);
+        }
+        // Entries of one first letter keep their chain order within a slot,
+        // and only those can stand at one place.
+        pass.bySlot = pass.byFirst.size() < NoEntry
+            && std::all_of(pass.byFirst.cbegin(), pass.byFirst.cend(), [](const Pass::Entry &e) { return e.length > 1; });
+        pass.slotStart.fill(NoEntry);
+        for (qsizetype e = pass.byFirst.size() - 1; pass.bySlot && e >= 0; --e) {
+            quint8 &slot = pass.slotStart[slotOf(pass.byFirst[e].first, pass.byFirst[e].second)];
+            pass.byFirst[e].sameSlot = slot;
+            slot = quint8(e);
         }
     }
 }
@@ -202,9 +215,38 @@ void ReplaceChain::applyInPlace(QChar *text, qsizetype length) const
     }
 }
 
+inline const ReplaceChain::Pass::Entry *ReplaceChain::entryAt(const Pass &pass, const char16_t *t, qsizetype n, qsizetype i) const
+{
+    const char16_t c = t[i];
+    const Pass::Entry *entries = pass.byFirst.constData();
+    if (pass.bySlot) {
+        if (i + 1 >= n)
+            return nullptr;
+        const char16_t next = t[i + 1];
+        for (quint8 e = pass.slotStart[slotOf(c, next)]; e != NoEntry; e = entries[e].sameSlot) {
+            const Pass::Entry &entry = entries[e];
+            if (entry.first == c && entry.second == next && standsAt(t, n, i, entry.find, entry.length))
+                return &entry;
+        }
+        return nullptr;
+    }
+    const int letter = c < 256 ? c : 256;
+    const char16_t next = i + 1 < n ? t[i + 1] : u'\0';
+    for (qsizetype e = pass.firstStart[size_t(letter)], to = pass.firstStart[size_t(letter) + 1]; e < to; ++e) {
+        const Pass::Entry &entry = entries[e];
+        if ((entry.length == 1 || entry.second == next) && standsAt(t, n, i, entry.find, entry.length))
+            return &entry;
+    }
+    return nullptr;
+}
+
 void ReplaceChain::applyInTags(QString &text) const
 {
     for (const Pass &pass : m_passes) {
+        if (!pass.firsts.isEmpty() && pass.firsts.size() <= MaxLooked) {
+            inTagsByFirstLetters(pass, text);
+            continue;
+        }
         const char16_t *t = QStringView(text).utf16();
         QChar *data = nullptr;
         const qsizetype n = text.size();
@@ -212,26 +254,62 @@ void ReplaceChain::applyInTags(QString &text) const
             // Inside the tag: each letter a search text starts with tried
             // where it stands, up to the tag's ">".
             for (++i; i < n && t[i] != u'>'; ++i) {
-                const char16_t c = t[i];
-                const int letter = c < 256 ? c : 256;
-                const qsizetype from = pass.firstStart[size_t(letter)], to = pass.firstStart[size_t(letter) + 1];
-                const char16_t next = i + 1 < n ? t[i + 1] : u'\0';
-                for (qsizetype e = from; e < to; ++e) {
-                    const Pass::Entry &entry = pass.byFirst[e];
-                    if ((entry.length > 1 && entry.second != next) || !standsAt(t, n, i, entry.find, entry.length))
-                        continue;
-                    if (!data) {
-                        data = text.data();
-                        t = QStringView(text).utf16();
-                    }
-                    std::copy(entry.output->cbegin(), entry.output->cend(), data + i);
-                    i += entry.length - 1;
-                    break;
+                const Pass::Entry *entry = entryAt(pass, t, n, i);
+                if (!entry)
+                    continue;
+                if (!data) {
+                    data = text.data();
+                    t = QStringView(text).utf16();
                 }
+                std::copy(entry->output->cbegin(), entry->output->cend(), data + i);
+                i += entry->length - 1;
             }
             if (i >= n)
                 break;
         }
+    }
+}
+
+void ReplaceChain::inTagsByFirstLetters(const Pass &pass, QString &text) const
+{
+    // The page is searched for the search texts' first letters only (most
+    // pages hold few of them), and whether a find stands inside a tag is
+    // read back to the nearest "<" or ">" before it: each letter between
+    // two finds is read once at most. A place is inside a tag when the
+    // nearer of the two is "<", as a walk from "<" to ">" would have it.
+    const char16_t *t = QStringView(text).utf16();
+    QChar *data = nullptr;
+    const qsizetype n = text.size();
+    qsizetype known = 0; // t[0, known) read back already,
+    bool inTag = false;  // and whether its last "<" or ">" is a "<"
+    const AnyLetterScan firsts(pass.firsts.constData(), pass.firsts.size());
+    for (qsizetype i = firsts.in(t, 0, n); i >= 0; i = firsts.in(t, i, n)) {
+        const Pass::Entry *entry = entryAt(pass, t, n, i);
+        if (!entry) {
+            ++i;
+            continue;
+        }
+        for (qsizetype k = i - 1; k >= known; --k)
+            if (t[k] == u'<' || t[k] == u'>') {
+                inTag = t[k] == u'<';
+                break;
+            }
+        // The find and what replaces it hold neither letter: the state
+        // after the find is the state before it.
+        known = i + entry->length;
+        if (!inTag) {
+            ++i;
+            continue;
+        }
+        if (!data) {
+            data = text.data();
+            t = QStringView(text).utf16();
+        }
+        // Letter by letter: a library copy costs more than the few letters.
+        const QChar *output = entry->output->constData();
+        for (qsizetype k = 0; k < entry->length; ++k)
+            data[i + k] = output[k];
+        i += entry->length;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringMatcher>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <array>
 #include <optional>
@@ -39,12 +40,16 @@ public:
     void applyInTags(QString &text) const;
 
 private:
+    static constexpr qsizetype MaxLooked = 4; // first letters a pass's search in tags looks for at once
+    static constexpr quint8 NoEntry = 255;
+    static constexpr size_t slotOf(char16_t first, char16_t second) { return (first * 7u + second) & 63u; }
     struct Pass
     {
         QList<int> steps;                 // in chain order
         std::array<bool, 256> first = {}; // Latin-1 first letters of the search texts
         bool wideFirst = false;           // a search text starts beyond Latin-1
         char16_t onlyFirst = 0;           // the one first letter of all search texts, if so
+        QVarLengthArray<char16_t, 4> firsts; // the distinct first letters, in chain order
         bool sameLength = true;           // every replacement as long as its search text
         bool shrinking = true;            // no replacement longer than its search text
         std::optional<QStringMatcher> matcher; // the search of a one-step pass
@@ -53,13 +58,20 @@ private:
         // firstStart[c + 1]), those beyond Latin-1 from firstStart[256].
         struct Entry
         {
+            char16_t first;
             char16_t second; // the search text's second letter, 0 for a one-letter text
             const char16_t *find;
             qsizetype length;
             const QString *output;
+            quint8 sameSlot = NoEntry; // the next entry of the same slot, in byFirst's order
         };
         QList<Entry> byFirst;
         std::array<quint16, 258> firstStart = {};
+        // Where every search text has two letters or more (and there are
+        // fewer than NoEntry steps), the entries also by their first two
+        // letters: slotStart[slotOf(first, second)] the first entry of its slot.
+        bool bySlot = false;
+        std::array<quint8, 64> slotStart = {};
     };
 
     // Where the pass's first step matches at or after from (the step
@@ -69,6 +81,9 @@ private:
     void runInPlace(const Pass &pass, QString &text) const;
     void runShrinking(const Pass &pass, QString &text) const;
     void runInto(const Pass &pass, QStringView text, QString &out) const;
+    // The pass's step that stands at t[i], found by t[i]'s letter; null when none.
+    Q_ALWAYS_INLINE const Pass::Entry *entryAt(const Pass &pass, const char16_t *t, qsizetype n, qsizetype i) const;
+    void inTagsByFirstLetters(const Pass &pass, QString &text) const;
 
     QList<std::pair<QString, QString>> m_steps;
     QList<Pass> m_passes;

@@ -87,19 +87,23 @@ private slots:
         const QList<std::pair<QString, QString>> letters = {{"TD", "td"}, {"TH", "th"}};
         QCOMPARE(ReplaceInTags("<TD>THOMPSON TD</TD><TH x", letters), QStringLiteral("<td>THOMPSON TD</td><th x"));
 
-        // Random texts and chains against each tag cut out and changed on its own.
+        // Random texts and chains against each tag cut out and changed on its own;
+        // every fourth chain without brackets, over more first letters than
+        // the tags' search looks for at once or fewer, on longer texts.
         QRandomGenerator random(1210);
-        for (int round = 0; round < 5000; ++round) {
+        for (int round = 0; round < 6000; ++round) {
+            const bool wide = round % 4 == 0;
+            const QString finds = wide ? QStringLiteral("abcdeT") : QStringLiteral("ab<>");
             Steps chain;
-            const int count = 1 + random.bounded(4);
+            const int count = 1 + random.bounded(wide ? 7 : 4);
             for (int s = 0; s < count; ++s) {
-                const QString from = randomText(random, QStringLiteral("ab<>"), 3);
+                const QString from = randomText(random, finds, 3);
                 chain << std::pair{from, round % 2 ? randomText(random, QStringLiteral("ab<>"), 3)
                                                    : randomText(random, QStringLiteral("AB"), int(from.size()))};
                 if (round % 2 == 0)
                     chain.last().second = chain.last().second.leftJustified(from.size(), u'A', true);
             }
-            const QString text = randomText(random, QStringLiteral("ab<>"), 30);
+            const QString text = randomText(random, finds + QStringLiteral("<>"), wide ? 90 : 30);
             QString expected;
             qsizetype copied = 0;
             for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', copied)) {
@@ -128,6 +132,12 @@ private slots:
                                      needle.size()),
                          needle.isEmpty() ? from : text.indexOf(needle, from));
                 QCOMPARE(scanFor(t, from, text.size(), u'/'), text.indexOf(u'/', from));
+                const QStringView letters = QStringView(u"d/>").first(1 + round % 3);
+                qsizetype any = -1;
+                for (QChar c : letters)
+                    if (const qsizetype at = text.indexOf(c, from); at >= 0 && (any < 0 || at < any))
+                        any = at;
+                QCOMPARE(AnyLetterScan(letters.utf16(), letters.size()).in(t, from, text.size()), any);
             }
         }
     }
