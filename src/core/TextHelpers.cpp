@@ -153,9 +153,9 @@ namespace {
 void lowerTableOpenings(QString &text)
 {
     const char16_t *t = reinterpret_cast<const char16_t *>(text.constData());
-    for (qsizetype at = 0, last = text.size() - 6; at <= last; ++at) {
-        if (t[at] != u'<' || t[at + 1] != u'T')
-            continue;
+    const qsizetype last = text.size() - 6;
+    for (qsizetype at = scanForText(t, 0, text.size(), u"<T", 2); at >= 0 && at <= last;
+         at = scanForText(t, at + 1, text.size(), u"<T", 2)) {
         const std::u16string_view rest(t + at + 2, 4);
         if (rest == u"ABLE" || rest == u"able") {
             text.replace(at + 1, 5, QStringLiteral("table"));

@@ -150,6 +150,8 @@ private slots:
         QTest::newRow("no table") << "<p>none</p>" << 1 << "";
         QTest::newRow("openings inside the table, other cases kept")
             << "<TABLE a><Table b><TaBLE c><table d>x</table>" << 1 << "<table a><table b><TaBLE c><table d>x";
+        QTest::newRow("an opening cut at the page's end")
+            << "<TABLE a>x</table><p>and more words after it<TABL" << 1 << "<table a>x";
     }
     void getTable()
     {

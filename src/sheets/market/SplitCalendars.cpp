@@ -67,7 +67,7 @@ void FG_SplitCal(short index)
         // ("About today: none"), or in the footer of a table without a split
         // row. The footer's "About" under a table with rows leaves them shown.
         const QString table = cutFrom(text, marker, QStringLiteral("</table>"));
-        if (table.contains(QLatin1String("About"))
+        if (findText(table, u"About") >= 0
             || (!hasSplitRow(table) && text.indexOf(QLatin1String("About"), text.indexOf(marker)) >= 0))
             pageSaysNoData(QStringLiteral("No splits were found."));
         return table;

@@ -86,7 +86,7 @@ void history(bool upgrades)
         const int stamp = vb::InStr(block, QStringLiteral("TimeStamp"));
         const int stampEnd = vb::InStr(stamp, block, QStringLiteral("End TimeStamp"));
         const QString table = cutFrom(vb::Mid(block, stampEnd), QStringLiteral("<table"), QStringLiteral("</table>"));
-        if (table.contains(QLatin1String("About")))
+        if (findText(table, u"About") >= 0)
             pageSaysNoData(symbolText + CurSymbol);
         return table;
     };
@@ -131,7 +131,7 @@ void FG_Splits()
                                                  {QStringLiteral("Tr"), QStringLiteral("tr")}});
         // The site says so inside the table when a stock has no splits; a
         // footer's "About" after the table does not empty the sheet.
-        if (block.contains(QLatin1String("About")))
+        if (findText(block, u"About") >= 0)
             pageSaysNoData(message);
         return block;
     };
