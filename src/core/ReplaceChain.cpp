@@ -66,8 +66,6 @@ ReplaceChain::ReplaceChain(const QList<std::pair<QString, QString>> &steps)
         pass.shrinking = pass.shrinking && m_steps[s].first.size() >= m_steps[s].second.size();
     }
     for (Pass &pass : m_passes) {
-        if (pass.steps.size() == 1)
-            pass.matcher.emplace(m_steps[pass.steps.first()].first, Qt::CaseSensitive);
         QList<int> order = pass.steps;
         const auto letter = [this](int s) { return qMin<int>(m_steps[s].first.at(0).unicode(), 256); };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return letter(a) < letter(b); });
@@ -106,12 +104,13 @@ bool ReplaceChain::canJoin(const Pass &pass, int step) const
 
 qsizetype ReplaceChain::nextHit(const Pass &pass, QStringView text, qsizetype from, int *step) const
 {
-    if (pass.matcher) {
-        *step = pass.steps.first();
-        return from > text.size() ? -1 : pass.matcher->indexIn(text, from);
-    }
     const char16_t *t = text.utf16();
     const qsizetype n = text.size();
+    if (pass.steps.size() == 1) {
+        *step = pass.steps.first();
+        const QString &find = m_steps[*step].first;
+        return from > n ? -1 : scanForText(t, from, n, QStringView(find).utf16(), find.size());
+    }
     for (qsizetype i = from; i < n; ++i) {
         if (pass.onlyFirst && n - i > 32)
             i = text.indexOf(QChar(pass.onlyFirst), i);

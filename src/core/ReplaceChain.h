@@ -2,12 +2,10 @@
 
 #include <QList>
 #include <QString>
-#include <QStringMatcher>
 #include <QStringView>
 #include <QVarLengthArray>
 
 #include <array>
-#include <optional>
 #include <utility>
 
 // A list of replace-all steps (letter case significant) applied in order,
@@ -52,7 +50,6 @@ private:
         QVarLengthArray<char16_t, 4> firsts; // the distinct first letters, in chain order
         bool sameLength = true;           // every replacement as long as its search text
         bool shrinking = true;            // no replacement longer than its search text
-        std::optional<QStringMatcher> matcher; // the search of a one-step pass
         // The steps by their first letter (Latin-1 ones first, each letter's
         // in chain order): those of letter c at [firstStart[c],
         // firstStart[c + 1]), those beyond Latin-1 from firstStart[256].

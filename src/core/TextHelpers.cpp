@@ -119,9 +119,12 @@ QString LinkTarget(QStringView s)
 QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink)
 {
     // A fragment without the text is left as it is, with no replace pass.
-    if (BrToCrLf && s.contains(QLatin1String("<br>")))
+    const auto holds = [&s](QStringView what) {
+        return scanForText(QStringView(s).utf16(), 0, s.size(), what.utf16(), what.size()) >= 0;
+    };
+    if (BrToCrLf && holds(u"<br>"))
         s = vb::Replace(s, QStringLiteral("<br>"), QStringLiteral("\r\n"));
-    if (AmpToChar && s.contains(QLatin1String("&amp;")))
+    if (AmpToChar && holds(u"&amp;"))
         s = vb::Replace(s, QStringLiteral("&amp;"), QStringLiteral("&"));
 
     if (GetLink)
@@ -244,6 +247,27 @@ double NumOrZero(Variant &v)
     if (!v.isNumeric())
         v = Variant(0.0);
     return v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+void removeAll(QString &text, QStringView what)
+{
+    const qsizetype m = what.size(), n = text.size();
+    const char16_t *w = what.utf16();
+    qsizetype at = m ? scanForText(QStringView(text).utf16(), 0, n, w, m) : -1;
+    if (at < 0)
+        return;
+    // Written over the text itself, behind what is still to be read.
+    QChar *data = text.data();
+    const char16_t *t = QStringView(text).utf16();
+    qsizetype written = at, read = at;
+    while (at >= 0) {
+        std::copy(data + read, data + at, data + written);
+        written += at - read;
+        read = at + m;
+        at = scanForText(t, read, n, w, m);
+    }
+    std::copy(data + read, data + n, data + written);
+    text.truncate(written + (n - read));
 }
 
 QString ReplaceInTags(QString text, const QList<std::pair<QString, QString>> &steps)

@@ -54,6 +54,10 @@ QString ReplaceFromArray(QString &s, const QList<Variant> &list);
 // that); Empty gives 0.
 double NumOrZero(Variant &v);
 
+// Every `what` taken out of text, left to right as QString::remove takes
+// them, by the eight-at-a-time scan; a text without one is not touched.
+void removeAll(QString &text, QStringView what);
+
 // Each (from, to) pair applied in order inside the tags of text only (a tag
 // runs from a "<" to the next ">"; an unclosed one to the end); the text
 // between tags is kept as the page has it.

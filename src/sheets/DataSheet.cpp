@@ -49,9 +49,9 @@ int baseRows(double times)
 QString standardCut(const SheetSpec &decl, QString received)
 {
     QString page = keepHtml(replaceAll(std::move(received), decl.beforeHtmlCut));
-    page.remove(QLatin1Char('\t'));
+    removeAll(page, u"\t");
     for (const QString &text : decl.dropTexts)
-        page.remove(text, Qt::CaseSensitive);
+        removeAll(page, text);
     page = replaceAll(lowerTableTags(std::move(page)), decl.replacements);
     return cutFrom(page, decl.marker, QStringLiteral("</table>"));
 }

@@ -139,6 +139,12 @@ private slots:
                         any = at;
                 QCOMPARE(AnyLetterScan(letters.utf16(), letters.size()).in(t, from, text.size()), any);
             }
+            // Taken out as the library takes them out, the text's own copy untouched.
+            const QString kept = text;
+            QString removed = kept;
+            removeAll(removed, needle);
+            QCOMPARE(removed, QString(text).remove(needle));
+            QCOMPARE(kept, text);
         }
     }
 };

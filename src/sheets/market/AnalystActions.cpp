@@ -27,7 +27,7 @@ QString memberTable(const QString &page, const Member &m, bool coverage)
         text = keepHtml(ReplaceInTags(std::move(text), {{QStringLiteral("HTML"), QStringLiteral("html")},
                                                         {QStringLiteral("Html"), QStringLiteral("html")}}));
     }
-    text.remove(QLatin1Char('\t'));
+    removeAll(text, u"\t");
     // The tags' letters only: a broker or company name keeps its capitals.
     text = replaceAll(ReplaceInTags(std::move(text), {{QStringLiteral("TH"), QStringLiteral("td")},
                                            {QStringLiteral("Th"), QStringLiteral("td")},

@@ -46,7 +46,7 @@ QList<Variant> headersOf(const QString &fileName)
 // case in the tags only: a company such as "TRANSOCEAN" keeps its letters.
 QString rankingTable(QString page)
 {
-    page.remove(QLatin1Char('\t'));
+    removeAll(page, u"\t");
     page = ReplaceInTags(std::move(page), {{QStringLiteral("TABLE"), QStringLiteral("table")},
                                 {QStringLiteral("Table"), QStringLiteral("table")},
                                 {QStringLiteral("TR"), QStringLiteral("tr")},

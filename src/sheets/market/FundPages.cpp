@@ -3,6 +3,7 @@
 #include "core/DataDir.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
+#include "core/TextHelpers.h"
 #include "core/VbString.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
@@ -121,7 +122,7 @@ void FG_Funds(const QString &key)
     const QString marker = key == QLatin1String("F_LMM") ? QStringLiteral("Last") : QStringLiteral("Date");
     s.cut = [marker](QString page) {
         QString text = lowerTableTags(std::move(page));
-        text.remove(QStringLiteral("&nbsp;"));
+        removeAll(text, u"&nbsp;");
         return cutFrom(text, marker, QStringLiteral("</table>"));
     };
     s.rows = 2;

@@ -90,7 +90,7 @@ void FG_IPO_Last()
     s.noDataText = QStringLiteral("Brindlewick do not have Latest IPO Events informain.");
     s.cut = [](const QString &received) {
         QString page = keepHtml(received);
-        page.remove(QLatin1Char('\t'));
+        removeAll(page, u"\t");
         page = replaceAll(lowerTableTags(std::move(page)), {{QStringLiteral("&nbsp;"), QStringLiteral(" ")}});
         latestSections(page); // all four headings, or no sheet
         return page;
@@ -152,7 +152,7 @@ void FG_IPO_News()
     // No no-data text: without its page the sheet leaves the grid as it is.
     s.cut = [](const QString &received) {
         QString page = keepHtml(received);
-        page.remove(QLatin1Char('\t'));
+        removeAll(page, u"\t");
         return page.replace(QLatin1Char('\n'), QLatin1Char(' '));
     };
     s.rows = 2;

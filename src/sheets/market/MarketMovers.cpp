@@ -92,7 +92,7 @@ void FG_WinLos(const QString &FileName)
                                                {QStringLiteral("TR"), QStringLiteral("tr")},
                                                {QStringLiteral("Tr"), QStringLiteral("tr")}});
         // Line breaks of the page's source are blanks between words.
-        text.remove(QLatin1Char('\t'));
+        removeAll(text, u"\t");
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -120,7 +120,7 @@ void FG_WinLos(const QString &FileName)
                 QString cleaned;
                 if (findText(rowText, u"&nbsp;") >= 0) {
                     cleaned = rowText.toString();
-                    cleaned.remove(QStringLiteral("&nbsp;"));
+                    removeAll(cleaned, u"&nbsp;");
                     rowText = cleaned;
                 }
                 walk.col = 0;

@@ -89,8 +89,8 @@ QuotePage ReadQuotePage()
         return quote;
     QString section = vb::Mid(page, start, end - start);
 
-    section.remove(QLatin1Char('\t'));
-    section.remove(QLatin1Char('\n'));
+    removeAll(section, u"\t");
+    removeAll(section, u"\n");
     // Cell tags in lower case; the cell texts keep their letter case ("LTD").
     static const QRegularExpression cellTag(QStringLiteral("<(/?)(?:TD|Td)(?![A-Za-z0-9])"));
     section.replace(cellTag, QStringLiteral("<\\1td"));
@@ -109,7 +109,7 @@ QuotePage ReadQuotePage()
         pos = close;
 
         QString text = vb::Trim(HtmlText(cell, false, true, false));
-        text.remove(QStringLiteral("&nbsp;"));
+        removeAll(text, u"&nbsp;");
         if (text.isEmpty())
             continue;
         if (counter == 0)

@@ -102,8 +102,8 @@ void Parse_US()
     if (!read)
         return; // without a page the table stays as it is
     QString page = *read;
-    page.remove(QStringLiteral("\r\n"));
-    page.remove(QLatin1Char('\r'));
+    removeAll(page, u"\r\n");
+    removeAll(page, u"\r");
     ReadUS(); // an indicator the page lacks keeps its values
     int pos = 0;
     for (int i = 0; i < USSize; ++i) {

@@ -35,8 +35,8 @@ QString nameAndSymbol()
 QString withoutProvider(QString text)
 {
     const QString name = QLatin1String(AnalystProvider);
-    text.remove(name);
-    text.remove(name.toLower());
+    removeAll(text, name);
+    removeAll(text, name.toLower());
     return text;
 }
 
@@ -179,8 +179,8 @@ void FG_Momentum()
         block.replace(QLatin1Char('\t'), QLatin1Char(' '));
         block = withoutProvider(ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                                  {QStringLiteral("Td"), QStringLiteral("td")}}));
-        block.remove(QLatin1Char('\r'));
-        block.remove(QLatin1Char('\n'));
+        removeAll(block, u"\r");
+        removeAll(block, u"\n");
         return block;
     };
     s.rows = 6;
@@ -290,8 +290,8 @@ void FG_SI()
     s.hourglass = true;
     s.cut = [](const QString &page) {
         QString text = page;
-        text.remove(QLatin1Char(' '));
-        text.remove(QStringLiteral("\r\n"));
+        removeAll(text, u" ");
+        removeAll(text, u"\r\n");
         text = ReplaceInTags(std::move(text), {{QStringLiteral("TR"), QStringLiteral("tr")},
                                                {QStringLiteral("Tr"), QStringLiteral("tr")},
                                                {QStringLiteral("TD"), QStringLiteral("td")},

@@ -85,7 +85,7 @@ void FG_Profile()
     s.cut = [](const QString &page) {
         QString text = description(page);
         text.remove(QChar(8));
-        text.remove(QLatin1Char('\t'));
+        removeAll(text, u"\t");
         return sourceLinesJoined(text).replace(QStringLiteral(". "), QStringLiteral("\r\n"));
     };
     s.rows = 2;

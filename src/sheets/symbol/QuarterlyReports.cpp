@@ -36,9 +36,9 @@ void filingCell(SheetWalk &walk, QStringView cellHtml)
         walk.write(walk.col + 3, vb::Mid(text, open + 1, close - open - 1));
         text = vb::Mid(text, close + 1);
     }
-    text.remove(QStringLiteral("&nbsp;"));
-    text.remove(QLatin1Char('\n'));
-    text.remove(QLatin1Char('\r'));
+    removeAll(text, u"&nbsp;");
+    removeAll(text, u"\n");
+    removeAll(text, u"\r");
     walk.write(walk.col, text);
     if (walk.col == 1)
         walk.linkLook(1);

@@ -85,14 +85,14 @@ bool ParseRecentNews(const QString &Symbol, const QString &PageFile, const QStri
             return true;
         page = vb::Mid(page, htmlStart, htmlEnd - htmlStart);
 
-        page.remove(QLatin1Char('\t'));
-        page.remove(QLatin1Char('\n'));
+        removeAll(page, u"\t");
+        removeAll(page, u"\n");
         page = collapseBlanks(page);
         page = renameTags(page, QStringLiteral("TABLE|Table"), QStringLiteral("table"));
         page = renameTags(page, QStringLiteral("TR|Tr"), QStringLiteral("tr"));
         page = renameTags(page, QStringLiteral("TD|Td"), QStringLiteral("td"));
         page = renameTags(page, QStringLiteral("TH|Th"), QStringLiteral("td")); // header cells are cells
-        page.remove(QStringLiteral("&#187;"));
+        removeAll(page, u"&#187;");
         // "Headline - <i>Source</i>": headline and source in two cells.
         page = vb::Replace(page, QStringLiteral(" - <i>"), QStringLiteral("</td><td>"));
 
