@@ -59,7 +59,6 @@ ReplaceChain::ReplaceChain(const QList<std::pair<QString, QString>> &steps)
             pass.first[first] = true;
         else
             pass.wideFirst = true;
-        pass.onlyFirst = pass.steps.size() == 1 || pass.onlyFirst == first ? first : 0;
         if (!pass.firsts.contains(first))
             pass.firsts.append(first);
         pass.sameLength = pass.sameLength && m_steps[s].first.size() == m_steps[s].second.size();
@@ -111,21 +110,25 @@ qsizetype ReplaceChain::nextHit(const Pass &pass, QStringView text, qsizetype fr
         const QString &find = m_steps[*step].first;
         return from > n ? -1 : scanForText(t, from, n, QStringView(find).utf16(), find.size());
     }
-    for (qsizetype i = from; i < n; ++i) {
-        if (pass.onlyFirst && n - i > 32)
-            i = text.indexOf(QChar(pass.onlyFirst), i);
-        if (i < 0)
-            return -1;
-        const char16_t c = t[i];
-        if (c < 256 ? !pass.first[c] : !pass.wideFirst)
-            continue;
+    const auto stepAt = [&](qsizetype i) {
         for (int s : pass.steps) {
             const QString &find = m_steps[s].first;
-            if (standsAt(t, n, i, QStringView(find).utf16(), find.size())) {
-                *step = s;
-                return i;
-            }
+            if (standsAt(t, n, i, QStringView(find).utf16(), find.size()))
+                return s;
         }
+        return -1;
+    };
+    if (!pass.firsts.isEmpty() && pass.firsts.size() <= MaxLooked) {
+        const AnyLetterScan firsts(pass.firsts.constData(), pass.firsts.size());
+        for (qsizetype i = firsts.in(t, from, n); i >= 0; i = firsts.in(t, i + 1, n))
+            if ((*step = stepAt(i)) >= 0)
+                return i;
+        return -1;
+    }
+    for (qsizetype i = from; i < n; ++i) {
+        const char16_t c = t[i];
+        if ((c < 256 ? pass.first[c] : pass.wideFirst) && (*step = stepAt(i)) >= 0)
+            return i;
     }
     return -1;
 }

@@ -270,6 +270,18 @@ void removeAll(QString &text, QStringView what)
     text.truncate(written + (n - read));
 }
 
+void replaceLetter(QString &text, char16_t from, char16_t to)
+{
+    const qsizetype n = text.size();
+    qsizetype at = scanFor(QStringView(text).utf16(), 0, n, from);
+    if (at < 0)
+        return;
+    QChar *data = text.data();
+    const char16_t *t = QStringView(text).utf16();
+    for (; at >= 0; at = scanFor(t, at + 1, n, from))
+        data[at] = QChar(to);
+}
+
 QString ReplaceInTags(QString text, const QList<std::pair<QString, QString>> &steps)
 {
     const ReplaceChain chain(steps);

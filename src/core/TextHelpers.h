@@ -57,6 +57,8 @@ double NumOrZero(Variant &v);
 // Every `what` taken out of text, left to right as QString::remove takes
 // them, by the eight-at-a-time scan; a text without one is not touched.
 void removeAll(QString &text, QStringView what);
+// Every letter `from` in text made `to`, the same way.
+void replaceLetter(QString &text, char16_t from, char16_t to);
 
 // Each (from, to) pair applied in order inside the tags of text only (a tag
 // runs from a "<" to the next ">"; an unclosed one to the end); the text

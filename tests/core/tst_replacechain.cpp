@@ -145,6 +145,9 @@ private slots:
             removeAll(removed, needle);
             QCOMPARE(removed, QString(text).remove(needle));
             QCOMPARE(kept, text);
+            QString letters = kept;
+            replaceLetter(letters, u'd', u'/');
+            QCOMPARE(letters, QString(text).replace(u'd', u'/'));
         }
     }
 };

@@ -153,7 +153,8 @@ void FG_IPO_News()
     s.cut = [](const QString &received) {
         QString page = keepHtml(received);
         removeAll(page, u"\t");
-        return page.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        replaceLetter(page, u'\n', u' ');
+        return page;
     };
     s.rows = 2;
     s.cols = 5;

@@ -94,8 +94,8 @@ void FG_WinLos(const QString &FileName)
         // Line breaks of the page's source are blanks between words.
         removeAll(text, u"\t");
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        replaceLetter(text, u'\n', u' ');
+        replaceLetter(text, u'\r', u' ');
         exchangeSections(text); // the whole structure, or no sheet
         return text;
     };
@@ -164,7 +164,7 @@ void FG_Surp()
         QString text = ReplaceInTags(page, {{QStringLiteral("TABLE"), QStringLiteral("table")},
                                             {QStringLiteral("Table"), QStringLiteral("table")}});
         text = cutFrom(text, QStringLiteral("<table"), QStringLiteral("</table>"));
-        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        replaceLetter(text, u'\t', u' ');
         return ReplaceInTags(std::move(text), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                {QStringLiteral("Td"), QStringLiteral("td")},
                                                {QStringLiteral("TR"), QStringLiteral("tr")},

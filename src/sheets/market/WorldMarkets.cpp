@@ -3,6 +3,7 @@
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/Sites.h"
+#include "core/TextHelpers.h"
 #include "core/VbString.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
@@ -86,7 +87,7 @@ void FG_WMarket()
     s.cut = [](QString received) {
         // The table words in the tags only: "STRAITS TIMES" keeps its letters.
         QString page = lowerTableTags(std::move(received));
-        page.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        replaceLetter(page, u'\t', u' ');
         regions(page); // all four regions, or no sheet
         return page;
     };

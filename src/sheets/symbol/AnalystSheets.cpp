@@ -81,7 +81,7 @@ void history(bool upgrades)
     const QString end = upgrades ? QStringLiteral("End Upgrades") : QStringLiteral("End Downgrades");
     s.cut = [start, end, symbolText](const QString &page) {
         QString block = cutFrom(page, start, end);
-        block.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        replaceLetter(block, u'\t', u' ');
         block = withoutProvider(lowerTableTags(block));
         const int stamp = vb::InStr(block, QStringLiteral("TimeStamp"));
         const int stampEnd = vb::InStr(stamp, block, QStringLiteral("End TimeStamp"));
@@ -124,7 +124,7 @@ void FG_Splits()
         const QString end = start > 0 && vb::InStr(start, page, QStringLiteral("</Table>")) > 0 ? QStringLiteral("</Table>")
                                                                                                : QStringLiteral("</TABLE>");
         QString block = cutFrom(page, QStringLiteral("If Splits"), end);
-        block.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        replaceLetter(block, u'\t', u' ');
         block = ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                  {QStringLiteral("Td"), QStringLiteral("td")},
                                                  {QStringLiteral("TR"), QStringLiteral("tr")},
@@ -176,7 +176,7 @@ void FG_Momentum()
         const int start = vb::InStr(vb::InStr(page, QStringLiteral("If Momentum")), page, QStringLiteral("bgcolor=\"#cccc99\""));
         const int end = vb::InStr(start, page, QStringLiteral("End Buy"));
         QString block = vb::Mid(page, start, end - start);
-        block.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        replaceLetter(block, u'\t', u' ');
         block = withoutProvider(ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                                  {QStringLiteral("Td"), QStringLiteral("td")}}));
         removeAll(block, u"\r");
@@ -234,7 +234,7 @@ void FG_BrokerReports()
     s.hourglass = true;
     s.cut = [](const QString &page) {
         QString block = cutFrom(page, QStringLiteral("If Broker"), QStringLiteral("End Broker"));
-        block.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        replaceLetter(block, u'\t', u' ');
         block = withoutProvider(ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                                  {QStringLiteral("Td"), QStringLiteral("td")},
                                                                  {QStringLiteral("TABLE"), QStringLiteral("table")},

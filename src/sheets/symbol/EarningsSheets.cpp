@@ -64,8 +64,8 @@ void fill(const Earnings &e)
             vb::raise(vb::InvalidCall);
         QString page = ReadFile(path);
         DoEvents();
-        page.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        page.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        replaceLetter(page, u'\t', u' ');
+        replaceLetter(page, u'\n', u' ');
         // The tag words in the tags only: the estimates' names keep their letters.
         QList<std::pair<QString, QString>> tags = {{QStringLiteral("TR"), QStringLiteral("tr")}};
         if (e.replaceTr)

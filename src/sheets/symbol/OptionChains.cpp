@@ -63,7 +63,7 @@ QString rowOf(const QString &line, Half half)
         break;
     }
     }
-    cut.replace(QLatin1Char(','), QLatin1Char('\t'));
+    replaceLetter(cut, u',', u'\t');
     cut.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     if (half == Half::Both) {
         cut.prepend(QLatin1Char('\t'));

@@ -36,8 +36,8 @@ QString description(const QString &page)
 QString sourceLinesJoined(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    replaceLetter(text, u'\n', u' ');
+    replaceLetter(text, u'\r', u' ');
     return text;
 }
 

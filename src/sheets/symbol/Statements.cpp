@@ -29,7 +29,7 @@ QString statementTable(const QString &received, const QString &marker, const Tex
     const int table = vb::InStr(at, page, QStringLiteral("<table"));
     const int end = vb::InStr(table, page, QStringLiteral("</table>"));
     QString text = vb::Mid(page, table, end - table);
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    replaceLetter(text, u'\t', u' ');
     text = ReplaceInTags(std::move(text), {{QStringLiteral("TD"), QStringLiteral("td")},
                                            {QStringLiteral("Td"), QStringLiteral("td")},
                                            {QStringLiteral("TR"), QStringLiteral("tr")},
