@@ -328,11 +328,11 @@ signals:
     void focusMoved(QWidget *to);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event);
-    void closeEvent(QCloseEvent *event);
-    void resizeEvent(QResizeEvent *event);
-    void mouseMoveEvent(QMouseEvent *event);
-    void changeEvent(QEvent *event);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createControls();
