@@ -58,7 +58,8 @@ public:
             __m128i hits = _mm_cmpeq_epi16(letters, m_wanted[0]);
             if (m_count > 1)
                 hits = _mm_or_si128(_mm_or_si128(hits, _mm_cmpeq_epi16(letters, m_wanted[1])),
-                                    _mm_or_si128(_mm_cmpeq_epi16(letters, m_wanted[2]), _mm_cmpeq_epi16(letters, m_wanted[3])));
+                                    _mm_or_si128(_mm_cmpeq_epi16(letters, m_wanted[2]),
+                                                 _mm_cmpeq_epi16(letters, m_wanted[3])));
             if (const int found = _mm_movemask_epi8(hits))
                 return i + (__builtin_ctz(unsigned(found)) >> 1);
         }

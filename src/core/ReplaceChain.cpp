@@ -80,7 +80,8 @@ ReplaceChain::ReplaceChain(const QList<std::pair<QString, QString>> &steps)
         // Entries of one first letter keep their chain order within a slot,
         // and only those can stand at one place.
         pass.bySlot = pass.byFirst.size() < NoEntry
-            && std::all_of(pass.byFirst.cbegin(), pass.byFirst.cend(), [](const Pass::Entry &e) { return e.length > 1; });
+            && std::all_of(pass.byFirst.cbegin(), pass.byFirst.cend(),
+                           [](const Pass::Entry &e) { return e.length > 1; });
         pass.slotStart.fill(NoEntry);
         for (qsizetype e = pass.byFirst.size() - 1; pass.bySlot && e >= 0; --e) {
             quint8 &slot = pass.slotStart[slotOf(pass.byFirst[e].first, pass.byFirst[e].second)];
@@ -217,7 +218,8 @@ void ReplaceChain::applyInPlace(QChar *text, qsizetype length) const
     }
 }
 
-inline const ReplaceChain::Pass::Entry *ReplaceChain::entryAt(const Pass &pass, const char16_t *t, qsizetype n, qsizetype i) const
+inline const ReplaceChain::Pass::Entry *ReplaceChain::entryAt(const Pass &pass, const char16_t *t, qsizetype n,
+                                                              qsizetype i) const
 {
     const char16_t c = t[i];
     const Pass::Entry *entries = pass.byFirst.constData();
