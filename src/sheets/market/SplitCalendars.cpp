@@ -3,11 +3,10 @@
 #include "core/DataDir.h"
 #include "core/Utilities.h"
 #include "core/Sites.h"
+#include "core/TextHelpers.h"
 #include "core/VbString.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -30,13 +29,18 @@ const Calendar Calendars[5] = {
     {"FMS_Tech.Sh", "/mostsplits.asp", "Updating Top Tech Splits", "Top Tech Splits", "Tech Stocks with The Most Splits"},
 };
 
-// A row of the table with a cell in it.
-bool hasSplitRow(const QString &table)
+// A row of the table with a cell in it, the rows read up to the first such.
+bool hasSplitRow(QStringView table)
 {
-    const TagSpans rows = tagSpans(table, u"<tr", u"</tr>");
-    return std::any_of(rows.parts.cbegin(), rows.parts.cend(), [&table](const auto &row) {
-        return QStringView(table).sliced(row.first, row.second).contains(u"<td");
-    });
+    for (qsizetype start = findText(table, u"<tr"); start >= 0; start = findText(table, u"<tr", start)) {
+        const qsizetype stop = findText(table, u"</tr>", start);
+        if (stop < 0)
+            return false;
+        if (findText(table.sliced(start, stop - start), u"<td") >= 0)
+            return true;
+        start = stop;
+    }
+    return false;
 }
 
 } // namespace
@@ -81,8 +85,10 @@ void FG_SplitCal(short index)
     s.walk = [index, title](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         forEachRow(table, [&](QStringView row) {
             QString line;
+            line.reserve(row.size()); // a cell's text and tab are shorter than its tags
             forEachCell(row, [&](QStringView cell) { appendCellText(line, cell).append(QLatin1Char('\t')); });
-            grid.AddItem(line.remove(QStringLiteral("\r\n")));
+            removeAll(line, u"\r\n");
+            grid.AddItem(line);
         });
         SheetWalk walk{decl, grid, 2, 0};
         for (; walk.row < grid.Rows(); ++walk.row)
