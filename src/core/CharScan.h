@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringView>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -116,4 +117,11 @@ inline qsizetype scanForText(const char16_t *t, qsizetype from, qsizetype n, con
         if (t[i] == w[0] && t[i + m - 1] == w[m - 1] && sameAt(i))
             return i;
     return -1;
+}
+
+// The same over views: where needle stands in text at or after from; -1
+// when nowhere (or from past the end).
+inline qsizetype findIn(QStringView text, QStringView needle, qsizetype from = 0)
+{
+    return from > text.size() ? -1 : scanForText(text.utf16(), from, text.size(), needle.utf16(), needle.size());
 }

@@ -108,8 +108,7 @@ qsizetype ReplaceChain::nextHit(const Pass &pass, QStringView text, qsizetype fr
     const qsizetype n = text.size();
     if (pass.steps.size() == 1) {
         *step = pass.steps.first();
-        const QString &find = m_steps[*step].first;
-        return from > n ? -1 : scanForText(t, from, n, QStringView(find).utf16(), find.size());
+        return findIn(text, m_steps[*step].first, from);
     }
     const auto stepAt = [&](qsizetype i) {
         for (int s : pass.steps) {

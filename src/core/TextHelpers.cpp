@@ -119,12 +119,9 @@ QString LinkTarget(QStringView s)
 QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink)
 {
     // A fragment without the text is left as it is, with no replace pass.
-    const auto holds = [&s](QStringView what) {
-        return scanForText(QStringView(s).utf16(), 0, s.size(), what.utf16(), what.size()) >= 0;
-    };
-    if (BrToCrLf && holds(u"<br>"))
+    if (BrToCrLf && findIn(s, u"<br>") >= 0)
         s = vb::Replace(s, QStringLiteral("<br>"), QStringLiteral("\r\n"));
-    if (AmpToChar && holds(u"&amp;"))
+    if (AmpToChar && findIn(s, u"&amp;") >= 0)
         s = vb::Replace(s, QStringLiteral("&amp;"), QStringLiteral("&"));
 
     if (GetLink)
@@ -253,7 +250,7 @@ void removeAll(QString &text, QStringView what)
 {
     const qsizetype m = what.size(), n = text.size();
     const char16_t *w = what.utf16();
-    qsizetype at = m ? scanForText(QStringView(text).utf16(), 0, n, w, m) : -1;
+    qsizetype at = m ? findIn(text, what) : -1;
     if (at < 0)
         return;
     // Written over the text itself, behind what is still to be read.

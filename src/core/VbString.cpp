@@ -35,9 +35,7 @@ namespace {
 // reads a page about three times as slowly).
 qsizetype indexIn(const QString &s, const QString &find, qsizetype from)
 {
-    if (from > s.size())
-        return -1;
-    return scanForText(QStringView(s).utf16(), from, s.size(), QStringView(find).utf16(), find.size());
+    return findIn(s, find, from);
 }
 
 } // namespace

@@ -35,12 +35,6 @@ struct PageNotice
     QString message;
 };
 
-// Where needle stands in text at or after from (0-based); -1 when nowhere.
-qsizetype findFrom(QStringView text, qsizetype from, QStringView needle)
-{
-    return scanForText(text.utf16(), from, text.size(), needle.utf16(), needle.size());
-}
-
 int baseRows(double times)
 {
     return qRound(times * BaseRowHeight);
@@ -300,7 +294,7 @@ void pageSaysNoData(const QString &message)
 
 qsizetype findText(QStringView text, QStringView needle, qsizetype from)
 {
-    return findFrom(text, from, needle);
+    return findIn(text, needle, from);
 }
 
 TagSpans tagSpans(QStringView text, QStringView open, QStringView close)
@@ -376,4 +370,12 @@ QString &appendCellText(QString &into, QStringView cellHtml)
     return withCellText(cellHtml, [&](const QChar *text, qsizetype length) -> QString & {
         return into.append(text, length);
     });
+}
+
+QString cellTextsLine(QStringView rowHtml)
+{
+    QString line;
+    line.reserve(rowHtml.size()); // one block: a cell's text and tab are shorter than its tags
+    forEachCell(rowHtml, [&](QStringView cell) { appendCellText(line, cell).append(QLatin1Char('\t')); });
+    return line;
 }

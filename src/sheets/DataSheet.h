@@ -251,3 +251,5 @@ QString cellTextOf(QStringView cellHtml); // the same for a part of a longer tex
 // The same, telling whether the text holds a "&" (as "&nbsp;" leaves one).
 QString cellTextOf(QStringView cellHtml, bool *ampersand);
 QString &appendCellText(QString &into, QStringView cellHtml); // the same appended to into
+// A row's cell texts, each followed by a tab (one AddItem line).
+QString cellTextsLine(QStringView rowHtml);

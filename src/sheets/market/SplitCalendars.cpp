@@ -84,9 +84,7 @@ void FG_SplitCal(short index)
     const QString title = QLatin1String(c.title);
     s.walk = [index, title](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         forEachRow(table, [&](QStringView row) {
-            QString line;
-            line.reserve(row.size()); // a cell's text and tab are shorter than its tags
-            forEachCell(row, [&](QStringView cell) { appendCellText(line, cell).append(QLatin1Char('\t')); });
+            QString line = cellTextsLine(row);
             removeAll(line, u"\r\n");
             grid.AddItem(line);
         });

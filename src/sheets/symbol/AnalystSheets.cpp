@@ -47,10 +47,7 @@ void rowsAfterHeadings(FlexGrid &grid, const SheetSpec &, const QString &table)
     forEachRow(table, [&](QStringView row) {
         if (seen++ < 3)
             return;
-        QString line;
-        line.reserve(row.size()); // a cell's text and tab are shorter than its tags
-        forEachCell(row, [&](QStringView cell) { appendCellText(line, cell).append(QLatin1Char('\t')); });
-        grid.AddItem(line);
+        grid.AddItem(cellTextsLine(row));
     });
 }
 
