@@ -5,6 +5,12 @@
 namespace {
 QString g_symbol;
 QString g_type;
+
+// The symbol's first record in the current set (0 when it holds none).
+RecordId firstRecordOf(const QString &symbol)
+{
+    return symbol.isEmpty() ? 0 : stockSet().refOf(StockIndex(symbol)).id;
+}
 } // namespace
 
 const QString &CurSymbol = g_symbol;
@@ -18,23 +24,49 @@ Selection &Selection::instance()
 
 short Selection::record() const
 {
-    // Stocks added, moved or removed, or another set: the chosen stock's
-    // record is found again (the symbol stays chosen).
-    if (m_record >= 0 && m_record < SetSize && !g_symbol.isEmpty() && Sets[size_t(m_record)].Symbol == g_symbol)
-        return m_record;
-    return g_symbol.isEmpty() ? short(-1) : StockIndex(g_symbol);
+    return stockSet().indexOf(m_id);
 }
 
-bool Selection::chooseStock(const QString &symbol, short record, bool showSheet)
+StockRef Selection::chosen() const
 {
-    if (record < 0 || record >= SetSize || symbol.isEmpty() || Sets[size_t(record)].Symbol != symbol)
-        record = symbol.isEmpty() ? short(-1) : StockIndex(symbol);
-    if (symbol == g_symbol && record == this->record())
+    const short at = record();
+    return StockRef{CurSetNo, at >= 0 ? m_id : 0, g_symbol};
+}
+
+bool Selection::chooseStock(const QString &symbol, RecordId record, bool showSheet)
+{
+    if (symbol.isEmpty() || stockSet().refOfId(record).symbol != symbol)
+        record = firstRecordOf(symbol);
+    if (symbol == g_symbol && record == m_id && m_set == CurSetNo)
         return false;
     g_symbol = symbol;
-    m_record = record;
+    m_id = record;
+    m_set = CurSetNo;
     emit stockChosen(showSheet);
     return true;
+}
+
+void Selection::followRecords()
+{
+    if (g_symbol.isEmpty())
+        return;
+    if (m_set != CurSetNo || !m_id) {
+        // Another set, or a symbol the set did not hold: its first record
+        // here, if any; the symbol stays chosen.
+        const RecordId first = firstRecordOf(g_symbol);
+        const bool moved = first != m_id;
+        m_set = CurSetNo;
+        m_id = first;
+        if (moved)
+            emit stockChosen(false);
+        return;
+    }
+    if (record() >= 0)
+        return;
+    // The chosen record was removed: no stock is chosen.
+    g_symbol.clear();
+    m_id = 0;
+    emit stockChosen(true);
 }
 
 void Selection::showSheet(const QString &type)

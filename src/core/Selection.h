@@ -1,13 +1,17 @@
 #pragma once
 
+#include "core/StockSet.h"
+
 #include <QObject>
 #include <QString>
 
 // The stock and the sheet the user has chosen. Read everywhere through
 // CurSymbol and CurType; changed only here, and every change said, so the
-// views (the symbol column, the tree, the sheet on screen) follow it. An
-// action that works on the chosen stock takes its symbol (and record) as
-// a value when it starts and keeps it.
+// views (the tree's highlight, the symbol column, the ticker, the sheet on
+// screen) follow it. The chosen stock is a record of the current set, held
+// by its id: it stays chosen wherever its record moves, and when its record
+// is removed no stock is chosen. An action that works on the chosen stock
+// takes its symbol (and record) as a value when it starts and keeps it.
 class Selection : public QObject
 {
     Q_OBJECT
@@ -16,17 +20,26 @@ public:
     static Selection &instance();
 
     // The stock of record `record` of the current set becomes the chosen
-    // one; without a record (-1), the first record of symbol, or the symbol
-    // alone when the set holds none. showSheet false: the caller shows a
-    // sheet of its own, so the sheet on screen need not follow. False when
-    // that stock was chosen already (nothing said).
-    bool chooseStock(const QString &symbol, short record = -1, bool showSheet = true);
-    // The record of the current set that holds the chosen stock: the one
-    // chosen while it still holds it, else the symbol's first (-1 when the
-    // set holds none).
+    // one; without a record of that symbol (0), the symbol's first record,
+    // or the symbol alone when the set holds none. showSheet false: the
+    // caller shows a sheet of its own, so the sheet on screen need not
+    // follow. False when that stock was chosen already (nothing said).
+    bool chooseStock(const QString &symbol, RecordId record = 0, bool showSheet = true);
+    // The chosen record's id (0 when no record is chosen).
+    RecordId recordId() const { return m_id; }
+    // Where the chosen record stands in the current set (-1 none).
     short record() const;
+    // The chosen stock as a reference into the current set (id 0 when the
+    // set holds no record of it).
+    StockRef chosen() const;
     // The sheet now shown in the grid.
     void showSheet(const QString &type);
+
+    // The current set's stocks were added, moved or removed, or another set
+    // made current (the set's owner calls it): a chosen record that has
+    // gone leaves no stock chosen; in another set the symbol's first record
+    // there is chosen (the symbol alone when it holds none).
+    void followRecords();
 
 signals:
     // Another stock (or another record of it) was chosen.
@@ -36,7 +49,8 @@ signals:
 
 private:
     Selection() = default;
-    short m_record = -1;
+    RecordId m_id = 0;
+    short m_set = -1;
 };
 
 inline Selection &selection()

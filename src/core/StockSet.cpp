@@ -2,16 +2,72 @@
 
 #include "core/ErrorLog.h"
 #include "core/Registry.h"
+#include "core/Selection.h"
 #include "core/UpdateGuard.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <bitset>
+#include <variant>
 
 namespace {
 
 // The owner's storage; the rest of the program sees it through the views.
 SetRecords g_records;
+RecordIds g_ids{};
 short g_count = 0;
 short g_number = 0;
+
+// Every set's ids by place, with the symbol each was given for: a set read
+// again (the current one, or another set's file) keeps the id of every
+// record that stands where it stood with the same symbol.
+struct IdTable
+{
+    RecordIds ids{};
+    std::array<QString, SetSize> symbols;
+};
+QHash<short, IdTable> g_idTables;
+RecordId g_lastId = 0;
+
+RecordId newId()
+{
+    return ++g_lastId;
+}
+
+// The ids of set n's records, as they stand.
+RecordIds identify(short n, const SetRecords &records)
+{
+    IdTable &table = g_idTables[n];
+    for (size_t i = 0; i < SetSize; ++i) {
+        const QString &symbol = records[i].Symbol;
+        if (symbol.isEmpty()) {
+            table.ids[i] = 0;
+            table.symbols[i].clear();
+        } else if (!table.ids[i] || table.symbols[i] != symbol) {
+            table.ids[i] = newId();
+            table.symbols[i] = symbol;
+        }
+    }
+    return table.ids;
+}
+
+// What set n holds now, kept for its next reading.
+void remember(short n, const IdentifiedRecords &set)
+{
+    IdTable &table = g_idTables[n];
+    table.ids = set.ids;
+    for (size_t i = 0; i < SetSize; ++i)
+        table.symbols[i] = set.ids[i] ? set.records[i].Symbol : QString();
+}
+
+short indexIn(const RecordIds &ids, RecordId id)
+{
+    if (!id)
+        return -1;
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    return at == ids.end() ? short(-1) : short(at - ids.begin());
+}
 
 // Each record as it is filed, laid out again only after it changed: the
 // Update saves the set after every stock.
@@ -48,50 +104,51 @@ QStringList symbolsOf(const SetRecords &records)
 }
 
 // The stocks whose symbol has two characters or more, moved to the front
-// in their order.
-SetRecords compacted(const SetRecords &records)
+// in their order with their ids.
+void compact(IdentifiedRecords &set)
 {
-    SetRecords front;
+    IdentifiedRecords front;
     size_t j = 0;
-    for (const StockRec &s : records)
-        if (s.Symbol.size() >= 2)
-            front[j++] = s;
-    return front;
+    for (size_t i = 0; i < SetSize; ++i)
+        if (set.records[i].Symbol.size() >= 2) {
+            front.records[j] = set.records[i];
+            front.ids[j++] = set.ids[i];
+        }
+    set = front;
 }
 
-// The draft laid onto the records it was listed from. A row whose record
-// no longer holds what it listed takes another record of that symbol that
-// no row has taken, else starts blank.
-SetRecords drafted(const SetRecords &base, const SetDraft &draft)
+// The draft laid onto the records it was listed from: each row takes its
+// record (and id) wherever it stood; a new stock, or a row whose record has
+// gone meanwhile, starts blank with an id of its own.
+IdentifiedRecords drafted(const IdentifiedRecords &base, const SetDraft &draft)
 {
     std::bitset<SetSize> taken;
-    const auto source = [&](const SetDraft::Row &row) -> int {
-        if (row.from >= 0 && row.from < SetSize && !taken[size_t(row.from)] && !row.was.isEmpty()
-            && base[size_t(row.from)].Symbol == row.was)
-            return row.from;
-        for (int i = 0; i < SetSize && row.from >= 0; ++i)
-            if (!taken[size_t(i)] && !row.was.isEmpty() && base[size_t(i)].Symbol == row.was)
-                return i;
-        return -1;
-    };
-    SetRecords records;
+    IdentifiedRecords set;
     for (int i = 0; i < SetSize && i < draft.rows.size(); ++i) {
         const SetDraft::Row &row = draft.rows[i];
         if (row.symbol.isEmpty())
             continue;
         StockRec rec;
-        if (const int was = source(row); was >= 0) {
-            rec = base[size_t(was)];
+        RecordId id = 0;
+        if (const short was = indexIn(base.ids, row.from); was >= 0 && !taken[size_t(was)]) {
+            rec = base.records[size_t(was)];
+            id = row.from;
             taken[size_t(was)] = true;
+        }
+        if (rec.Symbol != row.symbol) {
+            // Another stock in a record's place starts a record of its own.
+            rec = StockRec{};
+            id = newId();
         }
         rec.Symbol = row.symbol;
         if (row.low)
             rec.LowTarget = *row.low;
         if (row.high)
             rec.HighTarget = *row.high;
-        records[size_t(i)] = rec;
+        set.records[size_t(i)] = rec;
+        set.ids[size_t(i)] = id;
     }
-    return records;
+    return set;
 }
 
 // Every record of symbol changed; false when there is none.
@@ -109,8 +166,17 @@ bool editEvery(SetRecords &records, const QString &symbol, const std::function<v
 
 QString notInSetMessage(const StockRef &stock)
 {
-    return stock.symbol + QStringLiteral(" is no longer where it was shown in the stock group ")
-           + StockSet::nameOf(stock.set) + QStringLiteral("; nothing was changed.");
+    return stock.symbol + QStringLiteral(" is no longer in the stock group ") + StockSet::nameOf(stock.set)
+           + QStringLiteral("; nothing was changed.");
+}
+
+// The stock's place in set, or the outcome that says it has gone.
+std::variant<short, Outcome> placeOf(const IdentifiedRecords &set, const StockRef &stock)
+{
+    const short at = indexIn(set.ids, stock.id);
+    if (at < 0)
+        return Outcome::gone(notInSetMessage(stock));
+    return at;
 }
 
 } // namespace
@@ -130,6 +196,15 @@ SetRecords StockSet::recordsOf(short n) const
     return n == g_number ? g_records : readSetFile(n);
 }
 
+IdentifiedRecords StockSet::identifiedRecordsOf(short n) const
+{
+    if (n == g_number)
+        return IdentifiedRecords{g_records, g_ids};
+    IdentifiedRecords set{readSetFile(n), {}};
+    set.ids = identify(n, set.records);
+    return set;
+}
+
 QString StockSet::nameOf(short n)
 {
     const QString valueName = QStringLiteral("Group%1").arg(n);
@@ -140,8 +215,37 @@ QString StockSet::nameOf(short n)
 StockRef StockSet::refOf(short index) const
 {
     if (index < 0 || index >= SetSize)
-        return StockRef{g_number, -1, QString()};
-    return StockRef{g_number, index, g_records[size_t(index)].Symbol};
+        return StockRef{g_number, 0, QString()};
+    return StockRef{g_number, g_ids[size_t(index)], g_records[size_t(index)].Symbol};
+}
+
+const RecordIds &StockSet::ids() const
+{
+    return g_ids;
+}
+
+StockRef StockSet::refOfId(RecordId id) const
+{
+    return refOf(indexOf(id));
+}
+
+short StockSet::indexOf(RecordId id) const
+{
+    return indexIn(g_ids, id);
+}
+
+short StockSet::indexOf(const StockRef &stock) const
+{
+    return stock.set == g_number ? indexOf(stock.id) : short(-1);
+}
+
+std::optional<StockRec> StockSet::recordOf(const StockRef &stock) const
+{
+    const IdentifiedRecords set = identifiedRecordsOf(stock.set);
+    const short at = indexIn(set.ids, stock.id);
+    if (at < 0)
+        return std::nullopt;
+    return set.records[size_t(at)];
 }
 
 void StockSet::recount()
@@ -152,38 +256,44 @@ void StockSet::recount()
             ++g_count;
 }
 
-void StockSet::take(const SetRecords &records)
+void StockSet::take(const IdentifiedRecords &set)
 {
     for (size_t i = 0; i < SetSize; ++i)
-        if (!(records[i] == g_records[i])) {
-            g_records[i] = records[i];
+        if (!(set.records[i] == g_records[i])) {
+            g_records[i] = set.records[i];
             g_laidOutValid[i] = false;
         }
+    if (set.ids != g_ids) {
+        g_ids = set.ids;
+        remember(g_number, set);
+    }
     recount();
 }
 
 Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
-                         const std::function<Outcome(SetRecords &)> &edit)
+                         const std::function<Outcome(IdentifiedRecords &)> &edit)
 {
     if (gate == Gate::NotDuringRun && updateRunning())
         return Outcome::runActive();
     if (n != g_number) {
         // Another set lives in its file alone.
-        SetRecords records = readSetFile(n);
-        if (const Outcome edited = edit(records); !edited.done())
+        IdentifiedRecords set = identifiedRecordsOf(n);
+        if (const Outcome edited = edit(set); !edited.done())
             return edited;
         QString why;
-        if (saveRecordFile(setFilePath(n), setFileBytes(records), &why))
+        if (saveRecordFile(setFilePath(n), setFileBytes(set.records), &why)) {
+            remember(n, set);
             return Outcome();
+        }
         ErrorTrap(why, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
         return Outcome::notSaved(setNotSavedMessage(why, n));
     }
-    SetRecords records = g_records;
-    if (const Outcome edited = edit(records); !edited.done())
+    IdentifiedRecords set{g_records, g_ids};
+    if (const Outcome edited = edit(set); !edited.done())
         return edited;
-    const bool changedRecords = records != g_records;
+    const bool changedRecords = set.records != g_records || set.ids != g_ids;
     if (changedRecords) {
-        take(records);
+        take(set);
         m_unsaved = filing != Filing::AsFiled;
     } else if (filing == Filing::AsFiled) {
         m_unsaved = false;
@@ -192,15 +302,26 @@ Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
     QString why;
     if (filing == Filing::Save && (changedRecords || m_unsaved) && !save(&why))
         filed = Outcome::notSaved(setNotSavedMessage(why));
-    if (changedRecords || filing == Filing::AsFiled)
+    if (changedRecords || filing == Filing::AsFiled) {
         emit changed(what);
+        // The chosen stock follows its record: moved, gone, or another set's.
+        if (what == Change::Stocks)
+            selection().followRecords();
+    }
     return filed;
 }
 
 Outcome StockSet::read()
 {
-    return change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled, [](SetRecords &records) {
-        records = readSetFile(g_number);
+    if (updateRunning())
+        return Outcome::runActive();
+    // What the file does not hold yet is never read away: filed first, or
+    // kept as it is.
+    if (QString why; m_unsaved && !save(&why))
+        return Outcome::notSaved(setNotSavedMessage(why));
+    return change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled, [](IdentifiedRecords &set) {
+        set.records = readSetFile(g_number);
+        set.ids = identify(g_number, set.records);
         return Outcome();
     });
 }
@@ -249,20 +370,22 @@ Outcome StockSet::switchTo(short n)
 
 Outcome StockSet::remove(const StockRef &stock)
 {
-    return change(stock.set, Change::Stocks, Gate::NotDuringRun, Filing::Save, [&](SetRecords &records) {
-        if (stock.index < 0 || stock.index >= SetSize || stock.symbol.isEmpty()
-            || records[size_t(stock.index)].Symbol != stock.symbol)
-            return Outcome::gone(notInSetMessage(stock));
-        records[size_t(stock.index)] = StockRec{};
-        records = compacted(records);
+    return change(stock.set, Change::Stocks, Gate::NotDuringRun, Filing::Save, [&](IdentifiedRecords &set) {
+        const auto place = placeOf(set, stock);
+        if (const Outcome *gone = std::get_if<Outcome>(&place))
+            return *gone;
+        const size_t at = size_t(std::get<short>(place));
+        set.records[at] = StockRec{};
+        set.ids[at] = 0;
+        ::compact(set);
         return Outcome();
     });
 }
 
 Outcome StockSet::compact()
 {
-    return change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::InMemory, [](SetRecords &records) {
-        records = compacted(records);
+    return change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::InMemory, [](IdentifiedRecords &set) {
+        ::compact(set);
         return Outcome();
     });
 }
@@ -270,14 +393,14 @@ Outcome StockSet::compact()
 Outcome StockSet::commit(short n, const SetDraft &draft)
 {
     // Only a draft that adds, moves or removes stocks waits for a run's end.
-    const SetRecords base = recordsOf(n);
-    const SetRecords records = drafted(base, draft);
-    const Gate gate = symbolsOf(records) != symbolsOf(base) ? Gate::NotDuringRun : Gate::Always;
-    const bool moved = gate == Gate::NotDuringRun;
-    return change(n, moved ? Change::Stocks : Change::Fields, gate, Filing::Save, [&](SetRecords &now) {
-        now = drafted(now, draft);
-        return Outcome();
-    });
+    const IdentifiedRecords base = identifiedRecordsOf(n);
+    const IdentifiedRecords set = drafted(base, draft);
+    const bool moved = symbolsOf(set.records) != symbolsOf(base.records) || set.ids != base.ids;
+    return change(n, moved ? Change::Stocks : Change::Fields, moved ? Gate::NotDuringRun : Gate::Always, Filing::Save,
+                  [&](IdentifiedRecords &now) {
+                      now = drafted(now, draft);
+                      return Outcome();
+                  });
 }
 
 bool StockSet::rename(short n, const QString &name)
@@ -299,8 +422,8 @@ bool StockSet::applyQuote(const QString &symbol, const QuoteFields &fields)
 
 bool StockSet::quote(const QString &symbol, const std::function<void(StockRec &)> &edit)
 {
-    const bool found = change(g_number, Change::Fields, Gate::Always, Filing::InMemory, [&](SetRecords &records) {
-                           return editEvery(records, symbol, edit) ? Outcome() : Outcome::gone(QString());
+    const bool found = change(g_number, Change::Fields, Gate::Always, Filing::InMemory, [&](IdentifiedRecords &set) {
+                           return editEvery(set.records, symbol, edit) ? Outcome() : Outcome::gone(QString());
                        }).done();
     if (found)
         emit quoted(symbol);
@@ -328,20 +451,21 @@ bool StockSet::clearQuote(const QString &symbol)
 
 bool StockSet::setRating(const QString &symbol, float rating)
 {
-    return change(g_number, Change::Fields, Gate::Always, Filing::InMemory, [&](SetRecords &records) {
-               return editEvery(records, symbol, [rating](StockRec &r) { r.Rating = rating; }) ? Outcome()
-                                                                                              : Outcome::gone(QString());
+    return change(g_number, Change::Fields, Gate::Always, Filing::InMemory, [&](IdentifiedRecords &set) {
+               return editEvery(set.records, symbol, [rating](StockRec &r) { r.Rating = rating; })
+                          ? Outcome()
+                          : Outcome::gone(QString());
            })
         .done();
 }
 
 Outcome StockSet::setLimits(const StockRef &stock, std::optional<float> low, std::optional<float> high)
 {
-    return change(stock.set, Change::Fields, Gate::Always, Filing::Save, [&](SetRecords &records) {
-        if (stock.index < 0 || stock.index >= SetSize || stock.symbol.isEmpty()
-            || records[size_t(stock.index)].Symbol != stock.symbol)
-            return Outcome::gone(notInSetMessage(stock));
-        StockRec &r = records[size_t(stock.index)];
+    return change(stock.set, Change::Fields, Gate::Always, Filing::Save, [&](IdentifiedRecords &set) {
+        const auto place = placeOf(set, stock);
+        if (const Outcome *gone = std::get_if<Outcome>(&place))
+            return *gone;
+        StockRec &r = set.records[size_t(std::get<short>(place))];
         if (low)
             r.LowTarget = *low;
         if (high)
@@ -354,6 +478,7 @@ void StockSet::reset(const SetRecords &records, short number)
 {
     g_number = number;
     g_records = records;
+    g_ids = identify(number, records);
     g_laidOutValid.reset();
     m_unsaved = false;
     m_unsynced = false;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 #include <functional>
 #include <optional>
 #include <utility>
@@ -19,37 +21,55 @@
 // private path that checks it against a running Update, applies it, files
 // it where it files, and says it with changed().
 //
-// A record is addressed by its place in its set, with the symbol it held as
-// a check (StockRef): a set may list a symbol twice, and the two records
-// stay two. While an Update runs its fetches apply quotes to the records by
-// symbol, so nothing may add, move or remove a record then, nor put another
-// set in their place: those changes answer Outcome::RunActive. Fields of a
-// record (quotes, the rating, alert limits) change at any time.
+// Each record has an identity the owner gives it (RecordId), which no other
+// record takes while the program runs and which it keeps wherever it moves
+// in its set: a holder (a card, the chosen stock, a draft row, a grid row)
+// keeps the id and finds the record through the owner, so a stock removed
+// above it leaves it on its own record, and "gone" means the record has
+// gone. A set may list a symbol twice: the two records stay two. Place and
+// symbol are what the files store; the ids live only while the program
+// runs (a record read again in the same place with the same symbol keeps
+// its id).
+//
+// While an Update runs its fetches apply quotes to the records by symbol,
+// so nothing may add, move or remove a record then, nor put another set in
+// their place: those changes answer Outcome::RunActive. Fields of a record
+// (quotes, the rating, alert limits) change at any time.
 
 // Quote fields as a page gave them: only the fields the page held.
 using QuoteFields = QList<std::pair<QString StockRec::*, QString>>;
+
+// A record's identity (0: none).
+using RecordId = quint32;
+using RecordIds = std::array<RecordId, SetSize>;
 
 // One record of one set, as an action found it when it started.
 struct StockRef
 {
     short set = -1;   // the set's number
-    short index = -1; // the record's place in it
+    RecordId id = 0;  // the record
     QString symbol;   // what the record held then
 
     bool operator==(const StockRef &) const = default;
 };
 
+// A set's records with each one's id (0 for a free record).
+struct IdentifiedRecords
+{
+    SetRecords records;
+    RecordIds ids{};
+};
+
 // What the set editor hands over: the stocks listed, in order. Each row
-// names the record it was listed from (with its symbol then), so a stock
-// keeps its record wherever it moves, and the alert limits typed for it
-// (a limit left out keeps its stored value).
+// names the record it was listed from, so a stock keeps its record (quotes
+// and limits) wherever it moves, and the alert limits typed for it (a
+// limit left out keeps its stored value).
 struct SetDraft
 {
     struct Row
     {
         QString symbol;
-        short from = -1; // the record of the set it came from; -1 a new stock
-        QString was;     // that record's symbol when it was listed
+        RecordId from = 0; // the record it came from; 0 a new stock
         std::optional<float> low, high;
     };
     QList<Row> rows;
@@ -72,15 +92,31 @@ public:
     // (alert limits not yet filed included), another set's as its file holds
     // them. Nothing is made current.
     SetRecords recordsOf(short n) const;
+    // The same with the id of each record.
+    IdentifiedRecords identifiedRecordsOf(short n) const;
     // The name of set n ("Group<n>" when it has none of its own).
     static QString nameOf(short n);
     QString name() const { return nameOf(CurSetNo); }
-    // Record index of the current set as a reference (its symbol now).
+    // Record index of the current set as a reference (its symbol now); a
+    // free record or an index out of range gives no record (id 0).
     StockRef refOf(short index) const;
+    // The ids of the current set's records, by place (0 a free record).
+    const RecordIds &ids() const;
+    // The current set's record with this id as a reference (id 0: none).
+    StockRef refOfId(RecordId id) const;
+    // Where the record stands in the current set now; -1 when it is not
+    // there (gone, another set's, or no record).
+    short indexOf(RecordId id) const;
+    short indexOf(const StockRef &stock) const;
+    // The record as its set holds it now (the current set's as the program
+    // keeps it, another set's as its file holds it); nullopt when gone.
+    std::optional<StockRec> recordOf(const StockRef &stock) const;
 
     // The current set's file read into the records (created empty when
     // missing). A short or damaged file fills them as far as it is whole.
     // Refused during an Update, which applies its quotes to the records.
+    // Changes the file does not hold yet are saved first; when they cannot
+    // be, the records stay as they are, unsaved, and the outcome says so.
     Outcome read();
     // The records filed whole in the current set's file, through a file
     // put in place in one step. False, with the reason, when that failed:
@@ -96,15 +132,17 @@ public:
     // Makes set n current, its file read. Alert limits not yet filed are
     // saved first; when they cannot be, the set is not left.
     Outcome switchTo(short n);
-    // Removes the stock's record (it must still be there), moves the stocks
-    // after it up and saves. When the file could not be written the set in
+    // Removes the stock's record (found by its id, wherever it stands now),
+    // moves the stocks after it up and saves. Gone when it is no longer in
+    // its set. When the file could not be written the set in
     // memory goes on without the stock.
     Outcome remove(const StockRef &stock);
     // Moves the stocks whose symbol has two characters or more to the front
     // in their order and drops the rest; not saved.
     Outcome compact();
     // Stores the draft as set n: each row takes the record it was listed
-    // from (quotes and limits) wherever it moves, a new stock starts blank,
+    // from (quotes, limits and id) wherever it moves; a new stock, or one
+    // whose record has gone meanwhile, starts blank;
     // the typed limits go to their rows; then set n's file is written.
     // During an Update a draft that adds, moves or removes stocks is
     // refused. When the file could not be written the current set in
@@ -123,7 +161,7 @@ public:
     bool setRating(const QString &symbol, float rating);
     // The alert limits of the stock's record (a limit not given keeps its
     // value), then its set saved: the current set, or another set's file.
-    // Gone when the record no longer holds the stock (nothing changed);
+    // Gone when the record is no longer in its set (nothing changed);
     // NotSaved when the file could not be written (the current set keeps
     // the limits in memory, and its next save files them).
     Outcome setLimits(const StockRef &stock, std::optional<float> low, std::optional<float> high);
@@ -148,11 +186,11 @@ private:
     // set's in memory, another set's file), unless an Update runs and the
     // gate keeps the change for its end; then filed and said.
     Outcome change(short n, Change what, Gate gate, Filing filing,
-                   const std::function<Outcome(SetRecords &)> &edit);
+                   const std::function<Outcome(IdentifiedRecords &)> &edit);
     // A quote's edit applied to every record of symbol, and said.
     bool quote(const QString &symbol, const std::function<void(StockRec &)> &edit);
     void recount();
-    void take(const SetRecords &records);
+    void take(const IdentifiedRecords &set);
     void reset(const SetRecords &records, short number);
 
     bool m_unsaved = false;

@@ -7,7 +7,10 @@
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -60,18 +63,23 @@ QString SpokenSummary(short mode)
     switch (mode) {
     case 0: return headlineSentences(CurSymbol);
     case 1: {
-        const QString text = quoteSentence(Sets[size_t(FindSymbol(CurSymbol))]);
+        // The chosen record (of two of one symbol, the one chosen).
+        const short record = selection().record();
+        const QString text = quoteSentence(Sets[size_t(record >= 0 ? record : FindSymbol(CurSymbol))]);
         DoEvents();
         return text;
     }
     // Every stock of the set, also those after a free record; free records
-    // are not read.
+    // are not read. The stocks as the set held them when asked: events run
+    // between them, and another set may be chosen meanwhile.
     case 2: {
+        QList<std::pair<QString, QString>> stocks;
+        for (const StockRec &s : Sets)
+            if (!s.Symbol.isEmpty())
+                stocks.append({s.Name, s.Symbol});
         QString text;
-        for (const StockRec &s : Sets) {
-            if (s.Symbol.isEmpty())
-                continue;
-            text += s.Name + QStringLiteral(" news: ") + headlineSentences(s.Symbol) + CRLF;
+        for (const auto &[name, symbol] : stocks) {
+            text += name + QStringLiteral(" news: ") + headlineSentences(symbol) + CRLF;
             DoEvents();
         }
         return text;

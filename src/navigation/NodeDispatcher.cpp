@@ -239,7 +239,7 @@ bool clickStock(const TreeModel &tree, int index, NavigationHost &host)
     if (CurType != QLatin1String("Current"))
         FG_Current();
     FlexGrid *grid = mainGrid();
-    return grid && selectPriceRow(*grid, GetDisplayName());
+    return grid && selectPriceRow(*grid, selection().recordId());
 }
 
 // The pages under a stock. A symbol that reads like a page's text is no
@@ -296,10 +296,10 @@ int stockNodeOf(const TreeModel &tree, int index)
     return 0;
 }
 
-bool selectPriceRow(FlexGrid &grid, const QString &name)
+bool selectPriceRow(FlexGrid &grid, RecordId record)
 {
-    for (int r = 2; r < grid.Rows(); ++r) {
-        if (grid.TextMatrix(r, 1) != name)
+    for (int r = 2; r < grid.Rows() && record; ++r) {
+        if (grid.RowData(r) != qint64(record))
             continue;
         grid.setRedraw(false);
         if (r > grid.TopRow() + 6)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StockSet.h"
+
 #include <QString>
 
 class FlexGrid;
@@ -33,11 +35,11 @@ public:
 // Runs the action of node index. Never throws.
 void TreeView1_NodeClick(TreeModel &tree, int index, NavigationHost &host);
 
-// In the price sheet of grid: selects the first row from 2 on whose
-// company column (1) reads name, from column 0 to 1, and scrolls it to
-// the top when it lies more than six rows below the top row or above it.
-// False (nothing changed) when no row reads name.
-bool selectPriceRow(FlexGrid &grid, const QString &name);
+// In the price sheet of grid: selects the row from 2 on that shows the
+// record, from column 0 to 1, and scrolls it to the top when it lies more
+// than six rows below the top row or above it. False (nothing changed)
+// when no row shows it.
+bool selectPriceRow(FlexGrid &grid, RecordId record);
 
 // The stock node (key "ID..." with the stock picture) that node index
 // belongs to: the node itself or its nearest such ancestor; 0 for none.

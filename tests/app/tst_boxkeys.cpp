@@ -193,8 +193,8 @@ private slots:
         row("start, lock file, Enter", "start lock", "Lock file", Qt::Key_Return);
         row("set editor, update running, Escape", "set editor", "Update running", Qt::Key_Escape);
         row("set editor, update running, Enter", "set editor", "Update running", Qt::Key_Return);
-        row("card, stock gone, Escape", "card", "no longer where it was shown", Qt::Key_Escape);
-        row("card, stock gone, Enter", "card", "no longer where it was shown", Qt::Key_Return);
+        row("card, stock gone, Escape", "card", "is no longer in the stock group", Qt::Key_Escape);
+        row("card, stock gone, Enter", "card", "is no longer in the stock group", Qt::Key_Return);
         row("options, help not written, Escape", "options help", "Help", Qt::Key_Escape);
         row("options, help not written, Enter", "options help", "Help", Qt::Key_Return);
         row("error, not logged, Escape", "error", "could not be written into the log file: Is a directory", Qt::Key_Escape);
@@ -294,7 +294,7 @@ private slots:
             QCOMPARE(w->lstStk->count(), 1);
             QCOMPARE(readSetFile(0)[1].Symbol, QStringLiteral("ACME"));
         } else if (window == QLatin1String("card")) {
-            // The card's stock leaves its record while the card is open:
+            // The card's stock leaves the set while the card is open:
             // Enter on the card says so, and the box's key leaves the card
             // open with what was typed, and the set as it was.
             seedSet([](SetRecords &r) {

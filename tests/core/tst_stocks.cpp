@@ -498,8 +498,8 @@ private slots:
             said.clear();
             return k;
         };
-        const auto row = [](const char *symbol, short from, std::optional<float> high = std::nullopt) {
-            return SetDraft::Row{QLatin1String(symbol), from, from < 0 ? QString() : QLatin1String(symbol), {}, high};
+        const auto row = [&](const char *symbol, short from, std::optional<float> high = std::nullopt) {
+            return SetDraft::Row{QLatin1String(symbol), owner.refOf(from).id, {}, high};
         };
         SetDraft dropAcme{{row("IBM", 0), row("BOLT", 2), row("ACME", 3)}};
         SetDraft limitsOnly{{row("IBM", 0), row("ACME", 1), row("BOLT", 2), row("ACME", 3, 50)}};
@@ -513,11 +513,11 @@ private slots:
         QCOMPARE(CurSetNo, short(0));
         QCOMPARE(kinds(), QList<StockSet::Change>{});
         // A quote for a stock that is gone touches nothing, nor do limits
-        // for a record that holds another stock by now.
+        // for a record that is no longer in the set.
         QVERIFY(!owner.applyQuote(QStringLiteral("GONE"), {{&StockRec::LastSale, QStringLiteral("9")}}));
         QVERIFY(!owner.clearQuote(QStringLiteral("GONE")));
         QVERIFY(!owner.setRating(QStringLiteral("GONE"), 2));
-        QCOMPARE(owner.setLimits(StockRef{0, 2, QStringLiteral("ACME")}, 1.0f, 2.0f).kind(), Outcome::Gone);
+        QCOMPARE(owner.setLimits(StockRef{0, 0, QStringLiteral("ACME")}, 1.0f, 2.0f).kind(), Outcome::Gone);
         QVERIFY(Sets == before);
         QCOMPARE(kinds(), QList<StockSet::Change>{});
         // Fields change during the run: a quote reaches every record of its
@@ -540,7 +540,9 @@ private slots:
         owner.read();
         QCOMPARE(QList<float>({Sets[1].LowTarget, Sets[3].LowTarget}), QList<float>({1, 8}));
         said.clear();
-        QCOMPARE(owner.remove(StockRef{0, 0, QStringLiteral("ACME")}).kind(), Outcome::Gone); // not the stock asked for
+        QCOMPARE(owner.remove(StockRef{1, owner.refOf(1).id, QStringLiteral("ACME")}).kind(),
+                 Outcome::Gone); // not in the set asked for
+        const StockRef secondAcme = owner.refOf(3);
         QCOMPARE(kinds(), QList<StockSet::Change>{});
         QVERIFY(owner.commit(0, dropAcme).done());
         QCOMPARE(QStringList({Sets[0].Symbol, Sets[1].Symbol, Sets[2].Symbol}), QStringList({"IBM", "BOLT", "ACME"}));
@@ -555,7 +557,7 @@ private slots:
         QCOMPARE(readSetFile(0)[1].Symbol, QStringLiteral("ACME"));
         QCOMPARE(readSetFile(0)[1].HighTarget, 50.0f);
         // Limits for a set not shown go to its file, its own record.
-        QVERIFY(owner.setLimits(StockRef{0, 1, QStringLiteral("ACME")}, 3.0f, std::nullopt).done());
+        QVERIFY(owner.setLimits(secondAcme, 3.0f, std::nullopt).done());
         QCOMPARE(readSetFile(0)[1].LowTarget, 3.0f);
         QCOMPARE(kinds(), QList<StockSet::Change>{});
     }

@@ -2,6 +2,7 @@
 
 #include "core/MainWindow.h"
 #include "core/StockSet.h"
+#include "mainwindow/ui/ChosenStockViews.h"
 #include "platform/ui/NewsTicker.h"
 #include "platform/ui/TreeView.h"
 #include "retrieval/BatchRun.h"
@@ -129,14 +130,12 @@ public:
     // (frmMain_records.cpp); what is a StockSet::Change.
     void connectRecordOwners();
     void stocksChanged(int what);
-    // A quote came for symbol during a run: its row and node are shown.
+    // A quote came for symbol during a run: the price sheet shows it (the
+    // chosen stock's row stays selected).
     void showQuote(const QString &symbol);
     // The set menu's mark on the set shown, and that set stored as the one
     // the next start shows.
     void showSetChoice();
-    // The views that follow the chosen stock: the symbol column's look,
-    // the ticker and, with showSheet, the sheet on screen.
-    void followChosenStock(bool showSheet);
 
     // Grid links (frmMain_grid.cpp): a click on a link cell opens its page,
     // the pointer shows where the links are. wireGridEvents connects FG.
@@ -197,18 +196,13 @@ public:
     QList<QAction *> mnuTree; // items 0 to 11; separators are items too
     void connectTree();
     void FG_Current();
-    // Selects the stock node of the record (or, when the tree has none for
-    // it, the first node of symbol) and gives the tree the keyboard focus.
-    void selectStockNode(short record, const QString &symbol);
-    // The stock of the record (or the symbol's first) becomes the chosen
-    // one, shown at the top of the symbol column; the sheet on screen
-    // follows it unless withSheet is false.
+    // The stock of the record (a place in the current set; or the symbol's
+    // first record) becomes the chosen one, shown at the top of the symbol
+    // column; the sheet on screen follows it unless withSheet is false.
     void SelectSymbol(const QString &Symbol, short record = -1, bool withSheet = true);
-    // The chosen stock as a reference into the current set.
-    StockRef chosenStock() const;
-    // The sheet on screen follows the current stock: its row in the price
-    // sheet, or its own page of a stock's sheet.
-    void showSheetOfCurrentStock();
+    // The selected-stock items of the ticker for the chosen stock, or none.
+    void showChosenStockTicker();
+    void emptyChosenStockTicker();
     void TreeView1_NodeClick(int index);
     void TreeView1_MouseDown(int Button, double X = 0, double Y = 0);
     void TreeView1_MouseMove();
@@ -353,6 +347,8 @@ private:
     void setSymbolRow(int k, short record);
     // The record each row of the symbol column shows (-1 none).
     std::array<short, 7> SymbolRecord{-1, -1, -1, -1, -1, -1, -1};
+    // What shows the chosen stock, each following the selection.
+    ChosenStockViews m_views;
     double tw(int pixels, bool vertical = false) const;
     int px(double twips, bool vertical = false) const;
     bool m_exiting = false;

@@ -141,17 +141,18 @@ void frmMain::mnuEdit_Click(int Index)
 
 void frmMain::deleteShareRow()
 {
-    // The stock the row carries, never one whose cells read alike.
-    const qint64 k = GridMenuRecord;
-    if (k < 0 || k >= SetSize || Sets[size_t(k)].Symbol.isEmpty())
+    // The record the row carries, never one whose cells read alike.
+    const StockRef stock = stockSet().refOfId(RecordId(std::max<qint64>(GridMenuRecord, 0)));
+    const short k = stockSet().indexOf(stock.id);
+    if (k < 0)
         return;
-    const StockRef stock = stockSet().refOf(short(k));
     if (MsgBox(QStringLiteral("Are you sure you want to remove ") + stock.symbol + QStringLiteral(" (")
                    + Sets[size_t(k)].Name + QStringLiteral(")?"),
                Msg::YesNo + Msg::Question, QStringLiteral("Delete share?"))
         != Msg::Yes)
         return;
-    // That record: the owner says when it has changed while the question was open.
+    // That record, wherever it stands by then: the owner says when it has
+    // gone while the question was open.
     dropStock(stock);
 }
 

@@ -71,7 +71,7 @@ void frmMain::sellCurrentStock()
 void frmMain::removeCurrentStock()
 {
     // The stock chosen now, whatever is chosen while the question is open.
-    const StockRef stock = chosenStock();
+    const StockRef stock = selection().chosen();
     const QString question = QStringLiteral("Do you want to remove ") + GetDisplayName() + QStringLiteral(" (")
                              + CurSymbol + QStringLiteral(")?");
     if (MsgBox(question, Msg::YesNo + Msg::Question, QStringLiteral("Delete share?")) != Msg::Yes)
@@ -79,9 +79,9 @@ void frmMain::removeCurrentStock()
     dropStock(stock);
 }
 
-// Removes the stock's record from its set; what kept it from going (an
-// Update runs, the record has changed meanwhile, a full disk) is said. The
-// views redraw from the set's owner.
+// Removes the stock's record from its set, wherever it stands by now; what
+// kept it from going (an Update runs, the record has gone meanwhile, a full
+// disk) is said. The views redraw from the set's owner and the selection.
 void frmMain::dropStock(const StockRef &stock)
 {
     sayFailure(stockSet().remove(stock), QStringLiteral("Stock group not saved"));

@@ -20,7 +20,10 @@ void frmMain::connectRecordOwners()
 {
     connect(&stockSet(), &StockSet::changed, this, [this](StockSet::Change what) { stocksChanged(int(what)); });
     connect(&stockSet(), &StockSet::quoted, this, &frmMain::showQuote);
-    connect(&selection(), &Selection::stockChosen, this, &frmMain::followChosenStock);
+    m_views.tree = new TreeHighlight(TreeView1);
+    m_views.rows = new SymbolRowsLook(lblSbl, SymbolRecord, this);
+    m_views.ticker = new ChosenStockTicker([this] { showChosenStockTicker(); }, [this] { emptyChosenStockTicker(); }, this);
+    m_views.sheet = new ChosenStockSheet(FGModel, this);
     connect(&selection(), &Selection::sheetShown, this, &frmMain::checkConsultationItem);
     connect(&portfolio(), &Portfolio::changed, this, [this] {
         listPortfolioSymbols();
@@ -60,13 +63,14 @@ void frmMain::stocksChanged(int what)
     }
 }
 
-void frmMain::showQuote(const QString &symbol)
+void frmMain::showQuote(const QString &)
 {
+    // The quote is drawn where its stock stands; what is chosen stays chosen
+    // (the tree's highlight and the symbol column follow the selection only).
     if (CurType == QLatin1String("Current")) {
         FG_Current();
-        selectPriceRow(*FGModel, DisplayNameOf(symbol));
+        selectPriceRow(*FGModel, selection().recordId());
     }
-    selectStockNode(StockIndex(symbol), symbol);
 }
 
 void frmMain::showSetChoice()

@@ -78,13 +78,7 @@ void frmMain::setSymbolRow(int k, short record)
     const QString symbol = record >= 0 && record < SetSize ? Sets[size_t(record)].Symbol : QString();
     SymbolRecord[size_t(k)] = symbol.isEmpty() ? short(-1) : record;
     lblSbl[k]->setText(symbol);
-    QFont f = lblSbl[k]->font();
-    const bool current = !symbol.isEmpty() && record == selection().record();
-    f.setBold(current);
-    lblSbl[k]->setFont(f);
-    QPalette pal = lblSbl[k]->palette();
-    pal.setColor(QPalette::WindowText, current ? QColor(0, 0, 255) : QColor(0, 0, 0));
-    lblSbl[k]->setPalette(pal);
+    SymbolRowsLook::look(lblSbl[k], !symbol.isEmpty() && record == selection().record());
 }
 
 void frmMain::ScrollSymbols(short Up)

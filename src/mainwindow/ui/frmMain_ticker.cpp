@@ -42,12 +42,21 @@ void frmMain::mnuTicker_Click(int Index)
             mnuTicker[i]->setChecked(i == Index);
     switch (Index) {
     case 0:
-        GetStockLine(CurSymbol);
-        Ticker_Sel_Headlines(FoundIndex);
-        break;
     case 1:
-        GetStockLine(CurSymbol);
-        Ticker_Quote(FoundIndex);
+        // The chosen stock's own record (of two of one symbol, the one
+        // chosen); nothing with no stock chosen.
+        if (CurSymbol.isEmpty()) {
+            emptyChosenStockTicker();
+            break;
+        }
+        if (const short record = selection().record(); record >= 0)
+            FoundIndex = record;
+        else
+            GetStockLine(CurSymbol);
+        if (Index == 0)
+            Ticker_Sel_Headlines(FoundIndex);
+        else
+            Ticker_Quote(FoundIndex);
         break;
     case 3:
     case 6:
@@ -63,6 +72,17 @@ void frmMain::mnuTicker_Click(int Index)
     case 12: Speak(3); break;
     default: break;
     }
+}
+
+void frmMain::showChosenStockTicker()
+{
+    mnuTicker_Click(mnuTicker[1]->isChecked() ? 1 : 0);
+}
+
+void frmMain::emptyChosenStockTicker()
+{
+    TickerLinks.clear();
+    NewsTicker1->setText(QString());
 }
 
 void frmMain::Ticker_Sel_Headlines(short index)

@@ -3,13 +3,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "retrieval/transport/RunState.h"
 #include "portfolio/ui/Properties.h"
-#include "sheets/symbol/AnalystSheets.h"
-#include "sheets/symbol/EarningsSheets.h"
 #include "sheets/symbol/Profile.h"
-#include "sheets/symbol/OptionChains.h"
-#include "sheets/symbol/Statements.h"
-
-#include <QHash>
 
 #include "core/SharedState.h"
 #include "core/StockSet.h"
@@ -24,8 +18,6 @@
 #include "platform/ui/ResourcePictures.h"
 #include "platform/ui/TreeView.h"
 #include "sheets/market/PriceSheet.h"
-#include "sheets/symbol/InsiderTrades.h"
-#include "sheets/symbol/QuarterlyReports.h"
 
 #include <QAction>
 #include <QCursor>
@@ -40,34 +32,6 @@ const char *const TreeMenuCaptions[TreeMenuItems] = {
     "&Collapse All", "-", "&Buy", "&Sell", "S&plit", "-", "&Delete", "Empty S&tock Cache", "-",
     "&Update Selected Stock", "-", "&Properties",
 };
-
-// The current stock's row is bold blue, the others plain black.
-void rowLook(QLabel *label, bool current)
-{
-    QFont f = label->font();
-    f.setBold(current);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, current ? QColor(0, 0, 255) : QColor(0, 0, 0));
-    label->setPalette(pal);
-}
-
-// The sheets that follow the current stock when it changes in the symbol column.
-void refillForCurrentStock()
-{
-    static const QHash<QString, void (*)()> sheets = {
-        {QStringLiteral("Profile"), FG_Profile}, {QStringLiteral("Split"), FG_Splits},
-        {QStringLiteral("UPH"), FG_UpgradeHistory}, {QStringLiteral("DNH"), FG_DowngradeHistory},
-        {QStringLiteral("NMR"), FG_Momentum},
-        {QStringLiteral("BRP"), FG_BrokerReports}, {QStringLiteral("SI"), FG_SI},
-        {QStringLiteral("QR"), FG_QR},   {QStringLiteral("IT"), FG_IT},       {QStringLiteral("ABS"), FG_ABS},
-        {QStringLiteral("AIS"), FG_AIS}, {QStringLiteral("Call"), FG_Calls},  {QStringLiteral("Put"), FG_Puts},
-        {QStringLiteral("Options"), FG_Options}, {QStringLiteral("EG"), FG_EG}, {QStringLiteral("EH"), FG_EH},
-        {QStringLiteral("ER"), FG_ER},   {QStringLiteral("EC"), FG_EC},
-    };
-    if (const auto fill = sheets.value(CurType))
-        fill();
-}
 
 class TreeHost : public NavigationHost
 {
@@ -136,18 +100,6 @@ void frmMain::FG_Current()
     ::FG_Current();
 }
 
-void frmMain::selectStockNode(short record, const QString &symbol)
-{
-    TreeModel &nodes = TreeView1->Nodes();
-    int node = record >= 0 ? nodes.find(stockNodeKey(record)) : 0;
-    if (!isStockNode(nodes, node) || nodes.Text(node) != symbol)
-        node = findStockNode(nodes, symbol);
-    if (node) {
-        nodes.setSelected(node, true);
-        TreeView1->setFocus();
-    }
-}
-
 void frmMain::TreeView1_NodeClick(int index)
 {
     TreeHost host(this);
@@ -198,7 +150,7 @@ void frmMain::mnuTree_Click(int Index)
         Picture1_Click(0);
         break;
     case 11:
-        if (const StockRef stock = chosenStock(); stock.index >= 0)
+        if (const StockRef stock = selection().chosen(); stock.id)
             ShowProperties(this, stock);
         break;
     default: break;
@@ -224,51 +176,22 @@ void frmMain::SelectSymbol(const QString &Symbol, short record, bool withSheet)
         ShowRec();
     }
     // The same stock again: its column and ticker are shown afresh.
-    if (!selection().chooseStock(symbol, record, withSheet))
-        followChosenStock(false);
+    if (!selection().chooseStock(symbol, stockSet().refOf(record).id, withSheet))
+        m_views.showAgain(false);
     DoEvents();
-}
-
-StockRef frmMain::chosenStock() const
-{
-    const short record = selection().record();
-    return StockRef{CurSetNo, record, record >= 0 ? CurSymbol : QString()};
-}
-
-void frmMain::followChosenStock(bool showSheet)
-{
-    const short record = selection().record();
-    for (int k = 0; k < int(lblSbl.size()); ++k)
-        rowLook(lblSbl[k], record >= 0 && SymbolRecord[size_t(k)] == record);
-    // The ticker follows the stock: its prices when they are shown, else
-    // its headlines.
-    if (record >= 0)
-        mnuTicker_Click(mnuTicker[1]->isChecked() ? 1 : 0);
-    // A stock's sheet on screen never stays with another stock chosen:
-    // Zoom and Reports act on the chosen stock.
-    if (showSheet)
-        showSheetOfCurrentStock();
 }
 
 void frmMain::img_Click(int Index)
 {
     if (Index < 0 || Index >= int(img.size()) || !img[Index]->hasPicture())
         return;
-    const short record = SymbolRecord[size_t(Index)];
+    const StockRef stock = stockSet().refOf(SymbolRecord[size_t(Index)]);
     const QString symbol = lblSbl[Index]->text();
     CollapseStocks(TreeView1->Nodes());
-    selectStockNode(record, symbol);
-    // The same stock again: its sheet is shown all the same.
-    if (!selection().chooseStock(symbol, record))
-        showSheetOfCurrentStock();
-}
-
-void frmMain::showSheetOfCurrentStock()
-{
-    if (CurType == QLatin1String("Current"))
-        selectPriceRow(*FGModel, GetDisplayName());
-    else
-        refillForCurrentStock();
+    // The same stock again: it is shown afresh, its sheet too.
+    if (!selection().chooseStock(symbol, stock.symbol == symbol ? stock.id : 0))
+        m_views.showAgain(true);
+    TreeView1->setFocus();
 }
 
 void frmMain::lblSbl_Click(int Index)
@@ -303,7 +226,7 @@ void frmMain::img_DblClick(int Index)
         return;
     // The card of the row's own record, whatever other record holds its symbol.
     const StockRef stock = stockSet().refOf(SymbolRecord[size_t(Index)]);
-    if (stock.index >= 0 && stock.symbol == lblSbl[Index]->text())
+    if (stock.id && stock.symbol == lblSbl[Index]->text())
         ShowProperties(this, stock);
 }
 

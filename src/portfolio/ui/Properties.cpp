@@ -75,7 +75,7 @@ Properties::Properties(const StockRef &shown, QWidget *parent) : QWidget(parent,
 {
     setObjectName(QStringLiteral("Properties"));
     disposeOnClose(this);
-    const StockRec s = stockSet().recordsOf(stock.set)[size_t(std::clamp<int>(stock.index, 0, SetSize - 1))];
+    const StockRec s = stockSet().recordOf(stock).value_or(StockRec{});
     setWindowTitle(s.Name.isEmpty() ? QStringLiteral("Properties") : s.Name);
 
     Command1 = new QPushButton(this);

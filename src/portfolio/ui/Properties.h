@@ -12,8 +12,8 @@ class QPushButton;
 // A small card of one stock of the set: its quote as it was when the card
 // was made, an up or down picture, and its two price alerts. Any number
 // may be open. OK writes the alerts to the record the card was made for,
-// in its own set, whatever set is current by then, and saves that set; a
-// record that no longer holds the stock is said so and nothing is written.
+// wherever it stands in its own set by then, whatever set is current, and
+// saves that set; a record that has gone is said so and nothing is written.
 class Properties : public QWidget
 {
     Q_OBJECT

@@ -40,9 +40,8 @@ namespace {
 QPointer<StkSet> g_editor;
 
 // What a row of the stock list carries besides its symbol.
-constexpr int FromRole = Qt::UserRole;     // the record it was listed from
-constexpr int WasRole = Qt::UserRole + 1;  // that record's symbol then
-constexpr int TypedRole = Qt::UserRole + 2; // + box: the limit typed, if any
+constexpr int FromRole = Qt::UserRole;      // the record it was listed from
+constexpr int TypedRole = Qt::UserRole + 1; // + box: the limit typed, if any
 
 void colour(QLabel *label, const QColor &c)
 {
@@ -172,10 +171,10 @@ StkSet::Draft &StkSet::draftOf(short n)
         // The current set's records as the program keeps them, another
         // set's as its file holds them.
         Draft draft;
-        draft.shown = stockSet().recordsOf(n);
-        for (int i = 0; i < SetSize; ++i)
-            if (const QString &symbol = draft.shown[size_t(i)].Symbol; !symbol.isEmpty())
-                draft.rows << Row{symbol, short(i), symbol, {}};
+        draft.shown = stockSet().identifiedRecordsOf(n);
+        for (size_t i = 0; i < SetSize; ++i)
+            if (const QString &symbol = draft.shown.records[i].Symbol; !symbol.isEmpty())
+                draft.rows << Row{symbol, draft.shown.ids[i], {}};
         it = m_drafts.insert(n, draft);
     }
     return *it;
@@ -185,8 +184,7 @@ StkSet::Row StkSet::rowOf(const QListWidgetItem *item) const
 {
     Row row;
     row.symbol = item->text();
-    row.from = short(item->data(FromRole).toInt());
-    row.was = item->data(WasRole).toString();
+    row.from = item->data(FromRole).value<RecordId>();
     for (int b = 0; b < 2; ++b)
         if (const QVariant typed = item->data(TypedRole + b); typed.isValid())
             row.typed[size_t(b)] = typed.toString();
@@ -196,8 +194,7 @@ StkSet::Row StkSet::rowOf(const QListWidgetItem *item) const
 void StkSet::setRow(QListWidgetItem *item, const Row &row)
 {
     item->setText(row.symbol);
-    item->setData(FromRole, row.from);
-    item->setData(WasRole, row.was);
+    item->setData(FromRole, QVariant::fromValue(row.from));
     for (int b = 0; b < 2; ++b)
         item->setData(TypedRole + b, row.typed[size_t(b)] ? QVariant(*row.typed[size_t(b)]) : QVariant());
 }
@@ -251,13 +248,13 @@ void StkSet::lstSets_DblClick()
     lstSets->item(n)->setText(StockSetName(n));
 }
 
-QString StkSet::keptLimit(const SetRecords &shown, const Row &row, int box)
+QString StkSet::keptLimit(const IdentifiedRecords &shown, const Row &row, int box)
 {
-    if (row.from >= 0 && row.from < SetSize && !row.was.isEmpty() && shown[size_t(row.from)].Symbol == row.was) {
-        const StockRec &s = shown[size_t(row.from)];
-        return limitText(box == 0 ? s.LowTarget : s.HighTarget);
-    }
-    return QStringLiteral("0");
+    const auto at = std::find(shown.ids.begin(), shown.ids.end(), row.from);
+    if (!row.from || at == shown.ids.end())
+        return QStringLiteral("0");
+    const StockRec &s = shown.records[size_t(at - shown.ids.begin())];
+    return limitText(box == 0 ? s.LowTarget : s.HighTarget);
 }
 
 void StkSet::lstStk_Click()
@@ -332,7 +329,7 @@ void StkSet::lblAction_Click(int Index)
         const QString symbol = askSymbol(QStringLiteral("Type Stock Symbol"), QStringLiteral("Stock Symbol"), QString());
         if (symbol.isEmpty() || listsAlready(symbol, nullptr))
             return;
-        setRow(new QListWidgetItem(lstStk), Row{symbol, -1, QString(), {}});
+        setRow(new QListWidgetItem(lstStk), Row{symbol, 0, {}});
         changed();
         break;
     }
@@ -365,8 +362,7 @@ void StkSet::lblAction_Click(int Index)
         // what was typed for the row goes with it.
         Row row = rowOf(item);
         row.symbol = symbol;
-        row.from = -1;
-        row.was.clear();
+        row.from = 0;
         setRow(item, row);
         changed();
         lstStk_Click();
@@ -398,7 +394,7 @@ SetDraft StkSet::handOver(const Draft &draft)
 {
     SetDraft d;
     for (const Row &row : draft.rows) {
-        SetDraft::Row out{row.symbol, row.from, row.was, {}, {}};
+        SetDraft::Row out{row.symbol, row.from, {}, {}};
         // A box emptied or left as the row's kept limit stores nothing.
         for (int b = 0; b < 2; ++b) {
             const std::optional<QString> &typed = row.typed[size_t(b)];

@@ -60,21 +60,20 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // One listed row: the record of the set it was listed from (-1 a new
-    // stock) with that record's symbol then, and the limits typed for it
-    // (a null text: the box was not typed into).
+    // One listed row: the record of the set it was listed from (0 a new
+    // stock), and the limits typed for it (a null text: the box was not
+    // typed into).
     struct Row
     {
         QString symbol;
-        short from = -1;
-        QString was;
+        RecordId from = 0;
         std::array<std::optional<QString>, 2> typed;
     };
     // What the editor holds of one set: its records as they were shown,
     // the rows listed, the row selected, and whether anything changed.
     struct Draft
     {
-        SetRecords shown;
+        IdentifiedRecords shown;
         QList<Row> rows;
         int current = -1;
         bool changed = false;
@@ -92,7 +91,7 @@ private:
     // The shown set's rows listed again, its selected row selected.
     void listRows();
     // The limit text of the row's record as shown ("0" for a new stock).
-    static QString keptLimit(const SetRecords &shown, const Row &row, int box);
+    static QString keptLimit(const IdentifiedRecords &shown, const Row &row, int box);
     Row rowOf(const class QListWidgetItem *item) const;
     void setRow(class QListWidgetItem *item, const Row &row);
     void changed();

@@ -2,6 +2,7 @@
 
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
+#include "core/StockSet.h"
 #include "core/Stocks.h"
 #include "core/TargetGrid.h"
 #include "core/TextHelpers.h"
@@ -258,6 +259,7 @@ struct DrawnSheet
     bool stripes = false;
     ColLayoutArray layout;
     std::vector<StockRec> records; // every record as drawn
+    RecordIds ids{};               // and which record each was
     std::vector<int> rowOf;        // each record's row, -1: left out
     std::vector<int> columnOf;     // each PriceColumns entry's grid column
     // The current cell, the selection and the top row drawing left (the
@@ -284,7 +286,7 @@ void drawAll(FlexGrid &grid)
         if (!hasRow(rec))
             continue;
         grid.AddItem(rowText(rec));
-        grid.setRowData(grid.Rows() - 1, i); // the record the row shows
+        grid.setRowData(grid.Rows() - 1, stockSet().ids()[size_t(i)]); // the record the row shows
         setRowPicture(grid, grid.Rows() - 1, 0, rec);
     }
     format(grid);
@@ -303,6 +305,7 @@ void remember(FlexGrid &grid)
     d.volume = ShowVolume;
     d.stripes = OldStyleBackground;
     d.layout = ColLayout;
+    d.ids = stockSet().ids();
     for (int i = 0, row = 2; i < SetSize; ++i) {
         d.records.push_back(Sets[size_t(i)]);
         d.rowOf.push_back(hasRow(Sets[size_t(i)]) ? row++ : -1);
@@ -331,6 +334,7 @@ bool redrawChangedRows(FlexGrid &grid)
     DrawnSheet &d = g_drawn;
     if (d.grid != &grid || grid.editCount() != d.edits || d.fractions != ShowFractions || d.volume != ShowVolume
         || d.stripes != OldStyleBackground || d.layout != ColLayout || int(d.records.size()) != SetSize
+        || d.ids != stockSet().ids()
         || std::find(d.columnOf.begin(), d.columnOf.end(), -1) != d.columnOf.end())
         return false;
     std::vector<int> changed;
@@ -388,25 +392,4 @@ void FG_Current()
         grid->setRedraw(true);
         g_drawn = DrawnSheet{};
     }
-}
-
-int PriceSheetRecord(const FlexGrid &grid, int row)
-{
-    if (row < 2 || row >= grid.Rows())
-        return -1;
-    for (int i = 0; i < SetSize; ++i) {
-        const StockRec &rec = Sets[size_t(i)];
-        if (!hasRow(rec))
-            continue;
-        bool same = true;
-        for (int c = 0; c < grid.Cols() && same; ++c)
-            for (const PriceColumn &column : PriceColumns)
-                if (column.field && grid.TextMatrix(0, c) == QLatin1String(column.header)) {
-                    same = grid.TextMatrix(row, c) == cellValue(rec, column);
-                    break;
-                }
-        if (same)
-            return i;
-    }
-    return -1;
 }

@@ -506,7 +506,7 @@ private slots:
         seedSet([&](SetRecords &s) { s[size_t(gone)].Symbol = QStringLiteral("ZZZ"); });
         second->txtTarget[1]->setText(QStringLiteral("99"));
         second->cmdOK_Click();
-        QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("no longer where it was shown")));
+        QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("is no longer in the stock group")));
         QCOMPARE(Sets[size_t(gone)].HighTarget, 0.0f);
         second->close();
     }

@@ -203,10 +203,12 @@ private slots:
                  QStringList({"12345.67", "0.1"}));
         click(editor->cmdApply);
         const auto limitsOnDisk = [] {
-            resetStocks();
-            ReadStocks();
-            const StockRec &ibm = Sets[size_t(StockIndex(QStringLiteral("IBM")))];
-            const StockRec &late = Sets[size_t(StockIndex(QStringLiteral("LATE")))];
+            const SetRecords onDisk = readSetFile(0);
+            const auto of = [&](const char *symbol) {
+                return *std::find_if(onDisk.begin(), onDisk.end(),
+                                     [&](const StockRec &s) { return s.Symbol == QLatin1String(symbol); });
+            };
+            const StockRec ibm = of("IBM"), late = of("LATE");
             return QList<float>({ibm.LowTarget, ibm.HighTarget, late.LowTarget, late.HighTarget});
         };
         QCOMPARE(limitsOnDisk(), QList<float>({12345.67f, 0.1f, 7.25f, 99.99f}));
