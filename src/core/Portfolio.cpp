@@ -104,6 +104,13 @@ Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(
 
 Outcome Portfolio::read()
 {
+    if (updateRunning())
+        return Outcome::runActive();
+    // What the file does not hold yet is never read away: filed first, or
+    // kept as it is.
+    if (QString why; m_unsaved && !write(&why))
+        return Outcome::notSaved(QStringLiteral("Could not save %1:\r\n%2\r\n\r\nThe trades are kept while Brindlewick runs.")
+                                     .arg(QDir::toNativeSeparators(resolvePath(portfolioPath())), why));
     return change(Gate::NotDuringRun, Filing::AsFiled, [](PortArray &entries) {
         entries.fill(PortRec{});
         const auto bytes = loadRecordFile(portfolioPath());

@@ -60,7 +60,9 @@ public:
 
     // "Portfolio.dat" read into the trades (created empty when missing). A
     // short or damaged file fills them as far as it is whole. Refused during
-    // an Update, whose last sales the file may not hold yet.
+    // an Update, whose last sales the file may not hold yet. Changes the
+    // file does not hold yet are written first; when they cannot be, the
+    // trades stay as they are and the outcome says so.
     Outcome read();
     // The trades filed as they are. False, with the reason, on failure.
     bool write(QString *why = nullptr, DiskSync sync = DiskSync::Synced);

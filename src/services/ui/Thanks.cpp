@@ -5,7 +5,9 @@
 #include "core/Portfolio.h"
 #include "core/Registry.h"
 #include "core/StartupHooks.h"
+#include "core/StockSet.h"
 #include "core/Stocks.h"
+#include "core/UpdateGuard.h"
 #include "core/Version.h"
 #include "core/ui/ClosingGuard.h"
 #include "core/ui/WindowEffects.h"
@@ -392,14 +394,21 @@ void Thanks::cmdclose_Click()
         return;
     SendData();
     DoEvents();
-    ReadPortfolio();
+    // The records are read from their files; what the owners hold that the
+    // files do not (a save that failed) is filed first, or kept and said.
+    const Outcome trades = portfolio().read();
     DoEvents();
     ShowMainForm();
     DoEvents();
     RollWindow(this, 25);
     UnloadThanks();
     // From here on this window is on its way out: touch no member.
-    ReadStocks();
+    const Outcome stocks = stockSet().read();
+    // During an Update the records are the run's: they are not read then.
+    if (trades.kind() == Outcome::NotSaved)
+        sayFailure(trades, QStringLiteral("Portfolio not saved"));
+    if (stocks.kind() == Outcome::NotSaved)
+        sayFailure(stocks, QStringLiteral("Stock group not saved"));
     DoEvents();
 }
 

@@ -1,12 +1,14 @@
 #include "core/Portfolio.h"
 #include "core/Registry.h"
 #include "core/StartupHooks.h"
+#include "core/StockSet.h"
 #include "core/Stocks.h"
 #include "core/Version.h"
 #include "platform/SettingsStore.h"
 #include "platform/Sleep.h"
 #include "services/ui/Thanks.h"
 #include "support/DropDeleted.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
@@ -188,6 +190,41 @@ private slots:
         loaded()->close();
         QCOMPARE(seen.value(0), QStringLiteral("main"));
         QVERIFY(!thanksWindow());
+    }
+
+    // What a failed save kept (a limit typed, the run's last sale, on a
+    // full disk) outlives the records' reading at Close: it is filed
+    // first, or kept and said; with room again it reaches the files.
+    void closeKeepsWhatAFailedSaveKept()
+    {
+        TempProfile profile;
+        profile.createProgramKey();
+        seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("ACME"); });
+        QVERIFY(SaveStocks());
+        seedPortfolio([&](PortArray &p) { p[1].Symbol = QStringLiteral("ACME"); });
+        QVERIFY(WritePortfolio());
+        setMainFormOpener([] {});
+        ScriptedDialogs dialogs;
+        {
+            FileSizeLimit full(16);
+            QCOMPARE(stockSet().setLimits(stockSet().refOf(0), 3.0f, 45.0f).kind(), Outcome::NotSaved);
+            QVERIFY(!portfolio().applyLastSale(QStringLiteral("ACME"), QStringLiteral("12 1/2")));
+            QTest::mouseClick(loaded()->cmdClose, Qt::LeftButton);
+            QVERIFY(!thanksWindow());
+        }
+        QCOMPARE(QList<float>({Sets[0].LowTarget, Sets[0].HighTarget}), QList<float>({3, 45}));
+        QCOMPARE(Port[1].Extra, QStringLiteral("12 1/2"));
+        QVERIFY(stockSet().unsaved() && portfolio().unsaved());
+        QStringList titles;
+        for (const ScriptedDialogs::Shown &box : dialogs.shown())
+            titles << box.title;
+        // (The questionnaire's own settings could not be stored either.)
+        QCOMPARE(titles.mid(titles.size() - 2), QStringList({"Portfolio not saved", "Stock group not saved"}));
+        // With room again the next reading files them first.
+        QVERIFY(stockSet().read().done() && portfolio().read().done());
+        QCOMPARE(QList<float>({readSetFile(0)[0].LowTarget, readSetFile(0)[0].HighTarget}), QList<float>({3, 45}));
+        QCOMPARE(Port[1].Extra, QStringLiteral("12 1/2"));
+        QVERIFY(!stockSet().unsaved() && !portfolio().unsaved());
     }
 };
 
