@@ -2,6 +2,7 @@
 // links, one sentence each, and the quotes of the set.
 #include "core/DataDir.h"
 #include "core/SharedState.h"
+#include "core/StockSet.h"
 #include "core/Stocks.h"
 #include "mainwindow/SpokenSummaries.h"
 #include "platform/Latin1File.h"
@@ -76,6 +77,21 @@ private slots:
         QCOMPARE(SpokenSummary(3), QStringLiteral("\r\nIntl Business Machines, Last Price: 101.5, change: +1.25, 1.2%."
                                                   "\r\nAcme Corp, Last Price: 7, change: -0.5, -6.7%."
                                                   "\r\nZeta Inc, Last Price: 101.5, change: +1.25, 1.2%."));
+    }
+
+    // The set's stocks are read as the set held them when asked, though
+    // another set is chosen while the headlines are read.
+    void anotherSetChosenMidwayMixesNothing()
+    {
+        QVERIFY(SaveStocks());
+        resetStocks(SetRecords{}, 1);
+        seedSet([&](SetRecords &s) { s[1].Symbol = QStringLiteral("DYNE"); });
+        QVERIFY(SaveStocks());
+        resetStocks(SetRecords{}, 0);
+        QVERIFY(stockSet().read().done());
+        QTimer::singleShot(0, [] { QVERIFY(stockSet().switchTo(1).done()); });
+        QCOMPARE(SpokenSummary(2), QStringLiteral("Intl Business Machines news: \r\nAcme Corp news: \r\n"));
+        QCOMPARE(CurSetNo, short(1));
     }
 
     void aDamagedHeadlineFileReadsAsNone()

@@ -26,6 +26,7 @@
 #include "platform/Twips.h"
 #include "platform/ui/FlexGridView.h"
 #include "portfolio/ui/StkSet.h"
+#include "core/ErrorLog.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
 #include "portfolio/StockSetNames.h"
@@ -733,6 +734,11 @@ void frmMain::EndSession()
     if (updateRunning())
         StopUpdate();
     SaveLayout();
+    // What the user never confirmed is not filed; the log says it went.
+    if (StkSet *editor = setEditor(); editor && editor->hasChanges())
+        ErrorTrap(QStringLiteral("The changes made in the stock-set editor were never applied; they were dropped when "
+                                 "the session ended."),
+                  0, QString::fromLatin1(ErrSource), QStringLiteral("StkSet_SessionEnd"), false);
     keepRecordsOnQuit(false);
     QCoreApplication::exit(0);
 }

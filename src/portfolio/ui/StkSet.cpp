@@ -471,13 +471,41 @@ void StkSet::cmdCancel_Click()
         closing.finish(25);
 }
 
+bool StkSet::hasChanges()
+{
+    keepRows();
+    return std::any_of(m_drafts.cbegin(), m_drafts.cend(), [](const Draft &d) { return d.changed; });
+}
+
+void StkSet::closeAsked()
+{
+    if (m_asking || isClosing(this))
+        return;
+    if (!hasChanges()) {
+        cmdCancel_Click();
+        return;
+    }
+    m_asking = true;
+    const int answer = MsgBox(QStringLiteral("Apply the changes you made to the stock groups before closing?"),
+                              Msg::YesNoCancel + Msg::Question, QStringLiteral("Stock groups changed"));
+    m_asking = false;
+    if (answer == Msg::No) {
+        cmdCancel_Click();
+    } else if (answer == Msg::Yes) {
+        // Handed over, then closed; a draft refused or not saved stays.
+        ClosingAttempt closing(this);
+        if (closing && UpdateINI())
+            closing.finish(25);
+    }
+}
+
 void StkSet::reject()
 {
-    // The closing step's own close ends here; any other way out is Cancel.
+    // The closing step's own close ends here; Escape asks as the close box does.
     if (isClosing(this))
         QDialog::reject();
     else
-        cmdCancel_Click();
+        closeAsked();
 }
 
 void StkSet::closeEvent(QCloseEvent *event)
@@ -486,10 +514,10 @@ void StkSet::closeEvent(QCloseEvent *event)
         QDialog::closeEvent(event);
         return;
     }
-    // The close box: Cancel, once this close has returned (its own closing
-    // step closes the window again).
+    // The close box: once this close has returned (its own closing step
+    // closes the window again).
     event->ignore();
-    QTimer::singleShot(0, this, [this] { cmdCancel_Click(); });
+    QTimer::singleShot(0, this, [this] { closeAsked(); });
 }
 
 bool StkSet::eventFilter(QObject *watched, QEvent *event)

@@ -52,7 +52,12 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-    // Escape and the close box: what Cancel does.
+    // Whether a draft holds a change not yet handed over.
+    bool hasChanges();
+
+    // Escape and the close box: with changes not handed over, a question
+    // first (Yes: apply and close; No: drop them and close; Cancel: stay),
+    // else what Cancel does.
     void reject() override;
 
 protected:
@@ -95,10 +100,12 @@ private:
     Row rowOf(const class QListWidgetItem *item) const;
     void setRow(class QListWidgetItem *item, const Row &row);
     void changed();
+    void closeAsked();
     static SetDraft handOver(const Draft &draft);
     short m_set = 0;              // the set the lists show
     QHash<short, Draft> m_drafts; // every set looked at, by number
     bool m_filling = false;       // the lists or boxes are being filled, not changed by the user
+    bool m_asking = false;        // the question before a close is open
 };
 
 StkSet *setEditor(); // nullptr when not open

@@ -178,6 +178,48 @@ private slots:
         }
     }
 
+    // A draft with changes, here over two sets, is not dropped by Escape or
+    // the close box without a question: Cancel keeps the editor and the
+    // draft, No drops it, Yes files every set's draft and closes.
+    void aChangedDraftAsksFirst()
+    {
+        ScriptedDialogs dialogs;
+        RecordingMainWindow main;
+        for (const char *way : {"Escape", "close box"})
+            for (const int answer : {int(Msg::Cancel), int(Msg::No), int(Msg::Yes)}) {
+                const QString step = QStringLiteral("%1, answer %2").arg(QLatin1String(way)).arg(answer);
+                writeSet(1, {QStringLiteral("MSFT")});
+                writeSet(0, {QStringLiteral("IBM"), QStringLiteral("ACME")});
+                ShowStkSet(nullptr);
+                QPointer<StkSet> editor = setEditor();
+                QVERIFY(QTest::qWaitForWindowExposed(editor));
+                clickRow(editor->lstStk, 1);
+                click(editor->lblAction[1]); // ACME removed
+                clickRow(editor->lstSets, 1);
+                clickRow(editor->lstStk, 0);
+                typeInto(editor->txtAlert[1], QStringLiteral("9"));
+                dialogs.clear();
+                dialogs.answer(answer);
+                if (QByteArray(way) == "Escape")
+                    QTest::keyClick(editor->lstStk, Qt::Key_Escape);
+                else
+                    editor->close();
+                QTRY_VERIFY2(!dialogs.shown().isEmpty(), qPrintable(step));
+                QCOMPARE(dialogs.shown().first().title, QStringLiteral("Stock groups changed"));
+                if (answer == Msg::Cancel) {
+                    QTest::qWait(50);
+                    QVERIFY2(editor && editor->isVisible() && editor->cmdApply->isEnabled(), qPrintable(step));
+                    QCOMPARE(editor->txtAlert[1]->text(), QStringLiteral("9"));
+                    click(editor->cmdCancel);
+                }
+                QTRY_VERIFY2(!setEditor(), qPrintable(step));
+                const bool filed = answer == Msg::Yes;
+                QCOMPARE(readSetFile(0)[1].Symbol, filed ? QString() : QStringLiteral("ACME"));
+                QCOMPARE(readSetFile(1)[0].HighTarget, filed ? 9.0f : 0.0f);
+                QCOMPARE(dialogs.shown().size(), 1);
+            }
+    }
+
     // Limits the user did not touch keep their stored bits (shown exactly,
     // not to six digits), also for a stock stored after free records; a
     // stock's card left open does not put its old limits back over the

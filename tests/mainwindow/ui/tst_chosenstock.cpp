@@ -1,0 +1,223 @@
+#include "FreshMainWindow.h"
+#include "core/Registry.h"
+#include "core/SharedState.h"
+#include "core/StockSet.h"
+#include "core/Stocks.h"
+#include "mainwindow/ui/frmMain.h"
+#include "navigation/NodeDispatcher.h"
+#include "navigation/NodeTable.h"
+#include "platform/FlexGrid.h"
+#include "platform/ui/FlexGridView.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/TreeView.h"
+#include "portfolio/ui/Properties.h"
+#include "portfolio/ui/StkSet.h"
+#include "support/PriceRuns.h"
+#include "support/ScriptedDialogs.h"
+#include "support/Seed.h"
+#include "support/TreeClicks.h"
+#include "support/UserInput.h"
+#include "support/site/FixtureSite.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+StockRec stock(const char *symbol, float low, float high)
+{
+    StockRec s;
+    s.Symbol = QLatin1String(symbol);
+    s.Name = QLatin1String(symbol) + QStringLiteral(" Corp");
+    s.LastSale = QStringLiteral("10");
+    s.PctChange = QStringLiteral("+1%");
+    s.Rating = 2;
+    s.LowTarget = low;
+    s.HighTarget = high;
+    return s;
+}
+
+// Set 0 as the file holds it, read by the next start.
+void fileSet(const QList<StockRec> &records)
+{
+    resetStocks();
+    seedSet([&](SetRecords &s) {
+        for (int i = 0; i < records.size(); ++i)
+            s[size_t(i)] = records[i];
+    }, 0);
+    QVERIFY(SaveStocks());
+    resetStocks();
+}
+
+QStringList fileRecords()
+{
+    QStringList out;
+    for (const StockRec &s : readSetFile(0))
+        if (!s.Symbol.isEmpty())
+            out << QStringLiteral("%1 %2/%3").arg(s.Symbol).arg(s.LowTarget).arg(s.HighTarget);
+    return out;
+}
+
+} // namespace
+
+class TestChosenStock : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProfile> m_profile;
+    frmMain *w = nullptr;
+
+    TreeModel &nodes() { return w->TreeView1->Nodes(); }
+
+    void open()
+    {
+        frmMain::Show();
+        w = frmMain::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    // The right button on the tree's node, then the menu's item.
+    void treeMenu(const QString &key, const char *item)
+    {
+        const int node = nodes().find(key);
+        clickTreeNode(w->TreeView1, node);
+        const QPoint at = w->TreeView1->visualItemRect(w->TreeView1->itemOf(node)).center();
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {}, at);
+        pick(w->mnuTrees, item);
+    }
+    // The symbol rows shown bold (the chosen stock's look).
+    QList<int> boldRows()
+    {
+        QList<int> out;
+        for (int k = 0; k < w->lblSbl.size(); ++k)
+            if (w->lblSbl[k]->font().bold())
+                out << k;
+        return out;
+    }
+    // The stock node the tree highlights ("" none).
+    QString highlightedStock()
+    {
+        const int node = stockNodeOf(nodes(), nodes().SelectedItem());
+        return node ? nodes().Key(node) : QString();
+    }
+
+private slots:
+    void init() { m_profile = freshMainWindowProfile(); }
+    void cleanup()
+    {
+        delete frmMain::instance();
+        w = nullptr;
+        m_profile.reset();
+    }
+
+    // Cards stay on their own records, and the chosen stock on its record,
+    // whichever way a stock above them leaves the set: the first of two
+    // ACME records and BOLT get what their cards say, the second ACME stays
+    // chosen where it moved. A removed chosen stock leaves no stock chosen,
+    // and every view says so.
+    void recordsKeepTheirHolders_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("tree Delete") << "tree";
+        QTest::newRow("grid Delete Share") << "grid";
+        QTest::newRow("set editor Remove, OK") << "editor";
+    }
+    void recordsKeepTheirHolders()
+    {
+        QFETCH(QString, way);
+        fileSet({stock("XRAY", 0, 0), stock("ACME", 1, 2), stock("ACME", 7, 8), stock("BOLT", 3, 4)});
+        open();
+        ScriptedDialogs dialogs;
+        // The second ACME chosen in the symbol column; cards of the first
+        // ACME and of BOLT opened from their gauges.
+        clickOn(w->lblSbl[2]);
+        QCOMPARE(selection().record(), short(2));
+        QCOMPARE(boldRows(), QList<int>{2});
+        QCOMPARE(highlightedStock(), stockNodeKey(2));
+        QTest::mouseDClick(w->img[1], Qt::LeftButton);
+        QTest::mouseDClick(w->img[3], Qt::LeftButton);
+        QPointer<Properties> acme, bolt;
+        for (Properties *card : w->findChildren<Properties *>())
+            (card->stock.symbol == QLatin1String("BOLT") ? bolt : acme) = card;
+        QVERIFY(acme && bolt);
+        QCOMPARE(acme->txtTarget[0]->text(), QStringLiteral("1"));
+
+        if (way == QLatin1String("tree")) {
+            dialogs.answer(Msg::Yes);
+            treeMenu(stockNodeKey(0), "&Delete");
+        } else if (way == QLatin1String("grid")) {
+            clickTreeNode(w->TreeView1, nodes().find(QStringLiteral("All"))); // the price sheet
+            const QPoint at = w->FG->cellRect(2, 1).center();
+            QTest::mouseMove(w->FG->viewport(), at);
+            QTest::mouseClick(w->FG->viewport(), Qt::RightButton, {}, at);
+            dialogs.answer(Msg::Yes);
+            pick(w->mnuEdits, "Delete Share");
+        } else {
+            clickOn(w->Picture1[4]);
+            StkSet *editor = setEditor();
+            QVERIFY(editor);
+            const QRect first = editor->lstStk->visualItemRect(editor->lstStk->item(0));
+            QTest::mouseClick(editor->lstStk->viewport(), Qt::LeftButton, {}, first.center());
+            clickOn(editor->lblAction[1]);
+            clickOn(editor->cmdOK);
+            QTRY_VERIFY(!setEditor());
+        }
+        QCOMPARE(fileRecords(), QStringList({"ACME 1/2", "ACME 7/8", "BOLT 3/4"}));
+
+        typeInto(acme->txtTarget[0], QStringLiteral("3"));
+        QTest::keyClick(acme->txtTarget[0], Qt::Key_Return);
+        typeInto(bolt->txtTarget[1], QStringLiteral("45"));
+        QTest::keyClick(bolt->txtTarget[1], Qt::Key_Return);
+        QTRY_VERIFY(!acme && !bolt);
+        QCOMPARE(fileRecords(), QStringList({"ACME 3/2", "ACME 7/8", "BOLT 3/45"}));
+
+        if (way == QLatin1String("tree")) {
+            // The stock right-clicked was chosen, and removed: none is now.
+            QCOMPARE(CurSymbol, QString());
+            QCOMPARE(boldRows(), QList<int>{});
+            QCOMPARE(highlightedStock(), QString());
+            QCOMPARE(w->NewsTicker1->text(), QString());
+        } else {
+            QCOMPARE(CurSymbol, QStringLiteral("ACME"));
+            QCOMPARE(selection().record(), short(1));
+            QCOMPARE(boldRows(), QList<int>{1});
+            QCOMPARE(highlightedStock(), stockNodeKey(1));
+        }
+        for (const ScriptedDialogs::Shown &box : dialogs.shown())
+            QVERIFY2(box.title == QLatin1String("Delete share?"), qPrintable(box.prompt));
+    }
+
+    // An Update writes every stock's quote, and what is chosen stays chosen:
+    // the tree keeps its highlight on the chosen stock (or on the IPO page
+    // shown), the symbol column its bold row, the price sheet its row.
+    void anUpdateLeavesTheChoiceAlone()
+    {
+        FixtureSite site;
+        QVERIFY(startPriceSite(site));
+        fileSet({stock("ACME", 0, 0), stock("BOLT", 0, 0), stock("CRWN", 0, 0)});
+        open();
+        clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(0)));
+        QCOMPARE(CurType, QStringLiteral("Current"));
+        clickOn(w->Picture1[0]);
+        QTRY_COMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
+        QVERIFY(site.requestCount() >= 3);
+        QCOMPARE(Sets[2].Name, QStringLiteral("Crown Foods Co"));
+        QCOMPARE(CurSymbol, QStringLiteral("ACME"));
+        QCOMPARE(highlightedStock(), stockNodeKey(0));
+        QCOMPARE(boldRows(), QList<int>{0});
+        QCOMPARE(w->FGModel->TextMatrix(w->FGModel->Row(), 1), GetDisplayName());
+
+        clickTreeNode(w->TreeView1, nodes().find(QStringLiteral("ipo_price")));
+        const QString ipoSheet = CurType;
+        clickOn(w->Picture1[0]);
+        QTRY_COMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(nodes().Key(nodes().SelectedItem()), QStringLiteral("ipo_price"));
+        QCOMPARE(CurType, ipoSheet);
+        QCOMPARE(CurSymbol, QStringLiteral("ACME"));
+    }
+};
+
+QTEST_MAIN(TestChosenStock)
+#include "tst_chosenstock.moc"
