@@ -3,14 +3,13 @@
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
+#include "core/SheetFill.h"
 #include "core/Stocks.h"
 #include "core/TextHelpers.h"
 #include "core/VbString.h"
 #include "platform/PathResolver.h"
 #include "sheets/DataSheet.h"
-#include "platform/Sleep.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -251,7 +250,7 @@ void FG_BrokerReports()
         grid.setRowHeight(1, times(1));
         SheetWalk walk{decl, grid, 0, 0};
         // A page of many reports: the fill lets the window respond while it runs.
-        PacedYield yield;
+        PacedFillYield yield;
         forEachCell(table, [&](QStringView cell) {
             yield();
             const QString text = cellTextOf(cell);
