@@ -189,6 +189,12 @@ public:
     quint64 rowChangedAt(int row) const { return row >= 0 && row < Rows() ? m_rows[size_t(row)].changed : 0; }
     quint64 reshapedAt() const { return m_reshaped; }
 
+    // Fills of the grid: a fill takes a ticket when it starts, which
+    // overtakes every earlier fill of the grid (one that yields to events
+    // may see another start inside its yield). Not an edit.
+    quint64 takeFillTicket() { return ++m_fillTickets; }
+    bool isNewestFill(quint64 ticket) const { return ticket == m_fillTickets; }
+
     // The cell under the pointer (-1 outside the cells); the view sets it.
     int MouseRow() const { return m_mouseRow; }
     int MouseCol() const { return m_mouseCol; }
@@ -290,6 +296,7 @@ private:
     int m_width = 0;
     quint64 m_edits = 0;
     quint64 m_reshaped = 0;
+    quint64 m_fillTickets = 0;
     int m_mouseRow = -1, m_mouseCol = -1;
 };
 

@@ -57,15 +57,6 @@ void DoEvents()
     QCoreApplication::processEvents();
 }
 
-void PacedYield::operator()()
-{
-    constexpr qint64 Interval = 10;
-    if (m_sinceLast.isValid() && m_sinceLast.elapsed() < Interval)
-        return;
-    DoEvents();
-    m_sinceLast.start();
-}
-
 YieldScope::YieldScope()
 {
     ++g_yieldDepth;

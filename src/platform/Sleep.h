@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
-
 #include <functional>
 
 // A wait that blocks the calling thread without running events (the splash
@@ -19,19 +17,6 @@ void setSleepHandler(std::function<void(int)> handler);
 
 // Lets pending events run, as a long operation does between its steps.
 void DoEvents();
-
-// The yields of a long fill, paced by time: the first call lets pending
-// events run, later calls only when 10 ms have passed since the last pass,
-// so the window keeps responding while the fill runs without a pass of
-// events for every cell.
-class PacedYield
-{
-public:
-    void operator()();
-
-private:
-    QElapsedTimer m_sinceLast;
-};
 
 // Marks code that lets events run for a while (a pass of DoEvents, a
 // wait for the network, a modal box, an animation): while one is under

@@ -4,6 +4,7 @@
 #include "core/MainWindow.h"
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
+#include "core/SheetFill.h"
 #include "core/TargetGrid.h"
 #include "core/TextHelpers.h"
 #include "core/Utilities.h"
@@ -172,6 +173,7 @@ void FG_Portfolio_All()
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
+    const SheetFill running(*grid); // overtakes a fill of the grid under way
     holdingsFrame(*grid);
     // Every entry, gaps and all, grouped by symbol in order of first entry.
     QStringList symbols;
@@ -223,6 +225,7 @@ void FG_PortfolioLog()
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
+    const SheetFill running(*grid); // overtakes a fill of the grid under way
     grid->setRedraw(false);
     grid->Clear();
     grid->setRows(2);
@@ -271,6 +274,7 @@ void FG_Portfolio_Selected(const QString &symbol)
     FlexGrid *grid = window ? window->mainGrid() : nullptr;
     if (!grid)
         return;
+    const SheetFill running(*grid); // overtakes a fill of the grid under way
     holdingsFrame(*grid);
     clearPortSymbols();
     if (!symbol.isEmpty()) {

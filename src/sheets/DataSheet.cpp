@@ -3,6 +3,7 @@
 #include "core/CharScan.h"
 #include "core/GridMessage.h"
 #include "core/ReplaceChain.h"
+#include "core/SheetFill.h"
 #include "core/SharedState.h"
 #include "core/TargetGrid.h"
 #include "core/TextHelpers.h"
@@ -10,7 +11,6 @@
 #include "core/VbString.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
-#include "platform/Sleep.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -213,6 +213,7 @@ void FillSheet(const SheetSpec &decl)
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
+    const SheetFill running(*grid);
     bool touched = false;
     const auto failed = [&](SheetFailure how, bool missing) {
         if (how == SheetFailure::Silent && !touched && !target.zooming())
@@ -223,7 +224,7 @@ void FillSheet(const SheetSpec &decl)
         if (!QFileInfo::exists(resolvePath(decl.cachePath)))
             vb::raise(FileNotFound);
         QString page = ReadFile(decl.cachePath);
-        DoEvents();
+        fillYield();
         const QString table = decl.cut ? decl.cut(std::move(page)) : standardCut(decl, std::move(page));
         prepareGrid(*grid, decl);
         touched = true;
@@ -236,6 +237,9 @@ void FillSheet(const SheetSpec &decl)
         format(*grid, decl);
         grid->setRedraw(true);
         target.showZoom();
+    } catch (const FillOvertaken &) {
+        // A newer fill of the grid has it: this one leaves everything to it
+        // (its hidden zoom window goes with the target).
     } catch (const PageNotice &notice) {
         grid->setRedraw(true);
         FG_Message(notice.message);

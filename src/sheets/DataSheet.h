@@ -144,7 +144,12 @@ struct SheetSpec
 };
 
 // Runs the fill routine a SheetSpec declares. Never throws. Whatever way it
-// ends, the grid draws again and no unshown zoom window stays behind.
+// ends, the grid draws again and no unshown zoom window stays behind. The
+// sheet's steps yield only through fillYield (core/SheetFill.h): a fill
+// that a newer fill of its grid overtook there ends at once, leaving the
+// grid, its drawing and the sheet key to the newer one. What the steps
+// show of the stock (titles, messages) is taken into the spec before the
+// fill starts, never read from the chosen stock while they run.
 void FillSheet(const SheetSpec &decl);
 
 // For a sheet's own steps inside FillSheet: the page says it holds no data.

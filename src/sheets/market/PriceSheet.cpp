@@ -2,6 +2,7 @@
 
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
+#include "core/SheetFill.h"
 #include "core/StockSet.h"
 #include "core/Stocks.h"
 #include "core/TargetGrid.h"
@@ -382,6 +383,7 @@ void FG_Current()
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
+    const SheetFill running(*grid); // overtakes a fill of the grid under way
     try {
         if (!target.zooming() && redrawChangedRows(*grid))
             return;

@@ -3,6 +3,7 @@
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
+#include "core/SheetFill.h"
 #include "core/Sites.h"
 #include "core/Stocks.h"
 #include "core/TargetGrid.h"
@@ -139,6 +140,7 @@ void FG_US()
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
+    const SheetFill running(*grid); // overtakes a fill of the grid under way
     grid->setRedraw(false);
     grid->Clear();
     grid->setCols(9);

@@ -3,14 +3,13 @@
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
+#include "core/SheetFill.h"
 #include "core/Stocks.h"
 #include "core/TextHelpers.h"
 #include "core/VbString.h"
 #include "platform/PathResolver.h"
 #include "sheets/DataSheet.h"
-#include "platform/Sleep.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -77,7 +76,8 @@ void history(bool upgrades)
     s.zoomable = upgrades;
     const QString start = upgrades ? QStringLiteral("If Upgrades") : QStringLiteral("If Downgrades");
     const QString end = upgrades ? QStringLiteral("End Upgrades") : QStringLiteral("End Downgrades");
-    s.cut = [start, end, symbolText](const QString &page) {
+    const QString none = symbolText + CurSymbol;
+    s.cut = [start, end, none](const QString &page) {
         QString block = cutFrom(page, start, end);
         replaceLetter(block, u'\t', u' ');
         block = withoutProvider(lowerTableTags(block));
@@ -85,17 +85,18 @@ void history(bool upgrades)
         const int stampEnd = vb::InStr(stamp, block, QStringLiteral("End TimeStamp"));
         const QString table = cutFrom(vb::Mid(block, stampEnd), QStringLiteral("<table"), QStringLiteral("</table>"));
         if (findText(table, u"About") >= 0)
-            pageSaysNoData(symbolText + CurSymbol);
+            pageSaysNoData(none);
         return table;
     };
     s.rows = 2;
     s.cols = 3;
-    s.walk = [upgrades](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
+    const QString title = CurSymbol + (upgrades ? QStringLiteral("\r\nUpgrades") : QStringLiteral("\r\nDowngrades"));
+    s.walk = [title](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         rowsAfterHeadings(grid, decl, table);
         grid.setRowHeight(0, times(1));
         for (int row = 1; row < grid.Rows(); ++row)
             grid.setRowHeight(row, times(2));
-        titleCell(grid, CurSymbol + (upgrades ? QStringLiteral("\r\nUpgrades") : QStringLiteral("\r\nDowngrades")), false);
+        titleCell(grid, title, false);
     };
     s.topRow = -1;
     s.headers = {"Date", "Broker", QStringLiteral("Comments on ") + GetDisplayName()};
@@ -135,9 +136,10 @@ void FG_Splits()
     };
     s.rows = 2;
     s.cols = 6;
-    s.walk = [](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
+    const QString title = CurSymbol + QStringLiteral("\r\nSplits History");
+    s.walk = [title](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         rowsAfterHeadings(grid, decl, table);
-        titleCell(grid, CurSymbol + QStringLiteral("\r\nSplits History"), false);
+        titleCell(grid, title, false);
     };
     s.headerAlign = 3;
     s.centredHeaders = {0, 1, 2, 3, 4, 5};
@@ -183,7 +185,9 @@ void FG_Momentum()
     };
     s.rows = 6;
     s.cols = 1;
-    s.walk = [](FlexGrid &grid, const SheetSpec &, const QString &block) {
+    const QString none = QStringLiteral("Brindlewick did not find momentum ratings data for ") + CurSymbol;
+    const QString title = GetDisplayName() + QStringLiteral(" Momentum Rating");
+    s.walk = [none, title](FlexGrid &grid, const SheetSpec &, const QString &block) {
         for (int row = 1; row <= 4; ++row) {
             grid.setRow(row);
             grid.setCol(0);
@@ -197,7 +201,7 @@ void FG_Momentum()
             const QString text = cellText(vb::Mid(block, open, close - open));
             grid.setTextMatrix(row, 0, text);
             if (row == 1 && text.startsWith(QLatin1String("No")))
-                pageSaysNoData(QStringLiteral("Brindlewick did not find momentum ratings data for ") + CurSymbol);
+                pageSaysNoData(none);
             pos = close;
         }
         grid.setRow(5);
@@ -211,7 +215,7 @@ void FG_Momentum()
         for (int row = 0; row <= 4; ++row)
             grid.setRowHeight(row, times(1));
         grid.setRowHeight(5, times(30));
-        grid.setTextMatrix(0, 0, GetDisplayName() + QStringLiteral(" Momentum Rating"));
+        grid.setTextMatrix(0, 0, title);
         grid.setRow(0);
         grid.setCellFontBold(true);
         grid.setCellTextStyle(3);
@@ -251,7 +255,7 @@ void FG_BrokerReports()
         grid.setRowHeight(1, times(1));
         SheetWalk walk{decl, grid, 0, 0};
         // A page of many reports: the fill lets the window respond while it runs.
-        PacedYield yield;
+        PacedFillYield yield;
         forEachCell(table, [&](QStringView cell) {
             yield();
             const QString text = cellTextOf(cell);

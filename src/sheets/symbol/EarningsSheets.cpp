@@ -4,6 +4,7 @@
 #include "core/GridMessage.h"
 #include "core/MainWindow.h"
 #include "core/SharedState.h"
+#include "core/SheetFill.h"
 #include "core/Stocks.h"
 #include "core/TextHelpers.h"
 #include "core/Utilities.h"
@@ -11,9 +12,7 @@
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
 #include "sheets/DataSheet.h"
-#include "platform/Sleep.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -50,20 +49,16 @@ void eachTag(const QString &text, const QString &open, const QString &close, con
     forEachTag(text, open, close, [&](const QString &part) { f(part); });
 }
 
-void fill(const Earnings &e)
+// The sheet of symbol's cached page drawn into grid; name is the stock's
+// name for the message of a page without the sheet's data.
+void draw(const Earnings &e, const QString &symbol, const QString &name, FlexGrid *grid)
 {
-    HourglassPointer hourglass;
-    selection().showSheet(QLatin1String(e.key));
-    MainWindow *window = mainWindow();
-    FlexGrid *grid = window ? window->mainGrid() : nullptr;
-    if (!grid)
-        return;
-    const QString path = DataDir + QStringLiteral("\\Cache\\DataSheet\\") + CurSymbol + QStringLiteral("_ee.Sh");
+    const QString path = DataDir + QStringLiteral("\\Cache\\DataSheet\\") + symbol + QStringLiteral("_ee.Sh");
     try {
         if (!QFileInfo::exists(resolvePath(path)))
             vb::raise(vb::InvalidCall);
         QString page = ReadFile(path);
-        DoEvents();
+        fillYield();
         replaceLetter(page, u'\t', u' ');
         replaceLetter(page, u'\n', u' ');
         // The tag words in the tags only: the estimates' names keep their letters.
@@ -139,7 +134,7 @@ void fill(const Earnings &e)
             else if (grid->Col() == 0 && e.rowHeight > 0)
                 grid->setCellAlignment(0);
             if (e.rowHeight > 0 && std::string_view(e.key) != "ER")
-                DoEvents();
+                fillYield();
         });
         grid->setRowHeight(0, qRound(2.0 * BaseRowHeight));
         if (std::string_view(e.key) == "EC") {
@@ -154,15 +149,29 @@ void fill(const Earnings &e)
         grid->setCol(0);
         grid->setCellFontBold(true);
         grid->setCellTextStyle(3);
-        grid->setTextMatrix(0, 0, CurSymbol + QStringLiteral("\r\n") + QLatin1String(e.title));
+        grid->setTextMatrix(0, 0, symbol + QStringLiteral("\r\n") + QLatin1String(e.title));
         grid->setRedraw(true);
         SetColWidths(grid, e.widths);
     } catch (const vb::Error &err) {
         grid->setRedraw(true);
         FG_Message(err.number == vb::InvalidCall
-                       ? QStringLiteral("Brindlewick do not have additional information for ") + GetDisplayName()
+                       ? QStringLiteral("Brindlewick do not have additional information for ") + name
                        : QString());
     }
+}
+
+void fill(const Earnings &e)
+{
+    HourglassPointer hourglass;
+    selection().showSheet(QLatin1String(e.key));
+    MainWindow *window = mainWindow();
+    FlexGrid *grid = window ? window->mainGrid() : nullptr;
+    if (!grid)
+        return;
+    // The stock as the fill starts: another may be chosen while it yields.
+    const QString symbol = CurSymbol;
+    const QString name = GetDisplayName();
+    runSheetFill(*grid, [&] { draw(e, symbol, name, grid); });
 }
 
 } // namespace

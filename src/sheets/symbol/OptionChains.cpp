@@ -3,14 +3,13 @@
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
+#include "core/SheetFill.h"
 #include "core/TargetGrid.h"
 #include "core/TextHelpers.h"
 #include "core/Utilities.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
-#include "platform/Sleep.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -86,15 +85,10 @@ struct Chain
     QList<int> links;
 };
 
-void fill(const Chain &c)
+// The chain of symbol's cached page drawn into grid.
+void draw(const Chain &c, const QString &symbol, FlexGrid *grid, SheetTarget &target)
 {
-    HourglassPointer hourglass;
-    selection().showSheet(QLatin1String(c.key));
-    SheetTarget target;
-    FlexGrid *grid = target.grid();
-    if (!grid)
-        return;
-    const QString path = DataDir + QStringLiteral("\\Cache\\DataSheet\\") + CurSymbol + QStringLiteral("_op.Sh");
+    const QString path = DataDir + QStringLiteral("\\Cache\\DataSheet\\") + symbol + QStringLiteral("_op.Sh");
     grid->Clear();
     grid->setRows(3);
     grid->setCols(c.cols);
@@ -113,7 +107,7 @@ void fill(const Chain &c)
     SetColWidths(grid, c.widths);
     SetHeaders(grid, c.headers);
     SetColAlign(grid, c.aligns);
-    DoEvents();
+    fillYield();
     grid->setRedraw(false);
     if (!QFileInfo::exists(resolvePath(path))) {
         grid->setRedraw(true);
@@ -121,7 +115,7 @@ void fill(const Chain &c)
         return;
     }
     const QString text = ReadFile(path);
-    DoEvents();
+    fillYield();
 
     // The lines after the header's "Open Int", each taken with the line end
     // before it and only when a line end follows it.
@@ -151,8 +145,21 @@ void fill(const Chain &c)
             grid->setCellFontUnderline(true);
             grid->setCellForeColor(0xFF0000);
         }
-    grid->setTextMatrix(1, c.titleCol, CurSymbol + QLatin1String(c.word));
+    grid->setTextMatrix(1, c.titleCol, symbol + QLatin1String(c.word));
     target.showZoom();
+}
+
+void fill(const Chain &c)
+{
+    HourglassPointer hourglass;
+    selection().showSheet(QLatin1String(c.key));
+    SheetTarget target;
+    FlexGrid *grid = target.grid();
+    if (!grid)
+        return;
+    // The stock as the fill starts: another may be chosen while it yields.
+    const QString symbol = CurSymbol;
+    runSheetFill(*grid, [&] { draw(c, symbol, grid, target); });
 }
 
 } // namespace

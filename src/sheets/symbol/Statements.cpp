@@ -40,9 +40,11 @@ QString statementTable(const QString &received, const QString &marker, const Tex
 
 // The statement's rows: the first page row is row 0, the title row 1, then
 // one grid row per page row. A short row closes its own grid row and cells
-// past the sixth are left out, so one odd row never shifts the rest.
-void statementRows(FlexGrid &grid, const SheetSpec &decl, const QString &table, const QString &title,
-                   OleColor titleBack, const std::function<void(FlexGrid &, int row, int col)> &formatCell)
+// past the sixth are left out, so one odd row never shifts the rest. The
+// stock's name heads the first column.
+void statementRows(FlexGrid &grid, const SheetSpec &decl, const QString &table, const QString &name,
+                   const QString &title, OleColor titleBack,
+                   const std::function<void(FlexGrid &, int row, int col)> &formatCell)
 {
     SheetWalk walk{decl, grid, 0, 0};
     forEachRow(table, [&](QStringView rowText) {
@@ -75,7 +77,7 @@ void statementRows(FlexGrid &grid, const SheetSpec &decl, const QString &table, 
         walk.col = 0;
         grid.AddItem(QString());
     });
-    grid.setTextMatrix(0, 0, GetDisplayName());
+    grid.setTextMatrix(0, 0, name);
 }
 
 void formatRow(FlexGrid &grid, int row, int fromCol, int toCol, const std::function<void()> &format)
@@ -113,9 +115,9 @@ void FG_ABS()
                                {QStringLiteral("ii"), QString()}});
     };
     s.rows = 3;
-    s.walk = [](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
+    s.walk = [name = GetDisplayName()](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         grid.setRowHeight(0, times(1));
-        statementRows(grid, decl, table, QStringLiteral("Annual Balance Sheet"), 0, {});
+        statementRows(grid, decl, table, name, QStringLiteral("Annual Balance Sheet"), 0, {});
         for (int row : {2, 16, 33})
             formatRow(grid, row, 0, 0, [&] {
                 grid.setCellAlignment(2);
@@ -150,8 +152,9 @@ void FG_AIS()
                                {QStringLiteral(" colspan=5>"), QStringLiteral("></td><td></td><td></td><td></td><td>")}});
     };
     s.rows = 2;
-    s.walk = [](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
-        statementRows(grid, decl, table, QStringLiteral("Annual Income Statement"), White, [](FlexGrid &g, int row, int col) {
+    s.walk = [name = GetDisplayName()](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
+        const QString title = QStringLiteral("Annual Income Statement");
+        statementRows(grid, decl, table, name, title, White, [](FlexGrid &g, int row, int col) {
             g.setRow(row);
             g.setCol(col);
             if (row == 4 || row == 6 || row == 9 || row == 14 || row == 22) {
