@@ -193,6 +193,8 @@ private slots:
         row("start, lock file, Enter", "start lock", "Lock file", Qt::Key_Return);
         row("set editor, update running, Escape", "set editor", "Update running", Qt::Key_Escape);
         row("set editor, update running, Enter", "set editor", "Update running", Qt::Key_Return);
+        row("set editor, draft changed, Escape", "set editor draft", "Stock groups changed", Qt::Key_Escape);
+        row("set editor, draft changed, Enter", "set editor draft", "Stock groups changed", Qt::Key_Return);
         row("card, stock gone, Escape", "card", "is no longer in the stock group", Qt::Key_Escape);
         row("card, stock gone, Enter", "card", "is no longer in the stock group", Qt::Key_Return);
         row("options, help not written, Escape", "options help", "Help", Qt::Key_Escape);
@@ -268,6 +270,31 @@ private slots:
             } else {
                 QCOMPARE(w->List1->count(), 1);
                 QCOMPARE(w->List1->item(0)->text(), typed);
+            }
+        } else if (window == QLatin1String("set editor draft")) {
+            // Escape on the editor with a stock removed asks: the box's
+            // Escape keeps the editor and the draft, its Enter applies.
+            seedSet([](SetRecords &r) {
+                r[0].Symbol = QStringLiteral("IBM");
+                r[1].Symbol = QStringLiteral("ACME");
+            });
+            QVERIFY(SaveStocks());
+            ShowStkSet(nullptr);
+            QPointer<StkSet> w = setEditor();
+            shown = w;
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            const QRect second = w->lstStk->visualItemRect(w->lstStk->item(1));
+            QTest::mouseClick(w->lstStk->viewport(), Qt::LeftButton, {}, second.center());
+            click(w->lblAction[1]);
+            BoxKeys keys(presses);
+            QTest::keyClick(w->lstStk, Qt::Key_Escape);
+            QTRY_COMPARE(keys.pending(), 0);
+            QVERIFY(keys.unmatched.isEmpty());
+            const bool applied = key == Qt::Key_Return;
+            QCOMPARE(readSetFile(0)[1].Symbol, applied ? QString() : QStringLiteral("ACME"));
+            if (applied) {
+                QTRY_VERIFY(!w); // applied and closed
+                return;
             }
         } else if (window == QLatin1String("set editor")) {
             // A draft that removes a stock during a run is refused; the

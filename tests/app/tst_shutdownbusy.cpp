@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "core/StockSet.h"
 #include "core/DataDir.h"
+#include "core/ErrorLog.h"
 #include "core/Registry.h"
 #include "core/Sites.h"
 #include "core/Stocks.h"
@@ -34,6 +35,7 @@
 #include "support/site/FixtureSite.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -253,12 +255,19 @@ QString limitKeptFile()
 // while the disk is full, then frees the disk. The test logs out.
 int logOutAsProgram(int argc, char **argv)
 {
-    return runWithUser(argc, argv, [](frmMain *, QTimer &user) {
+    return runWithUser(argc, argv, [](frmMain *w, QTimer &user) {
         user.stop();
         bool saved = true;
         {
             FileSizeLimit full(1024);
             saved = stockSet().setLimits(stockSet().refOf(0), 5.5f, 77.25f).done();
+        }
+        // A draft in the set editor, never confirmed: ACME removed.
+        QTest::mouseClick(w->Picture1[4], Qt::LeftButton);
+        if (StkSet *editor = setEditor(); editor && editor->lstStk->count() == 2) {
+            const QRect acme = editor->lstStk->visualItemRect(editor->lstStk->item(1));
+            QTest::mouseClick(editor->lstStk->viewport(), Qt::LeftButton, {}, acme.center());
+            QTest::mouseClick(editor->lblAction[1], Qt::LeftButton);
         }
         QFile kept(limitKeptFile());
         if (!saved && kept.open(QIODevice::WriteOnly))
@@ -378,7 +387,9 @@ private slots:
     }
 
     // A log-out (SIGTERM, SIGHUP) files what Shut Down files: the limit the
-    // set kept in memory after its save failed reaches the set file.
+    // set kept in memory after its save failed reaches the set file; the
+    // set editor's draft the user never confirmed does not, and the error
+    // log says it was dropped.
     void logOutFilesTheRecords_data()
     {
         QTest::addColumn<int>("signal");
@@ -401,6 +412,7 @@ private slots:
         QCOMPARE(filed[0].LowTarget, 5.5f);
         QCOMPARE(filed[0].HighTarget, 77.25f);
         QCOMPARE(filed[1].Symbol, QStringLiteral("ACME"));
+        QVERIFY(ReadErrorLog().contains(QLatin1String("stock-set editor were never applied; they were dropped")));
         SingleInstance next(defaultDataDir());
         QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
     }

@@ -21,6 +21,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -68,30 +69,9 @@ QByteArray portfolioBytes()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Keys into the field as the user types them: a click into it, Ctrl+A,
-// then the text over what it held.
-void typeInto(QLineEdit *field, const QString &text)
-{
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, text);
-}
-
 void clickButton(QPushButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// A click on the open menu's item.
-void pick(QMenu *menu, const char *item)
-{
-    QTRY_VERIFY(menu->isVisible());
-    for (QAction *a : menu->actions())
-        if (a->text() == QLatin1String(item)) {
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-            return;
-        }
-    QFAIL(item);
 }
 
 } // namespace

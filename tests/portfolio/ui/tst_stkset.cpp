@@ -23,6 +23,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
+#include "support/UserInput.h"
 #include "support/site/FixtureSite.h"
 
 #include <QDir>
@@ -78,12 +79,6 @@ QStringList listed(const QListWidget *list)
     return texts;
 }
 
-void click(QWidget *control)
-{
-    QTest::mouseMove(control);
-    QTest::mouseClick(control, Qt::LeftButton);
-}
-
 void clickRow(QListWidget *list, int row)
 {
     list->scrollToItem(list->item(row));
@@ -113,13 +108,6 @@ StockRec stock(const char *symbol, float low, float high)
     s.LowTarget = low;
     s.HighTarget = high;
     return s;
-}
-
-void typeInto(QLineEdit *box, const QString &text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
 }
 
 } // namespace
@@ -194,7 +182,7 @@ private slots:
                 QPointer<StkSet> editor = setEditor();
                 QVERIFY(QTest::qWaitForWindowExposed(editor));
                 clickRow(editor->lstStk, 1);
-                click(editor->lblAction[1]); // ACME removed
+                clickOn(editor->lblAction[1]); // ACME removed
                 clickRow(editor->lstSets, 1);
                 clickRow(editor->lstStk, 0);
                 typeInto(editor->txtAlert[1], QStringLiteral("9"));
@@ -210,7 +198,7 @@ private slots:
                     QTest::qWait(50);
                     QVERIFY2(editor && editor->isVisible() && editor->cmdApply->isEnabled(), qPrintable(step));
                     QCOMPARE(editor->txtAlert[1]->text(), QStringLiteral("9"));
-                    click(editor->cmdCancel);
+                    clickOn(editor->cmdCancel);
                 }
                 QTRY_VERIFY2(!setEditor(), qPrintable(step));
                 const bool filed = answer == Msg::Yes;
@@ -243,7 +231,7 @@ private slots:
         clickRow(editor->lstStk, 0);
         QCOMPARE(QStringList({editor->txtAlert[0]->text(), editor->txtAlert[1]->text()}),
                  QStringList({"12345.67", "0.1"}));
-        click(editor->cmdApply);
+        clickOn(editor->cmdApply);
         const auto limitsOnDisk = [] {
             const SetRecords onDisk = readSetFile(0);
             const auto of = [&](const char *symbol) {
@@ -255,10 +243,10 @@ private slots:
         };
         QCOMPARE(limitsOnDisk(), QList<float>({12345.67f, 0.1f, 7.25f, 99.99f}));
         typeInto(editor->txtAlert[1], QStringLiteral("200"));
-        click(editor->cmdOK);
+        clickOn(editor->cmdOK);
         QTRY_VERIFY(!setEditor());
 
-        click(card->cmdOK);
+        clickOn(card->cmdOK);
         QTRY_VERIFY(!card);
         QTest::keyClick(late->txtTarget[0], Qt::Key_Escape);
         QTRY_VERIFY(!late);
@@ -277,10 +265,10 @@ private slots:
         typeInto(card->txtTarget[0], QStringLiteral("5"));
         {
             FileSizeLimit full(16);
-            click(card->cmdOK);
+            clickOn(card->cmdOK);
         }
         QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("Your changes are kept while Brindlewick runs")));
-        click(card->cmdCancel);
+        clickOn(card->cmdCancel);
         QTRY_VERIFY(!card);
         QCOMPARE(readSetFile(0)[0].LowTarget, 1.0f);
 
@@ -288,7 +276,7 @@ private slots:
         StkSet *editor = setEditor();
         clickRow(editor->lstStk, 0);
         QCOMPARE(editor->txtAlert[0]->text(), QStringLiteral("5"));
-        click(editor->cmdOK);
+        clickOn(editor->cmdOK);
         QTRY_VERIFY(!setEditor());
         QCOMPARE(readSetFile(0)[0].LowTarget, 5.0f);
         QCOMPARE(readSetFile(0)[0].HighTarget, 2.0f);
@@ -306,7 +294,7 @@ private slots:
         StkSet *editor = setEditor();
         clickRow(editor->lstStk, 1);
         dialogs.answerInput(QStringLiteral("ibm"));
-        click(editor->lblAction[3]);
+        clickOn(editor->lblAction[3]);
         QCOMPARE(dialogs.shown().last().title, QStringLiteral("Duplicate stock symbol"));
         QCOMPARE(listed(editor->lstStk), (QStringList{"IBM", "ACME"}));
 
@@ -367,10 +355,10 @@ private slots:
         ShowStkSet(nullptr);
         StkSet *editor = setEditor();
         dialogs.answerInput(QStringLiteral("nvda"));
-        click(editor->lblAction[0]);
+        clickOn(editor->lblAction[0]);
         {
             FileSizeLimit full(4096);
-            click(editor->cmdOK);
+            clickOn(editor->cmdOK);
         }
         QVERIFY(setEditor() && setEditor()->isVisible());
         QCOMPARE(dialogs.shown().last().title, QStringLiteral("Stock group not saved"));
@@ -378,7 +366,7 @@ private slots:
         QCOMPARE(listed(editor->lstStk), (QStringList{"IBM", "MSFT", "ACME", "NVDA"}));
         QCOMPARE(setBytes(0), before);
 
-        click(editor->cmdOK);
+        clickOn(editor->cmdOK);
         QTRY_VERIFY(!setEditor());
         QCOMPARE(symbolsOnDisk(0), (QStringList{"IBM", "MSFT", "ACME", "NVDA"}));
         QCOMPARE(CurSetNo, short(0));
@@ -402,7 +390,7 @@ private slots:
         const auto add = [&](const QString &typed) {
             dialogs.clear();
             dialogs.answerInput(typed);
-            click(editor->lblAction[0]);
+            clickOn(editor->lblAction[0]);
         };
         add(QStringLiteral("x"));
         QCOMPARE(dialogs.shown().value(1).title, QStringLiteral("Stock symbol"));
@@ -415,12 +403,12 @@ private slots:
         QCOMPARE(editor->lstStk->count(), 201);
 
         dialogs.clear();
-        click(editor->lblAction[0]);
+        clickOn(editor->lblAction[0]);
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.shown().first().title, QStringLiteral("Stock group full"));
         QCOMPARE(editor->lstStk->count(), 201);
 
-        click(editor->cmdOK);
+        clickOn(editor->cmdOK);
         QTRY_VERIFY(!setEditor());
         QCOMPARE(symbolsOnDisk(0), (symbols + QStringList{"AA", "^GSPC"}));
     }
@@ -437,7 +425,7 @@ private slots:
         ScriptedDialogs dialogs;
         RecordingMainWindow main;
         ShowStkSet(nullptr);
-        click(setEditor()->cmdOK); // nothing changed: nothing changes
+        clickOn(setEditor()->cmdOK); // nothing changed: nothing changes
         QTRY_VERIFY(!setEditor());
         QCOMPARE(setBytes(0), before);
         ShowStkSet(nullptr);
@@ -456,7 +444,7 @@ private slots:
         clickRow(editor->lstStk, 2);
         typeInto(editor->txtAlert[0], QStringLiteral("70"));
         dialogs.answerInput(QStringLiteral("crwn"));
-        click(editor->lblAction[0]);
+        clickOn(editor->lblAction[0]);
         // Another set looked at, by click and by key, then this one again.
         clickRow(editor->lstSets, 0);
         QTest::keyClick(editor->lstSets, Qt::Key_Down);
@@ -466,7 +454,7 @@ private slots:
         QCOMPARE(listed(editor->lstStk), (QStringList{"ACME", "BOLT", "ACME", "CRWN"}));
         QCOMPARE(boxes(), QStringList({"70", "8", "on"}));
         QCOMPARE(setBytes(0), before);
-        click(editor->cmdApply);
+        clickOn(editor->cmdApply);
         const SetRecords filed = readSetFile(0);
         QCOMPARE(QList<float>({filed[0].LowTarget, filed[0].HighTarget, filed[1].LowTarget, filed[1].HighTarget,
                                filed[2].LowTarget, filed[2].HighTarget}),
@@ -488,7 +476,7 @@ private slots:
         ScriptedDialogs dialogs;
         frmMain::Show();
         frmMain *w = frmMain::instance();
-        click(w->Picture1[4]);
+        clickOn(w->Picture1[4]);
         StkSet *editor = setEditor();
         QVERIFY(editor && editor->isVisible());
         UpdateInterval = 1;
@@ -519,17 +507,17 @@ private slots:
         ShowStkSet(nullptr);
         StkSet *editor = setEditor();
         clickRow(editor->lstStk, 0);
-        click(editor->lblAction[1]); // Remove ACME, not applied yet
+        clickOn(editor->lblAction[1]); // Remove ACME, not applied yet
         clickRow(editor->lstStk, 0);  // BOLT
         typeInto(editor->txtAlert[1], QStringLiteral("40"));
 
         setUpdateRunning(true);
-        click(editor->cmdApply);
+        clickOn(editor->cmdApply);
         QCOMPARE(dialogs.shown().last().title, QStringLiteral("Update running"));
         QCOMPARE(listed(editor->lstStk), (QStringList{"BOLT", "CRWN"}));
         QCOMPARE(editor->txtAlert[1]->text(), QStringLiteral("40"));
         QCOMPARE(symbolsOnDisk(0), (QStringList{"ACME", "BOLT", "CRWN"}));
-        click(editor->cmdOK); // the same again: the editor stays
+        clickOn(editor->cmdOK); // the same again: the editor stays
         QVERIFY(setEditor() && setEditor()->isVisible());
         // The typed limit alone goes in during the run.
         clickRow(editor->lstStk, 1);
@@ -538,7 +526,7 @@ private slots:
         setUpdateRunning(false);
 
         dialogs.clear();
-        click(editor->cmdApply);
+        clickOn(editor->cmdApply);
         QVERIFY(dialogs.shown().isEmpty());
         QCOMPARE(symbolsOnDisk(0), (QStringList{"BOLT", "CRWN"}));
         QCOMPARE(Sets[0].Name, QStringLiteral("BOLT Corp"));
