@@ -271,9 +271,11 @@ private slots:
                 QCOMPARE(w->List1->count(), 1);
                 QCOMPARE(w->List1->item(0)->text(), typed);
             }
-        } else if (window == QLatin1String("set editor draft")) {
-            // Escape on the editor with a stock removed asks: the box's
-            // Escape keeps the editor and the draft, its Enter applies.
+        } else if (window.startsWith(QLatin1String("set editor"))) {
+            // IBM removed in the editor. During a run the draft is refused;
+            // Escape on the editor asks whether to apply it. The box's key
+            // leaves the draft in the editor and the set as it was, but for
+            // the question's Enter, which applies it and closes the editor.
             seedSet([](SetRecords &r) {
                 r[0].Symbol = QStringLiteral("IBM");
                 r[1].Symbol = QStringLiteral("ACME");
@@ -283,43 +285,27 @@ private slots:
             QPointer<StkSet> w = setEditor();
             shown = w;
             QVERIFY(QTest::qWaitForWindowActive(w));
-            const QRect second = w->lstStk->visualItemRect(w->lstStk->item(1));
-            QTest::mouseClick(w->lstStk->viewport(), Qt::LeftButton, {}, second.center());
+            const QRect first = w->lstStk->visualItemRect(w->lstStk->item(0));
+            QTest::mouseClick(w->lstStk->viewport(), Qt::LeftButton, {}, first.center());
             click(w->lblAction[1]);
+            const bool asked = window == QLatin1String("set editor draft");
+            setUpdateRunning(!asked);
             BoxKeys keys(presses);
-            QTest::keyClick(w->lstStk, Qt::Key_Escape);
+            if (asked)
+                QTest::keyClick(w->lstStk, Qt::Key_Escape);
+            else
+                click(w->cmdApply);
             QTRY_COMPARE(keys.pending(), 0);
+            setUpdateRunning(false);
             QVERIFY(keys.unmatched.isEmpty());
-            const bool applied = key == Qt::Key_Return;
+            const bool applied = asked && key == Qt::Key_Return;
             QCOMPARE(readSetFile(0)[1].Symbol, applied ? QString() : QStringLiteral("ACME"));
             if (applied) {
                 QTRY_VERIFY(!w); // applied and closed
                 return;
             }
-        } else if (window == QLatin1String("set editor")) {
-            // A draft that removes a stock during a run is refused; the
-            // box's key leaves the draft in the editor and the set as it was.
-            seedSet([](SetRecords &r) {
-                r[0].Symbol = QStringLiteral("IBM");
-                r[1].Symbol = QStringLiteral("ACME");
-            });
-            QVERIFY(SaveStocks());
-            ShowStkSet(nullptr);
-            StkSet *w = setEditor();
-            shown = w;
-            QVERIFY(QTest::qWaitForWindowActive(w));
-            const QRect first = w->lstStk->visualItemRect(w->lstStk->item(0));
-            QTest::mouseClick(w->lstStk->viewport(), Qt::LeftButton, {}, first.center());
-            click(w->lblAction[1]);
-            setUpdateRunning(true);
-            BoxKeys keys(presses);
-            click(w->cmdApply);
-            QTRY_COMPARE(keys.pending(), 0);
-            setUpdateRunning(false);
-            QVERIFY(keys.unmatched.isEmpty());
             QCOMPARE(setEditor(), w);
             QCOMPARE(w->lstStk->count(), 1);
-            QCOMPARE(readSetFile(0)[1].Symbol, QStringLiteral("ACME"));
         } else if (window == QLatin1String("card")) {
             // The card's stock leaves the set while the card is open:
             // Enter on the card says so, and the box's key leaves the card
