@@ -103,6 +103,14 @@ void ChosenStockTicker::follow()
 ChosenStockSheet::ChosenStockSheet(FlexGrid *grid, QObject *parent) : QObject(parent), m_grid(grid)
 {
     connect(&selection(), &Selection::stockChosen, this, [this](bool showSheet) { follow(showSheet); });
+    // The price sheet drawn again from the records (a quote, a stock
+    // moved): the chosen stock's row is the one selected.
+    const auto selectChosenRow = [this] {
+        if (CurType == QLatin1String("Current") && !CurSymbol.isEmpty())
+            selectPriceRow(*m_grid, selection().recordId());
+    };
+    connect(&stockSet(), &StockSet::changed, this, selectChosenRow);
+    connect(&stockSet(), &StockSet::quoted, this, selectChosenRow);
 }
 
 void ChosenStockSheet::follow(bool showSheet)

@@ -58,8 +58,9 @@ private:
 };
 
 // The sheet on screen: a stock's own sheet is drawn again for the stock
-// chosen, the price sheet selects its row; with no stock chosen a stock's
-// sheet gives way to the price sheet.
+// chosen, the price sheet selects its row (also when it is drawn again
+// from the records); with no stock chosen a stock's sheet gives way to the
+// price sheet.
 class ChosenStockSheet : public QObject
 {
 public:

@@ -130,8 +130,7 @@ public:
     // (frmMain_records.cpp); what is a StockSet::Change.
     void connectRecordOwners();
     void stocksChanged(int what);
-    // A quote came for symbol during a run: the price sheet shows it (the
-    // chosen stock's row stays selected).
+    // A quote came for symbol during a run: the price sheet shows it.
     void showQuote(const QString &symbol);
     // The set menu's mark on the set shown, and that set stored as the one
     // the next start shows.

@@ -10,7 +10,6 @@
 #include "core/StockSet.h"
 #include "core/UpdateGuard.h"
 #include "platform/Dialogs.h"
-#include "navigation/NodeDispatcher.h"
 #include "platform/ui/PictureBox.h"
 #include "portfolio/StockSetNames.h"
 
@@ -66,11 +65,10 @@ void frmMain::stocksChanged(int what)
 void frmMain::showQuote(const QString &)
 {
     // The quote is drawn where its stock stands; what is chosen stays chosen
-    // (the tree's highlight and the symbol column follow the selection only).
-    if (CurType == QLatin1String("Current")) {
+    // (the tree's highlight, the symbol column and the sheet's selected row
+    // follow the selection only).
+    if (CurType == QLatin1String("Current"))
         FG_Current();
-        selectPriceRow(*FGModel, selection().recordId());
-    }
 }
 
 void frmMain::showSetChoice()
