@@ -27,6 +27,7 @@
 #include "support/DropDeleted.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
+#include "support/UserInput.h"
 
 #include <QCheckBox>
 #include <QInputDialog>
@@ -104,12 +105,6 @@ int deadPort()
 {
     static DeadPort dead;
     return dead.port();
-}
-
-void click(QWidget *control)
-{
-    QTest::mouseMove(control);
-    QTest::mouseClick(control, Qt::LeftButton);
 }
 
 QWidget *labelButton(QWidget *window, const QString &caption)
@@ -227,7 +222,7 @@ private slots:
             w->txtDesc->setFocus();
             QTest::keyClicks(w->txtDesc, QStringLiteral("Charts fail"));
             BoxKeys keys(presses);
-            click(labelButton(w, QStringLiteral("Submit")));
+            clickOn(labelButton(w, QStringLiteral("Submit")));
             QTRY_COMPARE(keys.pending(), 0);
             QVERIFY2(keys.unmatched.size() <= 1, qPrintable(keys.unmatched.join(QLatin1Char('|'))));
             QCOMPARE(supportWindow(), w);
@@ -241,12 +236,12 @@ private slots:
             News *w = newsWindow();
             shown = w;
             QVERIFY(QTest::qWaitForWindowActive(w));
-            click(w->lblNav[2]);
+            clickOn(w->lblNav[2]);
             w->txtServer->setFocus();
             QTest::keyClicks(w->txtServer, QStringLiteral("news.typed.example"));
             QVERIFY(QFile::setPermissions(m_profile->settingsFile(), QFile::ReadOwner));
             BoxKeys keys(presses);
-            click(w->cmdApply);
+            clickOn(w->cmdApply);
             QTRY_COMPARE(keys.pending(), 0);
             QVERIFY(keys.unmatched.isEmpty());
             QVERIFY(QFile::setPermissions(m_profile->settingsFile(), QFile::ReadOwner | QFile::WriteOwner));
@@ -260,7 +255,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(w));
             const QString status = w->StatusBar1->text();
             BoxKeys keys(presses);
-            click(window == QLatin1String("news add") ? w->cmdAdd : w->cmdServerList);
+            clickOn(window == QLatin1String("news add") ? w->cmdAdd : w->cmdServerList);
             QTRY_COMPARE(keys.pending(), 0);
             QVERIFY(keys.unmatched.isEmpty());
             QCOMPARE(newsWindow(), w);
@@ -287,14 +282,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(w));
             const QRect first = w->lstStk->visualItemRect(w->lstStk->item(0));
             QTest::mouseClick(w->lstStk->viewport(), Qt::LeftButton, {}, first.center());
-            click(w->lblAction[1]);
+            clickOn(w->lblAction[1]);
             const bool asked = window == QLatin1String("set editor draft");
             setUpdateRunning(!asked);
             BoxKeys keys(presses);
             if (asked)
                 QTest::keyClick(w->lstStk, Qt::Key_Escape);
             else
-                click(w->cmdApply);
+                clickOn(w->cmdApply);
             QTRY_COMPARE(keys.pending(), 0);
             setUpdateRunning(false);
             QVERIFY(keys.unmatched.isEmpty());
@@ -344,7 +339,7 @@ private slots:
                 QVERIFY(!section->isChecked());
             }
             BoxKeys keys(presses);
-            click(w->cndGenerate);
+            clickOn(w->cndGenerate);
             QTRY_COMPARE(keys.pending(), 0);
             QCOMPARE(summaryOptions(), w);
             QVERIFY(w->chk[0]->isChecked()); // ticked for the user
@@ -379,7 +374,7 @@ private slots:
             shown = &w;
             QVERIFY(QTest::qWaitForWindowActive(&w));
             BoxKeys keys(presses);
-            click(w.cmdHelp);
+            clickOn(w.cmdHelp);
             QTRY_COMPARE(keys.pending(), 0);
             setUrlOpenerHandler({});
             QVERIFY(keys.unmatched.isEmpty());
@@ -404,7 +399,7 @@ private slots:
             w->txtBody->setFocus();
             QTest::keyClicks(w->txtBody, QStringLiteral("keep me"));
             BoxKeys keys(presses);
-            click(w->cmdSend);
+            clickOn(w->cmdSend);
             QTRY_COMPARE(keys.pending(), 0);
             QCOMPARE(emailWindow(), w);
             QCOMPARE(w->txtBody->toPlainText(), QStringLiteral("keep me"));

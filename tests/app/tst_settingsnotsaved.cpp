@@ -26,6 +26,7 @@
 #include "support/RecordingMainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
+#include "support/UserInput.h"
 #include "webqueries/ui/BigChart.h"
 
 #include <QCheckBox>
@@ -43,12 +44,6 @@ void type(QWidget *box, const QString &text)
     box->setFocus();
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
-}
-
-void click(QWidget *control)
-{
-    QTest::mouseMove(control);
-    QTest::mouseClick(control, Qt::LeftButton);
 }
 
 // A check box clicked on its box, whatever the width of its row.
@@ -187,13 +182,13 @@ private slots:
             open();
         } else if (action == QLatin1String("options prompt")) {
             Options *o = optionsWindow();
-            click(o->lblNav[5]);
+            clickOn(o->lblNav[5]);
             const bool was = o->chkPrompt->isChecked();
             tick(o->chkPrompt);
             QCOMPARE(o->chkPrompt->isChecked(), !was);
         } else if (action == QLatin1String("options interval")) {
             Options *o = optionsWindow();
-            click(o->lblNav[6]);
+            clickOn(o->lblNav[6]);
             o->cobSqd->setFocus();
             QTest::keyClick(o->cobSqd, Qt::Key_Down);
             QCOMPARE(o->cobSqd->currentText(), QStringLiteral("45  Minutes"));
@@ -202,22 +197,22 @@ private slots:
             QCOMPARE(m_timer, timerBefore);
         } else if (action == QLatin1String("options OK")) {
             Options *o = optionsWindow();
-            click(o->lblNav[5]);
+            clickOn(o->lblNav[5]);
             type(o->txtEmailAddress, QStringLiteral("typed@example.net"));
-            click(o->cmd_OK);
+            clickOn(o->cmd_OK);
             QVERIFY(optionsWindow() && optionsWindow()->isVisible());
             QCOMPARE(o->txtEmailAddress->text(), QStringLiteral("typed@example.net"));
         } else if (action == QLatin1String("network settings")) {
             NetSetting *n = netSettingWindow();
             type(n->txtData[0], QStringLiteral("smtp.typed.example"));
             tick(n->Check1);
-            click(n->cmdclose);
+            clickOn(n->cmdclose);
             QTRY_VERIFY(!shown || !shown->isVisible());
             QVERIFY(notSavedText(dialogs).contains(QLatin1String("Mail server: smtp.typed.example")));
             QVERIFY(thanksWindow() && thanksWindow()->isVisible());
         } else if (action == QLatin1String("questionnaire")) {
             type(thanksWindow()->txtComments, QStringLiteral("Quotes in euro, please."));
-            click(thanksWindow()->cmdClose);
+            clickOn(thanksWindow()->cmdClose);
             QTRY_VERIFY(!shown || !shown->isVisible());
             QVERIFY(notSavedText(dialogs).contains(QLatin1String("Quotes in euro, please.")));
             QCOMPARE(m_mainShown, 1);
@@ -230,23 +225,23 @@ private slots:
             QCOMPARE(s->txtDesc->toPlainText(), QStringLiteral("It stops."));
         } else if (action == QLatin1String("news server")) {
             News *n = newsWindow();
-            click(n->lblNav[2]);
+            clickOn(n->lblNav[2]);
             type(n->txtServer, QStringLiteral("news.typed.example"));
-            click(n->cmdApply);
+            clickOn(n->cmdApply);
             QVERIFY(n->cmdApply->isEnabled()); // ready for another try
             QCOMPARE(n->txtServer->text(), QStringLiteral("news.typed.example"));
         } else if (action == QLatin1String("summary")) {
             SummaryOpt *s = summaryOptions();
             tick(s->chk[1]);
             const int state = s->value(1);
-            click(s->cndGenerate);
+            clickOn(s->cndGenerate);
             QVERIFY(summaryOptions() && summaryOptions()->isVisible());
             QCOMPARE(s->value(1), state);
         } else {
             BigChart *c = chartQueryWindow();
             c->cboBack->setFocus();
             QTest::keyClick(c->cboBack, Qt::Key_Down);
-            click(c->cmdSave);
+            clickOn(c->cmdSave);
             QVERIFY(c->cmdSave->isEnabled()); // ready for another try
         }
         full.reset();

@@ -19,6 +19,7 @@
 #include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/TreeClicks.h"
+#include "support/UserInput.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -67,12 +68,6 @@ void whenOptionsOpen(std::function<void(Options *)> act)
     poll->start(20);
 }
 
-void click(QWidget *w)
-{
-    QTest::mouseMove(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
 // A click on a check box's square (the pointer over the box first: the
 // form colours the caption under it).
 void tick(QCheckBox *box)
@@ -111,7 +106,7 @@ class TestMainLooks : public QObject
             act(form);
             acted = true;
         });
-        click(w->Picture1[6]);
+        clickOn(w->Picture1[6]);
         QTRY_VERIFY(acted);
         QTRY_VERIFY(!optionsWindow() || !optionsWindow()->isVisible());
     }
@@ -236,7 +231,7 @@ private slots:
         QRect frame;
         openSettings([&](Options *form) {
             frame = form->frameGeometry();
-            click(form->cmd_cancel);
+            clickOn(form->cmd_cancel);
         });
         QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
                                                         .arg(frame.width()).arg(frame.height())));
@@ -264,17 +259,17 @@ private slots:
         QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("Bolt Industries"));
         QCOMPARE(g->TextMatrix(3, 2), QString());
 
-        openSettings([](Options *form) { click(form->cmd_OK); });
+        openSettings([](Options *form) { clickOn(form->cmd_OK); });
         clickNode(1);
         QCOMPARE(lastSale(), QStringLiteral("12 1/4"));
         QCOMPARE(volume(), QStringLiteral("12,345"));
 
         openSettings([](Options *form) {
-            click(form->lblNav[6]);
+            clickOn(form->lblNav[6]);
             QVERIFY(form->ChkNumeric[0]->isChecked() && form->ChkNumeric[1]->isChecked());
             tick(form->ChkNumeric[0]);
             tick(form->ChkNumeric[1]);
-            click(form->cmd_OK);
+            clickOn(form->cmd_OK);
         });
         clickNode(1); // the set's own node draws the sheet again
         QCOMPARE(lastSale(), QStringLiteral("12.25"));
@@ -299,22 +294,22 @@ private slots:
         // again would show.
         QTRY_VERIFY_WITH_TIMEOUT(w->Timer1->remainingTime() < 100000000 - 100, 60000);
         const int before = w->Timer1->remainingTime();
-        openSettings([](Options *form) { click(form->cmd_OK); });
+        openSettings([](Options *form) { clickOn(form->cmd_OK); });
         QVERIFY(w->Timer1->isActive());
         QVERIFY2(w->Timer1->remainingTime() <= before,
                  qPrintable(QStringLiteral("%1 after, %2 before").arg(w->Timer1->remainingTime()).arg(before)));
 
         openSettings([](Options *form) {
-            click(form->lblNav[6]);
+            clickOn(form->lblNav[6]);
             tick(form->ChkNumeric[0]);
-            click(form->cmd_OK);
+            clickOn(form->cmd_OK);
         });
         QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("12.25"));
         QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("+0.25"));
         openSettings([](Options *form) {
-            click(form->lblNav[6]);
+            clickOn(form->lblNav[6]);
             tick(form->ChkNumeric[0]);
-            click(form->cmd_OK);
+            clickOn(form->cmd_OK);
         });
         QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("12 1/4"));
     }

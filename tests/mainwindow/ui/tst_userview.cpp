@@ -30,6 +30,7 @@
 #include "support/GridDump.h"
 #include "support/Seed.h"
 #include "support/TreeClicks.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QFile>
@@ -66,12 +67,6 @@ void addStock(int i, const char *symbol, const char *name)
         s[size_t(i)].LastUpdate = QStringLiteral("4:00PM");
         s[size_t(i)].Rating = 2;
     });
-}
-
-void click(QWidget *w)
-{
-    QTest::mouseMove(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 } // namespace
@@ -188,11 +183,11 @@ private slots:
     void gaugeClickFollowsTheTickerAndTheSheet()
     {
         w->mnuTicker[1]->trigger();
-        click(w->img[1]);
+        clickOn(w->img[1]);
         QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
         QCOMPARE(w->NewsTicker1->text(), tickerQuote(Sets[1]));
         w->mnuTicker[0]->trigger();
-        click(w->lblSbl[2]);
+        clickOn(w->lblSbl[2]);
         QCOMPARE(CurSymbol, QStringLiteral("CRAN"));
         QVERIFY2(w->NewsTicker1->text().startsWith(QLatin1String("... Latest Crane & Co News ...;")),
                  qPrintable(w->NewsTicker1->text()));
@@ -201,7 +196,7 @@ private slots:
         QCOMPARE(CurType, QStringLiteral("DNH"));
         QVERIFY2(gridText().contains(QLatin1String("Bolt Industries")), qPrintable(gridText()));
         QCOMPARE(w->lblSbl[1]->text(), QStringLiteral("CRAN"));
-        click(w->img[1]);
+        clickOn(w->img[1]);
         QCOMPARE(CurType, QStringLiteral("DNH"));
         QVERIFY2(gridText().contains(QLatin1String("Crane & Co")) && !gridText().contains(QLatin1String("Bolt")),
                  qPrintable(gridText()));
@@ -307,7 +302,7 @@ private slots:
         VoiceEngine engine;
         setSpeechEngine(&engine);
         SaveSetting(QStringLiteral("VoiceMode"), 2);
-        click(w->img[0]);
+        clickOn(w->img[0]);
         w->mnuTicker[9]->trigger(); // "Put on air selected stock Prices"
         QVERIFY(!engine.modes.isEmpty());
         QCOMPARE(engine.modes.last(), 3);
@@ -438,7 +433,7 @@ private slots:
         const auto zoomed = [this, &cutCells] {
             const QSize main = w->FG->size();
             QStringList cut;
-            click(w->Picture1[3]);
+            clickOn(w->Picture1[3]);
             Zoom *z = nullptr;
             const auto find = [&z] {
                 for (QWidget *top : QApplication::topLevelWidgets())
