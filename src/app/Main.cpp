@@ -144,5 +144,6 @@ bool Main()
 
 void resetMain()
 {
+    FinishProgramIcon();
     g_instance.reset();
 }

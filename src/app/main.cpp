@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "platform/FontWarmup.h"
 #include "platform/Heap.h"
+#include "platform/ui/ResourcePictures.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "platform/ui/WindowDisposal.h"
 #include "reports/ui/Zoom.h"
@@ -53,5 +54,7 @@ int main(int argc, char *argv[])
     quitWhenNoWindowIsLeft(app);
     // From here on a window is deleted only from the main loop itself.
     setOutermostLoopLevel(1);
-    return app.exec();
+    const int code = app.exec();
+    FinishProgramIcon();
+    return code;
 }

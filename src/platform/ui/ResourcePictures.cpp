@@ -427,6 +427,12 @@ void PrepareProgramIcon()
     });
 }
 
+void FinishProgramIcon()
+{
+    if (g_programIconImages.valid())
+        g_programIconImages.wait();
+}
+
 QIcon ProgramIcon()
 {
     // Drawn once: the main window, the tray and every zoom window share it.
