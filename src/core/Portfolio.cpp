@@ -38,6 +38,13 @@ QString portfolioPath()
     return DataDir + QStringLiteral("\\Portfolio.dat");
 }
 
+// The file could not be written, and why.
+Outcome notSaved(const QString &why)
+{
+    return Outcome::notSaved(
+        QStringLiteral("Could not save %1:\r\n%2").arg(QDir::toNativeSeparators(resolvePath(portfolioPath())), why));
+}
+
 void recount()
 {
     g_count = 0;
@@ -62,6 +69,10 @@ Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(
     PortArray entries = g_entries;
     if (gate == Gate::NotDuringRun && updateRunning())
         return Outcome::runActive();
+    // What the file does not hold yet is never read away: filed first, or
+    // kept as it is.
+    if (QString reason; filing == Filing::AsFiled && m_unsaved && !write(&reason))
+        return notSaved(reason).followedBy(QStringLiteral("\r\n\r\nThe trades are kept while Brindlewick runs."));
     if (const Outcome edited = edit(entries); !edited.done())
         return edited;
     if (gate == Gate::KeepTrades && updateRunning())
@@ -88,8 +99,7 @@ Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(
         *why = reason;
     Outcome filed;
     if (!written) {
-        filed = Outcome::notSaved(
-            QStringLiteral("Could not save %1:\r\n%2").arg(QDir::toNativeSeparators(resolvePath(portfolioPath())), reason));
+        filed = notSaved(reason);
         if (filing == Filing::SaveOrUndo) {
             g_entries = before;
             return filed;
@@ -104,13 +114,6 @@ Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(
 
 Outcome Portfolio::read()
 {
-    if (updateRunning())
-        return Outcome::runActive();
-    // What the file does not hold yet is never read away: filed first, or
-    // kept as it is.
-    if (QString why; m_unsaved && !write(&why))
-        return Outcome::notSaved(QStringLiteral("Could not save %1:\r\n%2\r\n\r\nThe trades are kept while Brindlewick runs.")
-                                     .arg(QDir::toNativeSeparators(resolvePath(portfolioPath())), why));
     return change(Gate::NotDuringRun, Filing::AsFiled, [](PortArray &entries) {
         entries.fill(PortRec{});
         const auto bytes = loadRecordFile(portfolioPath());

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <variant>
 
 namespace {
 
@@ -61,13 +60,6 @@ void remember(short n, const IdentifiedRecords &set)
         table.symbols[i] = set.ids[i] ? set.records[i].Symbol : QString();
 }
 
-short indexIn(const RecordIds &ids, RecordId id)
-{
-    if (!id)
-        return -1;
-    const auto at = std::find(ids.begin(), ids.end(), id);
-    return at == ids.end() ? short(-1) : short(at - ids.begin());
-}
 
 // Each record as it is filed, laid out again only after it changed: the
 // Update saves the set after every stock.
@@ -91,16 +83,6 @@ QByteArray laidOutSet()
     for (const QByteArray &record : g_laidOut)
         bytes += record;
     return bytes;
-}
-
-QStringList symbolsOf(const SetRecords &records)
-{
-    QStringList symbols;
-    for (const StockRec &r : records)
-        symbols << r.Symbol;
-    while (!symbols.isEmpty() && symbols.constLast().isEmpty())
-        symbols.removeLast();
-    return symbols;
 }
 
 // The stocks whose symbol has two characters or more, moved to the front
@@ -130,7 +112,7 @@ IdentifiedRecords drafted(const IdentifiedRecords &base, const SetDraft &draft)
             continue;
         StockRec rec;
         RecordId id = 0;
-        if (const short was = indexIn(base.ids, row.from); was >= 0 && !taken[size_t(was)]) {
+        if (const short was = placeOf(base.ids, row.from); was >= 0 && !taken[size_t(was)]) {
             rec = base.records[size_t(was)];
             id = row.from;
             taken[size_t(was)] = true;
@@ -170,16 +152,16 @@ QString notInSetMessage(const StockRef &stock)
            + QStringLiteral("; nothing was changed.");
 }
 
-// The stock's place in set, or the outcome that says it has gone.
-std::variant<short, Outcome> placeOf(const IdentifiedRecords &set, const StockRef &stock)
-{
-    const short at = indexIn(set.ids, stock.id);
-    if (at < 0)
-        return Outcome::gone(notInSetMessage(stock));
-    return at;
-}
 
 } // namespace
+
+short placeOf(const RecordIds &ids, RecordId id)
+{
+    if (!id)
+        return -1;
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    return at == ids.end() ? short(-1) : short(at - ids.begin());
+}
 
 const SetRecords &Sets = g_records;
 const short &SetCount = g_count;
@@ -231,18 +213,13 @@ StockRef StockSet::refOfId(RecordId id) const
 
 short StockSet::indexOf(RecordId id) const
 {
-    return indexIn(g_ids, id);
-}
-
-short StockSet::indexOf(const StockRef &stock) const
-{
-    return stock.set == g_number ? indexOf(stock.id) : short(-1);
+    return placeOf(g_ids, id);
 }
 
 std::optional<StockRec> StockSet::recordOf(const StockRef &stock) const
 {
     const IdentifiedRecords set = identifiedRecordsOf(stock.set);
-    const short at = indexIn(set.ids, stock.id);
+    const short at = placeOf(set.ids, stock.id);
     if (at < 0)
         return std::nullopt;
     return set.records[size_t(at)];
@@ -288,6 +265,10 @@ Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
         ErrorTrap(why, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
         return Outcome::notSaved(setNotSavedMessage(why, n));
     }
+    // What the file does not hold yet is never read away: filed first, or
+    // kept as it is.
+    if (QString why; filing == Filing::AsFiled && m_unsaved && !save(&why))
+        return Outcome::notSaved(setNotSavedMessage(why));
     IdentifiedRecords set{g_records, g_ids};
     if (const Outcome edited = edit(set); !edited.done())
         return edited;
@@ -313,12 +294,6 @@ Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
 
 Outcome StockSet::read()
 {
-    if (updateRunning())
-        return Outcome::runActive();
-    // What the file does not hold yet is never read away: filed first, or
-    // kept as it is.
-    if (QString why; m_unsaved && !save(&why))
-        return Outcome::notSaved(setNotSavedMessage(why));
     return change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled, [](IdentifiedRecords &set) {
         set.records = readSetFile(g_number);
         set.ids = identify(g_number, set.records);
@@ -371,12 +346,11 @@ Outcome StockSet::switchTo(short n)
 Outcome StockSet::remove(const StockRef &stock)
 {
     return change(stock.set, Change::Stocks, Gate::NotDuringRun, Filing::Save, [&](IdentifiedRecords &set) {
-        const auto place = placeOf(set, stock);
-        if (const Outcome *gone = std::get_if<Outcome>(&place))
-            return *gone;
-        const size_t at = size_t(std::get<short>(place));
-        set.records[at] = StockRec{};
-        set.ids[at] = 0;
+        const short at = placeOf(set.ids, stock.id);
+        if (at < 0)
+            return Outcome::gone(notInSetMessage(stock));
+        set.records[size_t(at)] = StockRec{};
+        set.ids[size_t(at)] = 0;
         ::compact(set);
         return Outcome();
     });
@@ -395,7 +369,9 @@ Outcome StockSet::commit(short n, const SetDraft &draft)
     // Only a draft that adds, moves or removes stocks waits for a run's end.
     const IdentifiedRecords base = identifiedRecordsOf(n);
     const IdentifiedRecords set = drafted(base, draft);
-    const bool moved = symbolsOf(set.records) != symbolsOf(base.records) || set.ids != base.ids;
+    // A record that takes another symbol takes another id: the same ids in
+    // the same places are the same stocks in the same order.
+    const bool moved = set.ids != base.ids;
     return change(n, moved ? Change::Stocks : Change::Fields, moved ? Gate::NotDuringRun : Gate::Always, Filing::Save,
                   [&](IdentifiedRecords &now) {
                       now = drafted(now, draft);
@@ -462,10 +438,10 @@ bool StockSet::setRating(const QString &symbol, float rating)
 Outcome StockSet::setLimits(const StockRef &stock, std::optional<float> low, std::optional<float> high)
 {
     return change(stock.set, Change::Fields, Gate::Always, Filing::Save, [&](IdentifiedRecords &set) {
-        const auto place = placeOf(set, stock);
-        if (const Outcome *gone = std::get_if<Outcome>(&place))
-            return *gone;
-        StockRec &r = set.records[size_t(std::get<short>(place))];
+        const short at = placeOf(set.ids, stock.id);
+        if (at < 0)
+            return Outcome::gone(notInSetMessage(stock));
+        StockRec &r = set.records[size_t(at)];
         if (low)
             r.LowTarget = *low;
         if (high)

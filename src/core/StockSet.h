@@ -53,6 +53,9 @@ struct StockRef
     bool operator==(const StockRef &) const = default;
 };
 
+// Where the record with this id stands among ids; -1 nowhere (or id 0).
+short placeOf(const RecordIds &ids, RecordId id);
+
 // A set's records with each one's id (0 for a free record).
 struct IdentifiedRecords
 {
@@ -107,7 +110,6 @@ public:
     // Where the record stands in the current set now; -1 when it is not
     // there (gone, another set's, or no record).
     short indexOf(RecordId id) const;
-    short indexOf(const StockRef &stock) const;
     // The record as its set holds it now (the current set's as the program
     // keeps it, another set's as its file holds it); nullopt when gone.
     std::optional<StockRec> recordOf(const StockRef &stock) const;
@@ -115,8 +117,9 @@ public:
     // The current set's file read into the records (created empty when
     // missing). A short or damaged file fills them as far as it is whole.
     // Refused during an Update, which applies its quotes to the records.
-    // Changes the file does not hold yet are saved first; when they cannot
-    // be, the records stay as they are, unsaved, and the outcome says so.
+    // Changes the file does not hold yet are saved first (as every change
+    // that takes the records as filed does); when they cannot be, the
+    // records stay as they are, unsaved, and the outcome says so.
     Outcome read();
     // The records filed whole in the current set's file, through a file
     // put in place in one step. False, with the reason, when that failed:

@@ -7,10 +7,7 @@
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
 
-#include <QList>
 #include <QStringList>
-
-#include <utility>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -73,13 +70,12 @@ QString SpokenSummary(short mode)
     // are not read. The stocks as the set held them when asked: events run
     // between them, and another set may be chosen meanwhile.
     case 2: {
-        QList<std::pair<QString, QString>> stocks;
-        for (const StockRec &s : Sets)
-            if (!s.Symbol.isEmpty())
-                stocks.append({s.Name, s.Symbol});
+        const SetRecords stocks = Sets;
         QString text;
-        for (const auto &[name, symbol] : stocks) {
-            text += name + QStringLiteral(" news: ") + headlineSentences(symbol) + CRLF;
+        for (const StockRec &s : stocks) {
+            if (s.Symbol.isEmpty())
+                continue;
+            text += s.Name + QStringLiteral(" news: ") + headlineSentences(s.Symbol) + CRLF;
             DoEvents();
         }
         return text;

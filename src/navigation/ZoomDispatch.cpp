@@ -58,7 +58,7 @@ QStringList zoomSheetKeys()
     return zoomTable().keys();
 }
 
-SheetFill zoomSheetFill(const QString &sheetKey)
+SheetRoutine zoomSheetFill(const QString &sheetKey)
 {
     return zoomTable().value(sheetKey);
 }

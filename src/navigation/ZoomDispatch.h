@@ -11,5 +11,5 @@ bool ZoomSheet(const QString &sheetKey);
 // The keys of the sheets a zoom redraws (fund lists, "F_" and the list's
 // name, besides these), and the fill routine of one ("" none).
 QStringList zoomSheetKeys();
-using SheetFill = void (*)();
-SheetFill zoomSheetFill(const QString &sheetKey);
+using SheetRoutine = void (*)();
+SheetRoutine zoomSheetFill(const QString &sheetKey);

@@ -148,7 +148,7 @@ struct SheetSpec
 // sheet's steps yield only through fillYield (core/SheetFill.h): a fill
 // that a newer fill of its grid overtook there ends at once, leaving the
 // grid, its drawing and the sheet key to the newer one. What the steps
-// show of the stock (titles, messages) is taken into the spec before the
+// show of the stock (titles, messages) is taken into the SheetSpec before the
 // fill starts, never read from the chosen stock while they run.
 void FillSheet(const SheetSpec &decl);
 

@@ -250,10 +250,10 @@ void StkSet::lstSets_DblClick()
 
 QString StkSet::keptLimit(const IdentifiedRecords &shown, const Row &row, int box)
 {
-    const auto at = std::find(shown.ids.begin(), shown.ids.end(), row.from);
-    if (!row.from || at == shown.ids.end())
+    const short at = placeOf(shown.ids, row.from);
+    if (at < 0)
         return QStringLiteral("0");
-    const StockRec &s = shown.records[size_t(at - shown.ids.begin())];
+    const StockRec &s = shown.records[size_t(at)];
     return limitText(box == 0 ? s.LowTarget : s.HighTarget);
 }
 

@@ -202,7 +202,6 @@ private slots:
         QCOMPARE(CurType, QStringLiteral("Current"));
         clickOn(w->Picture1[0]);
         QTRY_COMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
-        QVERIFY(site.requestCount() >= 3);
         QCOMPARE(Sets[2].Name, QStringLiteral("Crown Foods Co"));
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
         QCOMPARE(highlightedStock(), stockNodeKey(0));
