@@ -2,8 +2,8 @@
 // settings file as anybody may have edited it.
 #include "FuzzProfile.h"
 #include "core/Registry.h"
-#include "retrieval/transport/RunState.h"
-#include "retrieval/transport/SocketFetch.h"
+#include "transport/RunState.h"
+#include "transport/SocketFetch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

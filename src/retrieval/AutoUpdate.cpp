@@ -3,7 +3,7 @@
 #include "core/MainWindow.h"
 #include "core/SharedState.h"
 #include "core/UpdateGuard.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 
 short TimerCount = 0;
 

@@ -11,9 +11,9 @@
 #include "platform/Sleep.h"
 #include "platform/SocketControl.h"
 #include "platform/TransferControl.h"
-#include "retrieval/transport/RunState.h"
-#include "retrieval/transport/SocketFetch.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/RunState.h"
+#include "transport/SocketFetch.h"
+#include "transport/TransferFetch.h"
 #include "services/SmtpClient.h"
 
 #include <QPointer>

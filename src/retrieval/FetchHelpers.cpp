@@ -5,7 +5,7 @@
 #include "core/Stocks.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/TransferFetch.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "core/Sites.h"
 #include "retrieval/FetchHelpers.h"
-#include "retrieval/transport/RunState.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/RunState.h"
+#include "transport/TransferFetch.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
 #include "retrieval/FetchHelpers.h"
-#include "retrieval/transport/RunState.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/RunState.h"
+#include "transport/TransferFetch.h"
 #include "sheets/market/QuoteParser.h"
 
 #include <QFileInfo>

@@ -7,9 +7,9 @@
 #include "platform/SocketControl.h"
 #include "platform/Sleep.h"
 #include "retrieval/FetchHelpers.h"
-#include "retrieval/transport/RunState.h"
-#include "retrieval/transport/SocketFetch.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/RunState.h"
+#include "transport/SocketFetch.h"
+#include "transport/TransferFetch.h"
 #include "sheets/SheetFetch.h"
 #include "sheets/symbol/RecentNews.h"
 

@@ -3,8 +3,8 @@
 #include "core/DataDir.h"
 #include "core/Sites.h"
 #include "platform/SocketControl.h"
-#include "retrieval/transport/RunState.h"
-#include "retrieval/transport/SocketFetch.h"
+#include "transport/RunState.h"
+#include "transport/SocketFetch.h"
 
 #include <QFile>
 #include <QFileInfo>

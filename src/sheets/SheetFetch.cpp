@@ -2,9 +2,9 @@
 
 #include "core/DataDir.h"
 #include "platform/SocketControl.h"
-#include "retrieval/transport/RunState.h"
-#include "retrieval/transport/SocketFetch.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/RunState.h"
+#include "transport/SocketFetch.h"
+#include "transport/TransferFetch.h"
 
 // The size rule is applied to the page in memory: only a page that passes
 // it replaces the cached one, so an error page or a refusal never costs

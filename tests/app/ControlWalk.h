@@ -22,7 +22,7 @@
 #include "portfolio/ui/frmPurchace.h"
 #include "reports/ui/Zoom.h"
 #include "retrieval/BatchRun.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "retrieval/ui/Options.h"
 #include "services/SmtpClient.h"
 #include "support/DropDeleted.h"

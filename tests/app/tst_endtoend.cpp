@@ -23,7 +23,7 @@
 #include "sheets/market/FundPages.h"
 #include "sheets/market/UsIndices.h"
 #include "retrieval/ui/Options.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"

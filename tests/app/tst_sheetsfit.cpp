@@ -17,7 +17,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TreeView.h"
 #include "portfolio/Trades.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "retrieval/ui/Options.h"
 #include "sheets/ColLayout.h"
 #include "sheets/market/FundPages.h"

@@ -30,9 +30,9 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
 #include "portfolio/StockSetNames.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "retrieval/ui/Options.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/TransferFetch.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "core/Stocks.h"
 #include "platform/Sleep.h"
 #include "navigation/NodeDispatcher.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "sheets/market/PriceSheet.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"

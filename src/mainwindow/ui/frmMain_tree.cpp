@@ -1,7 +1,7 @@
 // The navigation tree, the choice of the current stock from the tree and
 // the symbol column, and the tree's popup menu.
 #include "mainwindow/ui/frmMain.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "portfolio/ui/Properties.h"
 #include "sheets/symbol/Profile.h"
 

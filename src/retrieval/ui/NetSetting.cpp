@@ -6,7 +6,7 @@
 #include "core/ui/WindowEffects.h"
 #include "core/ui/frmSplash.h"
 #include "platform/Sleep.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/TransferFetch.h"
 #include "services/ui/Thanks.h"
 
 #include <QCheckBox>

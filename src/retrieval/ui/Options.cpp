@@ -15,7 +15,7 @@
 #include "platform/Speech.h"
 #include "platform/Twips.h"
 #include "platform/ui/PictureBox.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/TransferFetch.h"
 #include "retrieval/ui/VersionCheck.h"
 #include "sheets/market/PriceSheet.h"
 #include "services/ui/frmUpgrade.h"

@@ -7,8 +7,8 @@
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/SocketControl.h"
-#include "retrieval/transport/HttpReply.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/HttpReply.h"
+#include "transport/RunState.h"
 
 #include <QDir>
 #include <QUrl>

@@ -10,7 +10,7 @@
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
 

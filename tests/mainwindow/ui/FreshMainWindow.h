@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SharedState.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "sheets/ColLayout.h"
 #include "support/TempProfile.h"
 

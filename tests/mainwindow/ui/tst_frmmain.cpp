@@ -11,8 +11,8 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
 #include "platform/TransferControl.h"
-#include "retrieval/transport/RunState.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/RunState.h"
+#include "transport/TransferFetch.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
 

@@ -12,7 +12,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "platform/ui/PictureBox.h"
 #include "portfolio/ui/StkSet.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "retrieval/ui/Options.h"
 #include "services/ui/GRP.h"
 #include "support/DropDeleted.h"

@@ -17,7 +17,7 @@
 #include "portfolio/ui/StkSet.h"
 #include "platform/ui/ResourcePictures.h"
 #include "retrieval/AutoUpdate.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "retrieval/ui/Options.h"
 #include "services/ui/News.h"
 #include "webqueries/ui/Scr.h"

@@ -15,7 +15,7 @@
 #include "portfolio/ui/Properties.h"
 #include "portfolio/ui/StkSet.h"
 #include "retrieval/AutoUpdate.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "retrieval/ui/Options.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingMainWindow.h"

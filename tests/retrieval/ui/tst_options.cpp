@@ -6,7 +6,7 @@
 #include "platform/Speech.h"
 #include "platform/ui/PictureBox.h"
 #include "retrieval/BatchRun.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 #include "retrieval/ui/Options.h"
 #include "support/DropDeleted.h"
 #include "support/RecordingMainWindow.h"
@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include "platform/TransferControl.h"
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/TransferFetch.h"
 
 #include <QtTest>
 

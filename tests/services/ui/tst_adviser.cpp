@@ -6,7 +6,7 @@
 #include "platform/Latin1File.h"
 #include "platform/NetworkState.h"
 #include "platform/SocketControl.h"
-#include "retrieval/transport/SocketFetch.h"
+#include "transport/SocketFetch.h"
 #include "services/Adviser.h"
 #include "services/ui/frmAdviser.h"
 #include "support/ScriptedDialogs.h"

@@ -1,4 +1,4 @@
-#include "retrieval/transport/HttpReply.h"
+#include "transport/HttpReply.h"
 
 #include <QRegularExpression>
 

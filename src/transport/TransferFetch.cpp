@@ -1,4 +1,4 @@
-#include "retrieval/transport/TransferFetch.h"
+#include "transport/TransferFetch.h"
 
 #include "core/MainWindow.h"
 #include "core/Registry.h"
@@ -6,7 +6,7 @@
 #include "platform/ScreenPointer.h"
 #include "platform/Sleep.h"
 #include "platform/TransferControl.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,12 +1,12 @@
-#include "retrieval/transport/SocketFetch.h"
+#include "transport/SocketFetch.h"
 
 #include "core/MainWindow.h"
 #include "core/UpdateGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Latin1File.h"
 #include "platform/SocketControl.h"
-#include "retrieval/transport/HttpReply.h"
-#include "retrieval/transport/RunState.h"
+#include "transport/HttpReply.h"
+#include "transport/RunState.h"
 
 #include <QCoreApplication>
 #include <QPointer>

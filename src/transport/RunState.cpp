@@ -1,4 +1,4 @@
-#include "retrieval/transport/RunState.h"
+#include "transport/RunState.h"
 
 QString BaseCaption;
 bool StopFlag = false;
