@@ -294,7 +294,8 @@ int main(int argc, char **argv)
             pages.insert(file, f.readAll());
     }
 
-    ReadStocks();
+    if (const Outcome read = ReadStocks(); !read.done())
+        qFatal("The stock set was not read: %s", qPrintable(read.why()));
     selection().chooseStock(stock);
     frmMain *w = view.window();
     PaintCount painted;

@@ -123,8 +123,11 @@ bool Main()
     if (settingsLost)
         toldAlready.emplace(SettingsReport::SaidBefore);
     if (settingsLost || !(QuerySetting(QStringLiteral("Thanks")) == 0)) {
-        ReadStocks();
-        ReadPortfolio();
+        // Nothing is unsaved and no run goes on yet, so a read is refused
+        // only for a reason the user must hear.
+        for (const Outcome &read : {ReadStocks(), ReadPortfolio()})
+            if (!read.done())
+                MsgBox(read.why(), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Brindlewick"));
         // The splash stays painted, its picture and progress shown, for the
         // whole delay; the program takes no input meanwhile.
         PaintedSleep(wait);

@@ -4,7 +4,7 @@
 
 // What an owner of the user's records answers for a change: done, or why
 // not. The kind is what callers branch on; the text is only ever shown.
-class Outcome
+class [[nodiscard]] Outcome
 {
 public:
     enum Kind {

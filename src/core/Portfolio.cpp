@@ -237,9 +237,9 @@ bool WritePortfolio(QString *why, DiskSync sync)
     return portfolio().write(why, sync);
 }
 
-void ReadPortfolio()
+Outcome ReadPortfolio()
 {
-    portfolio().read();
+    return portfolio().read();
 }
 
 Outcome UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shares, float Commission,
@@ -247,7 +247,10 @@ Outcome UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shar
                        qint16 RefId, qint16 Index)
 {
     if (Index < 0 || Index >= PortSize)
-        return Outcome();
+        return Outcome::refused(QStringLiteral("There is no trade entry %1 (the portfolio holds entries 0 to %2); "
+                                               "nothing was stored.")
+                                    .arg(Index)
+                                    .arg(PortSize - 1));
     PortRec e = Port[size_t(Index)];
     if (!Symbol.isEmpty())
         e.Symbol = Symbol;

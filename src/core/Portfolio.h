@@ -120,12 +120,12 @@ inline Portfolio &portfolio()
 
 // The owner's file routines under their old names.
 bool WritePortfolio(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
-void ReadPortfolio();
+Outcome ReadPortfolio();
 
 // Stores the arguments that carry a value into Port(Index): texts when not
 // "", numbers and dates when above 0, Extra when its leading number is above
 // 0; the other fields keep what the entry held, so an edit passes only what
-// changed. An Index outside 0 to 100 stores nothing. When the trade could
+// changed. An Index outside 0 to 100 stores nothing and is refused. When the trade could
 // not be stored and saved the outcome says why (the portfolio as it was).
 Outcome UpdatePurchase(const QString &Action, const QString &Symbol, qint16 Shares, float Commission,
                        const QString &DateText, double Price, const QString &Extra, double TradeDate,

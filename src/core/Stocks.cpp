@@ -106,9 +106,9 @@ std::optional<int> stocksInDamagedSetFile(const QByteArray &bytes)
     return int(std::count_if(records->begin(), records->end(), [](const StockRec &s) { return !s.Symbol.isEmpty(); }));
 }
 
-void ReadStocks()
+Outcome ReadStocks()
 {
-    stockSet().read();
+    return stockSet().read();
 }
 
 bool SaveStocks(QString *why, DiskSync sync)

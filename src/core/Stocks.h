@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Outcome.h"
 #include "core/RecordFile.h"
 
 #include <QByteArray>
@@ -76,7 +77,7 @@ extern short FoundIndex;
 extern std::array<USRec, USSize> US;
 
 // The owner's read and save of the current set (StockSet::read, ::save).
-void ReadStocks();
+Outcome ReadStocks();
 bool SaveStocks(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
 // What the user is told when set n's file (by default the current set's)
 // could not be saved.

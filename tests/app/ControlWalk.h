@@ -248,7 +248,7 @@ protected:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(it.value());
         }
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
     }
 
     // Sets the stage as the user would: the set chosen from the set menu,

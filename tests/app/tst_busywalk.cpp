@@ -193,8 +193,9 @@ private slots:
             if (tradesInDamagedPortfolio(fileBytes(DataDir + QStringLiteral("/Portfolio.dat"))))
                 return QStringLiteral("Portfolio.dat is damaged");
             resetStocks(Sets, short(0));
-            ReadStocks();
-            ReadPortfolio();
+            for (const Outcome &read : {ReadStocks(), ReadPortfolio()})
+                if (!read.done())
+                    return read.why();
             QStringList wrong;
             for (int i = 0; i < SetSize; ++i) {
                 const StockRec &now = Sets[size_t(i)];
@@ -323,7 +324,7 @@ private slots:
         w->Timer1->stop();
         setDialogHandler(scripted);
         QVERIFY2(waited, "the run started under the modal window");
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(Sets[size_t(i)].Symbol, ownQuotes[size_t(i)].Symbol);
             QCOMPARE(Sets[size_t(i)].Name, ownQuotes[size_t(i)].Name);

@@ -288,7 +288,7 @@ private slots:
         QTRY_VERIFY(!shown || !shown->isVisible());
         dropDeleted();
 
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         // The editor's OK shows its set in the main window.
         const int switches = window != QLatin1String("set editor") ? 0
             : int(std::count_if(setShown.begin(), setShown.end(), [](const QList<QVariant> &said) {

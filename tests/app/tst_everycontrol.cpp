@@ -27,8 +27,9 @@ private slots:
         for (int box = 0; box < BatchBoxCount; ++box) // later runs fetch the insider pages only
             SaveSetting(QStringLiteral("Update%1").arg(box), box == 7 ? 1 : 0);
         UnloadOptions();
-        UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("ACME"), 100, 5, QStringLiteral("1/2/2024"), 10,
-                       QString(), 0, 1, 1);
+        QVERIFY(UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("ACME"), 100, 5, QStringLiteral("1/2/2024"), 10,
+                               QString(), 0, 1, 1)
+                    .done());
         QFile::remove(dataFile(QStringLiteral("LayOut.dat")));
         QFile log(dataFile(QStringLiteral("ErrorLog.txt")));
         QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -132,7 +132,7 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
         QVERIFY2(!w->Panel1[6]->text().contains(QLatin1String("not fetched")), qPrintable(w->Panel1[6]->text()));
 
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QVERIFY(!Sets[0].LastSale.isEmpty());
         for (const char *page : {"IBM_it.Sh", "IBM_ee.Sh", "IBM_qr.Sh", "IBM_ABS.Sh", "IBM_AIS.Sh", "IBM_op.Sh",
                                  "IBM_sp.Sh", "IBM_uph.Sh", "IBM_dnh.Sh", "IBM_mr.Sh", "IBM_brp.Sh", "IBM_SI.Sh"})

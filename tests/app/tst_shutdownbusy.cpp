@@ -469,7 +469,7 @@ private slots:
         // The lock went with it, and the set is whole with every stock.
         SingleInstance next(defaultDataDir());
         QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(SetCount, short(4));
         QCOMPARE(Sets[3].Symbol, QStringLiteral("CRWN"));
     }

@@ -94,7 +94,7 @@ private slots:
         const QByteArray file = handBuiltFile();
         QCOMPARE(file.size(), 2828 + 21 + 16 + 7 + 5); // blank layout + the texts of 1, 3, 4, 100
         writePortfolioBytes(file);
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(PortCount, short(3));
 
         const PortRec &buy = Port[1];
@@ -138,7 +138,7 @@ private slots:
         // counted as one by the start's report.
         const QByteArray cut = handBuiltFile().left(28 + 49 + 28 + 18);
         writePortfolioBytes(cut);
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(Port[1].Symbol, QStringLiteral("ACME"));
         QCOMPARE(Port[1].RefId, qint16(1));
         QCOMPARE(Port[3], PortRec{});
@@ -157,7 +157,7 @@ private slots:
     {
         TempProfile profile;
         writePortfolioBytes(handBuiltFile());
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         seedPortfolio([&](PortArray &p) { p[1].Extra = QStringLiteral("12 1/4"); });
         bool written = true;
         {
@@ -191,8 +191,8 @@ private slots:
             return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         };
         const QStringList inData = listing(DataDir);
-        ReadPortfolio();
-        ReadStocks();
+        QVERIFY(ReadPortfolio().done());
+        QVERIFY(ReadStocks().done());
         for (int save = 0; save < 3; ++save) {
             seedPortfolio([&](PortArray &p) { p[1].Extra = QString::number(save); });
             seedSet([&](SetRecords &r) { r[0].LastSale = QString::number(save); });
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(listing(mine.path()), names);
         QCOMPARE(listing(DataDir), inData);
         resetPortfolio();
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(Port[1].Extra, QStringLiteral("2"));
 
         seedPortfolio([&](PortArray &p) { p[1].Extra = QStringLiteral("gone"); });
@@ -221,7 +221,7 @@ private slots:
     {
         TempProfile profile;
         writePortfolioBytes(handBuiltFile());
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QSignalSpy said(&portfolio(), &Portfolio::changed);
         QCOMPARE(ClearPortfolio().why(), QString());
         QCOMPARE(said.size(), 1);
@@ -234,7 +234,7 @@ private slots:
     {
         TempProfile profile;
         selection().showSheet(QStringLiteral("Port"));
-        ClearPortfolio(); // no main window yet: the refresh is skipped
+        QVERIFY(ClearPortfolio().done()); // no main window yet: the refresh is skipped
         QCOMPARE(portfolioBytes(), QByteArray(2828, '\0'));
         QCOMPARE(PortCount, short(0));
     }
@@ -245,16 +245,19 @@ private slots:
         QSignalSpy said(&portfolio(), &Portfolio::changed);
 
         // A new purchase: price and commission of 0 leave 0.
-        UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("ACME"), 100, 0, QStringLiteral("12/04/01"), 0,
-                       QStringLiteral("0.00"), 0, 1, 1);
+        QVERIFY(UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("ACME"), 100, 0, QStringLiteral("12/04/01"), 0,
+                               QStringLiteral("0.00"), 0, 1, 1)
+                    .done());
         QCOMPARE(Port[1].Price, 0.0f);
         QCOMPARE(Port[1].Commission, 0.0f);
         QCOMPARE(Port[1].Extra, QString());
         QCOMPARE(PortCount, short(1));
 
-        UpdatePurchase(QString(), QString(), 0, 9.95f, QString(), 12.375, QStringLiteral("12 3/8"), 37230.5, 0, 1);
+        QVERIFY(UpdatePurchase(QString(), QString(), 0, 9.95f, QString(), 12.375, QStringLiteral("12 3/8"), 37230.5, 0, 1)
+                    .done());
         // An edit that passes nothing for a field keeps it.
-        UpdatePurchase(QString(), QString(), 0, 0, QStringLiteral("12/06/01"), 0, QStringLiteral("N/A"), 0, 0, 1);
+        QVERIFY(UpdatePurchase(QString(), QString(), 0, 0, QStringLiteral("12/06/01"), 0, QStringLiteral("N/A"), 0, 0, 1)
+                    .done());
         PortRec expected = trade(QStringLiteral("ACME"), QStringLiteral("Buy"), 100, 1);
         expected.DateText = QStringLiteral("12/06/01");
         expected.Price = 12.375f;
@@ -265,12 +268,15 @@ private slots:
 
         QCOMPARE(said.size(), 3);
 
-        // Outside 0 to 100 nothing is stored.
-        UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("XX"), 1, 1, QStringLiteral("d"), 1,
-                       QString(), 0, 1, 101);
+        // Outside 0 to 100 nothing is stored, and the answer says so.
+        for (const qint16 index : {qint16(-1), qint16(101)})
+            QCOMPARE(UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("XX"), 1, 1, QStringLiteral("d"), 1,
+                                    QString(), 0, 1, index)
+                         .kind(),
+                     Outcome::Refused);
         QCOMPARE(said.size(), 3);
         QCOMPARE(PortCount, short(1));
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(Port[1], expected);
     }
 
@@ -286,14 +292,15 @@ private slots:
             p[2] = PortRec{}; // the trade at 2 was deleted
         });
         WritePortfolio();
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(PortCount, short(2)); // PortCount + 1 would be entry 3, a live trade
 
         const short slot = FreePortIndex();
         QCOMPARE(slot, short(2));
         const PortRec third = Port[3];
-        UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("NEW"), 5, 0, QStringLiteral("d"), 1, QString(), 0,
-                       slot, slot);
+        QVERIFY(UpdatePurchase(QStringLiteral("Buy"), QStringLiteral("NEW"), 5, 0, QStringLiteral("d"), 1, QString(), 0,
+                               slot, slot)
+                    .done());
         QCOMPARE(Port[3], third);
         QCOMPARE(Port[2].Symbol, QStringLiteral("NEW"));
         QCOMPARE(Port[2].RefId, qint16(2));
@@ -396,7 +403,7 @@ private slots:
         setUpdateRunning(false);
         QVERIFY(owner.applyLastSale(QStringLiteral("GONE"), QStringLiteral("1"))); // the next save files it
         QVERIFY(!owner.unsaved());
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(Port[1].Extra, QStringLiteral("13"));
         QCOMPARE(Port[2].Shares, qint16(30));
 

@@ -130,7 +130,7 @@ private slots:
         resetStocks();
         resetStocks(Sets, short(7));
         writeFile(QStringLiteral("Set7.dat"), expected);
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(Sets[0], goldenStock());
         QCOMPARE(Sets[1], StockRec{});
         QCOMPARE(SetCount, short(1));
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE_GOLDEN_FILE(bytes, QStringLiteral("golden/set_full_record.dat"));
         resetStocks();
         resetStocks(Sets, short(3));
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(Sets[1], s);
         QCOMPARE(GetStockLine(QStringLiteral("FULL")).section(QLatin1Char(';'), 6, 7), QStringLiteral("45 1/4;45 1/2"));
 
@@ -189,7 +189,7 @@ private slots:
         const auto saved = Sets;
         SaveStocks();
         resetStocks();
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(SetCount, short(2));
         QVERIFY(Sets == saved);
     }
@@ -199,7 +199,7 @@ private slots:
         TempProfile profile;
         resetStocks(Sets, short(4));
         seedSet([&](SetRecords &s) { s[0] = goldenStock(); });
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(fileBytes(QStringLiteral("Set4.dat")), QByteArray());
         QCOMPARE(Sets[0], StockRec{});
         QCOMPARE(SetCount, short(0));
@@ -235,7 +235,7 @@ private slots:
         QFETCH(QString, name0);
         QFETCH(bool, logged);
         writeFile(QStringLiteral("Set0.dat"), bytes);
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         if (symbol0 != QLatin1String("?")) {
             QCOMPARE(Sets[0].Symbol, symbol0);
             QCOMPARE(Sets[0].Name, name0);
@@ -259,7 +259,7 @@ private slots:
         });
         SaveStocks();
         resetStocks();
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QVERIFY(std::isnan(Sets[0].LowTarget));
         QVERIFY(!stockSet().unsaved());
         QVERIFY(stockSet().applyQuote(QStringLiteral("IBM"), {{&StockRec::LastSale, QStringLiteral("12")}}));
@@ -278,7 +278,7 @@ private slots:
         const QByteArray bytes = fileBytes(QStringLiteral("Set0.dat"));
         QCOMPARE(bytes.size(), 11658 + tail.size());
         QVERIFY(bytes.endsWith(tail.mid(2)));
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(SetCount, short(1));
     }
 
@@ -291,7 +291,7 @@ private slots:
         TempProfile profile;
         const QString set0 = QStringLiteral("Set0.dat");
         writeOldFile(set0, QByteArray(11658, '\0') + "FIRSTTAIL");
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("AB"); });
         SaveStocks();
         QVERIFY(fileBytes(set0).endsWith("RSTTAIL"));
@@ -307,11 +307,11 @@ private slots:
         QVERIFY(fileBytes(set0).contains(text("CD")));
 
         writeOldFile(set0, goldenRecord() + QByteArray(11658 - goldenRecord().size(), '\0'));
-        ReadStocks();
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
+        QVERIFY(ReadStocks().done());
         QCOMPARE(Sets[0], goldenStock());
         writeOldFile(set0, QByteArray(11658, '\0'));
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(SetCount, short(0));
     }
 
@@ -435,7 +435,7 @@ private slots:
             const auto saved = Sets;
             QVERIFY(SaveStocks(nullptr, step % 2 ? DiskSync::Renamed : DiskSync::Synced));
             resetStocks();
-            ReadStocks();
+            QVERIFY(ReadStocks().done());
             QVERIFY2(Sets == saved, qPrintable(QStringLiteral("step %1").arg(step)));
         }
         QCOMPARE(QFile::permissions(DataDir + QLatin1Char('/') + set0) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
@@ -464,7 +464,7 @@ private slots:
         QVERIFY(QFile::rename(DataDir + QStringLiteral("/kept"), DataDir + QLatin1Char('/') + set0));
         QVERIFY(SaveStocks());
         resetStocks();
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(Sets[7].LastSale, QStringLiteral("1.50"));
     }
 
@@ -489,7 +489,7 @@ private slots:
         });
         QVERIFY(SaveStocks());
         StockSet &owner = stockSet();
-        owner.read();
+        QVERIFY(owner.read().done());
         QSignalSpy said(&owner, &StockSet::changed);
         const auto kinds = [&] {
             QList<StockSet::Change> k;
@@ -537,7 +537,7 @@ private slots:
         setUpdateRunning(false);
 
         // Both records of the symbol are filed and read back as two.
-        owner.read();
+        QVERIFY(owner.read().done());
         QCOMPARE(QList<float>({Sets[1].LowTarget, Sets[3].LowTarget}), QList<float>({1, 8}));
         said.clear();
         QCOMPARE(owner.remove(StockRef{1, owner.refOf(1).id, QStringLiteral("ACME")}).kind(),

@@ -271,7 +271,7 @@ private slots:
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll() == bytes, !cleared);
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(Port[0].Symbol.isEmpty(), cleared);
     }
 

@@ -453,7 +453,7 @@ private slots:
             const QString lastSale = Sets[0].LastSale;
             QVERIFY(!lastSale.isEmpty());
             resetPortfolio();
-            ReadPortfolio();
+            QVERIFY(ReadPortfolio().done());
             QCOMPARE(Port[1].Extra, lastSale);
             QCOMPARE(readSetFile(0)[0].Name, QStringLiteral("Acme Widgets Inc"));
             return;

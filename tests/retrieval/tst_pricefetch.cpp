@@ -98,7 +98,7 @@ private slots:
                               "Brindlewick    Updating Current Price - CRWN Current Prices"}));
         QCOMPARE(f.window.grid.Rows(), 2);
 
-        ReadStocks(); // what was saved
+        QVERIFY(ReadStocks().done()); // what was saved
         QCOMPARE(Sets[0].Name + QLatin1Char('|') + Sets[0].LastSale, QStringLiteral("Acme Widgets Inc|45 3/8"));
         QCOMPARE(Sets[1].Name + QLatin1Char('|') + Sets[1].PctChange, QStringLiteral("Bolt Electric Corp|-2.97%"));
         QCOMPARE(Sets[2].Name + QLatin1Char('|') + Sets[2].Exchange, QStringLiteral("Crown Foods Co|AMEX"));
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(Sets[1].LowTarget, 11.0f);
         QCOMPARE(Sets[3], StockRec());
 
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         for (int j : {1, 2, 5})
             QCOMPARE(Port[size_t(j)].Extra, QStringLiteral("45 3/8"));
         QCOMPARE(Port[3].Extra, QStringLiteral("12 1/4"));
@@ -175,7 +175,7 @@ private slots:
         QVERIFY2(said.contains("File too large") && said.contains("Where: Stocks_SaveStocks\r\n"), said.constData());
         QVERIFY(SaveStocks());
         resetStocks();
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(Sets[0].LastSale, QStringLiteral("7 3/4"));
     }
 
@@ -209,8 +209,8 @@ private slots:
             QVERIFY2(QFileInfo(file).isSymLink(), qPrintable(file));
             QVERIFY(readBinaryFile(kept.filePath(QFileInfo(file).fileName())).value_or(QByteArray()).contains("45 3/8"));
         }
-        ReadStocks();
-        ReadPortfolio();
+        QVERIFY(ReadStocks().done());
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(Sets[0].LastSale, QStringLiteral("45 3/8"));
         QCOMPARE(Port[1].Extra, QStringLiteral("45 3/8"));
     }
@@ -278,7 +278,7 @@ private slots:
             });
         }
         UpdatePrices();
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(Sets[0].Name, QStringLiteral("Acme Widgets Inc"));
         QCOMPARE(Sets[1].Symbol + QLatin1Char('|') + Sets[1].Name + QLatin1Char('|') + Sets[1].LastSale,
                  QStringLiteral("NOPE|No Current Stock|0"));
@@ -339,7 +339,7 @@ private slots:
                               "Brindlewick    Getting GONE Recommendations. ",
                               "Brindlewick    Getting BOLT Recommendations. "}));
         QCOMPARE(gauges.size(), 2);
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(Sets[0].Rating, 2.15f);
         QCOMPARE(Sets[1].Rating, 3.0f);
         QCOMPARE(Sets[2].Rating, 1.8f);

@@ -373,7 +373,7 @@ private slots:
         QTest::mouseClick(p->cmdOK, Qt::LeftButton);
         QTRY_VERIFY(!purchaseWindow());
         QCOMPARE(branch().count(QStringLiteral("BOLT")), 1);
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QVERIFY(std::any_of(Port.begin(), Port.end(),
                             [](const PortRec &e) { return e.Symbol == QLatin1String("BOLT") && e.Shares == 30; }));
     }
@@ -442,11 +442,11 @@ private slots:
         editor->lblAction_Click(1); // remove BBB
         editor->cmdApply_Click();
         resetStocks(Sets, short(4));
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(QStringList({Sets[0].Symbol, Sets[1].Symbol, Sets[2].Symbol}), (QStringList{"AAA", "CCC", ""}));
         QCOMPARE(Sets[1].HighTarget, 12.5f); // CCC kept its alert
         resetStocks(Sets, short(0));
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QVERIFY(Sets[0].Symbol != QLatin1String("AAA")); // set 0 untouched
         editor->cmdOK_Click();
         QTRY_VERIFY(!::setEditor());
@@ -499,7 +499,7 @@ private slots:
         first->cmdOK_Click();
         QCOMPARE(Sets[size_t(FindSymbol(firstSymbol))].LowTarget, 7.25f);
         QCOMPARE(Sets[size_t(FindSymbol(secondSymbol))].LowTarget, otherLow);
-        ReadStocks(); // saved at once
+        QVERIFY(ReadStocks().done()); // saved at once
         QCOMPARE(Sets[size_t(FindSymbol(firstSymbol))].LowTarget, 7.25f);
         // The second card's stock leaves the set: nothing is written.
         const short gone = FindSymbol(secondSymbol);

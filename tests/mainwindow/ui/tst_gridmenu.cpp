@@ -471,7 +471,7 @@ private slots:
         menuOnRow(2, "Delete Transection");
         QCOMPARE(column(0), QStringList({"Symbol", "", "BOLT", "BOLT", "F", "BOLT", "ZZ", "  =Total"}));
         resetPortfolio();
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QVERIFY(Port == expected);
     }
 
@@ -513,7 +513,7 @@ private slots:
         clickButton(p->cmdOK);
         QTRY_VERIFY(!purchaseWindow());
         resetPortfolio();
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(QList<int>({Port[5].Shares, int(Port[5].Price * 10), PortCount}), QList<int>({12, 75, 5}));
     }
 
@@ -555,7 +555,7 @@ private slots:
         QCOMPARE(g().TextMatrix(4, 6), QStringLiteral("21.07"));
 
         resetPortfolio();
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         std::array<PortRec, PortSize> expected;
         const QString acme = QStringLiteral("ACME"), price = QStringLiteral("100"), buy = QStringLiteral("Buy");
         expected[1] = {acme, QStringLiteral("1/5/2000"), 7.5f, 100, 9.95f, price, buy, 0, 1};
@@ -630,7 +630,7 @@ private slots:
         menuOnRow(4, "Delete Share");
         QCOMPARE(dialogs.shown().last().prompt, QStringLiteral("Are you sure you want to remove ZZR (No Current Stock)?"));
         resetStocks();
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QCOMPARE(StockIndex(QStringLiteral("ZZR")), short(-1));
         const short kept = StockIndex(QStringLiteral("ZZQ"));
         QVERIFY(kept >= 0);
@@ -720,12 +720,12 @@ private slots:
     {
         const QLocale before;
         resetStocks();
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         seedSet([&](SetRecords &s) { s[0].LastSale = QStringLiteral("45 3/8"); });
         QVERIFY(SaveStocks());
         resetPortfolio();
         QVERIFY(QFile::remove(DataDir + QStringLiteral("/Portfolio.dat")));
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         ScriptedDialogs dialogs;
         const auto buy = [&](const char *shares, const char *price) {
             treeMenu("ID0", "&Buy");
@@ -760,7 +760,7 @@ private slots:
         QLocale::setDefault(before);
 
         resetPortfolio();
-        ReadPortfolio();
+        QVERIFY(ReadPortfolio().done());
         QCOMPARE(PortCount, short(7));
         QCOMPARE(QList<float>({Port[1].Price, Port[2].Price, Port[7].Price}), QList<float>({45.375f, 8.25f, 2.125f}));
         QCOMPARE(Port[1].Extra, QStringLiteral("45 3/8"));

@@ -49,7 +49,7 @@ void writeSet(short n, const QStringList &symbols)
     QVERIFY(SaveStocks());
     // The program as it starts: set 0 current, as its file holds it.
     resetStocks();
-    ReadStocks();
+    QVERIFY(ReadStocks().done());
 }
 
 QByteArray setBytes(short n)
@@ -60,14 +60,11 @@ QByteArray setBytes(short n)
 
 QStringList symbolsOnDisk(short n)
 {
-    const short current = CurSetNo;
-    resetStocks(Sets, short(n));
-    ReadStocks();
+    // The file itself: the owner's records are left as they are.
     QStringList symbols;
-    for (const StockRec &s : Sets)
+    for (const StockRec &s : readSetFile(n))
         if (!s.Symbol.isEmpty())
             symbols << s.Symbol;
-    resetStocks(Sets, short(current));
     return symbols;
 }
 
@@ -97,7 +94,7 @@ void writeRecords(short n, const QList<std::pair<int, StockRec>> &records)
     QVERIFY(SaveStocks());
     // The program as it starts: set 0 current, as its file holds it.
     resetStocks();
-    ReadStocks();
+    QVERIFY(ReadStocks().done());
 }
 
 StockRec stock(const char *symbol, float low, float high)
@@ -149,7 +146,7 @@ private slots:
         RecordingMainWindow main;
         for (const char *way : {"Escape", "close box"}) {
             resetStocks(Sets, short(2));
-            ReadStocks();
+            QVERIFY(ReadStocks().done());
             ShowStkSet(nullptr);
             StkSet *editor = setEditor();
             QVERIFY(QTest::qWaitForWindowExposed(editor));
@@ -218,7 +215,7 @@ private slots:
         ScriptedDialogs dialogs;
         RecordingMainWindow main;
         resetStocks(Sets, short(0));
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         QPointer<Properties> card = ShowProperties(nullptr, stockSet().refOf(StockIndex(QStringLiteral("IBM"))));
         QCOMPARE(card->txtTarget[0]->text(), QStringLiteral("12345.67"));
         QPointer<Properties> late = ShowProperties(nullptr, stockSet().refOf(StockIndex(QStringLiteral("LATE"))));
@@ -501,7 +498,7 @@ private slots:
     {
         writeRecords(0, {{0, stock("ACME", 1, 2)}, {1, stock("BOLT", 3, 4)}, {2, stock("CRWN", 5, 6)}});
         resetStocks();
-        ReadStocks();
+        QVERIFY(ReadStocks().done());
         ScriptedDialogs dialogs;
         RecordingMainWindow main;
         ShowStkSet(nullptr);
