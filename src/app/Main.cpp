@@ -13,6 +13,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/Sleep.h"
 #include "platform/ui/ResourcePictures.h"
+#include "platform/ui/WindowDisposal.h"
 #include "retrieval/ui/NetSetting.h"
 #include "services/ui/Thanks.h"
 
@@ -56,10 +57,42 @@ StartFiles takeFiles()
     frmMain::PrepareCacheFolders(DataDir);
     return files;
 }
+
+// A log-out came before the main window opened: nothing of the user's has
+// changed, so nothing is filed.
+bool loggedOut()
+{
+    return sessionEndSignalled() && !frmMain::instance();
+}
+
+// Start-up is given up (another copy runs, or the session ends): the windows
+// it opened go, the workers it started are waited for and the lock is freed.
+// Called from Main itself, with no window's handler on the stack.
+bool giveUpStart()
+{
+    UnloadThanks();
+    UnloadNetSetting();
+    UnloadSplash(); // a picture drawn ahead for it is waited for
+    deleteDisposedWindows();
+    resetMain();
+    return false;
+}
 } // namespace
 
 bool Main()
 {
+    // From here on a log-out files what Shut Down files, with no question,
+    // then ends the program. Before the main window opens nothing of the
+    // user's has changed: the waits under way end at once and start-up is
+    // given up where it stands.
+    onSessionEnd([] {
+        if (frmMain *w = frmMain::instance()) {
+            w->EndSession();
+            return;
+        }
+        setProgramEnding(true);
+        QCoreApplication::exit(0);
+    });
     // The splash's picture is drawn on a worker thread meanwhile.
     PrepareSplash();
     // The files are looked at on another worker thread while the splash is
@@ -68,19 +101,8 @@ bool Main()
     std::future<StartFiles> filesAhead = std::async(std::launch::async, takeFiles);
     LoadSplash();
     const StartFiles files = filesAhead.get();
-    if (files.lock == SingleInstance::HeldByAnother) {
-        g_instance.reset();
-        UnloadSplash(); // never shown
-        return false;
-    }
-    // From here on a log-out files what Shut Down files, with no question,
-    // then ends the program; before, nothing of the user's has changed.
-    onSessionEnd([] {
-        if (frmMain *w = frmMain::instance())
-            w->EndSession();
-        else
-            QCoreApplication::exit(0);
-    });
+    if (files.lock == SingleInstance::HeldByAnother || loggedOut())
+        return giveUpStart();
     // The main window's icon is drawn on a worker thread meanwhile too.
     PrepareProgramIcon();
 
@@ -94,6 +116,8 @@ bool Main()
                Msg::OKOnly + Msg::Exclamation, QStringLiteral("Lock file"));
     if (!files.damaged.isEmpty())
         MsgBox(damagedFilesMessage(files.damaged), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Damaged files"));
+    if (loggedOut())
+        return giveUpStart();
     setMainFormOpener([] { frmMain::Show(); });
 
     ShowSplash();
@@ -115,6 +139,8 @@ bool Main()
         ShowNetSetting();
         DoEvents();
     }
+    if (loggedOut())
+        return giveUpStart();
     SetSplashBar(35);
 
     // With the settings file named as unreadable, the start's own writes
@@ -133,6 +159,8 @@ bool Main()
         PaintedSleep(wait);
         SetSplashBar(40);
         DoEvents();
+        if (loggedOut())
+            return giveUpStart();
         ShowMainForm();
         SetSplashBar(50);
         DoEvents();
@@ -141,8 +169,16 @@ bool Main()
         // main window (otherwise the program would never get past the splash).
         ShowThanks();
         DoEvents();
+        if (loggedOut())
+            return giveUpStart();
     }
     return true;
+}
+
+void leaveMain()
+{
+    if (!frmMain::instance())
+        giveUpStart();
 }
 
 void resetMain()

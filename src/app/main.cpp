@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "platform/FontWarmup.h"
 #include "platform/Heap.h"
+#include "platform/SessionEnd.h"
 #include "platform/ui/ResourcePictures.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "platform/ui/WindowDisposal.h"
@@ -34,6 +35,9 @@ void quitWhenNoWindowIsLeft(QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    // A log-out is heard from here on; its handler runs once there are
+    // events (Main installs it).
+    catchSessionEnd();
     keepMemoryForReuse();
     startFontWarmup(); // while the application object is made and the lock taken
     QApplication app(argc, argv);
@@ -45,16 +49,22 @@ int main(int argc, char *argv[])
     installZoomWindows();
     installQueryWindows();
     if (!Main()) {
-        // A copy that ends at once (another holds the lock) lets the font
-        // configuration's reading end before the application it belongs to
-        // is torn down under it.
+        // A copy that ends at once (another holds the lock, or the session
+        // ended) lets the font configuration's reading end before the
+        // application it belongs to is torn down under it.
         finishFontWarmup();
         return 0;
     }
     quitWhenNoWindowIsLeft(app);
     // From here on a window is deleted only from the main loop itself.
     setOutermostLoopLevel(1);
-    const int code = app.exec();
+    // A log-out handled before the main loop runs asked a loop that was not
+    // running to end: the program ends without it. One that came since is
+    // handled here, as the loop would have handled it.
+    handlePendingSessionEnd();
+    const int code = sessionEndHandled() ? 0 : app.exec();
+    leaveMain();
     FinishProgramIcon();
+    finishFontWarmup();
     return code;
 }

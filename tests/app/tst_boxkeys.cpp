@@ -40,6 +40,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
+#include <QScopeGuard>
 
 namespace {
 
@@ -285,6 +286,8 @@ private slots:
             clickOn(w->lblAction[1]);
             const bool asked = window == QLatin1String("set editor draft");
             setUpdateRunning(!asked);
+            // Off again however the check below ends (a failed one returns early).
+            const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
             BoxKeys keys(presses);
             if (asked)
                 QTest::keyClick(w->lstStk, Qt::Key_Escape);

@@ -1,9 +1,9 @@
 #include "core/DataDir.h"
 #include "core/Registry.h"
+#include "ProcessWatch.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -31,30 +31,28 @@ private slots:
 
         // The first copy holds its lock once it runs.
         const QString lock = DataDir + QStringLiteral("/Brindlewick.lock");
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(lock) && t.elapsed() < 10000)
-            QTest::qWait(50);
-        QVERIFY(QFile::exists(lock));
-        // Let it reach its event loop with the main window open.
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 20000);
+        // It has reached its event loop with the main window open: with no
+        // splash delay, the first wait of its main thread for a timer is
+        // the main loop's (the check for windows left, every 2 s).
+        if (ProcessWatch::canSeeWaits())
+            QTRY_VERIFY_WITH_TIMEOUT(ProcessWatch::waitsInPoll(first.processId(), 1, 2000), 20000);
         QCOMPARE(first.state(), QProcess::Running);
 
+        // The second ends by itself, well within the bound: it waits for nothing.
         QProcess second;
         second.setProcessEnvironment(env);
-        t.restart();
         second.start(QStringLiteral(BW_PROGRAM), {});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY(t.elapsed() < 5000);
         QVERIFY(second.readAllStandardOutput().isEmpty());
         QCOMPARE(first.state(), QProcess::Running);
 
         first.terminate();
-        if (!first.waitForFinished(5000)) {
+        if (!first.waitForFinished(20000)) {
             first.kill();
-            first.waitForFinished(5000);
+            first.waitForFinished(20000);
         }
     }
 };

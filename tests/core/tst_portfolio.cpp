@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtTest>
+#include <QScopeGuard>
 
 namespace {
 QByteArray portfolioBytes()
@@ -375,6 +376,8 @@ private slots:
         const PortArray before = Port;
 
         setUpdateRunning(true);
+        // Off again however the check below ends (a failed one returns early).
+        const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
         // The file read again would drop last sales not yet filed.
         for (const Outcome &refused :
              {owner.addTrade(trade(QStringLiteral("BOLT"), QStringLiteral("Buy"), 5, 0)), owner.deleteTrades({2}),

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <limits>
@@ -505,6 +506,8 @@ private slots:
         SetDraft limitsOnly{{row("IBM", 0), row("ACME", 1), row("BOLT", 2), row("ACME", 3, 50)}};
 
         setUpdateRunning(true);
+        // Off again however the check below ends (a failed one returns early).
+        const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
         const SetRecords before = Sets;
         for (const Outcome &refused : {owner.read(), owner.switchTo(1), owner.remove(owner.refOf(1)), owner.compact(),
                                        owner.commit(0, dropAcme), owner.commit(2, dropAcme)})

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QtTest>
+#include <QScopeGuard>
 
 class TestTrades : public QObject
 {
@@ -51,6 +52,8 @@ private slots:
             [] { return ClearPortfolio().why(); },
         };
         setUpdateRunning(true);
+        // Off again however the check below ends (a failed one returns early).
+        const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
         for (const auto &change : changes)
             QCOMPARE(change(), updateRunningMessage());
         setUpdateRunning(false);

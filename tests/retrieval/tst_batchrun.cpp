@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -382,6 +383,8 @@ private slots:
         TimerCount = 7;
         UpdateInterval = 30;
         setUpdateRunning(true);
+        // Off again however the check below ends (a failed one returns early).
+        const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
         for (int i = 0; i < 3; ++i)
             AutoUpdateTick([] { return true; }, [&] { ++presses; });
         setUpdateRunning(false);

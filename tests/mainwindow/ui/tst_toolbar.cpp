@@ -38,6 +38,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QtTest>
+#include <QScopeGuard>
 
 namespace {
 QImage face(const char *name)
@@ -90,6 +91,8 @@ private slots:
 
         // While a run is under way, any press of button 0 stops.
         setUpdateRunning(true);
+        // Off again however the check below ends (a failed one returns early).
+        const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
         w->setRunningLook(true);
         QCOMPARE(w->Picture1[0]->picture().toImage(), face("B4"));
         QVERIFY(!w->Picture1[4]->isEnabled());

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <QScopeGuard>
 
 namespace {
 
@@ -509,6 +510,8 @@ private slots:
         typeInto(editor->txtAlert[1], QStringLiteral("40"));
 
         setUpdateRunning(true);
+        // Off again however the check below ends (a failed one returns early).
+        const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
         clickOn(editor->cmdApply);
         QCOMPARE(dialogs.shown().last().title, QStringLiteral("Update running"));
         QCOMPARE(listed(editor->lstStk), (QStringList{"BOLT", "CRWN"}));
