@@ -15,12 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)cutTip(QString::fromLatin1(bytes));
     // The replies arrive in two pieces cut at the first byte's value.
     const qsizetype cut = size ? qsizetype(data[0]) % (bytes.size() + 1) : 0;
-    QByteArray pending = bytes.left(cut);
-    QString openCode;
-    (void)takeFtpReplies(pending, openCode);
-    pending += bytes.mid(cut);
-    for (const FtpReply &r : takeFtpReplies(pending, openCode))
-        if (r.code < 0 || r.code > 999)
+    FtpReplyReader replies;
+    QList<FtpReply> taken = replies.take(bytes.left(cut));
+    taken += replies.take(bytes.mid(cut));
+    for (const FtpReply &r : std::as_const(taken))
+        if (r.code < 0 || r.code > 999 || r.line.size() > MaxLineBytes)
             __builtin_trap();
 
     // The line reader of the mail and news clients, the bytes cut into

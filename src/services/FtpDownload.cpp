@@ -4,11 +4,41 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+namespace {
+// "60 seconds", "1 second", "60 minutes".
+QString durationText(int seconds)
+{
+    if (seconds >= 60 && seconds % 60 == 0)
+        return seconds == 60 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(seconds / 60);
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
+
+// "64 MB", or the bytes when they are no whole number of MB.
+QString sizeText(qint64 bytes)
+{
+    if (bytes > 0 && bytes % (1 << 20) == 0)
+        return QStringLiteral("%1 MB").arg(bytes >> 20);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+} // namespace
+
 FtpDownload::FtpDownload(QObject *parent) : QObject(parent)
 {
-    m_watchdog.setSingleShot(true);
-    connect(&m_watchdog, &QTimer::timeout, this,
-            [this] { fail(QStringLiteral("No answer from ") + FtpHost); });
+    for (QTimer *t : {&m_replyWait, &m_transferDeadline, &m_silence}) {
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_replyWait, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("No answer from %1 within %2").arg(FtpHost, durationText(qMax(1, WaitSeconds))));
+    });
+    connect(&m_transferDeadline, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("The transfer from %1 took longer than %2: it was given up")
+                 .arg(FtpHost, durationText(qMax(1, TransferSeconds))));
+    });
+    connect(&m_silence, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("Nothing came from %1 for %2: the transfer was given up")
+                 .arg(FtpHost, durationText(qMax(1, WaitSeconds))));
+    });
 }
 
 FtpDownload::~FtpDownload()
@@ -24,9 +54,7 @@ bool FtpDownload::start()
     StepNo = 0;
     TotalBytes = 0;
     BytesReceived = 0;
-    m_pending.clear();
-    m_replyBytes = 0;
-    m_openCode.clear();
+    m_replies.clear();
     m_serverDone = false;
     m_dataClosed = false;
     FtpScript = {FtpStep{QStringLiteral("220"), QStringLiteral("USER ") + FtpUser},
@@ -55,7 +83,7 @@ bool FtpDownload::start()
         if (e != QAbstractSocket::RemoteHostClosedError && m_active)
             fail(m_control->errorString());
     });
-    touch();
+    awaitReply();
     m_control->connectToHost(FtpHost, FtpPort, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
     return true;
 }
@@ -66,9 +94,17 @@ void FtpDownload::cancel()
         fail(QStringLiteral("Cancelled"));
 }
 
-void FtpDownload::touch()
+void FtpDownload::awaitReply()
 {
-    m_watchdog.start(qMax(1, WaitSeconds) * 1000);
+    m_replyWait.start(qMax(1, WaitSeconds) * 1000);
+}
+
+void FtpDownload::beginTransfer()
+{
+    StepNo = 6;
+    m_replyWait.stop();
+    m_transferDeadline.start(qMax(1, TransferSeconds) * 1000);
+    m_silence.start(qMax(1, WaitSeconds) * 1000);
 }
 
 void FtpDownload::send(const QString &line)
@@ -94,54 +130,63 @@ void FtpDownload::openDataPort()
                             .arg(port >> 8).arg(port & 255);
 }
 
-QList<FtpReply> takeFtpReplies(QByteArray &pending, QString &openCode)
+QList<FtpReply> FtpReplyReader::take(QByteArrayView bytes)
 {
     QList<FtpReply> replies;
-    int end;
-    while ((end = pending.indexOf('\n')) >= 0) {
-        QString line = QString::fromLatin1(pending.left(end));
-        pending.remove(0, end + 1);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        static const QRegularExpression codeLine(QStringLiteral("^(\\d{3})([ -]|$)"));
+    if (m_tooLarge)
+        return replies;
+    m_lines.append(bytes);
+    static const QRegularExpression codeLine(QStringLiteral("^(\\d{3})([ -]|$)"));
+    while (const std::optional<QByteArray> read = m_lines.next()) {
+        m_replyBytes += read->size() + 2;
+        const QString line = QString::fromLatin1(*read);
         const QRegularExpressionMatch m = codeLine.match(line);
-        if (!openCode.isEmpty()) {
+        if (!m_openCode.isEmpty()) {
             // Inside a multi-line reply: only "<code> " ends it.
-            if (!(m.hasMatch() && m.captured(1) == openCode && m.captured(2) != QLatin1String("-")))
+            if (!(m.hasMatch() && m.captured(1) == m_openCode && m.captured(2) != QLatin1String("-"))) {
+                if (m_replyBytes > MaxReplyBytes)
+                    break;
                 continue;
-            openCode.clear();
+            }
+            m_openCode.clear();
         } else if (!m.hasMatch()) {
+            if (m_replyBytes > MaxReplyBytes)
+                break;
             continue; // not a reply line
         } else if (m.captured(2) == QLatin1String("-")) {
-            openCode = m.captured(1);
+            m_openCode = m.captured(1);
             continue;
         }
         replies << FtpReply{m.captured(1).toInt(), line};
+        m_replyBytes = 0;
+    }
+    // No reply of an FTP server comes near these sizes: it is not read on.
+    if (m_lines.overlong() || m_replyBytes + m_lines.pending() > MaxReplyBytes) {
+        m_tooLarge = true;
+        m_lines.clear();
+        m_openCode.clear();
     }
     return replies;
 }
 
+void FtpReplyReader::clear()
+{
+    m_lines.clear();
+    m_openCode.clear();
+    m_replyBytes = 0;
+    m_tooLarge = false;
+}
+
 void FtpDownload::readControl()
 {
-    touch();
-    const QByteArray bytes = m_control->readAll();
-    m_pending += bytes;
-    m_replyBytes += bytes.size();
-    // Lines are looked for only when a line end came, so each byte is
-    // searched about once however the server cuts its replies.
-    QList<FtpReply> replies;
-    if (bytes.contains('\n'))
-        replies = takeFtpReplies(m_pending, m_openCode);
-    // No reply of an FTP server comes near these sizes: it is not read on.
-    if (m_pending.size() > MaxLineBytes || (replies.isEmpty() && m_replyBytes > MaxReplyBytes)) {
+    const QList<FtpReply> replies = m_replies.take(m_control->readAll());
+    if (m_replies.tooLarge()) {
         fail(QStringLiteral("Error! The server's reply is too large (%1 MB a reply, %2 MB a line)")
                  .arg(MaxReplyBytes >> 20)
                  .arg(MaxLineBytes >> 20));
         return;
     }
-    if (!replies.isEmpty())
-        m_replyBytes = m_pending.size();
-    for (const FtpReply &reply : std::as_const(replies)) {
+    for (const FtpReply &reply : replies) {
         if (!m_active)
             return;
         onReply(reply.code, reply.line);
@@ -159,6 +204,7 @@ void FtpDownload::onReply(int code, const QString &line)
         if (QString::number(code) == step.Expect) {
             ++StepNo;
             send(step.Send);
+            awaitReply();
         } else if (code >= 200) {
             emit unexpectedReply(line);
         }
@@ -169,11 +215,11 @@ void FtpDownload::onReply(int code, const QString &line)
             static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)"));
             const QRegularExpressionMatch m = size.match(line);
             TotalBytes = m.hasMatch() ? m.captured(1).toLongLong() : 0;
-            StepNo = 6;
+            beginTransfer();
             emit transferStarted();
         } else if (code == 226 || code == 250) {
             // The whole file came before the transfer's first reply.
-            StepNo = 6;
+            beginTransfer();
             m_serverDone = true;
             finishIfDone();
         }
@@ -195,6 +241,8 @@ void FtpDownload::acceptData()
         return;
     }
     m_data = incoming;
+    // What is read waits in memory only until it is written.
+    m_data->setReadBufferSize(1 << 20);
     m_listener->close();
     connect(m_data, &QTcpSocket::readyRead, this, [this] { readData(); });
     connect(m_data, &QTcpSocket::disconnected, this, [this] { dataClosed(); });
@@ -207,18 +255,27 @@ void FtpDownload::readData()
 {
     if (!m_active || !m_data)
         return;
-    touch();
     const QByteArray bytes = m_data->readAll();
     if (bytes.isEmpty())
         return;
-    if (m_file->write(bytes) != bytes.size()) {
-        fail(QStringLiteral("Cannot write ") + LocalFile);
-        return;
-    }
+    if (m_silence.isActive())
+        m_silence.start();
     BytesReceived += bytes.size();
-    // More than the server announced is no file it meant: given up at once.
+    // More than the server announced is no file it meant, and with no size
+    // announced no file past the bound is the upgrade: given up at once,
+    // before a byte of it is written.
     if (TotalBytes > 0 && BytesReceived > TotalBytes) {
         fail(sizeFault());
+        return;
+    }
+    if (TotalBytes <= 0 && BytesReceived > SizeBound) {
+        fail(QStringLiteral("The server sent more than %1 without announcing the file's size: the download was "
+                            "given up at that bound")
+                 .arg(sizeText(SizeBound)));
+        return;
+    }
+    if (m_file->write(bytes) != bytes.size()) {
+        fail(QStringLiteral("Cannot write ") + LocalFile);
         return;
     }
     emit progress(BytesReceived, TotalBytes);
@@ -276,7 +333,8 @@ void FtpDownload::fail(const QString &why)
 void FtpDownload::closeAll()
 {
     m_active = false;
-    m_watchdog.stop();
+    for (QTimer *t : {&m_replyWait, &m_transferDeadline, &m_silence})
+        t->stop();
     for (QTcpSocket *s : {m_data, m_control}) {
         if (!s)
             continue;

@@ -2,6 +2,7 @@
 
 #include "platform/LineReader.h"
 
+#include <QList>
 #include <QSaveFile>
 #include <QObject>
 #include <QString>
@@ -19,10 +20,26 @@ struct FtpReply
     QString line;
 };
 
-// Takes the whole replies out of the bytes received so far; what is not
-// yet a whole reply stays in pending, and openCode holds the code of a
-// multi-line reply still being read.
-QList<FtpReply> takeFtpReplies(QByteArray &pending, QString &openCode);
+// The whole replies of an FTP server's control connection, taken as their
+// last lines come: lines end in CR LF and are read by a LineReader, a
+// multi-line reply ("ddd-" ... "ddd ") is one reply, and lines that are no
+// reply's are passed over. A line longer than MaxLineBytes, or a reply (with
+// the lines before it) longer than MaxReplyBytes, is not read on: the reader
+// is then tooLarge and takes nothing more until cleared.
+class FtpReplyReader
+{
+public:
+    // Adds the bytes received and takes the replies they complete.
+    QList<FtpReply> take(QByteArrayView bytes);
+    bool tooLarge() const { return m_tooLarge; }
+    void clear();
+
+private:
+    LineReader m_lines{MaxLineBytes};
+    QString m_openCode;      // code of a multi-line reply being read
+    qint64 m_replyBytes = 0; // bytes of the lines since the last whole reply
+    bool m_tooLarge = false;
+};
 
 // Fetches one file from an FTP server in active mode: a fixed script of
 // five commands on the control connection (user, password, binary type,
@@ -33,8 +50,12 @@ QList<FtpReply> takeFtpReplies(QByteArray &pending, QString &openCode);
 // connection has closed, and the byte count is the one announced. The
 // bytes go to a temporary file that takes the chosen name only then, so a
 // failed or killed download never leaves a partial file under that name
-// nor touches a file already there. Every wait is bounded: each arrival
-// starts the time limit again.
+// nor touches a file already there. Every wait is bounded from its start,
+// whatever trickles in meanwhile: the greeting and each command's reply
+// come within WaitSeconds of the connection or the command, and the
+// transfer (from the reply that opens it) ends within TransferSeconds and
+// never falls silent for WaitSeconds. The file holds no more than the size
+// the server announced, or SizeBound when it announced none.
 class FtpDownload : public QObject
 {
     Q_OBJECT
@@ -55,8 +76,18 @@ public:
     QString FtpPassword = QStringLiteral("brw@pellor.net");
     QString LocalFile;
     QString RemoteFile = QStringLiteral("/pellor/Brw504U.zip");
-    // Longest silence of the server before the download is given up.
+    // The most seconds the greeting and each command's reply are waited
+    // for, from the connection or the command; also the longest silence
+    // of the transfer.
     int WaitSeconds = 60;
+    // The most seconds the whole transfer may take: a few MB come in
+    // minutes even over a slow line.
+    static constexpr int DefaultTransferSeconds = 60 * 60;
+    int TransferSeconds = DefaultTransferSeconds;
+    // The most bytes taken when the server announced no size; the upgrade
+    // file is a few MB.
+    static constexpr qint64 DefaultSizeBound = qint64(64) << 20;
+    qint64 SizeBound = DefaultSizeBound;
 
     std::array<FtpStep, 5> FtpScript;
     int StepNo = 0;          // 0-4 the script, 5 awaiting the transfer, 6 transferring
@@ -91,7 +122,11 @@ private:
     void finishIfDone();
     void fail(const QString &why);
     void closeAll();
-    void touch();
+    // The reply wait: started when the connection is opened and when each
+    // command is sent, never by what arrives.
+    void awaitReply();
+    // The transfer's bounds, from the reply that opens it.
+    void beginTransfer();
     // "" when the bytes received are the count announced (or none was);
     // else how they differ, in words.
     QString sizeFault() const;
@@ -100,10 +135,10 @@ private:
     QTcpServer *m_listener = nullptr;
     QTcpSocket *m_data = nullptr;
     std::unique_ptr<QSaveFile> m_file;
-    QTimer m_watchdog;
-    QByteArray m_pending;   // control bytes not yet a whole line
-    qint64 m_replyBytes = 0; // control bytes since the last whole reply
-    QString m_openCode;     // code of a multi-line reply being read
+    QTimer m_replyWait;        // the greeting's or the last command's reply
+    QTimer m_transferDeadline; // the whole transfer
+    QTimer m_silence;          // restarted by every arrival of the file
+    FtpReplyReader m_replies;
     bool m_active = false;
     bool m_serverDone = false;
     bool m_dataClosed = false;

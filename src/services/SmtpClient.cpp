@@ -21,17 +21,12 @@ bool lastReplyLine(const QString &line)
 
 SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
 {
-    m_silence.setSingleShot(true);
-    connect(&m_silence, &QTimer::timeout, this, [this] { wake(); });
-    // Every sign of life from the server starts the time limit again.
-    connect(&Winsock1, &SocketControl::Connected, this, [this] {
-        if (m_silence.isActive())
-            m_silence.start();
-    });
+    m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { wake(); });
+    // What arrives is read; the wait's time limit runs on regardless.
     connect(&Winsock1, &SocketControl::DataArrival, this, [this] {
         m_reader.append(Winsock1.GetData().toLatin1());
-        if (m_silence.isActive())
-            m_silence.start();
         takeReplies();
         if (!m_replies.isEmpty() || m_tooLarge)
             wake();
@@ -118,13 +113,13 @@ SmtpClient::End SmtpClient::waitForReply(int limitMs)
     if (!over()) {
         QEventLoop loop;
         m_loop = &loop;
-        m_silence.start(qMax(1, limitMs));
+        m_deadline.start(qMax(1, limitMs));
         {
             const YieldScope yielding;
             loop.exec();
         }
         m_loop = nullptr;
-        m_silence.stop();
+        m_deadline.stop();
     }
     // A reply that came with the hang-up is still the server's answer.
     if (!m_replies.isEmpty())
@@ -137,7 +132,7 @@ SmtpClient::End SmtpClient::waitForReply(int limitMs)
         return End::SocketError;
     if (m_hungUp || Winsock1.State() == SocketControl::sckClosed || Winsock1.State() == SocketControl::sckClosing)
         return End::HungUp;
-    return End::Silence;
+    return End::TimedOut;
 }
 
 void SmtpClient::abort()
@@ -181,7 +176,10 @@ bool SmtpClient::WaitForResponse(const QString &ResponseCode)
     case End::Reply: break;
     case End::HungUp: fail(Winsock1.hangUpText()); return false;
     case End::SocketError: fail(Winsock1.ErrorReason); return false;
-    case End::Silence: fail(QStringLiteral("SMTP service error, timed out while waiting for response")); return false;
+    case End::TimedOut:
+        fail(QStringLiteral("SMTP service error, timed out while waiting for response: no answer from %1 within %2")
+                 .arg(m_host, WaitSeconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(WaitSeconds)));
+        return false;
     case End::Aborted: fail(QStringLiteral("Cancelled")); return false;
     case End::TooLarge:
         fail(QStringLiteral("SMTP service error, the server's reply was larger than any mail server sends (%1 MB "
@@ -240,6 +238,7 @@ bool SmtpClient::SendEmail(const QString &Server, const QString &From, const QSt
     const QString body = plain ? wireBody(Body) : wireBody(QString::fromLatin1(quotedPrintable(Body)));
 
     const auto [host, port] = serverAddress(Server, Port);
+    m_host = host;
     Winsock1.RemoteHost = host;
     Winsock1.RemotePort = port;
     Winsock1.Connect();

@@ -22,8 +22,12 @@ class QEventLoop;
 // reply longer than MaxReplyBytes, or a line longer than MaxLineBytes, is
 // not read on: the exchange fails at once. The
 // client follows the socket: a wait ends on the reply, on the server's
-// hang-up or a socket error at once, or when the server has been silent
-// for the time limit (each arrival starts it again). It shows nothing
+// hang-up, a socket error, abort() or the program's end at once, and at
+// the latest WaitSeconds after it began (the goodbye's wait at most 5
+// seconds): what arrives meanwhile, however slowly, never extends it, so a
+// server that trickles its reply a byte at a time holds the exchange no
+// longer than one that says nothing. The failure then names the server
+// that did not answer. It shows nothing
 // itself: the result says whether the server took the message, and
 // LastFailure says why not, for the caller to show.
 class SmtpClient : public QObject
@@ -43,11 +47,13 @@ public:
     // Why the last exchange failed, in the words the user is shown ("" after a success).
     QString LastFailure;
 
-    // The server's port when it names none and the seconds of silence a reply is waited for;
-    // tests make them their own (DefaultPort for every client made after).
+    // The server's port when it names none and the most seconds a reply is
+    // waited for, counted from the start of its wait; tests make them their
+    // own (the defaults for every client made after).
     static inline int DefaultPort = 25;
+    static inline int DefaultWaitSeconds = 50;
     int Port = DefaultPort;
-    int WaitSeconds = 50;
+    int WaitSeconds = DefaultWaitSeconds;
 
     // True when the server took the message (its 250 to the message data).
     bool SendEmail(const QString &Server, const QString &From, const QString &FromEmail, const QString &ToName,
@@ -71,7 +77,7 @@ public:
 
 private:
     // How a wait ended.
-    enum class End { Reply, HungUp, SocketError, Silence, Aborted, TooLarge };
+    enum class End { Reply, HungUp, SocketError, TimedOut, Aborted, TooLarge };
     End waitForReply(int limitMs);
     // Ends the wait in progress; the state of the exchange says why.
     void wake();
@@ -85,7 +91,8 @@ private:
     QStringList m_replies;   // whole replies not yet taken
     QStringList m_lines;     // lines of the reply being read
     QEventLoop *m_loop = nullptr;
-    QTimer m_silence;        // restarted by every arrival
+    QTimer m_deadline;       // started once by each wait, never by an arrival
+    QString m_host;          // the server of the exchange, as the user named it
     bool m_busy = false;
     bool m_failed = false;
     bool m_aborted = false;

@@ -18,6 +18,7 @@
 #include "services/SmtpClient.h"
 #include "support/DeadPort.h"
 #include "support/FileSizeLimit.h"
+#include "support/FloodPeer.h"
 #include "support/site/FixtureSite.h"
 #include "support/RecordingMainWindow.h"
 #include "support/ScriptedDialogs.h"
@@ -286,6 +287,39 @@ private slots:
         SmtpClient::DefaultPort = 25;
         QVERIFY(!late);
         QCOMPARE(run.ran, QList<int>{});
+        QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QStringLiteral("Age: 30"));
+    }
+
+    // A mail server that trickles its greeting a byte at a time, without
+    // end, holds the run no longer than the mail's wait: the run goes on
+    // with its pages and ends, the status panel names the server that did
+    // not answer, and the feedback stays queued.
+    void tricklingMailServerDoesNotHoldTheRun()
+    {
+        FloodPeer peer(FloodPeer::Kind::Trickle);
+        START_TEST_SERVER(peer);
+        SmtpClient::DefaultPort = peer.port();
+        SmtpClient::DefaultWaitSeconds = 2;
+        const auto restore = qScopeGuard([] {
+            SmtpClient::DefaultPort = 25;
+            SmtpClient::DefaultWaitSeconds = 50;
+        });
+        SaveSetting(QStringLiteral("EmailServer"), QStringLiteral("127.0.0.1"));
+        SaveSetting(QStringLiteral("Q_Message"), QStringLiteral("Age: 30"));
+        ScriptedDialogs dialogs;
+        Run run({1});
+        tickOnly({1});
+        run.services.sendFeedback = sendFeedbackMail;
+        // Only a run held without end is stopped from outside.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [&run] { StopUpdate(run.toolbar); });
+        guard.start(60000);
+        UpdateAll(run.toolbar, run.table, run.services);
+        QCOMPARE(run.window.panels[6], QStringLiteral("Feedback mail not sent (SMTP service error, timed out while "
+                                                      "waiting for response: no answer from 127.0.0.1 within 2 seconds)"));
+        QCOMPARE(run.ran, QList<int>{1});
+        QCOMPARE(dialogs.shown().size(), 0);
         QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QStringLiteral("Age: 30"));
     }
 

@@ -279,7 +279,7 @@ private slots:
         QVERIFY(!client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("a@b"), QString(),
                                   QStringLiteral("c@d"), QString(), QString()));
         QCOMPARE(dialogs.shown().size(), 0);
-        QCOMPARE(client.LastFailure, QStringLiteral("SMTP service error, timed out while waiting for response"));
+        QCOMPARE(client.LastFailure, QStringLiteral("SMTP service error, timed out while waiting for response: no answer from 127.0.0.1 within 1 second"));
         QTRY_COMPARE_WITH_TIMEOUT(peer.lines, (QStringList{"HELO pellor.example", "MAIL FROM:<a@b>", "quit"}), 2000);
     }
 
@@ -292,7 +292,7 @@ private slots:
         client.WaitSeconds = 1;
         QVERIFY(!client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QString(), QString(), QString(),
                                   QString(), QString()));
-        QCOMPARE(client.LastFailure, QStringLiteral("SMTP service error, timed out while waiting for response"));
+        QCOMPARE(client.LastFailure, QStringLiteral("SMTP service error, timed out while waiting for response: no answer from 127.0.0.1 within 1 second"));
     }
 
     // A greeting that never reaches its line end, sent without a pause:
@@ -319,6 +319,34 @@ private slots:
 #ifndef __SANITIZE_ADDRESS__
         QVERIFY(grown < 64 << 20);
 #endif
+        QCOMPARE(client.Winsock1.State(), 0);
+    }
+
+    // A server that trickles a reply a byte at a time, without end, the
+    // greeting or the answer to HELO: each arrival is read, yet the wait
+    // ends when its time is up, counted from its start, and the failure
+    // names the server. (Arrivals once started the limit again: only the
+    // guard's abort ended such a wait.)
+    void tricklingReplyEndsWithinItsWait_data()
+    {
+        QTest::addColumn<int>("wholeLines");
+        QTest::newRow("greeting") << 0;
+        QTest::newRow("answer to HELO") << 1;
+    }
+    void tricklingReplyEndsWithinItsWait()
+    {
+        QFETCH(int, wholeLines);
+        FloodPeer peer(FloodPeer::Kind::Trickle, wholeLines);
+        START_TEST_SERVER(peer);
+        SmtpClient client;
+        client.Port = peer.port();
+        client.WaitSeconds = 3;
+        QTimer::singleShot(60000, &client, [&client] { client.abort(); });
+        QVERIFY(!client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("a@b"), QString(),
+                                  QStringLiteral("c@d"), QString(), QString()));
+        QCOMPARE(client.LastFailure, QStringLiteral("SMTP service error, timed out while waiting for response: no "
+                                                    "answer from 127.0.0.1 within 3 seconds"));
+        QCOMPARE(client.StatusTxt, wholeLines ? QStringLiteral("Connecting....") : QString());
         QCOMPARE(client.Winsock1.State(), 0);
     }
 

@@ -6,8 +6,35 @@
 namespace {
 
 const char *const Script = R"(
-import threading
+import threading, time
 kind, size = sys.argv[1], int(sys.argv[2])
+
+def trickle(c, head):
+    at = 0
+    while True:
+        time.sleep(0.5)
+        c.sendall(head[at:at + 1] or b"x")
+        at += 1
+
+def ftp(c):
+    c.sendall(b"220 ready\r\n")
+    replies = {b"USER": b"331 password\r\n", b"PASS": b"230 in\r\n", b"TYPE": b"200 binary\r\n",
+               b"PORT": b"200 port\r\n"}
+    port = None
+    for line in c.makefile("rb"):
+        word = line.split(b" ")[0].strip().upper()
+        if word == b"PORT":
+            n = [int(x) for x in line.split(b" ", 1)[1].strip().split(b",")]
+            port = ("%d.%d.%d.%d" % tuple(n[:4]), n[4] * 256 + n[5])
+        if word == b"RETR":
+            c.sendall(b"150 Opening BINARY mode data connection\r\n")
+            d = socket.create_connection(port)
+            if kind == "ftpflood":
+                while True:
+                    d.sendall(b"z" * 65536)
+                    time.sleep(0.01)
+            trickle(d, b"")
+        c.sendall(replies.get(word, b"500 what\r\n"))
 
 def flood(c, head, endless, tail):
     c.sendall(head)
@@ -27,6 +54,19 @@ def serve(c):
     try:
         if kind == "smtp":
             flood(c, b"220 ", True, b"")
+            return
+        if kind.startswith("ftp"):
+            ftp(c)
+            return
+        if kind == "trickle":
+            lines = c.makefile("rb")
+            c.sendall(b"220 ready\r\n" if size > 0 else b"")
+            for _ in range(size - 1):
+                lines.readline()
+                c.sendall(b"250 ok\r\n")
+            if size > 0:
+                lines.readline()
+            trickle(c, b"250 " if size > 0 else b"220 ")
             return
         c.sendall(b"200 flood ready\r\n")
         for line in c.makefile("rb"):
@@ -54,10 +94,9 @@ while True:
 
 ServerStart FloodPeer::start(QString *why)
 {
+    static const char *const names[] = {"smtp", "nntp", "trickle", "ftpflood", "ftptrickle"};
     return startPython(QStringLiteral("socket"), QStringLiteral("python3"), QLatin1String(Script),
-                       {m_kind == Kind::Smtp ? QStringLiteral("smtp") : QStringLiteral("nntp"),
-                        QString::number(m_bodyBytes)},
-                       why);
+                       {QLatin1String(names[int(m_kind)]), QString::number(m_bodyBytes)}, why);
 }
 
 qint64 peakMemoryBytes()

@@ -6,11 +6,19 @@
 // produces, run as a process of its own (its memory is not the test's):
 //   Smtp: a greeting "220 " that never reaches its line end;
 //   Nntp: a news server of one group with one article, whose BODY is
-//         bodyBytes of 78-character lines and whose LIST is one endless line.
+//         bodyBytes of 78-character lines and whose LIST is one endless line;
+//   Trickle: answers its first bodyBytes lines at once (a greeting "220 ready",
+//         then "250 ok" to each line received), then sends the next reply
+//         one byte every half second, never reaching its line end;
+//   FtpFlood, FtpTrickle: an FTP server that walks the login and, on RETR,
+//         says "150" without a size and sends the file on the data
+//         connection without end: 64 KB every 10 ms, or a byte every half
+//         second.
 class FloodPeer : public LoopbackServer
 {
 public:
-    enum class Kind { Smtp, Nntp };
+    enum class Kind { Smtp, Nntp, Trickle, FtpFlood, FtpTrickle };
+    // bodyBytes: the article's size (Nntp) or the lines answered whole (Trickle).
     explicit FloodPeer(Kind kind, qint64 bodyBytes = 0) : m_kind(kind), m_bodyBytes(bodyBytes) {}
     ServerStart start(QString *why);
 

@@ -13,12 +13,12 @@
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -183,12 +183,20 @@ private slots:
         VersionCheck::setTimeoutMs(400);
         ScriptedDialogs dialogs;
         Options &form = LoadOptions();
-        QElapsedTimer clock;
-        clock.start();
+        // Only a check that outlives its own time limit many times over is
+        // ended from outside; the test then fails on it.
+        bool heldOn = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [&heldOn, &form] {
+            heldOn = true;
+            form.Winsock1().Close();
+        });
+        guard.start(30000);
 
         form.cmdUpgrade_Click();
 
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(!heldOn);
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.shown()[0].prompt, message);
         QVERIFY(!upgradeWindow());

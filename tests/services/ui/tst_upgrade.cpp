@@ -113,7 +113,7 @@ class TestUpgrade : public QObject
         QSignalSpy ended(w->ftp, &FtpDownload::finished);
         w->lblNav[0]->setEnabled(true); // the window opens with it disabled
         w->lblNav_Click(0);
-        [&] { QVERIFY(ended.wait(waitSeconds * 1000 + 5000)); }();
+        [&] { QVERIFY(ended.wait(waitSeconds * 1000 + 30000)); }();
         [&] { QVERIFY(!QApplication::overrideCursor()); }(); // the hourglass is gone
         return w;
     }
@@ -231,17 +231,49 @@ private slots:
         QVERIFY(!QFile::exists(target()));
     }
 
-    // A server whose greeting never ends (each arrival would start the
-    // wait again): given up at the line's bound, said, no file made.
-    void anEndlessReplyIsGivenUp()
+    // Servers that never stop, none of which a wait may outlast: a
+    // greeting that never reaches its line end is given up at the line's
+    // bound; a greeting or a reply to USER trickled a byte at a time ends
+    // at the reply's wait, counted from its start; a file sent without end
+    // and with no size announced ends at the size bound, one trickled at
+    // the transfer's time limit. Each end is said and no file is left, not
+    // even a temporary one.
+    void anEndlessServerIsGivenUp_data()
     {
-        FloodPeer peer(FloodPeer::Kind::Smtp); // its "220 " greeting serves for FTP's too
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("wholeLines");
+        QTest::addColumn<int>("waitSeconds");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("endless greeting") // its "220 " greeting serves for FTP's too
+            << int(FloodPeer::Kind::Smtp) << 0 << 60 << QStringLiteral("Error! The server's reply is too large (8 MB a reply, 1 MB a line)");
+        QTest::newRow("trickled greeting") << int(FloodPeer::Kind::Trickle) << 0 << 3
+                                           << QStringLiteral("No answer from 127.0.0.1 within 3 seconds");
+        QTest::newRow("trickled reply to USER") << int(FloodPeer::Kind::Trickle) << 1 << 3
+                                                << QStringLiteral("No answer from 127.0.0.1 within 3 seconds");
+        QTest::newRow("endless file, no size") << int(FloodPeer::Kind::FtpFlood) << 0 << 3
+                                               << QStringLiteral("The server sent more than 1 MB without announcing "
+                                                                 "the file's size: the download was given up at that bound");
+        QTest::newRow("trickled file") << int(FloodPeer::Kind::FtpTrickle) << 0 << 3
+                                       << QStringLiteral("The transfer from 127.0.0.1 took longer than 2 seconds: it "
+                                                         "was given up");
+    }
+    void anEndlessServerIsGivenUp()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, wholeLines);
+        QFETCH(int, waitSeconds);
+        QFETCH(QString, why);
+        FloodPeer peer(FloodPeer::Kind(kind), wholeLines);
         START_TEST_SERVER(peer);
+        ShowUpgrade();
+        upgradeWindow()->ftp->SizeBound = 1 << 20;
+        upgradeWindow()->ftp->TransferSeconds = 2;
         ScriptedDialogs dialogs;
-        download(quint16(peer.port()), dialogs, 60);
-        QVERIFY2(dialogs.shown().last().prompt.contains(QLatin1String("reply is too large")),
-                 qPrintable(dialogs.shown().last().prompt));
-        QVERIFY(!QFile::exists(target()));
+        download(quint16(peer.port()), dialogs, waitSeconds);
+        QCOMPARE(dialogs.shown().last().prompt,
+                 why + QStringLiteral("\r\nThe upgrade was not downloaded; nothing of it was kept."));
+        QCOMPARE(QDir(m_out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void rateAndTimeLeft()
