@@ -5,7 +5,7 @@
 #include "core/Sites.h"
 #include "core/Stocks.h"
 #include "mainwindow/ui/frmMain.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
@@ -290,7 +290,6 @@ double plainFetches(const FixtureSite &site, const QList<Request> &requests, boo
 Window::Window()
 {
     dialogs();
-    resetRunState();
     resetSocketFetch();
     frmMain::Show();
     m_w = frmMain::instance();

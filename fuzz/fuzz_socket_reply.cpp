@@ -2,7 +2,7 @@
 // settings file as anybody may have edited it.
 #include "FuzzProfile.h"
 #include "core/Registry.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

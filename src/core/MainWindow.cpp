@@ -1,5 +1,7 @@
 #include "core/MainWindow.h"
 
+QString BaseCaption;
+
 namespace {
 MainWindow *g_mainWindow = nullptr;
 }

@@ -30,6 +30,10 @@ public:
     virtual void endBatchRun() = 0;
 };
 
+// The main window's caption without a status text; statuses are shown as
+// BaseCaption, four blanks and the status.
+extern QString BaseCaption;
+
 // The main window in force (nullptr before it is created).
 MainWindow *mainWindow();
 void setMainWindow(MainWindow *window);

@@ -3,7 +3,7 @@
 #include "core/MainWindow.h"
 #include "core/SharedState.h"
 #include "core/UpdateGuard.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 
 short TimerCount = 0;
 

@@ -11,7 +11,7 @@
 #include "platform/Sleep.h"
 #include "platform/SocketControl.h"
 #include "platform/TransferControl.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "transport/TransferFetch.h"
 #include "services/SmtpClient.h"
@@ -19,14 +19,13 @@
 #include <QPointer>
 #include <QScopeGuard>
 
-short TaskTotal = 0;
-
 namespace {
-// A run is under way and not stopped. Stop ends it at once: the records
-// are the user's again, while its remaining boxes are passed without work
-// (the run is still on the stack: no other starts meanwhile).
+// The run on the stack (nullptr when none). Stop ends it at once: the
+// records are the user's again, while its remaining boxes are passed
+// without work (the run is still on the stack: no other starts meanwhile).
+UpdateRun *g_run = nullptr;
+// The run is under way and not stopped.
 bool g_runActive = false;
-int g_runsOnStack = 0;
 // What the status panel says of a run the user stopped.
 QString g_stoppedNote;
 
@@ -58,45 +57,43 @@ void cancelTransfer(int timeoutSeconds, const QString &notice)
 
 // Pages and files the run fetched but could not store (a full disk): each
 // in the error log (when it can still be written) and their count said.
-void reportFailedStores(QStringList &said)
+void reportFailedStores(const UpdateRun &run, QStringList &said)
 {
     QList<ErrorRecord> records;
-    for (const FailedStore &f : FailedStores)
+    for (const FailedStore &f : run.failedStores())
         records.append({f.why, 0, QString::fromLatin1(ErrSource), QStringLiteral("Store ") + f.file});
     ErrorTrapAll(records);
-    const int n = int(FailedStores.size());
+    const int n = int(run.failedStores().size());
     if (n > 0)
         said << (n == 1 ? QStringLiteral("1 page could not be stored")
                         : QStringLiteral("%1 pages could not be stored").arg(n));
-    FailedStores.clear();
 }
 
 // The set and the portfolio were saved after every stock without waiting
 // for the disk: once more where a save failed, then put on the disk, so a
 // power cut after the run leaves whole files. Those still not saved are
 // said with the pages and logged by their owners.
-void saveRecords(QStringList &said)
+void saveRecords(UpdateRun &run, QStringList &said)
 {
     QString why;
     if (stockSet().unsaved())
-        noteSave(QStringLiteral("stock set"), SaveStocks(&why), why);
+        run.noteSave(QStringLiteral("stock set"), SaveStocks(&why), why);
     if (!stockSet().sync(&why))
-        noteSave(QStringLiteral("stock set"), false, why);
+        run.noteSave(QStringLiteral("stock set"), false, why);
     if (portfolio().unsaved())
-        noteSave(QStringLiteral("portfolio"), WritePortfolio(&why), why);
+        run.noteSave(QStringLiteral("portfolio"), WritePortfolio(&why), why);
     if (!portfolio().sync(&why))
-        noteSave(QStringLiteral("portfolio"), false, why);
-    for (const FailedSave &f : std::as_const(FailedSaves))
+        run.noteSave(QStringLiteral("portfolio"), false, why);
+    for (const FailedSave &f : run.failedSaves())
         said << (f.what == QLatin1String("stock set") ? QStringLiteral("The stock set could not be saved: ")
                                                       : QStringLiteral("The portfolio could not be saved: "))
                     + f.why;
-    FailedSaves.clear();
 }
 
 // A run whose pages did not all come says so: the count in the status
 // panel and each failure in the error log. A queued feedback mail that
 // could not go is said there too, and logged once for the same reason.
-void reportFailedFetches()
+void reportFailedFetches(UpdateRun &run)
 {
     QStringList said;
     if (!g_feedbackFailure.isEmpty()) {
@@ -110,34 +107,32 @@ void reportFailedFetches()
     if (std::exchange(g_feedbackStillQueued, false))
         said << QStringLiteral("Feedback mail sent, but it stays queued (the settings file could not be written)");
     QList<ErrorRecord> records;
-    records.reserve(FailedFetches.size());
-    for (const FailedFetch &f : FailedFetches)
+    records.reserve(run.failedFetches().size());
+    for (const FailedFetch &f : run.failedFetches())
         records.append({f.why, 0, QString::fromLatin1(ErrSource), QStringLiteral("Update ") + f.url});
     ErrorTrapAll(records);
-    const int n = int(FailedFetches.size());
+    const int n = int(run.failedFetches().size());
     if (!g_stoppedNote.isEmpty())
         said.prepend(std::exchange(g_stoppedNote, QString()));
     else if (n > 0)
         said << (n == 1 ? QStringLiteral("1 page not fetched") : QStringLiteral("%1 pages not fetched").arg(n));
-    FailedFetches.clear();
-    reportFailedStores(said);
-    saveRecords(said);
+    reportFailedStores(run, said);
+    saveRecords(run, said);
     if (!said.isEmpty())
         panelText(6, said.join(QStringLiteral(", ")));
 }
 
-void closingSteps(BatchView &view)
+void closingSteps(BatchView &view, UpdateRun &run)
 {
     if (MainWindow *w = mainWindow())
         w->setPanelText(7, QString());
-    UpdateSelectedOnly = false;
-    StopFlag = true;
+    run.stop();
     StopUpdate(view);
-    reportFailedFetches();
+    reportFailedFetches(run);
 }
 
 // Mails the queued feedback; it stays queued unless the server took it.
-void sendQueuedFeedback(const BatchServices &services)
+void sendQueuedFeedback(const UpdateRun &run, const BatchServices &services)
 {
     const QString message = QuerySetting(QStringLiteral("Q_Message")).toString();
     if (message.size() <= 2)
@@ -161,7 +156,7 @@ void sendQueuedFeedback(const BatchServices &services)
     DoEvents();
     if (!failure.isEmpty()) {
         // It stays queued for the next run; the end of this run says why.
-        if (!StopFlag)
+        if (!run.stopped())
             g_feedbackFailure = failure;
         return;
     }
@@ -179,7 +174,7 @@ bool storedBoxTicked(int box)
     return v.toString().isEmpty() || !(v == 0);
 }
 
-void Panel7(short Task)
+void Panel7(short Task, short TaskTotal)
 {
     panelText(7, QString::number(Task) + QLatin1Char('/') + QString::number(TaskTotal));
 }
@@ -197,20 +192,22 @@ QString sendFeedbackMail(const QString &server, const QString &fromAddress, cons
 
 namespace {
 // The counter shows the pages done of all: 0 of all at the start.
-void showPagesDone()
+void showPagesDone(const UpdateRun &run)
 {
-    Panel7(short(TaskTotal - TasksLeft));
+    Panel7(short(run.taskTotal() - run.tasksLeft()), run.taskTotal());
 }
 } // namespace
 
-void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services)
+void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services, RunCovers covers)
 {
     // One run at a time, also while a stopped run still passes its last
     // boxes; none in a program that is ending.
-    if (updateRunning() || g_runsOnStack > 0 || programEnding())
+    if (updateRunning() || g_run || programEnding())
         return;
-    ++g_runsOnStack;
-    const auto left = qScopeGuard([] { --g_runsOnStack; });
+    // A run for the selected stock covers the stock selected now, to its end.
+    UpdateRun run(covers == RunCovers::SelectedStock ? CurSymbol : QString(), BaseCaption);
+    g_run = &run;
+    const auto left = qScopeGuard([] { g_run = nullptr; });
     g_runActive = true;
     g_stoppedNote.clear();
     setUpdateRunning(true);
@@ -219,41 +216,30 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
             setUpdateRunning(false);
     });
     if (!services.checkConnection || !services.checkConnection()) {
-        closingSteps(view);
+        closingSteps(view, run);
         return;
     }
     cancelTransfer(30, QStringLiteral("Please Wait.."));
     CurInet->setRequestTimeout(90);
 
     view.setRunningLook(true);
-    StopFlag = false;
-    TaskTotal = 0;
-    TasksLeft = 0;
-    FailedFetches.clear();
-    RunErrorBoxShown = false;
-    FailedStores.clear();
-    FailedSaves.clear();
-
-    // A run for the selected stock covers the stock selected now, to its end.
-    RunStock = UpdateSelectedOnly ? CurSymbol : QString();
-    const auto forgetStock = qScopeGuard([] { RunStock.clear(); });
-    if (UpdateSelectedOnly && RunStock.isEmpty()) {
+    if (covers == RunCovers::SelectedStock && run.stock().isEmpty()) {
         MsgBox(QStringLiteral("You have to select one stock."), Msg::OKOnly + Msg::Information,
                QStringLiteral("Select stock and try again"));
-        closingSteps(view);
+        closingSteps(view, run);
         return;
     }
 
-    sendQueuedFeedback(services);
+    sendQueuedFeedback(run, services);
 
     // Only boxes that have a routine count, so the counter reaches 0.
     const auto ticked = [&](int box) { return services.boxTicked ? services.boxTicked(box) : storedBoxTicked(box); };
-    TaskTotal = 0;
+    short total = 0;
     for (int box = 0; box < BatchBoxCount; ++box)
         if (table[box] && ticked(box))
-            ++TaskTotal;
-    TasksLeft = TaskTotal;
-    showPagesDone();
+            ++total;
+    run.countTasks(total);
+    showPagesDone(run);
     DoEvents();
 
     for (int box = 0; box < BatchBoxCount; ++box) {
@@ -261,28 +247,29 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
             continue;
         // After Stop no further fetch starts, and the counter stays at the
         // pages done before it.
-        if (StopFlag)
+        if (run.stopped())
             continue;
-        table[box]();
-        --TasksLeft;
-        if (!StopFlag)
-            showPagesDone();
+        table[box](run);
+        run.taskDone();
+        if (!run.stopped())
+            showPagesDone(run);
         DoEvents();
     }
-    closingSteps(view);
+    closingSteps(view, run);
 }
 
 void StopUpdate(BatchView &view)
 {
     // The user's Stop (not the run's own end) says what did not come: the
     // page under way and every one after it.
-    const bool stoppedByUser = g_runActive && !StopFlag;
+    const bool stoppedByUser = g_runActive && g_run && !g_run->stopped();
     if (stoppedByUser)
-        g_stoppedNote = TaskTotal == 0 ? QStringLiteral("Update stopped") // before its pages were counted
-                                       : QStringLiteral("Update stopped: %1 of %2 pages not fetched")
-                                             .arg(TasksLeft)
-                                             .arg(TaskTotal);
-    StopFlag = true;
+        g_stoppedNote = g_run->taskTotal() == 0 ? QStringLiteral("Update stopped") // before its pages were counted
+                                                : QStringLiteral("Update stopped: %1 of %2 pages not fetched")
+                                                      .arg(g_run->tasksLeft())
+                                                      .arg(g_run->taskTotal());
+    if (g_run)
+        g_run->stop();
     if (std::exchange(g_runActive, false))
         setUpdateRunning(false);
     if (g_feedbackMail)
@@ -298,5 +285,4 @@ void StopUpdate(BatchView &view)
     panelText(6, g_stoppedNote);
     if (MainWindow *w = mainWindow())
         w->setCaption(BaseCaption);
-    UpdateSelectedOnly = false;
 }

@@ -9,7 +9,9 @@
 // routine of each ticked one, showing "Stop" and a task counter meanwhile.
 
 inline constexpr int BatchBoxCount = 89;
-using BatchRoutine = std::function<void()>;
+class UpdateRun;
+// Each is handed the run it is a step of.
+using BatchRoutine = std::function<void(UpdateRun &)>;
 // The fetch routine of each box; an empty entry is a box without one.
 using BatchTable = std::array<BatchRoutine, BatchBoxCount>;
 
@@ -34,12 +36,13 @@ struct BatchServices
     std::function<QString(const QString &server, const QString &fromAddress, const QString &body)> sendFeedback;
 };
 
-// Ticked boxes with a routine, counted at the run's start.
-extern short TaskTotal;
+// What a run covers: every stock of the set, or the stock selected when it starts.
+enum class RunCovers { WholeSet, SelectedStock };
 
 // Does nothing while a run is active (also one that Stop has ended but
 // that is still passing its remaining boxes).
-void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services);
+void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services,
+               RunCovers covers = RunCovers::WholeSet);
 // Ends the run: no further fetch starts, the transfer, socket exchange or
 // feedback mail under way ends at once, and the records are the user's
 // again at once (the run's remaining boxes are passed without work).
@@ -47,7 +50,7 @@ void StopUpdate(BatchView &view);
 // The feedback mail through the SMTP client (BatchServices::sendFeedback).
 QString sendFeedbackMail(const QString &server, const QString &fromAddress, const QString &body);
 // Shows "<Task>/<TaskTotal>" in the task counter panel.
-void Panel7(short Task);
+void Panel7(short Task, short TaskTotal);
 
 // Where the feedback mail goes, and the mail server proposed when none is set.
 inline constexpr const char *FeedbackAddress = "feedback@pellor.example";

@@ -37,9 +37,9 @@ void deleteIfExists(const QString &file)
     removeFile(file);
 }
 
-void fetchFresh(const QString &file, const QString &url, const QString &status)
+void fetchFresh(UpdateRun &run, const QString &file, const QString &url, const QString &status)
 {
-    if (!GetUrlToPage(file, url, status, 0))
+    if (!GetUrlToPage(run, file, url, status, 0))
         deleteIfExists(file);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class UpdateRun;
+
 // Small steps the fetch routines share.
 
 // DataDir & "\Cache\DataSheet\" & name.
@@ -18,7 +20,7 @@ void deleteIfExists(const QString &file);
 // page did not come: an old page never passes for a new one. (The old file
 // is written over rather than deleted first, which would cost the file
 // system a new file for every page.)
-void fetchFresh(const QString &file, const QString &url, const QString &status);
+void fetchFresh(UpdateRun &run, const QString &file, const QString &url, const QString &status);
 // Moves fresh over file when fresh exists; otherwise file stays as it is.
 void replaceWith(const QString &file, const QString &fresh);
 

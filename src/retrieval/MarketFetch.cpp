@@ -2,7 +2,7 @@
 
 #include "core/Sites.h"
 #include "retrieval/FetchHelpers.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/TransferFetch.h"
 
 namespace {
@@ -19,53 +19,53 @@ QString addressWithoutScheme(Site site, const QString &path)
 
 } // namespace
 
-void UpdateBigMovers(short Report, const QString &Code, short Exchange, const QString &Title)
+void UpdateBigMovers(UpdateRun &run, short Report, const QString &Code, short Exchange, const QString &Title)
 {
-    if (StopFlag)
+    if (run.stopped())
         return;
     const QString file = dataSheetPath(QStringLiteral("Br") + Code + QStringLiteral(".Sh"));
     // The date in the query is a fixed text, whatever the day.
     const QString url = siteUrl(Site::ChartSite, QStringLiteral("/reports/bigmovers.asp?date=19990721&data=%1&start=1&report=%2")
                                                      .arg(Exchange)
                                                      .arg(Report));
-    showCaption(BaseCaption + QStringLiteral("   Updating ") + Title);
-    GetUrlToFile(file, url, BaseCaption + QStringLiteral("    Updating ") + Title);
+    showCaption(run.caption() + QStringLiteral("   Updating ") + Title);
+    GetUrlToFile(run, file, url, run.caption() + QStringLiteral("    Updating ") + Title);
 }
 
-void UpdateSurp()
+void UpdateSurp(UpdateRun &run)
 {
-    if (StopFlag)
+    if (run.stopped())
         return;
-    GetUrlToFile(dataSheetPath(QStringLiteral("25_surp.Sh")), siteUrl(Site::ResearchSite, QStringLiteral("/cgi-bin/25_surp")),
-                 BaseCaption + QStringLiteral("    Updating Top 25 Daily Earnings Surprises"));
+    GetUrlToFile(run, dataSheetPath(QStringLiteral("25_surp.Sh")), siteUrl(Site::ResearchSite, QStringLiteral("/cgi-bin/25_surp")),
+                 run.caption() + QStringLiteral("    Updating Top 25 Daily Earnings Surprises"));
 }
 
-void UpdateWinners()
+void UpdateWinners(UpdateRun &run)
 {
-    if (StopFlag)
+    if (run.stopped())
         return;
-    GetUrlToFile(dataSheetPath(QStringLiteral("mwwinners.Sh")),
+    GetUrlToFile(run, dataSheetPath(QStringLiteral("mwwinners.Sh")),
                  addressWithoutScheme(Site::BrokerSite, QStringLiteral("/dljd/mwwinners.htm")),
-                 BaseCaption + QStringLiteral("    Updating Top Winners"));
+                 run.caption() + QStringLiteral("    Updating Top Winners"));
 }
 
-void UpdateLosers()
+void UpdateLosers(UpdateRun &run)
 {
-    if (StopFlag)
+    if (run.stopped())
         return;
     const QString file = dataSheetPath(QStringLiteral("mwlosers.Sh"));
-    GetUrlToFile(file, addressWithoutScheme(Site::BrokerSite, QStringLiteral("/dljd/mwlosers.htm")),
-                 BaseCaption + QStringLiteral("   Updating Lossers"));
+    GetUrlToFile(run, file, addressWithoutScheme(Site::BrokerSite, QStringLiteral("/dljd/mwlosers.htm")),
+                 run.caption() + QStringLiteral("   Updating Lossers"));
     deleteWhenShorter(file, MinListBytes);
 }
 
-void UpdateUpDown()
+void UpdateUpDown(UpdateRun &run)
 {
-    if (StopFlag)
+    if (run.stopped())
         return;
     const QString file = dataSheetPath(QStringLiteral("UpDown.Sh"));
-    GetUrlToFile(file, addressWithoutScheme(Site::FinancePortal, QStringLiteral("/c/u.html")),
-                 BaseCaption + QStringLiteral("    Getting Upgrades/Downgrades"));
+    GetUrlToFile(run, file, addressWithoutScheme(Site::FinancePortal, QStringLiteral("/c/u.html")),
+                 run.caption() + QStringLiteral("    Getting Upgrades/Downgrades"));
     deleteWhenShorter(file, MinListBytes);
 }
 

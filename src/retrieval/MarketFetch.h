@@ -2,21 +2,23 @@
 
 #include <QString>
 
+class UpdateRun;
+
 // The market-wide page fetches of the batch run: one page each into the
-// page cache. Nothing is fetched once StopFlag is set; a page the download
+// page cache. Nothing is fetched once the run is stopped; a page the download
 // does not replace stays as it was.
 
 // One big-movers report (1 to 8) of one exchange (2 NASDAQ, 1 NYSE,
 // 3 AMEX) into "\Cache\DataSheet\Br<Code>.Sh"; Title goes into the status.
-void UpdateBigMovers(short Report, const QString &Code, short Exchange, const QString &Title);
+void UpdateBigMovers(UpdateRun &run, short Report, const QString &Code, short Exchange, const QString &Title);
 // Top 25 earnings surprises: "\Cache\DataSheet\25_surp.Sh".
-void UpdateSurp();
+void UpdateSurp(UpdateRun &run);
 // Percentage winners: "\Cache\DataSheet\mwwinners.Sh".
-void UpdateWinners();
+void UpdateWinners(UpdateRun &run);
 // Percentage losers: "\Cache\DataSheet\mwlosers.Sh" (under 2500 bytes: deleted).
-void UpdateLosers();
+void UpdateLosers(UpdateRun &run);
 // Upgrades and downgrades: "\Cache\DataSheet\UpDown.Sh" (under 2500 bytes: deleted).
-void UpdateUpDown();
+void UpdateUpDown(UpdateRun &run);
 
 // The arguments of UpdateBigMovers for the batch run's boxes 20 to 43:
 // box = 20 + 3 x (report - 1) + column, column 0 NASDAQ, 1 NYSE, 2 AMEX.

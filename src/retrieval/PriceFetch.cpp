@@ -9,7 +9,7 @@
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
 #include "retrieval/FetchHelpers.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/TransferFetch.h"
 #include "sheets/market/QuoteParser.h"
 
@@ -27,14 +27,14 @@ namespace {
 // inside every step, and what a step stores goes through the set's owner by
 // that symbol, so a stock that left the set meanwhile gets nothing and no
 // other record is touched.
-void walkRecords(const std::function<void(QString)> &step)
+void walkRecords(UpdateRun &run, const std::function<void(QString)> &step)
 {
-    if (StopFlag)
+    if (run.stopped())
         return;
-    if (!RunStock.isEmpty()) {
-        const QString symbol = RunStock;
+    if (!run.stock().isEmpty()) {
+        const QString symbol = run.stock();
         if (findRecord(symbol) < 0) {
-            showCaption(BaseCaption + QStringLiteral("    ") + symbol +
+            showCaption(run.caption() + QStringLiteral("    ") + symbol +
                         QStringLiteral(" is not in the current stock set"));
             return;
         }
@@ -54,7 +54,7 @@ void walkRecords(const std::function<void(QString)> &step)
         }
     for (const QString &symbol : std::as_const(symbols)) {
         step(symbol);
-        if (StopFlag)
+        if (run.stopped())
             return;
     }
     if (last + 1 < SetSize)
@@ -69,23 +69,23 @@ bool fetchable(const QString &symbol)
 
 // The saves of the run: a failure is counted with the pages and said at
 // the run's end; the next stock's save tries again.
-void saveSet()
+void saveSet(UpdateRun &run)
 {
     QString why;
     const bool saved = SaveStocks(&why, DiskSync::Renamed);
-    noteSave(QStringLiteral("stock set"), saved, why);
+    run.noteSave(QStringLiteral("stock set"), saved, why);
 }
 
-void priceStep(const QString symbol)
+void priceStep(UpdateRun &run, const QString symbol)
 {
     if (fetchable(symbol)) {
         const QString status =
-            BaseCaption + QStringLiteral("    Updating Current Price - ") + symbol + QStringLiteral(" Current Prices");
-        fetchFresh(quoteCachePath(), siteUrl(Site::QuoteService, QStringLiteral("/fq/quotecom/quote?symbols=") + symbol),
+            run.caption() + QStringLiteral("    Updating Current Price - ") + symbol + QStringLiteral(" Current Prices");
+        fetchFresh(run, quoteCachePath(), siteUrl(Site::QuoteService, QStringLiteral("/fq/quotecom/quote?symbols=") + symbol),
                    status);
         DoEvents();
         // Stopped meanwhile: the records are the user's again.
-        if (StopFlag)
+        if (run.stopped())
             return;
         const QString name = ParseQuote(symbol);
         // The page came (an old one does not stay) and holds no quote
@@ -97,15 +97,15 @@ void priceStep(const QString symbol)
             stockSet().clearQuote(symbol);
         DoEvents();
     }
-    saveSet();
-    if (!RunStock.isEmpty() || symbol.isEmpty())
+    saveSet(run);
+    if (!run.stock().isEmpty() || symbol.isEmpty())
         return;
 
     // The stock's last sale goes with each of its portfolio entries.
     if (const short r = findRecord(symbol); r >= 0) {
         QString why;
         const bool saved = portfolio().applyLastSale(symbol, Sets[size_t(r)].LastSale, &why);
-        noteSave(QStringLiteral("portfolio"), saved, why);
+        run.noteSave(QStringLiteral("portfolio"), saved, why);
         DoEvents();
     }
     DoEvents();
@@ -140,7 +140,7 @@ bool ratingOnPage(const QString &page, float &rating)
     }
 }
 
-void recStep(const QString symbol)
+void recStep(UpdateRun &run, const QString symbol)
 {
     const QString recFile = dataSheetPath(QStringLiteral("Rec.Sh"));
     // The page of the last stock fetched never stays for this one.
@@ -148,10 +148,10 @@ void recStep(const QString symbol)
         deleteIfExists(recFile);
     } else {
         const QString status =
-            BaseCaption + QStringLiteral("    Getting ") + symbol + QStringLiteral(" Recommendations. ");
-        fetchFresh(recFile, siteUrl(Site::ResearchSite, QStringLiteral("/cgi-bin/ShowFreeCompRep?") + symbol), status);
+            run.caption() + QStringLiteral("    Getting ") + symbol + QStringLiteral(" Recommendations. ");
+        fetchFresh(run, recFile, siteUrl(Site::ResearchSite, QStringLiteral("/cgi-bin/ShowFreeCompRep?") + symbol), status);
         DoEvents();
-        if (StopFlag)
+        if (run.stopped())
             return;
         float rating = 0;
         if (!ratingOnPage(readJoinedLines(recFile), rating))
@@ -159,20 +159,20 @@ void recStep(const QString symbol)
         // By its symbol: a stock that left the set meanwhile gets nothing.
         if (!stockSet().setRating(symbol, rating))
             return;
-        saveSet();
+        saveSet(run);
     }
-    saveSet();
+    saveSet(run);
     DoEvents();
 }
 
 } // namespace
 
-void UpdatePrices()
+void UpdatePrices(UpdateRun &run)
 {
-    walkRecords(priceStep);
+    walkRecords(run, [&run](const QString &symbol) { priceStep(run, symbol); });
 }
 
-void UpdateRec()
+void UpdateRec(UpdateRun &run)
 {
-    walkRecords(recStep);
+    walkRecords(run, [&run](const QString &symbol) { recStep(run, symbol); });
 }

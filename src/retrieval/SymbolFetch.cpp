@@ -7,7 +7,7 @@
 #include "platform/SocketControl.h"
 #include "platform/Sleep.h"
 #include "retrieval/FetchHelpers.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "transport/TransferFetch.h"
 #include "sheets/SheetFetch.h"
@@ -23,20 +23,20 @@ constexpr qint64 MinPageBytes = 1000;
 // Runs step over the stocks of the set, or once for the selected stock.
 // Each step gets its symbol as a value taken now: events run inside it,
 // and the stock selected may change meanwhile. With restoreCaption the
-// caption goes back to BaseCaption when the walk over the set ends or does
+// caption goes back to run.caption() when the walk over the set ends or does
 // not start.
-void walkSymbols(const std::function<void(QString)> &step, bool restoreCaption = false)
+void walkSymbols(UpdateRun &run, const std::function<void(QString)> &step, bool restoreCaption = false)
 {
     const auto restore = [&] {
         if (restoreCaption)
-            showCaption(BaseCaption);
+            showCaption(run.caption());
     };
-    if (StopFlag) {
+    if (run.stopped()) {
         restore();
         return;
     }
-    if (!RunStock.isEmpty()) {
-        if (const QString symbol = RunStock; isPlainTicker(symbol))
+    if (!run.stock().isEmpty()) {
+        if (const QString symbol = run.stock(); isPlainTicker(symbol))
             step(symbol);
         return;
     }
@@ -45,7 +45,7 @@ void walkSymbols(const std::function<void(QString)> &step, bool restoreCaption =
         const QString symbol = Sets[size_t(i)].Symbol;
         if (isPlainTicker(symbol))
             step(symbol);
-        if (StopFlag)
+        if (run.stopped())
             break;
     }
     restore();
@@ -57,45 +57,45 @@ QString initial(const QString &symbol)
     return symbol.left(1).toLower();
 }
 
-void fetchPage(const QString &file, const QString &url, const QString &status)
+void fetchPage(UpdateRun &run, const QString &file, const QString &url, const QString &status)
 {
-    GetUrlToFile(file, url, status);
+    GetUrlToFile(run, file, url, status);
     deleteWhenShorter(file, MinPageBytes);
 }
 
 } // namespace
 
-void UpdateIT()
+void UpdateIT(UpdateRun &run)
 {
-    walkSymbols([](const QString &s) {
-        fetchPage(dataSheetPath(s + QStringLiteral("_it.Sh")),
+    walkSymbols(run, [&run](const QString &s) {
+        fetchPage(run, dataSheetPath(s + QStringLiteral("_it.Sh")),
                   siteUrl(Site::FinancePortal, QStringLiteral("/t/") + initial(s) + QLatin1Char('/') + s +
                                                    QStringLiteral(".html")),
-                  BaseCaption + QStringLiteral("    Getting ") + s + QStringLiteral(" Insider Trades"));
+                  run.caption() + QStringLiteral("    Getting ") + s + QStringLiteral(" Insider Trades"));
     });
 }
 
-void UpdateEE()
+void UpdateEE(UpdateRun &run)
 {
-    walkSymbols([](const QString &s) {
-        fetchPage(dataSheetPath(s + QStringLiteral("_ee.Sh")),
+    walkSymbols(run, [&run](const QString &s) {
+        fetchPage(run, dataSheetPath(s + QStringLiteral("_ee.Sh")),
                   siteUrl(Site::FinancePortal, QStringLiteral("/z/a/") + initial(s) + QLatin1Char('/') + s +
                                                    QStringLiteral(".html")),
-                  BaseCaption + QStringLiteral("     Getting ") + s +
+                  run.caption() + QStringLiteral("     Getting ") + s +
                       QStringLiteral(" Earnings Estimates & Recommendations"));
     });
 }
 
-void UpdateQR()
+void UpdateQR(UpdateRun &run)
 {
-    walkSymbols([](const QString &s) {
-        fetchPage(dataSheetPath(s + QStringLiteral("_qr.Sh")),
+    walkSymbols(run, [&run](const QString &s) {
+        fetchPage(run, dataSheetPath(s + QStringLiteral("_qr.Sh")),
                   siteUrl(Site::FilingsSite, QStringLiteral("/brand/yahoo/search/?sym=") + s),
-                  BaseCaption + QStringLiteral("    Getting ") + s + QStringLiteral(" Quarterly Report. "));
+                  run.caption() + QStringLiteral("    Getting ") + s + QStringLiteral(" Quarterly Report. "));
     });
 }
 
-void UpdateReport(const QString &Code, const QString &Status)
+void UpdateReport(UpdateRun &run, const QString &Code, const QString &Status)
 {
     QString hist;
     if (Code == QLatin1String("ABS"))
@@ -105,14 +105,14 @@ void UpdateReport(const QString &Code, const QString &Status)
     else
         return;
     walkSymbols(
-        [&](const QString &s) {
-            const QString status = BaseCaption + QStringLiteral("    Getting ") + s + Status;
+        run, [&](const QString &s) {
+            const QString status = run.caption() + QStringLiteral("    Getting ") + s + Status;
             showCaption(status);
-            if (StopFlag) {
-                showCaption(BaseCaption);
+            if (run.stopped()) {
+                showCaption(run.caption());
                 return;
             }
-            fetchPage(dataSheetPath(s + QLatin1Char('_') + Code + QStringLiteral(".Sh")),
+            fetchPage(run, dataSheetPath(s + QLatin1Char('_') + Code + QStringLiteral(".Sh")),
                       siteUrl(Site::ResearchSite, QStringLiteral("/cgi-bin/JMFR/FreeReport?ref=DEF&ticker=") + s +
                                                       QStringLiteral("&hist=") + hist),
                       status);
@@ -120,10 +120,10 @@ void UpdateReport(const QString &Code, const QString &Status)
         true);
 }
 
-void UpdateNews()
+void UpdateNews(UpdateRun &run)
 {
     walkSymbols(
-        [](const QString &s) {
+        run, [&run](const QString &s) {
             // The stock's headline file is built afresh from the new page
             // beside the old one, which stays until the new one is written:
             // a failed fetch keeps the headlines the ticker and speech read.
@@ -131,30 +131,30 @@ void UpdateNews()
             const QString fresh = headlines + QStringLiteral(".new");
             const QString page = newsPath(QStringLiteral("Temp.htm"));
             deleteIfExists(fresh);
-            fetchFresh(page, siteUrl(Site::QuotePortal, QStringLiteral("/q?s=") + s),
-                       BaseCaption + QStringLiteral("    Getting ") + s + QStringLiteral(" Latest News..."));
+            fetchFresh(run, page, siteUrl(Site::QuotePortal, QStringLiteral("/q?s=") + s),
+                       run.caption() + QStringLiteral("    Getting ") + s + QStringLiteral(" Latest News..."));
             // Headlines that could not all be written (a full disk) do not
             // replace the old ones; the run's end says so.
             if (ParseRecentNews(s, page, fresh)) {
                 replaceWith(headlines, fresh);
             } else {
                 deleteIfExists(fresh);
-                noteFailedStore(headlines, QStringLiteral("the new headlines could not be written"));
+                run.noteFailedStore(headlines, QStringLiteral("the new headlines could not be written"));
             }
             DoEvents();
         },
         true);
 }
 
-void UpdateOptions()
+void UpdateOptions(UpdateRun &run)
 {
-    if (StopFlag)
+    if (run.stopped())
         return;
     Winsock1().Close();
-    walkSymbols([](const QString &s) {
+    walkSymbols(run, [&run](const QString &s) {
         const QString file = dataSheetPath(s + QStringLiteral("_op.Sh"));
-        SocketFetch(file, siteUrl(Site::OptionsExchange, QStringLiteral("/QuoteTable.dat?TICKER=") + s.toUpper()),
-                    BaseCaption + QStringLiteral("    Getting ") + s + QStringLiteral(" Call/Put Options"));
+        SocketFetch(run, file, siteUrl(Site::OptionsExchange, QStringLiteral("/QuoteTable.dat?TICKER=") + s.toUpper()),
+                    run.caption() + QStringLiteral("    Getting ") + s + QStringLiteral(" Call/Put Options"));
         deleteWhenShorter(file, MinPageBytes);
     });
 }
@@ -164,12 +164,12 @@ namespace {
 // One analyst page per stock over the socket: the whole reply, headers
 // included, kept only when it is 2,500 bytes or more (a shorter one is an
 // error page and the page fetched before stays).
-void analystPages(Site site, const std::function<QString(const QString &)> &address, const QString &suffix,
+void analystPages(UpdateRun &run, Site site, const std::function<QString(const QString &)> &address, const QString &suffix,
                   const QString &words)
 {
     Winsock1().Close();
-    walkSymbols([&](const QString &s) {
-        FetchSheetPageBySocket(s + suffix, siteUrl(site, address(s)), QStringLiteral("Updating ") + s + words, 2500);
+    walkSymbols(run, [&](const QString &s) {
+        FetchSheetPageBySocket(run, s + suffix, siteUrl(site, address(s)), QStringLiteral("Updating ") + s + words, 2500);
     });
 }
 
@@ -182,35 +182,35 @@ std::function<QString(const QString &)> quoteAsp(const char *what)
 
 } // namespace
 
-void Update_Splits()
+void Update_Splits(UpdateRun &run)
 {
-    analystPages(Site::AnalystData, quoteAsp("splits"), QStringLiteral("_sp.Sh"), QStringLiteral(" Splits History"));
+    analystPages(run, Site::AnalystData, quoteAsp("splits"), QStringLiteral("_sp.Sh"), QStringLiteral(" Splits History"));
 }
 
-void Update_UpgradeHistory()
+void Update_UpgradeHistory(UpdateRun &run)
 {
-    analystPages(Site::AnalystData, quoteAsp("upgrades"), QStringLiteral("_uph.Sh"), QStringLiteral(" Upgrades History"));
+    analystPages(run, Site::AnalystData, quoteAsp("upgrades"), QStringLiteral("_uph.Sh"), QStringLiteral(" Upgrades History"));
 }
 
-void Update_DowngradeHistory()
+void Update_DowngradeHistory(UpdateRun &run)
 {
-    analystPages(Site::AnalystData, quoteAsp("downgrades"), QStringLiteral("_dnh.Sh"),
+    analystPages(run, Site::AnalystData, quoteAsp("downgrades"), QStringLiteral("_dnh.Sh"),
                  QStringLiteral(" Downgrades History"));
 }
 
-void Update_Momentum()
+void Update_Momentum(UpdateRun &run)
 {
-    analystPages(Site::AnalystData, quoteAsp("momentum"), QStringLiteral("_mr.Sh"), QStringLiteral(" Momentum Rating"));
+    analystPages(run, Site::AnalystData, quoteAsp("momentum"), QStringLiteral("_mr.Sh"), QStringLiteral(" Momentum Rating"));
 }
 
-void Update_BrokerReports()
+void Update_BrokerReports(UpdateRun &run)
 {
-    analystPages(Site::AnalystData, quoteAsp("reports"), QStringLiteral("_brp.Sh"), QStringLiteral(" Broker Reports"));
+    analystPages(run, Site::AnalystData, quoteAsp("reports"), QStringLiteral("_brp.Sh"), QStringLiteral(" Broker Reports"));
 }
 
-void Update_SI()
+void Update_SI(UpdateRun &run)
 {
-    analystPages(
+    analystPages(run, 
         Site::ExchangeData,
         [](const QString &s) {
             const QString upper = s.toUpper();

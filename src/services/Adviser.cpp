@@ -3,8 +3,9 @@
 #include "core/DataDir.h"
 #include "core/Sites.h"
 #include "platform/SocketControl.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
+#include "transport/UpdateRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ QString tipPageUrl()
     return siteUrl(Site::MakerSite, QStringLiteral("/pellor/tip.txt"));
 }
 
-TipFetch UpdateAdvise()
+TipFetch UpdateAdvise(UpdateRun &run)
 {
     if (WsBusy || Winsock1().State() != SocketControl::sckClosed)
         return TipFetch::Busy;
@@ -30,7 +31,7 @@ TipFetch UpdateAdvise()
     const QString file = tipFilePath();
     const QString fresh = file + QStringLiteral(".new");
     QFile::remove(fresh);
-    SocketFetch(fresh, tipPageUrl(), BaseCaption + QStringLiteral("    Updating Brindlewick Advice"));
+    SocketFetch(run, fresh, tipPageUrl(), run.caption() + QStringLiteral("    Updating Brindlewick Advice"));
     if (!QFile::exists(fresh))
         return TipFetch::Failed;
     if (QFileInfo(fresh).size() < ShortestTip) {

@@ -14,6 +14,8 @@ QString tipPageUrl();
 // Replies shorter than this are error pages or refusals, never a tip.
 inline constexpr qint64 ShortestTip = 2500;
 
+class UpdateRun;
+
 enum class TipFetch { Stored, Failed, Busy };
 
 // Fetches the tip into "Tip.Sh" over the main window's socket control.
@@ -21,8 +23,9 @@ enum class TipFetch { Stored, Failed, Busy };
 // stored before it; a whole reply too short to hold a tip deletes
 // "Tip.Sh" (Failed all the same). While another page
 // is being fetched on the socket (a batch run's), nothing is started:
-// that fetch is never cut off.
-TipFetch UpdateAdvise();
+// that fetch is never cut off. The adviser window's own fetch is a run of
+// its own (UpdateRun made for it alone).
+TipFetch UpdateAdvise(UpdateRun &run);
 // Ends the tip's exchange under way at once; nothing of it is stored.
 void StopAdviseFetch();
 

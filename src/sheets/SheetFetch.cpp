@@ -2,7 +2,7 @@
 
 #include "core/DataDir.h"
 #include "platform/SocketControl.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "transport/TransferFetch.h"
 
@@ -15,19 +15,21 @@ QString sheetCachePath(const QString &fileName)
     return DataDir + QStringLiteral("\\Cache\\DataSheet\\") + fileName;
 }
 
-bool FetchSheetPage(const QString &fileName, const QString &address, const QString &words, qint64 minBytes)
+bool FetchSheetPage(UpdateRun &run, const QString &fileName, const QString &address, const QString &words,
+                    qint64 minBytes)
 {
-    if (StopFlag)
+    if (run.stopped())
         return false;
-    return GetUrlToPage(sheetCachePath(fileName), address, BaseCaption + QStringLiteral("    ") + words, minBytes);
+    return GetUrlToPage(run, sheetCachePath(fileName), address, run.caption() + QStringLiteral("    ") + words,
+                        minBytes);
 }
 
-bool FetchSheetPageBySocket(const QString &fileName, const QString &address, const QString &words,
+bool FetchSheetPageBySocket(UpdateRun &run, const QString &fileName, const QString &address, const QString &words,
                             qint64 minBytes)
 {
     Winsock1().Close();
-    if (StopFlag)
+    if (run.stopped())
         return false;
-    return SocketFetchPage(sheetCachePath(fileName), address, BaseCaption + QStringLiteral("    ") + words,
+    return SocketFetchPage(run, sheetCachePath(fileName), address, run.caption() + QStringLiteral("    ") + words,
                            minBytes);
 }

@@ -6,10 +6,12 @@
 #include "platform/Latin1File.h"
 #include "platform/SocketControl.h"
 #include "transport/HttpReply.h"
-#include "transport/RunState.h"
+#include "platform/LineReader.h"
+#include "transport/UpdateRun.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <utility>
@@ -25,6 +27,14 @@ int g_waitTimeoutMs = 90000;
 // The size rule of the page being fetched, and whether it was written.
 qint64 g_minBytes = 0;
 bool g_written = false;
+// The run whose page the socket is fetching (nullptr between exchanges).
+UpdateRun *g_exchangeFor = nullptr;
+
+void noteFailedFetch(const QString &url, const QString &why)
+{
+    if (g_exchangeFor)
+        g_exchangeFor->noteFailedFetch(url, why);
+}
 
 } // namespace
 
@@ -53,16 +63,16 @@ void setWinsockWaitTimeout(int ms)
     g_waitTimeoutMs = qMax(1, ms);
 }
 
-void WinsockWait()
+void WinsockWait(UpdateRun &run)
 {
-    const bool stoppedAtStart = StopFlag;
-    const bool closed = Winsock1().waitUntilClosed(g_waitTimeoutMs, [stoppedAtStart] {
-        return !stoppedAtStart && StopFlag;
+    const bool stoppedAtStart = run.stopped();
+    const bool closed = Winsock1().waitUntilClosed(g_waitTimeoutMs, [&run, stoppedAtStart] {
+        return !stoppedAtStart && run.stopped();
     });
     if (!closed) {
         WsBusy = false;  // the exchange was given up; nothing is written
-        if (!StopFlag)
-            noteFailedFetch(WsUrl, QStringLiteral("no answer"));
+        if (!run.stopped())
+            run.noteFailedFetch(WsUrl, QStringLiteral("no answer"));
     }
 }
 
@@ -71,20 +81,24 @@ QString httpRequestFor(const QString &url)
     return QStringLiteral("GET ") + url + QStringLiteral(" HTTP/1.0\r\nAccept: */*\r\nAccept: text/html\r\n\r\n");
 }
 
-bool SocketFetchPage(const QString &File, const QString &Url, const QString &Status, qint64 minBytes)
+bool SocketFetchPage(UpdateRun &run, const QString &File, const QString &Url, const QString &Status,
+                     qint64 minBytes)
 {
     g_minBytes = minBytes;
     g_written = false;
-    SocketFetch(File, Url, Status);
+    SocketFetch(run, File, Url, Status);
     g_minBytes = 0;
     return std::exchange(g_written, false);
 }
 
-void SocketFetch(const QString &File, const QString &Url, const QString &Status)
+void SocketFetch(UpdateRun &run, const QString &File, const QString &Url, const QString &Status)
 {
-    WinsockWait();
+    WinsockWait(run);
     WsFile = File;
     WsUrl = Url;
+    // What the socket's events note of this exchange goes into its run.
+    UpdateRun *const before = std::exchange(g_exchangeFor, &run);
+    const auto restore = qScopeGuard([before] { g_exchangeFor = before; });
     if (MainWindow *w = mainWindow())
         w->setCaption(Status);
     const QUrl url(Url);
@@ -92,7 +106,7 @@ void SocketFetch(const QString &File, const QString &Url, const QString &Status)
     ws.RemoteHost = url.host();
     ws.RemotePort = url.port(80);
     ws.Connect();
-    WinsockWait();
+    WinsockWait(run);
 }
 
 void Winsock1_Connect()
@@ -131,7 +145,8 @@ void Winsock1_Close()
             page[page.size() - 1] = '\n';
             g_written = savePageFile(WsFile, page, &why);
             if (!g_written)
-                noteFailedStore(WsFile, why);
+                if (g_exchangeFor)
+                    g_exchangeFor->noteFailedStore(WsFile, why);
         }
     } else
         noteFailedFetch(WsUrl, fault);
@@ -144,13 +159,11 @@ void Winsock1_Error(int, const QString &Description)
     noteFailedFetch(WsUrl, Description);
     const QString text = QStringLiteral("Error ") + Description;
     // In a run the first failure asks; the rest are counted and said at its end.
-    if (updateRunning() && RunErrorBoxShown) {
+    if (updateRunning() && g_exchangeFor && !g_exchangeFor->firstErrorBox()) {
         if (MainWindow *w = mainWindow())
             w->setPanelText(6, text);
         return;
     }
-    if (updateRunning())
-        RunErrorBoxShown = true;
     MsgBox(text, Msg::OKOnly);
 }
 

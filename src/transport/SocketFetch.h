@@ -3,11 +3,12 @@
 #include <QString>
 
 class SocketControl;
+class UpdateRun;
 
 // The HTTP/1.0 client over the main window's socket control. A fetch
 // routine, for each page:
 //   Winsock1().Close() once before its first page; then
-//   SocketFetch(file, "http://<server><path>?<query>", status);
+//   SocketFetch(run, file, "http://<server><path>?<query>", status);
 //   then its own size rule on the file.
 // The reply is written whole (status line, headers, empty line, body and a
 // closing CRLF) when the server closes the connection. A reply cut off by
@@ -24,10 +25,10 @@ extern QString WsBuffer;  // reply received so far
 extern bool WsBusy;       // from the connect event to the close event
 
 // Waits, letting events run, until the socket is closed. Ends early and
-// closes the socket on a socket error, when StopFlag turns true during the
-// wait (not when it was already true at the start) and after the time
-// limit. frmMain::WinsockWait calls this.
-void WinsockWait();
+// closes the socket on a socket error, when the run is stopped during the
+// wait (not when it was already stopped at the start) and after the time
+// limit.
+void WinsockWait(UpdateRun &run);
 
 // Time limit of one wait in milliseconds (90 seconds unless set).
 int winsockWaitTimeout();
@@ -35,12 +36,14 @@ void setWinsockWaitTimeout(int ms);
 
 // Steps 2 to 6 of a page fetch: wait for any earlier exchange, set WsFile
 // and WsUrl, show Status as the caption, connect to the server of Url
-// (its port, else 80) and wait for the reply.
-void SocketFetch(const QString &File, const QString &Url, const QString &Status);
+// (its port, else 80) and wait for the reply. What went wrong is noted in
+// the run.
+void SocketFetch(UpdateRun &run, const QString &File, const QString &Url, const QString &Status);
 // The same for a page with a size rule: a reply (with its closing CRLF)
 // shorter than minBytes is an error page and is not written, so the old
 // file stays. True when the file was written.
-bool SocketFetchPage(const QString &File, const QString &Url, const QString &Status, qint64 minBytes);
+bool SocketFetchPage(UpdateRun &run, const QString &File, const QString &Url, const QString &Status,
+                     qint64 minBytes);
 
 // Event handlers of the socket control.
 void Winsock1_Connect();

@@ -6,15 +6,19 @@
 #include "platform/ScreenPointer.h"
 #include "platform/Sleep.h"
 #include "platform/TransferControl.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+
+#include <utility>
 
 TransferControl *CurInet = nullptr;
 
 namespace {
 int g_totalLimitMs = 90000;
+// The run whose page the transfer control is fetching (nullptr between pages).
+const UpdateRun *g_fetchingFor = nullptr;
 }
 
 int transferTotalLimit()
@@ -34,7 +38,7 @@ TransferControl &Inet1()
         // Owned by the application so that it goes before the event system does.
         control = new TransferControl(QCoreApplication::instance());
         QObject::connect(control, &TransferControl::StateChanged, control,
-                         [](int state) { Inet1_StateChanged(short(state)); });
+                         [](int state) { Inet1_StateChanged(short(state), g_fetchingFor); });
     }
     return *control;
 }
@@ -46,23 +50,25 @@ void ApplyStoredProxy()
     Inet1().Proxy = QuerySetting(QStringLiteral("Proxy")).toString();
 }
 
-void GetUrlToFile(const QString &File, const QString &Url, const QString &Status)
+void GetUrlToFile(UpdateRun &run, const QString &File, const QString &Url, const QString &Status)
 {
-    GetUrlToPage(File, Url, Status, 0);
+    GetUrlToPage(run, File, Url, Status, 0);
 }
 
-bool GetUrlToPage(const QString &File, const QString &Url, const QString &Status, qint64 minBytes)
+bool GetUrlToPage(UpdateRun &run, const QString &File, const QString &Url, const QString &Status, qint64 minBytes)
 {
     if (MainWindow *w = mainWindow())
         w->setCaption(Status);
-    if (StopFlag || !CurInet)
+    if (run.stopped() || !CurInet)
         return false;
     CurInet->setTotalLimitMs(g_totalLimitMs);
+    const UpdateRun *before = std::exchange(g_fetchingFor, &run);
     const std::optional<QByteArray> bytes = CurInet->OpenURL(Url);
+    g_fetchingFor = before;
     if (!bytes || bytes->isEmpty()) {
         // A Stop is no failure of the page.
-        if (!StopFlag && CurInet)
-            noteFailedFetch(Url, !bytes ? CurInet->lastError() : QStringLiteral("empty reply"));
+        if (!run.stopped() && CurInet)
+            run.noteFailedFetch(Url, !bytes ? CurInet->lastError() : QStringLiteral("empty reply"));
         return false;
     }
     bool written = false;
@@ -70,7 +76,7 @@ bool GetUrlToPage(const QString &File, const QString &Url, const QString &Status
         QString why;
         written = savePageFile(File, *bytes, &why);
         if (!written)
-            noteFailedStore(File, why);
+            run.noteFailedStore(File, why);
     }
     DoEvents();
     return written;
@@ -92,8 +98,9 @@ QString transferStateText(int State)
     }
 }
 
-void Inet1_StateChanged(short State)
+void Inet1_StateChanged(short State, const UpdateRun *run)
 {
+    const bool noTaskLeft = run && run->tasksLeft() == 0;
     MainWindow *w = mainWindow();
     // The actions come first and the panel text last, so that a run ended
     // here still shows why.
@@ -108,7 +115,7 @@ void Inet1_StateChanged(short State)
     case TransferControl::icError:
         if (w)
             w->setCaption(BaseCaption);
-        if (TasksLeft == 0) {
+        if (noTaskLeft) {
             if (w)
                 w->endBatchRun();
             setScreenMousePointer(0);
@@ -116,7 +123,7 @@ void Inet1_StateChanged(short State)
         }
         break;
     case TransferControl::icResponseCompleted:
-        if (TasksLeft == 0) {
+        if (noTaskLeft) {
             if (w)
                 w->endBatchRun();
             setScreenMousePointer(0);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class TransferControl;
+class UpdateRun;
 
 // The main window's transfer control, created on first use; its state
 // changes are reported through Inet1_StateChanged.
@@ -21,18 +22,20 @@ void ApplyStoredProxy();
 int transferTotalLimit();
 void setTransferTotalLimit(int ms);
 
-// Shows Status as the window caption, then (unless StopFlag is set) fetches
-// Url through CurInet and writes the reply body into File. A reply of at
-// least one byte replaces the file's whole content; an empty, failed, timed
-// out or cancelled request leaves the file as it was.
-void GetUrlToFile(const QString &File, const QString &Url, const QString &Status);
+// Shows Status as the window caption, then (unless the run was stopped)
+// fetches Url through CurInet and writes the reply body into File. A reply
+// of at least one byte replaces the file's whole content; an empty, failed,
+// timed out or cancelled request leaves the file as it was, and is noted in
+// the run.
+void GetUrlToFile(UpdateRun &run, const QString &File, const QString &Url, const QString &Status);
 // The same for a page with a size rule: a reply shorter than minBytes (an
 // error page) is not written either. True when the file was written.
-bool GetUrlToPage(const QString &File, const QString &Url, const QString &Status, qint64 minBytes);
+bool GetUrlToPage(UpdateRun &run, const QString &File, const QString &Url, const QString &Status, qint64 minBytes);
 
 // Shows the transfer state in the status panel Panel1(6); an error or a
-// completed request ends the batch run when no task is left.
-void Inet1_StateChanged(short State);
+// completed request ends the batch run when the run whose page it fetched
+// (nullptr: none) has no task left.
+void Inet1_StateChanged(short State, const UpdateRun *run);
 
 // The panel text for a state code ("" for codes without one).
 QString transferStateText(int State);

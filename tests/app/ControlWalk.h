@@ -22,7 +22,7 @@
 #include "portfolio/ui/frmPurchace.h"
 #include "reports/ui/Zoom.h"
 #include "retrieval/BatchRun.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "retrieval/ui/Options.h"
 #include "services/SmtpClient.h"
 #include "support/DropDeleted.h"
@@ -852,7 +852,6 @@ protected:
             seedSet([&](SetRecords &s) { s[size_t(i)].Symbol = symbols[i]; });
         SaveStocks();
         resetStocks();
-        resetRunState();
         UnloadOptions();
         dropDeleted();
         setSpeechEngine(&speech);

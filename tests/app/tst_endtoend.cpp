@@ -3,6 +3,7 @@
 // "Insider Trade" node draws the sheet, a click on a link cell hands its
 // page to the browser.
 #include "core/DataDir.h"
+#include "core/UpdateGuard.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
@@ -23,7 +24,7 @@
 #include "sheets/market/FundPages.h"
 #include "sheets/market/UsIndices.h"
 #include "retrieval/ui/Options.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
@@ -123,7 +124,6 @@ private slots:
         });
         SaveStocks();
         resetStocks();
-        resetRunState();
 
         ScriptedDialogs dialogs;
         frmMain::Show();
@@ -185,7 +185,6 @@ private slots:
             seedSet([&](SetRecords &s) { s[i].Symbol = symbols[i]; });
         SaveStocks();
         resetStocks();
-        resetRunState();
         UnloadOptions(); // its boxes are read afresh from this profile
         dropDeleted();
         ScriptedDialogs dialogs;
@@ -193,7 +192,7 @@ private slots:
         frmMain *w = frmMain::instance();
         w->Picture1_Click(0);
         QCOMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
-        QVERIFY(StopFlag);
+        QVERIFY(!updateRunning());
         QCOMPARE(w->Panel1[7]->text(), QString());
         const QString cache = DataDir + QStringLiteral("/Cache/DataSheet/");
         for (const char *file : {"IBM_it.Sh", "ACME_it.Sh", "BOLT_it.Sh", "ACME_qr.Sh", "ACME_ee.Sh"})

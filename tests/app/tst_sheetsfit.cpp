@@ -17,7 +17,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TreeView.h"
 #include "portfolio/Trades.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "retrieval/ui/Options.h"
 #include "sheets/ColLayout.h"
 #include "sheets/market/FundPages.h"
@@ -172,7 +172,6 @@ private slots:
         m_profile = std::make_unique<TempProfile>();
         m_profile->createProgramKey();
         resetColLayout();
-        resetRunState();
         resetSharedState();
         m_site = std::make_unique<FixtureSite>();
         QVERIFY(m_site->start());

@@ -7,7 +7,7 @@
 #include "core/Stocks.h"
 #include "platform/PathResolver.h"
 #include "platform/TransferControl.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "transport/TransferFetch.h"
 #include "support/RecordingMainWindow.h"
@@ -61,6 +61,8 @@ struct FetchFixture
     CaptionWindow window;
     ScriptedDialogs dialogs;
     std::unique_ptr<FixtureSite> site;
+    // The run the fetches under test are steps of: over the whole set, with work still to do.
+    UpdateRun run;
 
     FetchFixture()
     {
@@ -72,7 +74,6 @@ struct FetchFixture
     {
         CurInet = nullptr;
         resetSocketFetch();
-        resetRunState();
     }
 
     bool start()
@@ -88,12 +89,10 @@ struct FetchFixture
         resetStocks();
         resetPortfolio();
         resetSharedState();
-        resetRunState();
         resetSocketFetch();
         setWinsockWaitTimeout(5000);
         BaseCaption = QStringLiteral("Brindlewick");
-        StopFlag = false;
-        TasksLeft = 1; // a run with work still to do
+        runFor(QString());
         CurInet = &Inet1();
         Inet1().AccessType = TransferControl::icDirect;
         Inet1().Proxy.clear();
@@ -109,6 +108,13 @@ struct FetchFixture
         window.grid.setRows(2);
         window.grid.setTopRow(1);
         dialogs.clear();
+    }
+
+    // A fresh run over the one stock given ("" the whole set), with work still to do.
+    void runFor(const QString &stock)
+    {
+        run = UpdateRun(stock, BaseCaption);
+        run.countTasks(1);
     }
 
     // The stocks of the current set, from index 0.

@@ -37,9 +37,9 @@ private slots:
     void requestAndSizeRule()
     {
         seedSet([&](SetRecords &s) { s[0].Symbol = QStringLiteral("IBM"); });
-        RunStock = QStringLiteral("IBM");
+        f->runFor(QStringLiteral("IBM"));
         serve(QStringLiteral("ibm"), "splits", 3000);
-        Update_Splits();
+        Update_Splits(f->run);
         QCOMPARE(f->site->requests().value(0),
                  QByteArray("GET http://" + f->site->host().toLatin1()
                             + "/quote.asp?Symbol=ibm&Whattoget=splits HTTP/1.0\r\nAccept: */*\r\nAccept: text/html\r\n\r\n"));
@@ -48,12 +48,12 @@ private slots:
         const qint64 head = QFileInfo(cached(QStringLiteral("IBM_sp.Sh"))).size() - 3000;
         f->write(cached(QStringLiteral("IBM_uph.Sh")), "old page");
         serve(QStringLiteral("ibm"), "upgrades", int(2500 - head - 1));
-        Update_UpgradeHistory();
+        Update_UpgradeHistory(f->run);
         QCOMPARE(FetchFixture::bytes(cached(QStringLiteral("IBM_uph.Sh"))), QByteArray("old page"));
         serve(QStringLiteral("ibm"), "upgrades", int(2500 - head));
-        Update_UpgradeHistory();
+        Update_UpgradeHistory(f->run);
         QCOMPARE(QFileInfo(cached(QStringLiteral("IBM_uph.Sh"))).size(), qint64(2500));
-        RunStock.clear();
+        f->runFor(QString());
     }
 
     // A silent server for the first stock ends its wait; the next stock is
@@ -64,13 +64,13 @@ private slots:
         setWinsockWaitTimeout(500);
         f->site->setBehaviour(QStringLiteral("/quote.asp?Symbol=aaa&Whattoget=momentum"), {FixtureSite::Mode::Hang, 0, 0});
         serve(QStringLiteral("bbb"), "momentum", 3000);
-        Update_Momentum();
+        Update_Momentum(f->run);
         QVERIFY(!QFile::exists(cached(QStringLiteral("AAA_mr.Sh"))));
         QVERIFY(QFile::exists(cached(QStringLiteral("BBB_mr.Sh"))));
 
         const DeadPort dead;
         SaveSetting(siteSettingName(Site::ExchangeData), QStringLiteral("127.0.0.1:%1").arg(dead.port()));
-        Update_SI();
+        Update_SI(f->run);
         QCOMPARE(f->dialogs.shown().size(), 2); // one message a stock
         QVERIFY(!QFile::exists(cached(QStringLiteral("AAA_SI.Sh"))));
         SaveSetting(siteSettingName(Site::ExchangeData), f->site->host());
@@ -84,8 +84,8 @@ private slots:
         for (const char *s : {"aaa", "bbb", "ccc"})
             serve(QLatin1String(s), "reports", 3000);
         f->site->setBehaviour(QStringLiteral("/quote.asp?Symbol=bbb&Whattoget=reports"), {FixtureSite::Mode::Hang, 0, 0});
-        QTimer::singleShot(300, [] { StopFlag = true; });
-        Update_BrokerReports();
+        QTimer::singleShot(300, [this] { f->run.stop(); });
+        Update_BrokerReports(f->run);
         QVERIFY(QFile::exists(cached(QStringLiteral("AAA_brp.Sh"))));
         QVERIFY(!QFile::exists(cached(QStringLiteral("BBB_brp.Sh"))));
         QCOMPARE(f->site->requestCount(), 2);

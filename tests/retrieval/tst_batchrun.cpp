@@ -5,7 +5,7 @@
 #include "core/UpdateGuard.h"
 #include "retrieval/AutoUpdate.h"
 #include "retrieval/BatchRun.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "transport/TransferFetch.h"
 #include "core/Portfolio.h"
@@ -66,7 +66,7 @@ struct Run
     explicit Run(QList<int> withRoutine)
     {
         for (int box : withRoutine)
-            table[box] = [this, box] {
+            table[box] = [this, box](UpdateRun &) {
                 ran << box;
                 counter << window.panels[7];
             };
@@ -96,7 +96,6 @@ private slots:
     {
         m_profile = std::make_unique<TempProfile>();
         m_profile->createProgramKey();
-        resetRunState();
         resetSharedState();
         TimerCount = 0;
     }
@@ -112,10 +111,8 @@ private slots:
         // The pages done of all, as each page starts.
         QCOMPARE(run.counter, (QStringList{QStringLiteral("0/3"), QStringLiteral("1/3"), QStringLiteral("2/3")}));
         QCOMPARE(run.window.panels[7], QString()); // emptied at the end
-        QCOMPARE(TasksLeft, short(0));
         QCOMPARE(run.toolbar.looks, (QStringList{QStringLiteral("Stop"), QStringLiteral("Update")}));
-        QVERIFY(StopFlag);
-        QVERIFY(!UpdateSelectedOnly);
+        QVERIFY(!updateRunning());
     }
 
     // Pages that could not be had are not passed over in silence: the
@@ -127,8 +124,8 @@ private slots:
         const QString dead = QStringLiteral("http://127.0.0.1:%1/").arg(deadPort.port());
         Run run({0, 1});
         tickOnly({0, 1});
-        run.table[0] = [&] { GetUrlToFile(DataDir + QStringLiteral("/a.Sh"), dead + QStringLiteral("a"), QString()); };
-        run.table[1] = [&] { GetUrlToFile(DataDir + QStringLiteral("/b.Sh"), dead + QStringLiteral("b"), QString()); };
+        run.table[0] = [&](UpdateRun &step) { GetUrlToFile(step, DataDir + QStringLiteral("/a.Sh"), dead + QStringLiteral("a"), QString()); };
+        run.table[1] = [&](UpdateRun &step) { GetUrlToFile(step, DataDir + QStringLiteral("/b.Sh"), dead + QStringLiteral("b"), QString()); };
         UpdateAll(run.toolbar, run.table, run.services);
         QCOMPARE(run.window.panels[6], QStringLiteral("2 pages not fetched"));
         QFile log(DataDir + QStringLiteral("/ErrorLog.txt"));
@@ -151,9 +148,9 @@ private slots:
     {
         const DeadPort deadPort;
         const QString dead = QStringLiteral("http://127.0.0.1:%1/").arg(deadPort.port());
-        const auto fetchThree = [&] {
+        const auto fetchThree = [&](UpdateRun &step) {
             for (const char *page : {"a", "b", "c"})
-                SocketFetch(DataDir + QStringLiteral("/%1.Sh").arg(QLatin1String(page)),
+                SocketFetch(step, DataDir + QStringLiteral("/%1.Sh").arg(QLatin1String(page)),
                             dead + QLatin1String(page), QString());
         };
         for (int round = 1; round <= 2; ++round) {
@@ -167,8 +164,10 @@ private slots:
             QVERIFY(dialogs.shown().first().prompt.startsWith(QLatin1String("Error Connection is forcefully rejected")));
             QCOMPARE(run.window.panels[6], QStringLiteral("6 pages not fetched"));
         }
+        // Outside a run every refusal asks.
         ScriptedDialogs dialogs;
-        fetchThree();
+        UpdateRun alone;
+        fetchThree(alone);
         QCOMPARE(dialogs.shown().size(), 3);
     }
 
@@ -185,7 +184,7 @@ private slots:
         setWriteFault([](const QString &path) { return path.endsWith(QLatin1String("/a.Sh")) ? ENOSPC : 0; });
         Run run({0});
         tickOnly({0});
-        run.table[0] = [&] { GetUrlToFile(page, site.url(QStringLiteral("/q?s=IBM")), QString()); };
+        run.table[0] = [&](UpdateRun &step) { GetUrlToFile(step, page, site.url(QStringLiteral("/q?s=IBM")), QString()); };
         UpdateAll(run.toolbar, run.table, run.services);
         setWriteFault(nullptr);
         QCOMPARE(run.window.panels[6], QStringLiteral("1 page could not be stored"));
@@ -218,16 +217,15 @@ private slots:
         Run run({0, 1, 19});
         tickOnly({0, 1, 19});
         bool runningAfterStop = true;
-        run.table[0] = [&] {
+        run.table[0] = [&](UpdateRun &) {
             StopUpdate(run.toolbar);
             runningAfterStop = updateRunning();
         };
-        run.table[19] = [] { ::UpdateAdvise(); };
+        run.table[19] = [](UpdateRun &step) { ::UpdateAdvise(step); };
         UpdateAll(run.toolbar, run.table, run.services);
         QCOMPARE(run.ran, QList<int>{});
         QCOMPARE(site.requestCount(), 0);
         QVERIFY(!runningAfterStop);
-        QCOMPARE(TasksLeft, short(2));
         QCOMPARE(run.window.panels[6], QStringLiteral("Update stopped: 3 of 3 pages not fetched"));
         QCOMPARE(run.toolbar.caption, QStringLiteral("Update"));
         QCOMPARE(run.window.panels[7], QString());
@@ -241,7 +239,7 @@ private slots:
         Run run({0, 1});
         tickOnly({0, 1});
         int presses = 0;
-        run.table[0] = [&] {
+        run.table[0] = [&](UpdateRun &) {
             StopUpdate(run.toolbar);
             if (++presses == 1)
                 UpdateAll(run.toolbar, run.table, run.services);
@@ -327,11 +325,9 @@ private slots:
     {
         Run run({0});
         run.services.checkConnection = [] { return false; };
-        UpdateSelectedOnly = true;
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.toolbar, run.table, run.services, RunCovers::SelectedStock);
         QVERIFY(run.ran.isEmpty());
-        QVERIFY(!UpdateSelectedOnly);
-        QVERIFY(StopFlag);
+        QVERIFY(!updateRunning());
         QCOMPARE(run.toolbar.looks, QStringList{QStringLiteral("Update")});
     }
 
@@ -339,8 +335,7 @@ private slots:
     {
         Run run({0});
         ScriptedDialogs dialogs;
-        UpdateSelectedOnly = true;
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.toolbar, run.table, run.services, RunCovers::SelectedStock);
         QVERIFY(run.ran.isEmpty());
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.shown().first().prompt, QStringLiteral("You have to select one stock."));
@@ -471,11 +466,11 @@ private slots:
         QVERIFY(SaveStocks() && WritePortfolio());
         const QByteArray setBefore = readBinaryFile(resolvePath(setFilePath())).value();
         Run run({1});
-        run.table[1] = [freed] {
+        run.table[1] = [freed](UpdateRun &step) {
             std::optional<FileSizeLimit> mine;
             if (freed)
                 mine.emplace(8192);
-            UpdatePrices();
+            UpdatePrices(step);
         };
         tickOnly({1});
         {

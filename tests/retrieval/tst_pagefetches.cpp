@@ -15,22 +15,22 @@ namespace {
 const QString AbsStatus = QStringLiteral("   Updating Annual Balance Sheet...");
 const QString AisStatus = QStringLiteral("   Updating Annual Income Statement...");
 
-std::function<void()> routine(const QString &name)
+std::function<void(UpdateRun &)> routine(const QString &name)
 {
-    static const QHash<QString, std::function<void()>> routines = {
+    static const QHash<QString, std::function<void(UpdateRun &)>> routines = {
         {QStringLiteral("UpdateIT"), UpdateIT},
         {QStringLiteral("UpdateEE"), UpdateEE},
         {QStringLiteral("UpdateQR"), UpdateQR},
         {QStringLiteral("UpdateOptions"), UpdateOptions},
         {QStringLiteral("UpdateNews"), UpdateNews},
-        {QStringLiteral("UpdateReport ABS"), [] { UpdateReport(QStringLiteral("ABS"), AbsStatus); }},
-        {QStringLiteral("UpdateReport AIS"), [] { UpdateReport(QStringLiteral("AIS"), AisStatus); }},
+        {QStringLiteral("UpdateReport ABS"), [](UpdateRun &run) { UpdateReport(run, QStringLiteral("ABS"), AbsStatus); }},
+        {QStringLiteral("UpdateReport AIS"), [](UpdateRun &run) { UpdateReport(run, QStringLiteral("AIS"), AisStatus); }},
         {QStringLiteral("UpdateSurp"), UpdateSurp},
         {QStringLiteral("UpdateWinners"), UpdateWinners},
         {QStringLiteral("UpdateLosers"), UpdateLosers},
         {QStringLiteral("UpdateUpDown"), UpdateUpDown},
         {QStringLiteral("UpdateBigMovers 5 NYSE"),
-         [] { UpdateBigMovers(5, QStringLiteral("52-WPH_N"), 1, QStringLiteral("52-Week Price Highs (NYSE)")); }},
+         [](UpdateRun &run) { UpdateBigMovers(run, 5, QStringLiteral("52-WPH_N"), 1, QStringLiteral("52-Week Price Highs (NYSE)")); }},
     };
     return routines.value(name);
 }
@@ -155,7 +155,7 @@ private slots:
         QFETCH(QStringList, files);
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols(symbols);
-        routine(name)();
+        routine(name)(fixture->run);
 
         QTEST(f.targets(), "targets");
         QTEST(statusCaptions(f.window.captions), "captions");
@@ -231,7 +231,7 @@ private slots:
             f.reset();
             f.servePage(target, pageOfSize(size - overhead));
             FetchFixture::setSymbols({QStringLiteral("ACME")});
-            routine(name)();
+            routine(name)(fixture->run);
             f.restorePage(target);
             QCOMPARE(f.site->requestCount(), 1);
             const QByteArray got = FetchFixture::bytes(DataDir + QStringLiteral("/Cache/") + cache);
@@ -259,13 +259,13 @@ private slots:
         QFETCH(bool, selectedOnly);
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols({QStringLiteral("ACME"), QStringLiteral("BOLT")});
-        RunStock = selectedOnly ? QStringLiteral("ACME") : QString();
+        f.runFor(selectedOnly ? QStringLiteral("ACME") : QString());
         const QString old = DataDir + QStringLiteral("/Cache/DataSheet/ACME_it.Sh");
         FetchFixture::write(old, "old page");
         FetchFixture::write(DataDir + QStringLiteral("/Cache/News/ACME.txt"), "\" old;\"\r\n");
         const QStringList before = FetchFixture::cacheFiles();
-        StopFlag = true;
-        routine(name)();
+        f.run.stop();
+        routine(name)(fixture->run);
         QCOMPARE(f.site->requestCount(), 0);
         QCOMPARE(FetchFixture::cacheFiles(), before);
         QCOMPARE(FetchFixture::bytes(old), QByteArray("old page"));
@@ -296,13 +296,13 @@ private slots:
         QFETCH(QString, acmeTarget);
         QFETCH(QString, acmeFile);
         FetchFixture &f = *fixture;
-        routine(name)();
+        routine(name)(fixture->run);
         QCOMPARE(f.site->requestCount(), 0);
         {
             // GONE has no page on the site: its fetch fails, ACME's still runs.
             f.reset();
             FetchFixture::setSymbols({QStringLiteral("GONE"), QStringLiteral("ACME")});
-            routine(name)();
+            routine(name)(fixture->run);
             QCOMPARE(f.targets().size(), 2);
             QCOMPARE(f.targets().last(), acmeTarget);
             QVERIFY(FetchFixture::cacheFiles().contains(acmeFile));
@@ -312,7 +312,7 @@ private slots:
             f.reset();
             FetchFixture::setSymbols({QStringLiteral("../ACME"), QStringLiteral("AC ME"), QStringLiteral("A/B"),
                                       QStringLiteral("ACME\r\nX: y"), QStringLiteral(".."), QStringLiteral("ACME")});
-            routine(name)();
+            routine(name)(fixture->run);
             QCOMPARE(f.targets(), QStringList{acmeTarget});
             QVERIFY(FetchFixture::cacheFiles().contains(acmeFile));
             // Nothing lands beside the cache folders.
@@ -323,8 +323,8 @@ private slots:
         {
             f.reset();
             FetchFixture::setSymbols({QStringLiteral("BOLT"), QStringLiteral("ACME"), QStringLiteral("CRWN")});
-            RunStock = QStringLiteral("ACME");
-            routine(name)();
+            f.runFor(QStringLiteral("ACME"));
+            routine(name)(fixture->run);
             QCOMPARE(f.targets(), QStringList{acmeTarget});
         }
     }
@@ -340,7 +340,7 @@ private slots:
         FetchFixture::write(DataDir + QStringLiteral("/Cache/News/ACME.txt"), "\" older;\"\r\n");
         FetchFixture::write(DataDir + QStringLiteral("/Cache/News/Temp.htm"), FetchFixture::page(QStringLiteral("q/s=ACME.html")));
         f.site->setBehaviour(QStringLiteral("/q?s=ACME"), {FixtureSite::Mode::Normal, 0, 500});
-        UpdateNews();
+        UpdateNews(fixture->run);
         QCOMPARE(f.targets(), (QStringList{"/q?s=GONE", "/q?s=ACME"}));
         QCOMPARE(FetchFixture::cacheFiles(), (QStringList{"News/ACME.txt", "News/GONE.txt"}));
         QCOMPARE(FetchFixture::bytes(DataDir + QStringLiteral("/Cache/News/GONE.txt")), QByteArray("\" old;\"\r\n"));
@@ -349,7 +349,7 @@ private slots:
         // A good page replaces the old headlines whole.
         f.site->clearBehaviours();
         FetchFixture::setSymbols({QStringLiteral("ACME")});
-        UpdateNews();
+        UpdateNews(fixture->run);
         const QByteArray fresh = FetchFixture::bytes(DataDir + QStringLiteral("/Cache/News/ACME.txt"));
         QVERIFY(fresh.startsWith("\" ") && !fresh.contains("older"));
     }
@@ -362,11 +362,11 @@ private slots:
         const QByteArray old = "\" Acme buys Bolt #http://example.com/story# Wire;\"\r\n";
         FetchFixture::write(DataDir + QStringLiteral("/Cache/News/ACME.txt"), old);
         setWriteFault([](const QString &path) { return path.endsWith(QLatin1String(".txt.new")) ? ENOSPC : 0; });
-        UpdateNews();
+        UpdateNews(fixture->run);
         setWriteFault(nullptr);
         QCOMPARE(FetchFixture::bytes(DataDir + QStringLiteral("/Cache/News/ACME.txt")), old);
         QVERIFY(!FetchFixture::cacheFiles().contains(QStringLiteral("News/ACME.txt.new")));
-        QCOMPARE(FailedStores.size(), 1);
+        QCOMPARE(fixture->run.failedStores().size(), 1);
     }
 
     // The 24 big-movers boxes: report, exchange, code and title of each.
@@ -376,7 +376,7 @@ private slots:
         QStringList targets, files;
         for (int box = FirstBigMoversBox; box <= LastBigMoversBox; ++box) {
             const BigMoversReport r = bigMoversReportOfBox(box);
-            UpdateBigMovers(r.report, r.code, r.exchange, r.title);
+            UpdateBigMovers(f.run, r.report, r.code, r.exchange, r.title);
             targets << QStringLiteral("/reports/bigmovers.asp?date=19990721&data=%1&start=1&report=%2")
                            .arg(r.exchange)
                            .arg(r.report);

@@ -89,7 +89,7 @@ private slots:
         });
         selection().showSheet(QStringLiteral("Port"));
 
-        UpdatePrices();
+        UpdatePrices(fixture->run);
 
         QCOMPARE(f.targets(), (QStringList{quoteTarget(Acme), quoteTarget(Bolt), quoteTarget(Crwn)}));
         QCOMPARE(statusCaptions(f.window.captions),
@@ -149,7 +149,7 @@ private slots:
         for (const char *sale : {"45 3/8", "46 1/2", "9 1/8", "123 15/16", "1"}) {
             quoteAcme(sale);
             const QByteArray setBefore = bytes(setFile), portBefore = bytes(portFile);
-            UpdatePrices();
+            UpdatePrices(fixture->run);
             QCOMPARE(Sets[0].LastSale, QString::fromLatin1(sale));
             QCOMPARE(Port[4].Extra, QString::fromLatin1(sale));
             const QByteArray set = bytes(setFile), port = bytes(portFile);
@@ -167,7 +167,7 @@ private slots:
         quoteAcme("7 3/4");
         {
             FileSizeLimit full(8192);
-            UpdatePrices();
+            UpdatePrices(fixture->run);
         }
         QCOMPARE(bytes(setFile), before);
         QCOMPARE(Sets[0].LastSale, QStringLiteral("7 3/4"));
@@ -201,7 +201,7 @@ private slots:
                 QFile::remove(file) && QFile::rename(kept.filePath(QFileInfo(file).fileName()), file);
         });
 
-        UpdatePrices();
+        UpdatePrices(fixture->run);
 
         resetStocks();
         resetPortfolio();
@@ -221,7 +221,7 @@ private slots:
     {
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
         QSignalSpy quoted(&stockSet(), &StockSet::quoted);
-        UpdatePrices();
+        UpdatePrices(fixture->run);
         QStringList said;
         for (const QList<QVariant> &q : quoted)
             said << q.value(0).toString();
@@ -234,13 +234,13 @@ private slots:
     void walkOverTheSet()
     {
         FetchFixture &f = *fixture;
-        UpdatePrices();
+        UpdatePrices(fixture->run);
         QCOMPARE(f.site->requestCount(), 0);
         QVERIFY(setFileExists());
 
         f.reset();
         FetchFixture::setSymbols({QStringLiteral("X"), Acme, QStringLiteral("GONE"), QStringLiteral("../x"), Bolt});
-        UpdatePrices();
+        UpdatePrices(fixture->run);
         QCOMPARE(f.targets(), (QStringList{quoteTarget(Acme), quoteTarget(QStringLiteral("GONE")), quoteTarget(Bolt)}));
         QCOMPARE(Sets[1].Name, QStringLiteral("Acme Widgets Inc"));
         QCOMPARE(Sets[2].Name, QString()); // ACME's page was not read again
@@ -250,15 +250,15 @@ private slots:
         // A stock after free records is updated too (the set counts two).
         f.reset();
         FetchFixture::setSymbols({Acme, QString(), QString(), Bolt});
-        UpdatePrices();
+        UpdatePrices(fixture->run);
         QCOMPARE(f.targets(), (QStringList{quoteTarget(Acme), quoteTarget(Bolt)}));
         QCOMPARE(Sets[3].Name, QStringLiteral("Bolt Electric Corp"));
 
         f.reset();
         FetchFixture::setSymbols({Acme});
-        StopFlag = true;
-        UpdatePrices();
-        UpdateRec();
+        fixture->run.stop();
+        UpdatePrices(fixture->run);
+        UpdateRec(fixture->run);
         QCOMPARE(f.site->requestCount(), 0);
         QCOMPARE(Sets[0].Name, QString());
     }
@@ -277,7 +277,7 @@ private slots:
                 s[size_t(i)].LowTarget = 9;
             });
         }
-        UpdatePrices();
+        UpdatePrices(fixture->run);
         QVERIFY(ReadStocks().done());
         QCOMPARE(Sets[0].Name, QStringLiteral("Acme Widgets Inc"));
         QCOMPARE(Sets[1].Symbol + QLatin1Char('|') + Sets[1].Name + QLatin1Char('|') + Sets[1].LastSale,
@@ -294,10 +294,10 @@ private slots:
         FetchFixture &f = *fixture;
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
         seedPortfolio([&](PortArray &p) { p[1] = trade(Bolt, "Buy"); });
-        RunStock = Bolt;
+        fixture->runFor(Bolt);
         FoundIndex = 0;
         selection().showSheet(QStringLiteral("Current"));
-        UpdatePrices();
+        UpdatePrices(fixture->run);
         QCOMPARE(f.targets(), QStringList{quoteTarget(Bolt)});
         QCOMPARE(Sets[1].Name, QStringLiteral("Bolt Electric Corp"));
         QCOMPARE(Sets[0].Name, QString());
@@ -305,18 +305,18 @@ private slots:
         QCOMPARE(Port[1].Extra, QStringLiteral("old"));
         QCOMPARE(f.window.calls, QStringList());
 
-        UpdateRec();
+        UpdateRec(fixture->run);
         QCOMPARE(f.targets().last(), recTarget(Bolt));
         QCOMPARE(Sets[1].Rating, 1.8f);
         QCOMPARE(Sets[0].Rating, 0.0f);
 
         f.reset();
         FetchFixture::setSymbols({Acme, Bolt});
-        RunStock = Crwn;
+        fixture->runFor(Crwn);
         FoundIndex = 1;
         const QList<StockRec> before(Sets.begin(), Sets.end());
-        UpdatePrices();
-        UpdateRec();
+        UpdatePrices(fixture->run);
+        UpdateRec(fixture->run);
         QCOMPARE(f.site->requestCount(), 0);
         QCOMPARE(QList<StockRec>(Sets.begin(), Sets.end()), before);
         QCOMPARE(f.window.windowCaption, QStringLiteral("Brindlewick    CRWN is not in the current stock set"));
@@ -331,7 +331,7 @@ private slots:
         FetchFixture::setSymbols({Acme, QStringLiteral("GONE"), Bolt});
         seedSet([&](SetRecords &s) { s[1].Rating = 3; });
         QSignalSpy gauges(&stockSet(), &StockSet::changed);
-        UpdateRec();
+        UpdateRec(fixture->run);
         QLocale::setDefault(QLocale::c());
         QCOMPARE(f.targets(), (QStringList{recTarget(Acme), recTarget(QStringLiteral("GONE")), recTarget(Bolt)}));
         QCOMPARE(statusCaptions(f.window.captions),
@@ -371,7 +371,7 @@ private slots:
         f.servePage(rel, page);
         FetchFixture::setSymbols({Acme});
         seedSet([&](SetRecords &s) { s[0].Rating = 3; });
-        UpdateRec();
+        UpdateRec(fixture->run);
         f.restorePage(rel);
         QTEST(Sets[0].Rating, "rating");
     }

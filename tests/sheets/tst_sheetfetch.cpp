@@ -1,6 +1,6 @@
 #include "core/DataDir.h"
 #include "platform/TransferControl.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "transport/TransferFetch.h"
 #include "sheets/SheetFetch.h"
@@ -38,6 +38,7 @@ class TestSheetFetch : public QObject
     std::unique_ptr<FixtureSite> site;
     std::unique_ptr<TempProfile> profile;
     std::unique_ptr<CaptionWindow> window;
+    UpdateRun run;
 
     void serve(const QString &name, const QByteArray &body)
     {
@@ -53,9 +54,9 @@ class TestSheetFetch : public QObject
     void fetch(bool socket, const QString &name, const QString &page, qint64 minBytes)
     {
         if (socket)
-            FetchSheetPageBySocket(name, site->url(page), QStringLiteral("Updating Test"), minBytes);
+            FetchSheetPageBySocket(run, name, site->url(page), QStringLiteral("Updating Test"), minBytes);
         else
-            FetchSheetPage(name, site->url(page), QStringLiteral("Updating Test"), minBytes);
+            FetchSheetPage(run, name, site->url(page), QStringLiteral("Updating Test"), minBytes);
     }
 
 private slots:
@@ -68,11 +69,9 @@ private slots:
     {
         profile = std::make_unique<TempProfile>();
         window = std::make_unique<CaptionWindow>();
-        resetRunState();
         resetSocketFetch();
         setWinsockWaitTimeout(5000);
-        BaseCaption = QStringLiteral("Brindlewick");
-        StopFlag = false;
+        run = UpdateRun(QString(), QStringLiteral("Brindlewick"));
         CurInet = &Inet1();
         Inet1().setRequestTimeoutMs(5000);
         QDir().mkpath(DataDir + QStringLiteral("/Cache/DataSheet"));
@@ -82,7 +81,6 @@ private slots:
     {
         CurInet = nullptr;
         resetSocketFetch();
-        resetRunState();
         window.reset();
         profile.reset();
     }
@@ -121,7 +119,7 @@ private slots:
         QFETCH(bool, socket);
         serve(QStringLiteral("page.html"), QByteArray(3000, 'x'));
         writeCachePage(QStringLiteral("Test.Sh"), "old page");
-        StopFlag = true;
+        run.stop();
         fetch(socket, QStringLiteral("Test.Sh"), QStringLiteral("/page.html"), 2500);
         QCOMPARE(site->requestCount(), 0);
         QCOMPARE(window->captions, QStringList());

@@ -1,6 +1,6 @@
 #include "platform/Latin1File.h"
 #include "platform/SocketControl.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "support/DeadPort.h"
 #include "support/RecordingMainWindow.h"
@@ -51,6 +51,7 @@ class TestSocketFetch : public QObject
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<FixtureSite> site;
     QString cache;
+    UpdateRun run;
 
 private slots:
     void init()
@@ -60,7 +61,7 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         site = std::make_unique<FixtureSite>();
         QVERIFY(site->start());
-        resetRunState();
+        run = UpdateRun();
         resetSocketFetch();
         // Far beyond a loopback reply even on a loaded machine; the tests of
         // the wait's end set their own.
@@ -72,7 +73,6 @@ private slots:
     void cleanup()
     {
         resetSocketFetch();
-        resetRunState();
         site.reset();
         dialogs.reset();
         window.reset();
@@ -87,7 +87,7 @@ private slots:
         // Callers write cache paths with either slash and any letter case.
         const QString file = profile->dataDir() + QStringLiteral("\\cache\\DATASHEET\\XYZ_op.Sh");
         Winsock1().Close();
-        SocketFetch(file, url, QStringLiteral("Base    Updating XYZ Options"));
+        SocketFetch(run, file, url, QStringLiteral("Base    Updating XYZ Options"));
 
         QCOMPARE(site->requests().size(), 1);
         QCOMPARE(site->requests().first(), "GET " + url.toLatin1() + " HTTP/1.0\r\nAccept: */*\r\nAccept: text/html\r\n\r\n");
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(!WsBusy);
 
         // The next page of the same walk goes out on the same socket.
-        SocketFetch(cache + QStringLiteral("/IBM.Sh"), site->url(QStringLiteral("/q?s=IBM")), QString());
+        SocketFetch(run, cache + QStringLiteral("/IBM.Sh"), site->url(QStringLiteral("/q?s=IBM")), QString());
         QVERIFY(fileBytes(cache + QStringLiteral("/IBM.Sh")).endsWith(fixturePage(QStringLiteral("q/s=IBM.html")) + "\r\n"));
         QCOMPARE(dialogs->shown().size(), 0);
     }
@@ -123,10 +123,10 @@ private slots:
         writeBytes(file, QByteArray(3000, 'o'));
         site->setBehaviour(QStringLiteral("/splits_day.asp"), {FixtureSite::Mode(mode), 0, status});
         const QString url = site->url(QStringLiteral("/splits_day.asp"));
-        SocketFetch(file, url, QString());
+        SocketFetch(run, file, url, QString());
         QCOMPARE(fileBytes(file), QByteArray(3000, 'o'));
-        QCOMPARE(FailedFetches.size(), 1);
-        QCOMPARE(FailedFetches.first().url, url);
+        QCOMPARE(run.failedFetches().size(), 1);
+        QCOMPARE(run.failedFetches().first().url, url);
     }
 
     void cutOffReplyKeepsOldFile_data()
@@ -155,7 +155,7 @@ private slots:
         stopper.setInterval(5);
         connect(&stopper, &QTimer::timeout, this, [&] {
             if (stopAt == StopOnRequest ? site->requestCount() > 0 : !WsBuffer.isEmpty()) {
-                StopFlag = true;
+                run.stop();
                 stopper.stop();
             }
         });
@@ -164,11 +164,11 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        SocketFetch(file, site->url(QStringLiteral("/q?s=IBM")), QString());
+        SocketFetch(run, file, site->url(QStringLiteral("/q?s=IBM")), QString());
         const qint64 took = clock.elapsed();
 
         QCOMPARE(fileBytes(file), old);
-        QVERIFY(stopAt == NoStop || StopFlag);
+        QVERIFY(stopAt == NoStop || run.stopped());
         // Generous: only a wait that outlives its limit, or ignores Stop, gets here.
         QVERIFY2(took < 25000, qPrintable(QString::number(took)));
         QCOMPARE(Winsock1().State(), int(SocketControl::sckClosed));
@@ -193,32 +193,32 @@ private slots:
         writeBytes(file, old);
 
         site->setBehaviour(QStringLiteral("/q"), {FixtureSite::Mode::ShortReply, 0, 0});
-        SocketFetch(file, site->url(QStringLiteral("/q?s=IBM")), QString());
-        SocketFetch(file, big.url(QStringLiteral("/big")), QString());
+        SocketFetch(run, file, site->url(QStringLiteral("/q?s=IBM")), QString());
+        SocketFetch(run, file, big.url(QStringLiteral("/big")), QString());
         site->clearBehaviours();
         setWriteFault([](const QString &path) { return path.endsWith(QLatin1String("/IBM_sp.Sh")) ? ENOSPC : 0; });
-        SocketFetch(file, site->url(QStringLiteral("/q?s=IBM")), QString());
+        SocketFetch(run, file, site->url(QStringLiteral("/q?s=IBM")), QString());
         setWriteFault(nullptr);
 
         QCOMPARE(fileBytes(file), old);
-        QCOMPARE(FailedFetches.size(), 2);
-        QVERIFY2(FailedFetches[0].why.startsWith(QStringLiteral("reply cut short: the server closed after ")),
-                 qPrintable(FailedFetches[0].why));
-        QCOMPARE(FailedFetches[1].why, QStringLiteral("reply larger than 8 MB: not stored"));
-        QCOMPARE(FailedStores.size(), 1);
-        QCOMPARE(FailedStores[0].why, QStringLiteral("No space left on device"));
+        QCOMPARE(run.failedFetches().size(), 2);
+        QVERIFY2(run.failedFetches()[0].why.startsWith(QStringLiteral("reply cut short: the server closed after ")),
+                 qPrintable(run.failedFetches()[0].why));
+        QCOMPARE(run.failedFetches()[1].why, QStringLiteral("reply larger than 8 MB: not stored"));
+        QCOMPARE(run.failedStores().size(), 1);
+        QCOMPARE(run.failedStores()[0].why, QStringLiteral("No space left on device"));
         QCOMPARE(Winsock1().State(), int(SocketControl::sckClosed));
         QCOMPARE(dialogs->shown().size(), 0);
     }
 
-    // The adviser's fetch starts outside a run, with StopFlag already set:
-    // that does not cut its wait short.
+    // A fetch that starts with its run already stopped is not cut short by
+    // that Stop: only a Stop during the wait ends it.
     void waitBegunAfterStopRunsToTheEnd()
     {
-        StopFlag = true;
+        run.stop();
         site->setBehaviour(QStringLiteral("/q"), {FixtureSite::Mode::Normal, 150, 0});
         const QString file = cache + QStringLiteral("/Tip.Sh");
-        SocketFetch(file, site->url(QStringLiteral("/q?s=IBM")), QString());
+        SocketFetch(run, file, site->url(QStringLiteral("/q?s=IBM")), QString());
         QVERIFY(fileBytes(file).startsWith("HTTP/1.0 200 OK\r\n"));
     }
 
@@ -231,7 +231,7 @@ private slots:
         setWinsockWaitTimeout(50000); // the refusal, not the limit, must end the wait
         QElapsedTimer clock;
         clock.start();
-        SocketFetch(lost, QStringLiteral("http://127.0.0.1:%1/quote.asp?Symbol=aaa").arg(dead.port()), QString());
+        SocketFetch(run, lost, QStringLiteral("http://127.0.0.1:%1/quote.asp?Symbol=aaa").arg(dead.port()), QString());
         QVERIFY2(clock.elapsed() < 25000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!QFile::exists(lost));
         QCOMPARE(dialogs->shown().size(), 1);
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(Winsock1().State(), int(SocketControl::sckClosed));
 
         const QString next = cache + QStringLiteral("/IBM_mr.Sh");
-        SocketFetch(next, site->url(QStringLiteral("/q?s=IBM")), QString());
+        SocketFetch(run, next, site->url(QStringLiteral("/q?s=IBM")), QString());
         QVERIFY(QFile::exists(next));
         QCOMPARE(dialogs->shown().size(), 1);
     }

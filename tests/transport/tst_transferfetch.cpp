@@ -1,7 +1,7 @@
 #include "platform/ScreenPointer.h"
 #include "platform/Latin1File.h"
 #include "platform/TransferControl.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/TransferFetch.h"
 #include "support/RecordingMainWindow.h"
 #include "support/TempProfile.h"
@@ -63,6 +63,7 @@ class TestTransferFetch : public QObject
     std::unique_ptr<StoppingWindow> window;
     std::unique_ptr<FixtureSite> site;
     QString file;
+    UpdateRun run;
 
 private slots:
     void init()
@@ -71,9 +72,9 @@ private slots:
         window = std::make_unique<StoppingWindow>();
         site = std::make_unique<FixtureSite>();
         QVERIFY(site->start());
-        resetRunState();
         BaseCaption = QStringLiteral("Brindlewick");
-        TasksLeft = 1;  // a run with work still to do
+        run = UpdateRun(QString(), BaseCaption);
+        run.countTasks(1);  // a run with work still to do
         CurInet = &Inet1();
         Inet1().AccessType = TransferControl::icDirect;
         Inet1().Proxy.clear();
@@ -84,7 +85,7 @@ private slots:
     void cleanup()
     {
         CurInet = nullptr;
-        resetRunState();
+        BaseCaption.clear();
         site.reset();
         window.reset();
         profile.reset();
@@ -100,15 +101,15 @@ private slots:
         });
         QVERIFY(big.start());
         writeBytes(file, "old page");
-        QVERIFY(!GetUrlToPage(file, big.url(QStringLiteral("/big")), QString(), 0));
+        QVERIFY(!GetUrlToPage(run, file, big.url(QStringLiteral("/big")), QString(), 0));
         setWriteFault([](const QString &path) { return path.endsWith(QLatin1String("/quote.Sh")) ? ENOSPC : 0; });
-        QVERIFY(!GetUrlToPage(file, site->url(QStringLiteral("/q?s=IBM")), QString(), 0));
+        QVERIFY(!GetUrlToPage(run, file, site->url(QStringLiteral("/q?s=IBM")), QString(), 0));
         setWriteFault(nullptr);
         QCOMPARE(fileBytes(file), QByteArray("old page"));
-        QCOMPARE(FailedFetches.size(), 1);
-        QCOMPARE(FailedFetches[0].why, QStringLiteral("reply larger than 8 MB: not stored"));
-        QCOMPARE(FailedStores.size(), 1);
-        QCOMPARE(FailedStores[0].why, QStringLiteral("No space left on device"));
+        QCOMPARE(run.failedFetches().size(), 1);
+        QCOMPARE(run.failedFetches()[0].why, QStringLiteral("reply larger than 8 MB: not stored"));
+        QCOMPARE(run.failedStores().size(), 1);
+        QCOMPARE(run.failedStores()[0].why, QStringLiteral("No space left on device"));
     }
 
     // A page that trickles in, each byte well inside the time without
@@ -138,21 +139,21 @@ private slots:
         });
         writeBytes(file, "old page");
         setTransferTotalLimit(300);
-        const bool written = GetUrlToPage(file, QStringLiteral("http://127.0.0.1:%1/slow").arg(peer.serverPort()),
+        const bool written = GetUrlToPage(run, file, QStringLiteral("http://127.0.0.1:%1/slow").arg(peer.serverPort()),
                                           QString(), 0);
         setTransferTotalLimit(90000);
         QVERIFY(!written);
         QCOMPARE(fileBytes(file), QByteArray("old page"));
-        QCOMPARE(FailedFetches.size(), 1);
-        QCOMPARE(FailedFetches[0].why, QStringLiteral("no whole reply within 1 s"));
+        QCOMPARE(run.failedFetches().size(), 1);
+        QCOMPARE(run.failedFetches()[0].why, QStringLiteral("no whole reply within 1 s"));
         QVERIFY(sent < body.size());
     }
 
-    void stopFlagOnlySetsCaption()
+    void stoppedRunOnlySetsCaption()
     {
         writeBytes(file, "old page");
-        StopFlag = true;
-        GetUrlToFile(file, site->url(QStringLiteral("/q?s=IBM")), QStringLiteral("Brindlewick    Getting IBM"));
+        run.stop();
+        GetUrlToFile(run, file, site->url(QStringLiteral("/q?s=IBM")), QStringLiteral("Brindlewick    Getting IBM"));
         QCOMPARE(window->windowCaption, QStringLiteral("Brindlewick    Getting IBM"));
         QCOMPARE(fileBytes(file), QByteArray("old page"));
         QVERIFY(!site->waitForRequests(1, 100));
@@ -165,7 +166,7 @@ private slots:
         writeBytes(file, QByteArray(5000, 'x'));
         QList<int> states;
         connect(&Inet1(), &TransferControl::StateChanged, this, [&](int s) { states << s; });
-        GetUrlToFile(file, site->host() + QStringLiteral("/q?s=IBM"), QStringLiteral("Brindlewick    Getting IBM"));
+        GetUrlToFile(run, file, site->host() + QStringLiteral("/q?s=IBM"), QStringLiteral("Brindlewick    Getting IBM"));
         Inet1().disconnect(this);
 
         QCOMPARE(fileBytes(file), fixturePage(QStringLiteral("q/s=IBM.html")));
@@ -180,11 +181,11 @@ private slots:
     void eachRequestIsFreedWhenItEnds()
     {
         for (int i = 0; i < 5; ++i) {
-            GetUrlToFile(file, site->url(QStringLiteral("/q?s=IBM")), QStringLiteral("Brindlewick    Getting IBM"));
+            GetUrlToFile(run, file, site->url(QStringLiteral("/q?s=IBM")), QStringLiteral("Brindlewick    Getting IBM"));
             QCOMPARE(fileBytes(file), fixturePage(QStringLiteral("q/s=IBM.html")));
             QCOMPARE(Inet1().findChildren<QNetworkReply *>().size(), 0);
         }
-        GetUrlToFile(file, site->url(QStringLiteral("/no/such/page")), QStringLiteral("Brindlewick    Getting IBM"));
+        GetUrlToFile(run, file, site->url(QStringLiteral("/no/such/page")), QStringLiteral("Brindlewick    Getting IBM"));
         QCOMPARE(Inet1().findChildren<QNetworkReply *>().size(), 0);
     }
 
@@ -213,7 +214,7 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        GetUrlToFile(file, site->url(path == QLatin1String("/q") ? QStringLiteral("/q?s=IBM") : path),
+        GetUrlToFile(run, file, site->url(path == QLatin1String("/q") ? QStringLiteral("/q?s=IBM") : path),
                      QStringLiteral("Brindlewick    Getting IBM"));
         // Generous: only a request that outlives its time-out gets near it.
         QVERIFY2(clock.elapsed() < 25000, qPrintable(QString::number(clock.elapsed())));
@@ -228,10 +229,10 @@ private slots:
     void emptyReplyWritesNothing()
     {
         writeBytes(file, "kept");
-        GetUrlToFile(file, site->url(QStringLiteral("/empty.html")), QString());
+        GetUrlToFile(run, file, site->url(QStringLiteral("/empty.html")), QString());
         QCOMPARE(fileBytes(file), QByteArray("kept"));
         const QString fresh = profile->dataDir() + QStringLiteral("/fresh.Sh");
-        GetUrlToFile(fresh, site->url(QStringLiteral("/empty.html")), QString());
+        GetUrlToFile(run, fresh, site->url(QStringLiteral("/empty.html")), QString());
         QVERIFY(!QFile::exists(fresh));
         QCOMPARE(site->requestCount(), 2);
     }
@@ -244,13 +245,13 @@ private slots:
         QVERIFY(proxy.start());
         Inet1().AccessType = TransferControl::icNamedProxy;
         Inet1().Proxy = proxy.host();
-        GetUrlToFile(file, QStringLiteral("http://quotes.example.invalid/q?s=IBM"), QString());
+        GetUrlToFile(run, file, QStringLiteral("http://quotes.example.invalid/q?s=IBM"), QString());
         QCOMPARE(proxy.requestCount(), 1);
         QVERIFY(proxy.requests().first().startsWith("GET http://quotes.example.invalid/q?s=IBM HTTP/1."));
         QCOMPARE(fileBytes(file), fixturePage(QStringLiteral("q/s=IBM.html")));
 
         Inet1().AccessType = TransferControl::icDirect;
-        GetUrlToFile(file, site->url(QStringLiteral("/index.html")), QString());
+        GetUrlToFile(run, file, site->url(QStringLiteral("/index.html")), QString());
         QCOMPARE(proxy.requestCount(), 1);
         QCOMPARE(site->requestCount(), 1);
         QVERIFY(site->requests().first().startsWith("GET /index.html HTTP/1."));
@@ -276,7 +277,7 @@ private slots:
         canceller.start();
         QElapsedTimer clock;
         clock.start();
-        GetUrlToFile(file, site->url(QStringLiteral("/q?s=IBM")), QString());
+        GetUrlToFile(run, file, site->url(QStringLiteral("/q?s=IBM")), QString());
         QVERIFY2(clock.elapsed() < 25000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(executing);
         QVERIFY(!Inet1().StillExecuting());
@@ -312,7 +313,7 @@ private slots:
         QFETCH(bool, restoresCaption);
         window->panels[6] = QStringLiteral("previous");
         window->windowCaption = QStringLiteral("Brindlewick    Getting IBM");
-        Inet1_StateChanged(short(state));
+        Inet1_StateChanged(short(state), &run);
         QCOMPARE(window->panels[6], text);
         QCOMPARE(window->windowCaption, restoresCaption ? BaseCaption : QStringLiteral("Brindlewick    Getting IBM"));
         QVERIFY(window->calls.isEmpty());  // tasks are left: the run goes on
@@ -332,9 +333,9 @@ private slots:
     {
         QFETCH(int, state);
         QFETCH(QString, text);
-        TasksLeft = 0;
+        run.countTasks(0);
         setScreenMousePointer(11);
-        Inet1_StateChanged(short(state));
+        Inet1_StateChanged(short(state), &run);
         QCOMPARE(window->calls, QStringList({QStringLiteral("endBatchRun")}));
         QCOMPARE(window->panels[6], text);
         QCOMPARE(screenMousePointer(), 0);

@@ -30,7 +30,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
 #include "portfolio/StockSetNames.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "retrieval/ui/Options.h"
 #include "transport/TransferFetch.h"
 
@@ -465,7 +465,6 @@ void frmMain::LoadData()
 {
     DataDir = defaultDataDir();
     BaseCaption = windowTitle();
-    StopFlag = false;
     SetSplashBar(60);
 
     // Those made ahead are found here; any still missing is made now.

@@ -260,16 +260,8 @@ public:
     void FG_ABS();
     void LoadData();
     void mnuSet_Click(short index);
-    void Panel7(short Task);
-    void UpdateSurp();
-    void UpdateUpDown();
-    void UpdateWinners();
     void FG_AIS();
     void LoadPrices();
-    void UpdateRec();
-    void UpdateIT();
-    void UpdateQR();
-    void UpdateOptions();
     void ShowRec();
     void Ticker_Sel_Headlines(short index);
     void Ticker_Quote(short index);
@@ -292,17 +284,13 @@ public:
     void FG_IPO_Price();
     void FG_IPO_Gain();
     void FG_IPO_Loss();
-    void Update_IPO_Price();
     void Pares_BR(const QString &FileName, const QString &Caption);
     void FG_IPO_Last();
     void FG_IPO_News();
     void FG_IPO_With();
     void FG_WMarket();
-    void UpdateAdvise();
     void SendErrorLog();
     void Speak(short Mode);
-    void Update_OptSum();
-    void WinsockWait();
     FlexGrid *mainGrid() override;
     QSize gridViewSize() const override;
     // Caption, status panels and the end of a run (frmMain_status.cpp).
@@ -353,5 +341,8 @@ private:
     bool m_exiting = false;
     bool m_smallestSizeDue = false; // the smallest size is set after the first paint
     QTimer *m_updateWaits = nullptr; // an automatic Update waiting for a modal window
+    // What the run the Update button starts covers (the menus' "selected stock" sets it for one press).
+    RunCovers m_nextRunCovers = RunCovers::WholeSet;
+    void pressUpdateFor(RunCovers covers);
     int m_frameLabel = -1; // the label the hover frame was last put over
 };

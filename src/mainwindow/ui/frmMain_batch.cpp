@@ -8,7 +8,7 @@
 #include "core/Stocks.h"
 #include "platform/Sleep.h"
 #include "navigation/NodeDispatcher.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "sheets/market/PriceSheet.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
@@ -72,7 +72,7 @@ void frmMain::setRunningLook(bool running)
 
 void frmMain::UpdateAll()
 {
-    ::UpdateAll(*this, batchTable(), batchServices());
+    ::UpdateAll(*this, batchTable(), batchServices(), m_nextRunCovers);
 }
 
 BatchServices frmMain::batchServices() const
@@ -89,46 +89,46 @@ BatchTable frmMain::batchTable() const
     // Boxes whose fetch routine is not part of this build stay empty and
     // are not counted.
     BatchTable table;
-    table[0] = [] { ::UpdateRec(); };
-    table[1] = [] { UpdatePrices(); };
-    table[2] = [] { UpdateNews(); };
-    table[3] = [] { UpdateReport(QStringLiteral("ABS"), QStringLiteral("   Updating Annual Balance Sheet...")); };
-    table[4] = [] { UpdateReport(QStringLiteral("AIS"), QStringLiteral("   Updating Annual Income Statement...")); };
-    table[5] = [] { UpdateEE(); };
-    table[6] = [] { ::UpdateQR(); };
-    table[7] = [] { ::UpdateIT(); };
-    table[8] = [] { ::UpdateOptions(); };
-    table[9] = [] { Update_Splits(); };
-    table[10] = [] { Update_UpgradeHistory(); };
-    table[11] = [] { Update_DowngradeHistory(); };
-    table[12] = [] { Update_Momentum(); };
-    table[13] = [] { Update_BrokerReports(); };
-    table[14] = [] { Update_Profile(); };
-    table[88] = [] { Update_SI(); };
-    table[15] = [] { ::UpdateSurp(); };
-    table[16] = [] { ::UpdateWinners(); };
-    table[17] = [] { UpdateLosers(); };
-    table[18] = [] { ::UpdateUpDown(); };
-    table[19] = [] { ::UpdateAdvise(); };
-    table[50] = [] { Update_US(); };
-    table[51] = [] { Update_WMarket(); };
-    table[52] = [] { Update_IPO_Last(); };
-    table[53] = [] { Update_IPO_News(); };
-    table[54] = [] { Update_IPO_Gain(); };
-    table[55] = [] { Update_IPO_Loss(); };
-    table[56] = [] { Update_IPO_Reg(); };
-    table[57] = [] { ::Update_IPO_Price(); };
-    table[58] = [] { Update_IPO_With(); };
-    table[60] = [] { ::Update_OptSum(); };
+    table[0] = [](UpdateRun &run) { ::UpdateRec(run); };
+    table[1] = [](UpdateRun &run) { UpdatePrices(run); };
+    table[2] = [](UpdateRun &run) { UpdateNews(run); };
+    table[3] = [](UpdateRun &run) { UpdateReport(run, QStringLiteral("ABS"), QStringLiteral("   Updating Annual Balance Sheet...")); };
+    table[4] = [](UpdateRun &run) { UpdateReport(run, QStringLiteral("AIS"), QStringLiteral("   Updating Annual Income Statement...")); };
+    table[5] = [](UpdateRun &run) { UpdateEE(run); };
+    table[6] = [](UpdateRun &run) { ::UpdateQR(run); };
+    table[7] = [](UpdateRun &run) { ::UpdateIT(run); };
+    table[8] = [](UpdateRun &run) { ::UpdateOptions(run); };
+    table[9] = [](UpdateRun &run) { Update_Splits(run); };
+    table[10] = [](UpdateRun &run) { Update_UpgradeHistory(run); };
+    table[11] = [](UpdateRun &run) { Update_DowngradeHistory(run); };
+    table[12] = [](UpdateRun &run) { Update_Momentum(run); };
+    table[13] = [](UpdateRun &run) { Update_BrokerReports(run); };
+    table[14] = [](UpdateRun &run) { Update_Profile(run); };
+    table[88] = [](UpdateRun &run) { Update_SI(run); };
+    table[15] = [](UpdateRun &run) { ::UpdateSurp(run); };
+    table[16] = [](UpdateRun &run) { ::UpdateWinners(run); };
+    table[17] = [](UpdateRun &run) { UpdateLosers(run); };
+    table[18] = [](UpdateRun &run) { ::UpdateUpDown(run); };
+    table[19] = [](UpdateRun &run) { ::UpdateAdvise(run); };
+    table[50] = [](UpdateRun &run) { Update_US(run); };
+    table[51] = [](UpdateRun &run) { Update_WMarket(run); };
+    table[52] = [](UpdateRun &run) { Update_IPO_Last(run); };
+    table[53] = [](UpdateRun &run) { Update_IPO_News(run); };
+    table[54] = [](UpdateRun &run) { Update_IPO_Gain(run); };
+    table[55] = [](UpdateRun &run) { Update_IPO_Loss(run); };
+    table[56] = [](UpdateRun &run) { Update_IPO_Reg(run); };
+    table[57] = [](UpdateRun &run) { ::Update_IPO_Price(run); };
+    table[58] = [](UpdateRun &run) { Update_IPO_With(run); };
+    table[60] = [](UpdateRun &run) { ::Update_OptSum(run); };
     for (int i = 0; i < fundKeys().size(); ++i) {
         const QString key = fundKeys()[i];
-        table[61 + i] = [key] { Update_Funds(key); };
+        table[61 + i] = [key](UpdateRun &run) { Update_Funds(run, key); };
     }
     for (short i = 0; i < 5; ++i)
-        table[83 + i] = [i] { Update_SplitCal(i); };
+        table[83 + i] = [i](UpdateRun &run) { Update_SplitCal(run, i); };
     for (int box = FirstBigMoversBox; box <= LastBigMoversBox; ++box) {
         const BigMoversReport r = bigMoversReportOfBox(box);
-        table[box] = [r] { UpdateBigMovers(r.report, r.code, r.exchange, r.title); };
+        table[box] = [r](UpdateRun &run) { UpdateBigMovers(run, r.report, r.code, r.exchange, r.title); };
     }
     return table;
 }

@@ -16,7 +16,7 @@
 #include "retrieval/MarketFetch.h"
 #include "retrieval/PriceFetch.h"
 #include "retrieval/SymbolFetch.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "retrieval/ui/Options.h"
 #include "services/Adviser.h"
@@ -33,6 +33,7 @@
 #include "sheets/symbol/EarningsSheets.h"
 #include "sheets/symbol/Statements.h"
 
+#include <QScopeGuard>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -44,55 +45,25 @@ void frmMain::FG_Coverage()
     ::FG_Coverage();
 }
 void frmMain::FG_ABS() { ::FG_ABS(); }
-void frmMain::Panel7(short Task)
-{
-    ::Panel7(Task);
-}
-void frmMain::UpdateSurp()
-{
-    ::UpdateSurp();
-}
-void frmMain::UpdateUpDown()
-{
-    ::UpdateUpDown();
-}
-void frmMain::UpdateWinners()
-{
-    ::UpdateWinners();
-}
 void frmMain::FG_AIS() { ::FG_AIS(); }
-void frmMain::UpdateRec()
-{
-    ::UpdateRec();
-}
-void frmMain::UpdateIT()
-{
-    ::UpdateIT();
-}
-void frmMain::UpdateQR()
-{
-    ::UpdateQR();
-}
-void frmMain::UpdateOptions()
-{
-    ::UpdateOptions();
-}
 
 void frmMain::mnuUpdate_Click(int Index)
 {
     switch (Index) {
-    case 0:
-        UpdateSelectedOnly = false;
-        Picture1_Click(0);
-        break;
-    case 1:
-        UpdateSelectedOnly = true;
-        Picture1_Click(0);
-        break;
+    case 0: pressUpdateFor(RunCovers::WholeSet); break;
+    case 1: pressUpdateFor(RunCovers::SelectedStock); break;
     default:
         // Hang-up: there is no dial-up connection to end here.
         break;
     }
+}
+void frmMain::pressUpdateFor(RunCovers covers)
+{
+    // Read by the run that this press starts; a press that stops a run
+    // leaves nothing behind for the next one.
+    m_nextRunCovers = covers;
+    const auto reset = qScopeGuard([this] { m_nextRunCovers = RunCovers::WholeSet; });
+    Picture1_Click(0);
 }
 void frmMain::Ticker_Market_News() {}
 void frmMain::FixLayOut()
@@ -118,16 +89,11 @@ void frmMain::Zoom_FG()
 void frmMain::FG_IPO_Price() { ::FG_IPO_Price(); }
 void frmMain::FG_IPO_Gain() { ::FG_IPO_Gain(); }
 void frmMain::FG_IPO_Loss() { ::FG_IPO_Loss(); }
-void frmMain::Update_IPO_Price() { ::Update_IPO_Price(); }
 void frmMain::Pares_BR(const QString &FileName, const QString &Caption) { ::Pares_BR(FileName, Caption); }
 void frmMain::FG_IPO_Last() { ::FG_IPO_Last(); }
 void frmMain::FG_IPO_News() { ::FG_IPO_News(); }
 void frmMain::FG_IPO_With() { ::FG_IPO_With(); }
 void frmMain::FG_WMarket() { ::FG_WMarket(); }
-void frmMain::UpdateAdvise()
-{
-    ::UpdateAdvise();
-}
 void frmMain::SendErrorLog()
 {
     ::SendErrorLog([this](const QString &text) { setPanelText(6, text); });
@@ -150,11 +116,6 @@ void frmMain::Speak(short Mode)
     speech->speak(text);
     DoEvents();
     speech->lblWait->hide();
-}
-void frmMain::Update_OptSum() { ::Update_OptSum(); }
-void frmMain::WinsockWait()
-{
-    ::WinsockWait();
 }
 FlexGrid *frmMain::mainGrid()
 {

@@ -1,7 +1,7 @@
 // The navigation tree, the choice of the current stock from the tree and
 // the symbol column, and the tree's popup menu.
 #include "mainwindow/ui/frmMain.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "portfolio/ui/Properties.h"
 #include "sheets/symbol/Profile.h"
 
@@ -146,8 +146,7 @@ void frmMain::mnuTree_Click(int Index)
     case 6: removeCurrentStock(); break;
     case 7: emptyCurrentStockCache(); break;
     case 9:
-        UpdateSelectedOnly = true;
-        Picture1_Click(0);
+        pressUpdateFor(RunCovers::SelectedStock);
         break;
     case 11:
         if (const StockRef stock = selection().chosen(); stock.id)

@@ -1,4 +1,5 @@
 #include "retrieval/ui/VersionCheck.h"
+#include "platform/LineReader.h"
 
 #include "core/Connection.h"
 #include "core/DataDir.h"
@@ -8,7 +9,7 @@
 #include "platform/PathResolver.h"
 #include "platform/SocketControl.h"
 #include "transport/HttpReply.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 
 #include <QDir>
 #include <QUrl>

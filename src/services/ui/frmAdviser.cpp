@@ -9,7 +9,9 @@
 #include "platform/Twips.h"
 #include "platform/ui/DesignRow.h"
 #include "platform/ui/FormInstance.h"
+#include "core/MainWindow.h"
 #include "services/Adviser.h"
+#include "transport/UpdateRun.h"
 #include "platform/ui/WindowDisposal.h"
 
 #include <QCheckBox>
@@ -148,7 +150,9 @@ void frmAdviser::cmdUpdate_Click()
         lblInfo->setText(QStringLiteral("Downloading Data.."));
         lblInfo->show();
         cmdUpdate->setEnabled(false);
-        const TipFetch result = UpdateAdvise();
+        // The window's own fetch, no part of an Update: a run of its own.
+        UpdateRun fetch(QString(), BaseCaption);
+        const TipFetch result = UpdateAdvise(fetch);
         DoEvents();
         if (!self)
             return;

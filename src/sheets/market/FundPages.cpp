@@ -1,4 +1,5 @@
 #include "sheets/market/FundPages.h"
+#include "transport/UpdateRun.h"
 
 #include "core/DataDir.h"
 #include "core/SharedState.h"
@@ -57,9 +58,9 @@ QString fundSiteUrl(const QString &page)
 
 } // namespace
 
-void Update_OptSum()
+void Update_OptSum(UpdateRun &run)
 {
-    FetchSheetPage(QStringLiteral("OptSum.Sh"), fundSiteUrl(QStringLiteral("optiont.html")),
+    FetchSheetPage(run, QStringLiteral("OptSum.Sh"), fundSiteUrl(QStringLiteral("optiont.html")),
                    QStringLiteral("Updating Options Market Summary"), 0);
 }
 
@@ -103,11 +104,11 @@ const QStringList &fundKeys()
     return keys;
 }
 
-void Update_Funds(const QString &key)
+void Update_Funds(UpdateRun &run, const QString &key)
 {
     const Fund *f = fundOf(key);
     const QString title = f ? QLatin1String(f->title) : QString();
-    FetchSheetPage(key + QStringLiteral(".Sh"), fundSiteUrl(f ? QLatin1String(f->page) : QString()),
+    FetchSheetPage(run, key + QStringLiteral(".Sh"), fundSiteUrl(f ? QLatin1String(f->page) : QString()),
                    QStringLiteral("Updating ") + title, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "sheets/market/IpoCalendars.h"
+#include "transport/UpdateRun.h"
 
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
@@ -27,9 +28,9 @@ const Calendar Losers{"IPO_Loss", "/ipo/perf_l3.html", "Updating IPO Lossers", "
 const Calendar Registrations{"IPO_Reg", "/ipo/reg_cal.html", "Updating IPO Registrations", "IPO_Reg.sh",
                              "IPO Registrations", "Brindlewick do not have IPO registration informain."};
 
-void fetch(const Calendar &c)
+void fetch(UpdateRun &run, const Calendar &c)
 {
-    FetchSheetPage(QLatin1String(c.file), siteUrl(Site::FinancePortal, QLatin1String(c.path)),
+    FetchSheetPage(run, QLatin1String(c.file), siteUrl(Site::FinancePortal, QLatin1String(c.path)),
                    QLatin1String(c.words), MinIpoPageBytes);
 }
 
@@ -86,10 +87,10 @@ void offeringCell(SheetWalk &walk, QStringView cellHtml)
         walk.standardCell(cellHtml);
 }
 
-void Update_IPO_Price() { fetch(Pricings); }
-void Update_IPO_Gain() { fetch(Gainers); }
-void Update_IPO_Loss() { fetch(Losers); }
-void Update_IPO_Reg() { fetch(Registrations); }
+void Update_IPO_Price(UpdateRun &run) { fetch(run, Pricings); }
+void Update_IPO_Gain(UpdateRun &run) { fetch(run, Gainers); }
+void Update_IPO_Loss(UpdateRun &run) { fetch(run, Losers); }
+void Update_IPO_Reg(UpdateRun &run) { fetch(run, Registrations); }
 
 void FG_IPO_Price()
 {

@@ -3,14 +3,16 @@
 #include <QString>
 #include <QtGlobal>
 
+class UpdateRun;
+
 // The four IPO calendars of the finance portal, each a cached page of one
 // table: pricings ("IPO_Price"), gainers ("IPO_Gain"), losers ("IPO_Loss")
 // and registrations ("IPO_Reg"). The fetches run in the batch run; the
 // fills draw the sheets.
-void Update_IPO_Price();
-void Update_IPO_Gain();
-void Update_IPO_Loss();
-void Update_IPO_Reg();
+void Update_IPO_Price(UpdateRun &run);
+void Update_IPO_Gain(UpdateRun &run);
+void Update_IPO_Loss(UpdateRun &run);
+void Update_IPO_Reg(UpdateRun &run);
 
 void FG_IPO_Price();
 void FG_IPO_Gain();

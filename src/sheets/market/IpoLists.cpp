@@ -1,4 +1,5 @@
 #include "sheets/market/IpoLists.h"
+#include "transport/UpdateRun.h"
 
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
@@ -64,21 +65,21 @@ void subtitle(SheetWalk &walk, const QString &text)
 
 } // namespace
 
-void Update_IPO_Last()
+void Update_IPO_Last(UpdateRun &run)
 {
-    FetchSheetPage(QStringLiteral("IPO_lts.sh"), siteUrl(Site::FinancePortal, QStringLiteral("/ipo/index.html")),
+    FetchSheetPage(run, QStringLiteral("IPO_lts.sh"), siteUrl(Site::FinancePortal, QStringLiteral("/ipo/index.html")),
                    QStringLiteral("Updating Latest IPO Events"), MinIpoPageBytes);
 }
 
-void Update_IPO_News()
+void Update_IPO_News(UpdateRun &run)
 {
-    FetchSheetPage(QStringLiteral("IPO_News.sh"), siteUrl(Site::FinancePortal, QStringLiteral("/reports/ipo.html")),
+    FetchSheetPage(run, QStringLiteral("IPO_News.sh"), siteUrl(Site::FinancePortal, QStringLiteral("/reports/ipo.html")),
                    QStringLiteral("Updating IPO News"), MinIpoPageBytes);
 }
 
-void Update_IPO_With()
+void Update_IPO_With(UpdateRun &run)
 {
-    FetchSheetPage(QStringLiteral("IPO_wp.sh"), siteUrl(Site::FinancePortal, QStringLiteral("/ipo/wp.html")),
+    FetchSheetPage(run, QStringLiteral("IPO_wp.sh"), siteUrl(Site::FinancePortal, QStringLiteral("/ipo/wp.html")),
                    QStringLiteral("Updating IPO Withdrawals"), MinIpoPageBytes);
 }
 

@@ -3,13 +3,15 @@
 #include <QList>
 #include <QString>
 
+class UpdateRun;
+
 // The finance portal's IPO pages that are not one plain table: the latest
 // events ("IPO_Last", three sections in one grid), the IPO news
 // ("IPO_News", one headline a row with its article path in the hidden
 // column 4) and the withdrawn offerings ("IPO_With").
-void Update_IPO_Last();
-void Update_IPO_News();
-void Update_IPO_With();
+void Update_IPO_Last(UpdateRun &run);
+void Update_IPO_News(UpdateRun &run);
+void Update_IPO_With(UpdateRun &run);
 
 void FG_IPO_Last();
 void FG_IPO_News();

@@ -1,4 +1,5 @@
 #include "sheets/market/SplitCalendars.h"
+#include "transport/UpdateRun.h"
 
 #include "core/DataDir.h"
 #include "core/Utilities.h"
@@ -45,12 +46,12 @@ bool hasSplitRow(QStringView table)
 
 } // namespace
 
-void Update_SplitCal(short index)
+void Update_SplitCal(UpdateRun &run, short index)
 {
     if (index < 0 || index > 4)
         return;
     const Calendar &c = Calendars[index];
-    FetchSheetPageBySocket(QLatin1String(c.file), siteUrl(Site::AnalystData, QLatin1String(c.path)),
+    FetchSheetPageBySocket(run, QLatin1String(c.file), siteUrl(Site::AnalystData, QLatin1String(c.path)),
                            QLatin1String(c.words), 2500);
 }
 

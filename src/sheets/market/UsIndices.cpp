@@ -1,4 +1,5 @@
 #include "sheets/market/UsIndices.h"
+#include "transport/UpdateRun.h"
 
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
@@ -88,10 +89,10 @@ const char *usSectionOf(int index)
     return index >= 0 && index < USSize ? Indicators[index].section : "";
 }
 
-void Update_US()
+void Update_US(UpdateRun &run)
 {
     // The sheet shows the indicators as soon as a new page is in.
-    if (FetchSheetPage(QStringLiteral("US.Sh"), siteUrl(Site::QuotePortal, QStringLiteral("/m1?u")),
+    if (FetchSheetPage(run, QStringLiteral("US.Sh"), siteUrl(Site::QuotePortal, QStringLiteral("/m1?u")),
                        QStringLiteral("Updating U.S. Market Data"), 1000))
         Parse_US();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+class UpdateRun;
+
 // The 37 US market indicators in seven sections: the quote portal's page
 // ("US.Sh") is fetched in the update run and cut into the US table, kept
 // in "US.dat"; the sheet ("US") is drawn from that table.
-void Update_US();
+void Update_US(UpdateRun &run);
 void Parse_US();
 void FG_US();
 

@@ -1,4 +1,5 @@
 #include "sheets/market/WorldMarkets.h"
+#include "transport/UpdateRun.h"
 
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
@@ -72,9 +73,9 @@ void regionRows(SheetWalk &walk, QStringView text)
 
 } // namespace
 
-void Update_WMarket()
+void Update_WMarket(UpdateRun &run)
 {
-    FetchSheetPage(QStringLiteral("Market.Sh"), siteUrl(Site::QuotePortal, QStringLiteral("/m2?u")),
+    FetchSheetPage(run, QStringLiteral("Market.Sh"), siteUrl(Site::QuotePortal, QStringLiteral("/m2?u")),
                    QStringLiteral("Updating International Market Data"), 1000);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
 
@@ -50,27 +50,27 @@ struct CachedText
 
 } // namespace
 
-void Update_Profile()
+void Update_Profile(UpdateRun &run)
 {
     // The symbol by value: events run while its page comes.
-    const auto fetch = [](const QString symbol) {
+    const auto fetch = [&run](const QString symbol) {
         if (symbol.size() < 2)
             return;
         // One stock's failed fetch does not end the walk.
-        FetchSheetPage(symbol + QStringLiteral("_P.Sh"),
+        FetchSheetPage(run, symbol + QStringLiteral("_P.Sh"),
                        siteUrl(Site::CompanyProfile,
                                QStringLiteral("/cgi-bin/brand_newsalert_mlist.cgi?symbol=") + symbol.toUpper()),
                        QStringLiteral("Updating ") + symbol + QStringLiteral(" Profile"), 2500);
         DoEvents();
         DoEvents();
     };
-    if (!RunStock.isEmpty()) {
-        if (!StopFlag)
-            fetch(RunStock);
+    if (!run.stock().isEmpty()) {
+        if (!run.stopped())
+            fetch(run.stock());
         return;
     }
     // Every record holding a stock: one may stand after free records.
-    for (int i = 0; i < SetSize && !StopFlag; ++i)
+    for (int i = 0; i < SetSize && !run.stopped(); ++i)
         if (!Sets[size_t(i)].Symbol.isEmpty())
             fetch(Sets[size_t(i)].Symbol);
 }

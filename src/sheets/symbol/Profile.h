@@ -2,10 +2,12 @@
 
 #include <QString>
 
+class UpdateRun;
+
 // A company's short description from the company-profile site, cached per
 // stock as "<symbol>_P.Sh": fetched in the update run, shown as the
 // profile sheet ("Profile") and as the tree's tooltip.
-void Update_Profile();
+void Update_Profile(UpdateRun &run);
 void FG_Profile();
 // The description of the current stock's cached profile, on one line;
 // "" without a stock, a file or a description. Kept per stock until its

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SharedState.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "sheets/ColLayout.h"
 #include "support/TempProfile.h"
 
@@ -14,7 +14,6 @@ inline std::unique_ptr<TempProfile> freshMainWindowProfile()
     auto profile = std::make_unique<TempProfile>();
     profile->createProgramKey();
     resetColLayout();
-    resetRunState();
     resetSharedState();
     return profile;
 }

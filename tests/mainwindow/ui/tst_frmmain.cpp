@@ -1,4 +1,5 @@
 #include "FreshMainWindow.h"
+#include "core/UpdateGuard.h"
 #include "core/DataDir.h"
 #include "core/Registry.h"
 #include "sheets/ColLayout.h"
@@ -11,7 +12,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
 #include "platform/TransferControl.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/TransferFetch.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
@@ -85,10 +86,9 @@ private slots:
         QTest::keyClick(w->FG, Qt::Key_Escape, Qt::ShiftModifier);
         QCOMPARE(labels.size(), 2);
         QCOMPARE(stops.size(), 0);
-        QVERIFY(!StopFlag);
         QTest::keyClick(w->FG, Qt::Key_Escape);
         QCOMPARE(stops.size(), 1);
-        QVERIFY(StopFlag);
+        QVERIFY(!updateRunning());
 
         QTest::keyClick(w->FG, Qt::Key_F4);
         QCOMPARE(toolbar.size(), 1);

@@ -13,7 +13,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/ui/FlexGridView.h"
 #include "core/Sites.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "support/CachePages.h"
 #include "support/DropDeleted.h"
 #include "support/GridDump.h"

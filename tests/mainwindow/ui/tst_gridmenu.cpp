@@ -15,7 +15,7 @@
 #include "portfolio/StockSetNames.h"
 #include "portfolio/ui/LastPar.h"
 #include "portfolio/ui/frmPurchace.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "sheets/market/PriceSheet.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"

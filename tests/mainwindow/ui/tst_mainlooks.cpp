@@ -12,7 +12,7 @@
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TreeView.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "retrieval/ui/Options.h"
 #include "sheets/ColLayout.h"
 #include "support/DropDeleted.h"

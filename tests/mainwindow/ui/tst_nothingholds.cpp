@@ -12,7 +12,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "platform/ui/PictureBox.h"
 #include "portfolio/ui/StkSet.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "retrieval/ui/Options.h"
 #include "services/ui/GRP.h"
 #include "support/DropDeleted.h"
@@ -82,7 +82,6 @@ private slots:
     {
         m_profile = std::make_unique<TempProfile>();
         m_profile->createProgramKey();
-        resetRunState();
         resetSharedState();
         resetStocks();
         seedSet([](SetRecords &s) {

@@ -17,7 +17,7 @@
 #include "portfolio/ui/StkSet.h"
 #include "platform/ui/ResourcePictures.h"
 #include "retrieval/AutoUpdate.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "retrieval/ui/Options.h"
 #include "services/ui/News.h"
 #include "webqueries/ui/Scr.h"
@@ -64,7 +64,6 @@ private slots:
     {
         m_profile = std::make_unique<TempProfile>();
         m_profile->createProgramKey();
-        resetRunState();
         resetSharedState();
         TimerCount = 0;
     }
@@ -86,7 +85,7 @@ private slots:
         w->Picture1_Click(0);
         QCOMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
         QCOMPARE(w->Picture1[0]->picture().toImage(), face("B1"));
-        QVERIFY(StopFlag);
+        QVERIFY(!updateRunning());
         QVERIFY(w->Panel1[1]->isEnabled());
 
         // While a run is under way, any press of button 0 stops.

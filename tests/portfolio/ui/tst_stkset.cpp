@@ -15,7 +15,7 @@
 #include "portfolio/ui/Properties.h"
 #include "portfolio/ui/StkSet.h"
 #include "retrieval/AutoUpdate.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "retrieval/ui/Options.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingMainWindow.h"
@@ -123,7 +123,6 @@ private slots:
         m_profile->createProgramKey();
         resetStocks();
         resetSharedState();
-        resetRunState();
     }
 
     void cleanup()

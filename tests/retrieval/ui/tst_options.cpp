@@ -6,7 +6,7 @@
 #include "platform/Speech.h"
 #include "platform/ui/PictureBox.h"
 #include "retrieval/BatchRun.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "retrieval/ui/Options.h"
 #include "support/DropDeleted.h"
 #include "support/RecordingMainWindow.h"
@@ -156,7 +156,7 @@ private slots:
         QList<int> ran;
         BatchTable table;
         for (int box : {0, 1, 7, 21, 42, 88})
-            table[box] = [&ran, box] { ran << box; };
+            table[box] = [&ran, box](UpdateRun &) { ran << box; };
         BatchServices services;
         services.checkConnection = [] { return true; };
         services.boxTicked = OptionsBoxTicked;

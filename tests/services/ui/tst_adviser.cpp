@@ -1,6 +1,7 @@
 // The adviser tip: fetched whole into Tip.Sh from a local site, cut out
 // for the window, and never lost to a failed or short fetch.
 #include "core/DataDir.h"
+#include "transport/UpdateRun.h"
 #include "core/Registry.h"
 #include "core/Sites.h"
 #include "platform/Latin1File.h"
@@ -75,41 +76,43 @@ private slots:
     {
         const QByteArray good = "HTTP/1.0 200 OK\r\n\r\nold tip Brindlewick\r\n" + QByteArray(3000, 'x');
         QVERIFY(saveFileAtomically(tipFilePath(), good));
+        UpdateRun run;
 
         // Measure what the headers add, then serve replies of 2,499 and
         // 2,500 bytes as stored. A whole reply too short to hold a tip
         // deletes the stored one: the page has no tip this week.
         serveTip(QByteArray(2000, 'a'));
-        QCOMPARE(UpdateAdvise(), TipFetch::Failed);
+        QCOMPARE(UpdateAdvise(run), TipFetch::Failed);
         QVERIFY(!QFile::exists(tipFilePath()));
         QVERIFY(!QFile::exists(tipFilePath() + QStringLiteral(".new")));
         m_site->clearRequests();
         serveTip(QByteArray(3000, 'a'));
-        QCOMPARE(UpdateAdvise(), TipFetch::Stored);
+        QCOMPARE(UpdateAdvise(run), TipFetch::Stored);
         const qint64 overhead = QFileInfo(tipFilePath()).size() - 3000;
         QVERIFY(m_site->requests().value(0).startsWith("GET http://" + m_site->host().toLatin1() + "/pellor/tip.txt HTTP/1.0\r\n"));
 
         QVERIFY(saveFileAtomically(tipFilePath(), good));
         serveTip(QByteArray(ShortestTip - overhead - 1, 'b'));
-        QCOMPARE(UpdateAdvise(), TipFetch::Failed);
+        QCOMPARE(UpdateAdvise(run), TipFetch::Failed);
         QVERIFY(!QFile::exists(tipFilePath()));
         serveTip(QByteArray(ShortestTip - overhead, 'b'));
-        QCOMPARE(UpdateAdvise(), TipFetch::Stored);
+        QCOMPARE(UpdateAdvise(run), TipFetch::Stored);
         QCOMPARE(QFileInfo(tipFilePath()).size(), ShortestTip);
 
         // An error page, however long, and a server that hangs up keep it.
         QVERIFY(saveFileAtomically(tipFilePath(), good));
         serveTip(QByteArray(4000, 'c'));
         m_site->setBehaviour(QStringLiteral("/pellor/tip.txt"), {FixtureSite::Mode::Normal, 0, 500});
-        QCOMPARE(UpdateAdvise(), TipFetch::Failed);
+        QCOMPARE(UpdateAdvise(run), TipFetch::Failed);
         m_site->setBehaviour(QStringLiteral("/pellor/tip.txt"), {FixtureSite::Mode::CloseEarly, 0, 0});
-        QCOMPARE(UpdateAdvise(), TipFetch::Failed);
+        QCOMPARE(UpdateAdvise(run), TipFetch::Failed);
         QCOMPARE(storedTip(), good);
     }
 
     void aFetchUnderWayIsNeverCutOff()
     {
         // Another page is being fetched on the socket (a batch run's).
+        UpdateRun run;
         serveTip(QByteArray(3000, 'a'));
         m_site->setBehaviour(QStringLiteral("/slow"), {FixtureSite::Mode::Hang, 0, 0});
         WsUrl = m_site->url(QStringLiteral("/slow"));
@@ -117,7 +120,7 @@ private slots:
         Winsock1().RemotePort = m_site->port();
         QVERIFY(Winsock1().Connect());
         QVERIFY(m_site->waitForRequests(1, 5000));
-        QCOMPARE(UpdateAdvise(), TipFetch::Busy);
+        QCOMPARE(UpdateAdvise(run), TipFetch::Busy);
         QCOMPARE(Winsock1().State(), int(SocketControl::sckConnected));
         QCOMPARE(m_site->requestCount(), 1);
         QVERIFY(!QFile::exists(tipFilePath()));

@@ -3,7 +3,7 @@
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/TransferFetch.h"
 #include "platform/TransferControl.h"
 #include "sheets/SheetFetch.h"
@@ -147,9 +147,8 @@ private slots:
         bench->profile.createProgramKey();
         setAllSiteHosts(site.host());
         QDir(root.path()).mkpath(QStringLiteral("ipo"));
-        resetRunState();
-        StopFlag = false;
         CurInet = &Inet1();
+        UpdateRun run;
         const auto serve = [&](int size) {
             QFile f(root.filePath(QStringLiteral("ipo/prc_cal.html")));
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -157,10 +156,10 @@ private slots:
         };
         writeCachePage(QStringLiteral("IPO_Prc.sh"), "good page");
         serve(2499);
-        Update_IPO_Price();
+        Update_IPO_Price(run);
         QCOMPARE(QFileInfo(cachePagePath(QStringLiteral("IPO_Prc.sh"))).size(), qint64(9));
         serve(2500);
-        Update_IPO_Price();
+        Update_IPO_Price(run);
         QCOMPARE(QFileInfo(cachePagePath(QStringLiteral("IPO_Prc.sh"))).size(), qint64(2500));
         CurInet = nullptr;
     }

@@ -5,7 +5,7 @@
 #include "core/SharedState.h"
 #include "core/Sites.h"
 #include "core/Stocks.h"
-#include "transport/RunState.h"
+#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "sheets/market/FundPages.h"
 #include "sheets/market/SplitCalendars.h"
@@ -128,13 +128,12 @@ private slots:
         QVERIFY(site.start());
         bench->profile.createProgramKey();
         setAllSiteHosts(site.host());
-        resetRunState();
-        StopFlag = false;
         setWinsockWaitTimeout(5000);
         QDir().mkpath(DataDir + QStringLiteral("/Cache/DataSheet")); // made at start-up
-        Update_SplitCal(1);
-        Update_SplitCal(5);
-        Update_SplitCal(-1);
+        UpdateRun run;
+        Update_SplitCal(run, 1);
+        Update_SplitCal(run, 5);
+        Update_SplitCal(run, -1);
         QCOMPARE(site.requestCount(), 1);
         QVERIFY(site.requests().first().startsWith("GET http://" + site.host().toLatin1() + "/splits.asp HTTP/1.0"));
         // The five layouts, the one just fetched among them.

@@ -1,0 +1,28 @@
+#include "transport/UpdateRun.h"
+
+UpdateRun::UpdateRun(const QString &stock, const QString &caption) : m_stock(stock), m_caption(caption) {}
+
+void UpdateRun::taskDone()
+{
+    if (m_tasksLeft > 0)
+        --m_tasksLeft;
+}
+
+void UpdateRun::noteFailedFetch(const QString &url, const QString &why)
+{
+    if (!m_failedFetches.isEmpty() && m_failedFetches.constLast().url == url)
+        return;
+    m_failedFetches.append({url, why});
+}
+
+void UpdateRun::noteFailedStore(const QString &file, const QString &why)
+{
+    m_failedStores.append({file, why});
+}
+
+void UpdateRun::noteSave(const QString &what, bool saved, const QString &why)
+{
+    m_failedSaves.removeIf([&](const FailedSave &f) { return f.what == what; });
+    if (!saved)
+        m_failedSaves.append({what, why});
+}
