@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <QThread>
 
 namespace {
 bool g_programEnding = false;
@@ -21,16 +20,6 @@ std::function<void(int)> &handler()
     return h;
 }
 } // namespace
-
-void Sleep(int milliseconds)
-{
-    if (handler()) {
-        handler()(milliseconds);
-        return;
-    }
-    if (milliseconds > 0)
-        QThread::msleep(ulong(milliseconds));
-}
 
 void PaintedSleep(int milliseconds)
 {

@@ -2,17 +2,12 @@
 
 #include <functional>
 
-// A wait that blocks the calling thread without running events (the splash
-// delay, the first-run pause). Tests replace it to record waits instead of
-// spending them.
-void Sleep(int milliseconds);
 // A wait during which the windows on screen keep being painted while the
-// user's input waits until it ends (the splash delay: the splash shows its
-// picture and progress, the program takes no clicks). Tests replace it with
-// the same handler as Sleep.
+// user's input waits until it ends (the splash delay, the first-run pause:
+// the splash shows its picture and progress, the program takes no clicks).
+// Tests replace it to record waits instead of spending them.
 void PaintedSleep(int milliseconds);
-// Installs a replacement of both waits (an empty function restores the
-// real ones).
+// Installs a replacement of the wait (an empty function restores the real one).
 void setSleepHandler(std::function<void(int)> handler);
 
 // Lets pending events run, as a long operation does between its steps.
