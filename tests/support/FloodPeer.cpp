@@ -6,8 +6,8 @@
 namespace {
 
 const char *const Script = R"(
-import threading
-kind, size = sys.argv[1], int(sys.argv[2])
+import threading, time
+kind, size, groups, trickle = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 
 def flood(c, head, endless, tail):
     c.sendall(head)
@@ -17,6 +17,18 @@ def flood(c, head, endless, tail):
         c.sendall(chunk)
         sent += len(chunk)
     c.sendall(tail)
+
+def drip(c, head, data):
+    # One byte a second, for good (until the reader hangs up).
+    c.sendall(head)
+    while True:
+        for b in data:
+            c.sendall(bytes([b]))
+            time.sleep(1)
+
+def group_list():
+    lines = (b"alt.group.%06d %020d %020d y\r\n" % (n, n * 1000, 1) for n in range(1, groups + 1))
+    return b"215 list follows\r\n" + b"".join(lines) + b".\r\n"
 
 answers = {b"MODE": b"200 reader\r\n", b"GROUP": b"211 1 1 1 alt.big\r\n",
            b"STAT": b"223 1 <big@flood> selected\r\n",
@@ -28,10 +40,20 @@ def serve(c):
         if kind == "smtp":
             flood(c, b"220 ", True, b"")
             return
+        if trickle == "greeting":
+            drip(c, b"200 ", b"x")
         c.sendall(b"200 flood ready\r\n")
         for line in c.makefile("rb"):
             word = line.split(b" ")[0].strip().upper()
-            if word == b"BODY":
+            if word == b"GROUP" and trickle == "group":
+                drip(c, b"211 ", b"x")
+            elif word == b"LIST" and trickle == "listline":
+                drip(c, b"215 list follows\r\nalt.a 1 1 y\r\n", b"x")
+            elif word == b"LIST" and trickle == "listlines":
+                drip(c, b"215 list follows\r\n", b"a\r\n")
+            elif word == b"LIST" and groups:
+                c.sendall(group_list())
+            elif word == b"BODY":
                 flood(c, b"222 1 <big@flood>\r\n", False, b".\r\n")
             elif word == b"LIST":
                 flood(c, b"215 list follows\r\n", True, b"")
@@ -56,7 +78,7 @@ ServerStart FloodPeer::start(QString *why)
 {
     return startPython(QStringLiteral("socket"), QStringLiteral("python3"), QLatin1String(Script),
                        {m_kind == Kind::Smtp ? QStringLiteral("smtp") : QStringLiteral("nntp"),
-                        QString::number(m_bodyBytes)},
+                        QString::number(m_bodyBytes), QString::number(listGroups), trickle},
                        why);
 }
 
