@@ -45,26 +45,48 @@ private slots:
     }
 
     // 150,000 groups (9.3 MB, more than any one reply may hold) are all
-    // listed, in order; what is kept of them is their names.
+    // listed, in order; what is kept of them is their names, and names
+    // past their own bound (2.4 MB of them here) add nothing.
+    void longGroupListIsReadWhole_data()
+    {
+        QTest::addColumn<qint64>("nameBytes");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("added");
+        QTest::newRow("whole") << NntpClient::MaxListedBytes << "List Download" << 150000;
+        QTest::newRow("names past their bound")
+            << (qint64(2) << 20)
+            << "The server's group list is too large (2 MB of names): it was not read, and the server was "
+               "disconnected."
+            << 0;
+    }
     void longGroupListIsReadWhole()
     {
+        QFETCH(qint64, nameBytes);
+        QFETCH(QString, said);
+        QFETCH(int, added);
         TempProfile profile;
         profile.createProgramKey();
         FloodPeer peer(FloodPeer::Kind::Nntp);
         peer.listGroups = 150000;
         START_TEST_SERVER(peer);
         ScriptedDialogs dialogs;
+        const qint64 bound = std::exchange(NntpClient::MaxListedBytes, nameBytes);
+        const auto restore = qScopeGuard([bound] { NntpClient::MaxListedBytes = bound; });
         const qint64 before = peakMemoryBytes();
         News *w = open(peer.port(), 120);
         QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 10000);
         const int groups = w->List1->count();
         dialogs.answer(Msg::Yes);
         QTest::mouseClick(w->cmdServerList, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->StatusBar1->text(), QStringLiteral("List Download"), 60000);
-        QCOMPARE(w->List1->count(), groups + 150000);
-        QCOMPARE(w->List1->item(groups)->text(), QStringLiteral("alt.group.000001"));
-        QCOMPARE(w->List1->item(w->List1->count() - 1)->text(), QStringLiteral("alt.group.150000"));
-        QVERIFY(w->client.Connected);
+        // The list's end, whichever way it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(w->StatusBar1->text() != QLatin1String("Connected to 127.0.0.1"), 60000);
+        QCOMPARE(w->StatusBar1->text(), said);
+        QCOMPARE(w->List1->count(), groups + added);
+        QCOMPARE(w->client.Connected, added > 0);
+        if (added) {
+            QCOMPARE(w->List1->item(groups)->text(), QStringLiteral("alt.group.000001"));
+            QCOMPARE(w->List1->item(w->List1->count() - 1)->text(), QStringLiteral("alt.group.150000"));
+        }
         const qint64 grown = peakMemoryBytes() - before;
         qInfo("peak memory grew by %lld MB", grown >> 20);
 #ifndef __SANITIZE_ADDRESS__
