@@ -14,38 +14,45 @@ const char *kindName(int kind)
 
 NntpClient::NntpClient(QObject *parent) : QObject(parent)
 {
+    // The watch runs only while something is awaited: the connection and
+    // its greeting, or a reply.
     m_watch.setSingleShot(true);
     connect(&m_watch, &QTimer::timeout, this, [this] {
-        if (m_pending.isEmpty())
-            return;
+        endConnection();
         status(QStringLiteral("No answer from ") + ServerName);
-        m_pending.clear();
-        NewsCommand = QStringLiteral("None");
-        Winsock1.Close();
-        setConnected(false);
     });
     connect(&Winsock1, &SocketControl::Connected, this, [this] {
         setConnected(true);
+        // A reader's greeting (awaited since the connect began), then the
+        // reader mode every server accepts.
         m_pending.prepend({Kind::Greeting, 0});
-        // A reader's greeting, then the reader mode every server accepts.
         sendCommand(QStringLiteral("MODE READER"), Kind::Greeting);
         status(QStringLiteral("Connected to ") + ServerName);
     });
     connect(&Winsock1, &SocketControl::DataArrival, this, &NntpClient::onData);
     connect(&Winsock1, &SocketControl::CloseEvent, this, [this] {
         status(QStringLiteral("Disconnected From ") + ServerName);
-        m_pending.clear();
-        m_watch.stop();
-        Winsock1.Close();
-        setConnected(false);
+        endConnection();
     });
     connect(&Winsock1, &SocketControl::Error, this, [this] {
         status(Winsock1.ErrorReason);
-        m_pending.clear();
-        m_watch.stop();
-        Winsock1.Close();
-        setConnected(false);
+        endConnection();
     });
+}
+
+void NntpClient::endConnection()
+{
+    m_pending.clear();
+    m_watch.stop();
+    m_reader.clear();
+    m_lines.clear();
+    m_listNames.clear();
+    m_listBytes.clear();
+    m_inReply = false;
+    m_replyBytes = 0;
+    NewsCommand = QStringLiteral("None");
+    Winsock1.Close();
+    setConnected(false);
 }
 
 void NntpClient::status(const QString &text)
@@ -72,6 +79,9 @@ bool NntpClient::ConnectToServer()
     Winsock1.Close();
     m_reader.clear();
     m_pending.clear();
+    m_lines.clear();
+    m_listNames.clear();
+    m_listBytes.clear();
     m_inReply = false;
     m_replyBytes = 0;
     // "host:port" names the port, as the mail window takes it.
@@ -79,6 +89,8 @@ bool NntpClient::ConnectToServer()
     Winsock1.RemoteHost = server.host;
     Winsock1.RemotePort = server.port;
     status(QStringLiteral("Connecting to ") + ServerName);
+    // The connection and the greeting have WaitSeconds from here.
+    m_watch.start(WaitSeconds * 1000);
     Winsock1.Connect();
     return true;
 }
@@ -89,18 +101,34 @@ void NntpClient::Disconnect()
         return;
     Winsock1.SendData(QStringLiteral("QUIT\r\n"));
     Winsock1.Flush();
-    Winsock1.Close();
-    m_pending.clear();
-    m_watch.stop();
-    setConnected(false);
+    endConnection();
 }
 
 void NntpClient::sendCommand(const QString &text, Kind kind, int walk)
 {
     Winsock1.SendData(text + QStringLiteral("\r\n"));
+    const bool idle = m_pending.isEmpty();
     m_pending.append({kind, walk});
     NewsCommand = QLatin1String(kindName(int(m_pending.first().kind)));
+    // A reply behind others is awaited from when they ended.
+    if (idle)
+        awaitNext();
+}
+
+void NntpClient::awaitNext()
+{
+    if (m_pending.isEmpty()) {
+        m_watch.stop();
+        return;
+    }
     m_watch.start(WaitSeconds * 1000);
+    if (m_pending.first().kind == Kind::List)
+        m_listDeadline.setRemainingTime(qint64(ListSeconds) * 1000);
+}
+
+bool NntpClient::listing() const
+{
+    return m_inReply && m_multi && !m_pending.isEmpty() && m_pending.first().kind == Kind::List;
 }
 
 bool NntpClient::RequestList()
@@ -142,53 +170,80 @@ bool NntpClient::multiLine(Kind kind, int code)
 void NntpClient::onData()
 {
     m_reader.append(Winsock1.GetData().toLatin1());
-    // The limit is the server's silence: every arrival starts it again.
-    if (!m_pending.isEmpty())
-        m_watch.start(WaitSeconds * 1000);
+    // Arrivals do not extend the wait, but for the lines of the group list,
+    // each of which has its own (within the list's whole wait).
+    bool listed = false;
     while (const std::optional<QByteArray> line = m_reader.next()) {
-        if (m_inReply)
+        if (listing() && *line != ".") {
+            listLine(*line);
+        } else if (m_inReply && m_multi && *line != ".") {
+            // A line that would take the reply past its bound is not taken.
+            if (m_replyBytes + line->size() + 2 > MaxReplyBytes) {
+                replyTooLarge();
+                return;
+            }
             m_replyBytes += line->size() + 2;
-        onLine(QString::fromLatin1(*line));
+            onLine(*line);
+        } else {
+            onLine(*line);
+        }
         if (!Connected)
             return;
-        if (m_inReply && m_replyBytes > MaxReplyBytes)
-            break;
+        listed = listed || listing();
     }
     // A reply (or a line) longer than any server sends is not read on,
-    // however long the server goes on sending it.
-    if (m_reader.overlong() || (m_inReply && m_replyBytes + m_reader.pending() > MaxReplyBytes))
+    // however long the server goes on sending it. (What is pending is one
+    // line still coming: at most 3 bytes of it may be the closing ".".)
+    if (m_reader.overlong() || (m_inReply && !listing() && m_replyBytes + m_reader.pending() > MaxReplyBytes + 3))
         replyTooLarge();
+    else if (listed && listing())
+        m_watch.start(int(qBound(qint64(0), m_listDeadline.remainingTime(), qint64(WaitSeconds) * 1000)));
+}
+
+void NntpClient::listLine(const QByteArray &line)
+{
+    // The group's name, the first word of its line, alone is kept: in
+    // UTF-8 (as servers give names) read as such, other bytes as Latin-1.
+    const QByteArray text = line.startsWith("..") ? line.mid(1) : line;
+    const qsizetype blank = text.indexOf(' ');
+    const QByteArray bytes = blank < 0 ? text : text.left(blank);
+    m_replyBytes += bytes.size();
+    if (m_replyBytes > MaxListedBytes) {
+        replyTooLarge();
+        return;
+    }
+    const QString name = keptTextFrom(bytes);
+    if (name.toUtf8() != bytes)
+        m_listBytes.insert(name, bytes);
+    m_listNames << name;
 }
 
 void NntpClient::replyTooLarge()
 {
     const Kind kind = m_pending.isEmpty() ? Kind::Greeting : m_pending.first().kind;
     const bool body = m_inReply && m_multi && kind == Kind::Body;
+    const bool names = listing() && !m_reader.overlong();
     // Of an article, what came is shown; a list or a header cut off adds nothing.
     if (body && view.bodyText) {
         const BodyForm form = m_bodyForms.value(m_statusLine.section(QLatin1Char(' '), 1, 1));
         view.bodyText(decodeBody(m_lines.join(QStringLiteral("\r\n")), form.contentType, form.transferEncoding));
     }
-    m_lines.clear();
-    m_reader.clear();
-    m_inReply = false;
-    m_replyBytes = 0;
     // The rest of the reply is never read: the connection cannot go on.
-    m_pending.clear();
-    m_watch.stop();
-    NewsCommand = QStringLiteral("None");
-    Winsock1.Close();
-    setConnected(false);
+    endConnection();
     const QString limits = QStringLiteral("%1 MB a reply, %2 MB a line").arg(MaxReplyBytes >> 20).arg(MaxLineBytes >> 20);
     status(body ? QStringLiteral("The article is too large (") + limits
                       + QStringLiteral("): only its beginning is shown. The rest was not read, and the server was "
                                        "disconnected.")
-                : QStringLiteral("The server's reply is too large (") + limits
-                      + QStringLiteral("): it was not read, and the server was disconnected."));
+           : names ? QStringLiteral("The server's group list is too large (%1 MB of names): it was not read, and "
+                                    "the server was disconnected.")
+                         .arg(MaxListedBytes >> 20)
+                   : QStringLiteral("The server's reply is too large (") + limits
+                         + QStringLiteral("): it was not read, and the server was disconnected."));
 }
 
-void NntpClient::onLine(const QString &line)
+void NntpClient::onLine(const QByteArray &bytes)
 {
+    const QString line = QString::fromLatin1(bytes);
     if (!m_inReply) {
         m_statusLine = line;
         m_lines.clear();
@@ -229,10 +284,7 @@ void NntpClient::finishReply()
         return; // a greeting or a reply nobody asked for
     const Pending p = m_pending.takeFirst();
     NewsCommand = m_pending.isEmpty() ? QStringLiteral("None") : QLatin1String(kindName(int(m_pending.first().kind)));
-    if (m_pending.isEmpty())
-        m_watch.stop();
-    else
-        m_watch.start(WaitSeconds * 1000);
+    awaitNext();
     const int code = m_statusLine.left(3).toInt();
     const bool current = p.walk == m_walk;
     switch (p.kind) {
@@ -241,21 +293,21 @@ void NntpClient::finishReply()
         break;
     case Kind::List:
         // The list counts only once its closing "." came: a list cut off
-        // by a hang-up or the time limit adds nothing.
+        // by a hang-up, the time limit or a bound adds nothing.
         if (code == 215) {
-            for (const QString &line : std::as_const(m_lines)) {
-                // Names in UTF-8 (as servers give them) read as such, any
-                // other bytes as Latin-1; the bytes are kept for GROUP.
-                const QByteArray bytes = line.section(QLatin1Char(' '), 0, 0).toLatin1();
-                const QString name = keptTextFrom(bytes);
-                m_listedNames.insert(name, bytes);
-                if (view.groupAdded)
-                    view.groupAdded(name);
-            }
+            // A name listed again in UTF-8 goes back in UTF-8.
+            if (!m_listedNames.isEmpty())
+                for (const QString &name : std::as_const(m_listNames))
+                    m_listedNames.remove(name);
+            m_listedNames.insert(m_listBytes);
             status(QStringLiteral("List Download"));
+            if (view.groupsAdded)
+                view.groupsAdded(m_listNames);
             if (view.listDone)
                 view.listDone();
         }
+        m_listNames.clear();
+        m_listBytes.clear();
         break;
     case Kind::Group:
         if (code == 211 && current) {

@@ -3,6 +3,7 @@
 #include "platform/LineReader.h"
 #include "platform/SocketControl.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -17,18 +18,29 @@
 // (LIST), a group's headers walked article by article (GROUP, STAT, HEAD,
 // NEXT) and an article's body (BODY). Replies are read line by line and
 // matched to their commands in order, so replies that come together or in
-// pieces land where they belong; a multi-line reply ends at its "." line,
-// and the group list is taken only whole. A request made while the headers
-// are being walked takes its turn in the same order, and the walk goes on.
+// pieces land where they belong; a multi-line reply ends at its "." line.
+// A request made while the headers are being walked takes its turn in the
+// same order, and the walk goes on.
+// The group list is read line by line as it arrives: of each line only the
+// group's name (its first word) is kept, so a list of any length costs its
+// names, not its lines; each line is bounded by MaxLineBytes and the names
+// kept by MaxListedBytes. The list counts only once its "." came: a list
+// cut off (a hang-up, the time limit, a bound) adds nothing to the window.
 // The client follows the socket: a hang-up or a refused connection is said
-// at once, and a server silent for WaitSeconds (each arrival starts the
-// count again) is given up. A reply longer than MaxReplyBytes (or a line
-// longer than MaxLineBytes) is not read on, however the server goes on:
-// what came of an article is shown, the server is left, and the status
-// says the rest was too large. Group names read as UTF-8 where they are;
-// subjects and senders are shown with their encoded words decoded, and a
-// body (the article alone) in the charset and transfer encoding its header
-// declared.
+// at once. Every wait is bounded from its start, however the server trickles
+// its bytes: the connection and its greeting get WaitSeconds from the
+// connect; every other reply WaitSeconds from when it is the one awaited
+// (its command sent, or the reply before it ended). The group list gets
+// WaitSeconds for each of its lines (counted from the line before) and
+// ListSeconds for the whole, from its turn. A wait that runs out gives the
+// server up ("No answer from <server>"). Any other reply longer than
+// MaxReplyBytes (or a line longer than MaxLineBytes) is not read on,
+// however the server goes on: of an article, the lines that fit in the
+// bound are shown (the line that would cross it is left out), the server
+// is left, and the status says the rest was too large. Group names read as
+// UTF-8 where they are; subjects and senders are shown with their encoded
+// words decoded, and a body (the article alone) in the charset and
+// transfer encoding its header declared.
 class NntpClient : public QObject
 {
     Q_OBJECT
@@ -46,17 +58,21 @@ public:
     QString FirstArticle;
     QString LastArticle;
 
-    // The server's port and how long the server may stay silent (seconds).
+    // The server's port, how long a reply (or a line of the group list)
+    // is awaited, and how long the whole group list may take (seconds).
     static inline int DefaultPort = 119;
     int Port = DefaultPort;
     int WaitSeconds = 60;
+    int ListSeconds = 30 * 60;
+    // The most the names of one group list may hold, in bytes.
+    static inline qint64 MaxListedBytes = 8 * MaxReplyBytes;
 
     // What the window shows; each may be left empty.
     struct View
     {
         std::function<void(const QString &)> status;
-        // Each group of the list, once the whole list has come.
-        std::function<void(const QString &)> groupAdded;
+        // The groups of the list, in its order, once the whole list has come.
+        std::function<void(const QStringList &)> groupsAdded;
         std::function<void()> listDone; // the list is whole (beep here)
         // Empty cell, subject, date, sender, lines, article number.
         std::function<void(const QStringList &cells)> headerRow;
@@ -87,15 +103,19 @@ private:
     };
     void sendCommand(const QString &text, Kind kind, int walk = 0);
     void onData();
-    void onLine(const QString &line);
+    void onLine(const QByteArray &line);
+    void listLine(const QByteArray &line);
+    void awaitNext();
+    bool listing() const;
     void finishReply();
     void replyTooLarge();
+    void endConnection();
     void status(const QString &text);
     void setConnected(bool on);
     static bool multiLine(Kind kind, int code);
 
     LineReader m_reader;
-    qint64 m_replyBytes = 0; // the lines of the reply being read
+    qint64 m_replyBytes = 0; // the lines of the reply being read (the list: its names)
     QList<Pending> m_pending;
     // The reply being read: its status line and, for a multi-line one, its lines.
     QString m_statusLine;
@@ -103,7 +123,9 @@ private:
     bool m_inReply = false;
     bool m_multi = false;
     int m_walk = 0;
+    // The wait for what is awaited now, and the group list's whole wait.
     QTimer m_watch;
+    QDeadlineTimer m_listDeadline;
     // How each article of the open group declared its body.
     struct BodyForm
     {
@@ -111,6 +133,10 @@ private:
         QString transferEncoding;
     };
     QHash<QString, BodyForm> m_bodyForms;
-    // The groups the server listed, as shown, and the bytes it named them in.
+    // The groups of the list being read, as shown, and those whose bytes
+    // are not their UTF-8 (kept to name them to GROUP as the server did).
+    QStringList m_listNames;
+    QHash<QString, QByteArray> m_listBytes;
+    // Of the groups the server listed, those named in other bytes than UTF-8.
     QHash<QString, QByteArray> m_listedNames;
 };

@@ -7,7 +7,7 @@ namespace {
 
 const char *const Script = R"(
 import threading, time
-kind, size = sys.argv[1], int(sys.argv[2])
+kind, size, groups, dripping = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 
 def trickle(c, head):
     at = 0
@@ -45,6 +45,18 @@ def flood(c, head, endless, tail):
         sent += len(chunk)
     c.sendall(tail)
 
+def drip(c, head, data):
+    # One byte a second, for good (until the reader hangs up).
+    c.sendall(head)
+    while True:
+        for b in data:
+            c.sendall(bytes([b]))
+            time.sleep(1)
+
+def group_list():
+    lines = (b"alt.group.%06d %020d %020d y\r\n" % (n, n * 1000, 1) for n in range(1, groups + 1))
+    return b"215 list follows\r\n" + b"".join(lines) + b".\r\n"
+
 answers = {b"MODE": b"200 reader\r\n", b"GROUP": b"211 1 1 1 alt.big\r\n",
            b"STAT": b"223 1 <big@flood> selected\r\n",
            b"HEAD": b"221 1 <big@flood>\r\nFrom: a@b\r\nSubject: big\r\nLines: 1\r\n.\r\n",
@@ -68,10 +80,20 @@ def serve(c):
                 lines.readline()
             trickle(c, b"250 " if size > 0 else b"220 ")
             return
+        if dripping == "greeting":
+            drip(c, b"200 ", b"x")
         c.sendall(b"200 flood ready\r\n")
         for line in c.makefile("rb"):
             word = line.split(b" ")[0].strip().upper()
-            if word == b"BODY":
+            if word == b"GROUP" and dripping == "group":
+                drip(c, b"211 ", b"x")
+            elif word == b"LIST" and dripping == "listline":
+                drip(c, b"215 list follows\r\nalt.a 1 1 y\r\n", b"x")
+            elif word == b"LIST" and dripping == "listlines":
+                drip(c, b"215 list follows\r\n", b"a\r\n")
+            elif word == b"LIST" and groups:
+                c.sendall(group_list())
+            elif word == b"BODY":
                 flood(c, b"222 1 <big@flood>\r\n", False, b".\r\n")
             elif word == b"LIST":
                 flood(c, b"215 list follows\r\n", True, b"")
@@ -96,7 +118,9 @@ ServerStart FloodPeer::start(QString *why)
 {
     static const char *const names[] = {"smtp", "nntp", "trickle", "ftpflood", "ftptrickle"};
     return startPython(QStringLiteral("socket"), QStringLiteral("python3"), QLatin1String(Script),
-                       {QLatin1String(names[int(m_kind)]), QString::number(m_bodyBytes)}, why);
+                       {QLatin1String(names[int(m_kind)]), QString::number(m_bodyBytes),
+                        QString::number(listGroups), trickle},
+                       why);
 }
 
 qint64 peakMemoryBytes()

@@ -164,7 +164,7 @@ News::News(QWidget *parent) : QWidget(parent, OwnedWindowFlags)
     connect(cmdApply, &QPushButton::clicked, this, &News::cmdApply_Click);
 
     client.view.status = [this](const QString &t) { setStatus(t); };
-    client.view.groupAdded = [this](const QString &g) { List1->addItem(g); };
+    client.view.groupsAdded = [this](const QStringList &groups) { List1->addItems(groups); };
     client.view.listDone = [] { QApplication::beep(); };
     client.view.headerRow = [this](const QStringList &cells) {
         FGModel->AddItem(cells.join(QLatin1Char('\t')));
