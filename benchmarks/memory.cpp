@@ -84,10 +84,23 @@ bool writeLayout(const QString &path, frmMain *w)
     return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
 }
 
+// The calling process's private dirty memory in KB; -1 when unknown.
+long privateDirtyKb()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n'))
+        if (line.startsWith("Private_Dirty:"))
+            return line.mid(14).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
 // In a child: the program after its Update from the site at host (which
 // the parent serves, so that its pages are not counted here) and ten zoom
 // windows; writes the layout for the floor, prints "rss <before> <after
-// run>" in KB, then "ready", and waits for its input to end.
+// run> <private dirty after run>" in KB, then "ready", and waits for its
+// input to end.
 int measureProgram(const QString &host, const QString &layout)
 {
     TempProfile profile;
@@ -109,12 +122,13 @@ int measureProgram(const QString &host, const QString &layout)
     w->FG_Current();
     QCoreApplication::processEvents();
     const long run = bench::residentKb();
+    const long runDirty = privateDirtyKb();
     for (int i = 0; i < 10; ++i)
         w->Zoom_FG();
     settle();
     if (!writeLayout(layout, w))
         return 1;
-    std::printf("rss %ld %ld\nready\n", before, run);
+    std::printf("rss %ld %ld %ld\nready\n", before, run, runDirty);
     std::fflush(stdout);
     char line[64];
     while (std::fgets(line, sizeof line, stdin)) {
@@ -254,7 +268,7 @@ int main(int argc, char *argv[])
     bench::changeQuotes(site, root.path(), &generation);
     if (!site.start())
         return 1;
-    std::vector<double> before, updated, rss, pss, dirty, floorRss, floorPss, floorDirty;
+    std::vector<double> before, updated, updatedDirty, rss, pss, dirty, floorRss, floorPss, floorDirty;
     Memory lastProgram, lastFloor;
     for (int i = 0; i < runs; ++i) {
         const int requests = site.requestCount();
@@ -262,13 +276,14 @@ int main(int argc, char *argv[])
         const QString layout = layouts.filePath(QStringLiteral("layout.%1").arg(i));
         const Memory p = child(QCoreApplication::applicationFilePath(), {QStringLiteral("--program"), site.host(), layout});
         const QList<QByteArray> words = p.output.mid(p.output.indexOf("rss ")).split('\n').first().split(' ');
-        if (!p.ok || words.size() != 3 || site.requestCount() == requests) {
+        if (!p.ok || words.size() != 4 || words[3].toLong() <= 0 || site.requestCount() == requests) {
             std::fprintf(stderr, "memory: the program's run %d gave no figures (%d requests)\n", i + 1,
                          site.requestCount() - requests);
             return 1;
         }
         before.push_back(words[1].toLong() / 1024.0);
         updated.push_back(words[2].toLong() / 1024.0);
+        updatedDirty.push_back(words[3].toLong() / 1024.0);
         rss.push_back(p.rss);
         pss.push_back(p.pss);
         dirty.push_back(p.dirty);
@@ -289,18 +304,31 @@ int main(int argc, char *argv[])
                          s = bench::figures(pss), d = bench::figures(dirty), fr = bench::figures(floorRss),
                          fs = bench::figures(floorPss), fd = bench::figures(floorDirty);
     const double ratio = d.median / fd.median;
+    const bench::Figures ud = bench::figures(updatedDirty);
+    // The windows' sizes, from the last layout.
+    QFile layout(layouts.filePath(QStringLiteral("layout.%1").arg(runs - 1)));
+    QStringList sizes;
+    int rows = 0;
+    if (layout.open(QIODevice::ReadOnly))
+        for (const QByteArray &l : layout.readAll().split('\n')) {
+            if (l.startsWith("window "))
+                sizes << QString::fromLatin1(l.mid(7)).replace(QLatin1Char(' '), QLatin1Char('x'));
+            rows += l.startsWith("row ") ? 1 : 0;
+        }
     std::printf("memory on %s, %d fresh processes each, alternating (min / median / max):\n",
                 qPrintable(bench::platformName()), runs);
     std::printf("  the program before its window, resident           %s\n", qPrintable(line(b)));
     std::printf("  the program after a 201-stock Update, resident    %s\n", qPrintable(line(u)));
-    std::printf("  and ten zoom windows:\n");
+    std::printf("  the program after the Update, private dirty       %s\n", qPrintable(line(ud)));
+    std::printf("  and ten zoom windows (%.2f MB each, private dirty):\n", (d.median - ud.median) / 10);
     std::printf("    resident size   %s   floor's %s   median / floor's %.2f\n", qPrintable(line(r)),
                 qPrintable(line(fr)), r.median / fr.median);
     std::printf("    Pss             %s   floor's %s   median / floor's %.2f\n", qPrintable(line(s)),
                 qPrintable(line(fs)), s.median / fs.median);
     std::printf("    private dirty   %s   floor's %s   median / floor's %.2f (goal <= 1.50)\n", qPrintable(line(d)),
                 qPrintable(line(fd)), ratio);
-    std::printf("  floor: memory_floor, Qt Widgets alone, 11 windows of the same sizes painting the sheet's rows\n");
+    std::printf("  floor: memory_floor, Qt Widgets alone, 11 windows of the same sizes painting the sheet's %d rows\n"
+                "  (windows: %s)\n", rows, qPrintable(sizes.join(QLatin1Char(' '))));
     std::printf("what the private dirty memory is made of (the last run of each):\n");
     printParts("program", lastProgram);
     printParts("floor", lastFloor);
@@ -309,9 +337,9 @@ int main(int argc, char *argv[])
                 " dirty_mb_min=%.1f dirty_mb_median=%.1f dirty_mb_max=%.1f"
                 " floor_rss_mb_median=%.1f floor_pss_mb_median=%.1f"
                 " floor_dirty_mb_min=%.1f floor_dirty_mb_median=%.1f floor_dirty_mb_max=%.1f"
-                " rss_ratio=%.3f pss_ratio=%.3f dirty_ratio=%.3f goal_dirty_ratio=1.50\n",
+                " updated_dirty_mb_median=%.1f rss_ratio=%.3f pss_ratio=%.3f dirty_ratio=%.3f goal_dirty_ratio=1.50\n",
                 qPrintable(bench::platformName()), runs, u.median, r.min, r.median, r.max, s.min, s.median, s.max,
-                d.min, d.median, d.max, fr.median, fs.median, fd.min, fd.median, fd.max, r.median / fr.median,
+                d.min, d.median, d.max, fr.median, fs.median, fd.min, fd.median, fd.max, ud.median, r.median / fr.median,
                 s.median / fs.median, ratio);
     return 0;
 }
