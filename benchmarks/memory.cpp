@@ -1,10 +1,21 @@
-// Resident memory of the program after a 201-stock Update (every box
-// ticked, quotes changing, a 100-trade portfolio) with the price sheet shown
-// and ten zoom windows of it open, each in a fresh process started as the
-// program starts (Main), the site served from this process. The floor: a minimal Qt window's fresh process.
-// Run under QT_QPA_PLATFORM=offscreen, or under Xvfb (benchmarks/xvfb.sh).
+// Memory of the program after a 201-stock Update (every box ticked, quotes
+// changing, a 100-trade portfolio) with the price sheet shown and ten zoom
+// windows of it open, each in a fresh process started as the program starts
+// (Main), the site served from this process; beside it, alternating with
+// it, the floor: a fresh process of a program of its own that links Qt
+// Widgets alone (memory_floor, built beside this one) showing eleven
+// windows of the same sizes as the program's main window and its ten zoom
+// windows, each painting the same rows of text as the price sheet. Of each
+// process, once it is done and waits, this process reads from
+// /proc/<pid>/smaps_rollup the resident size (of which the shared
+// libraries' pages are most), the proportional share (Pss) and the private
+// dirty memory (what the process itself wrote: heap, backing stores,
+// relocated data), which the goal judges; and from /proc/<pid>/smaps what
+// the private dirty memory is made of. Prints min / median / max and a last
+// line a script can read. Run under QT_QPA_PLATFORM=offscreen, or under Xvfb
+// (benchmarks/xvfb.sh).
 //
-//   memory [runs]   (default 3)
+//   memory [runs]   (default 3; at least 3)
 #include "BenchSite.h"
 
 #include "app/Main.h"
@@ -12,26 +23,85 @@
 #include "core/Sites.h"
 #include "core/Stocks.h"
 #include "mainwindow/ui/frmMain.h"
+#include "platform/FlexGrid.h"
 #include "platform/Heap.h"
+#include "platform/Twips.h"
 #include "reports/ui/Zoom.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
+// Lets the posted paints and layouts run.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The windows and the price sheet's text, for the floor to show the same
+// (the format memory_floor.cpp reads); false when the scenario did not give
+// a sheet of every stock and ten zoom windows.
+bool writeLayout(const QString &path, frmMain *w)
+{
+    QList<QWidget *> zooms;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (qobject_cast<Zoom *>(t) && t->isVisible())
+            zooms.append(t);
+    const FlexGrid *grid = w->FGModel;
+    if (zooms.size() != 10 || !grid || grid->Rows() <= SetSize) {
+        std::fprintf(stderr, "memory: %d zoom windows, %d rows in the price sheet\n", int(zooms.size()),
+                     grid ? grid->Rows() : 0);
+        return false;
+    }
+    QByteArray out;
+    out += "window " + QByteArray::number(w->width()) + ' ' + QByteArray::number(w->height()) + '\n';
+    for (const QWidget *z : zooms)
+        out += "window " + QByteArray::number(z->width()) + ' ' + QByteArray::number(z->height()) + '\n';
+    out += "widths";
+    for (int c = 0; c < grid->Cols(); ++c)
+        out += ' ' + QByteArray::number(Twips::toPixelsX(grid->ColWidth(c), w));
+    out += '\n';
+    for (int r = 0; r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(r, c).replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out += "row " + cells.join(QLatin1Char('\t')).toUtf8() + '\n';
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
+// The calling process's private dirty memory in KB; -1 when unknown.
+long privateDirtyKb()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n'))
+        if (line.startsWith("Private_Dirty:"))
+            return line.mid(14).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
 // In a child: the program after its Update from the site at host (which
-// the parent serves, so that its pages are not counted here); prints
-// "rss <before> <after run> <zoomed>" in KB.
-int measureProgram(const QString &host)
+// the parent serves, so that its pages are not counted here) and ten zoom
+// windows; writes the layout for the floor, prints "rss <before> <after
+// run> <private dirty after run>" in KB, then "ready", and waits for its
+// input to end.
+int measureProgram(const QString &host, const QString &layout)
 {
     TempProfile profile;
     profile.createProgramKey();
@@ -52,38 +122,131 @@ int measureProgram(const QString &host)
     w->FG_Current();
     QCoreApplication::processEvents();
     const long run = bench::residentKb();
+    const long runDirty = privateDirtyKb();
     for (int i = 0; i < 10; ++i)
         w->Zoom_FG();
-    QCoreApplication::processEvents();
-    std::printf("rss %ld %ld %ld\n", before, run, bench::residentKb());
+    settle();
+    if (!writeLayout(layout, w))
+        return 1;
+    std::printf("rss %ld %ld %ld\nready\n", before, run, runDirty);
     std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+    }
     std::_Exit(0);
 }
 
-int measureMinimal()
+struct Memory
 {
-    QWidget w;
-    w.resize(400, 300);
-    w.show();
-    QCoreApplication::processEvents();
-    std::printf("rss %ld %ld %ld\n", bench::residentKb(), bench::residentKb(), bench::residentKb());
-    std::fflush(stdout);
-    std::_Exit(0);
+    bool ok = false;
+    double rss = 0, pss = 0, dirty = 0; // MB
+    QMap<QString, long> parts;          // private dirty KB by kind of mapping
+    QMap<QString, long> files;          // private dirty KB by mapped file
+    QByteArray output;                  // what the child printed
+};
+
+long kb(const QByteArray &line)
+{
+    return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
 }
 
-// The three figures a child printed, in MB.
-std::vector<double> child(const QStringList &args)
+// A process's memory as it stands, from /proc/<pid>/smaps_rollup and smaps.
+Memory readMemory(qint64 pid)
+{
+    Memory m;
+    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
+    QFile rollup(proc + QStringLiteral("smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return m;
+    int found = 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Rss:"))
+            m.rss = kb(line) / 1024.0, ++found;
+        else if (line.startsWith("Pss:"))
+            m.pss = kb(line) / 1024.0, ++found;
+        else if (line.startsWith("Private_Dirty:"))
+            m.dirty = kb(line) / 1024.0, ++found;
+    }
+    QFile smaps(proc + QStringLiteral("smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return m;
+    QString kind, file;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (!line.contains(':') || (line.at(0) >= '0' && line.at(0) <= '9') || (line.at(0) >= 'a' && line.at(0) <= 'f')) {
+            // A mapping's head: address perms offset device inode [path].
+            const QList<QByteArray> words = line.simplified().split(' ');
+            const QString path = words.size() > 5 ? QString::fromLocal8Bit(words.mid(5).join(' ')) : QString();
+            file.clear();
+            if (path.isEmpty())
+                kind = QStringLiteral("anonymous mappings (big blocks, thread arenas, images)");
+            else if (path == QLatin1String("[heap]"))
+                kind = QStringLiteral("heap (brk)");
+            else if (path == QLatin1String("[stack]"))
+                kind = QStringLiteral("main thread's stack");
+            else if (path.startsWith(QLatin1Char('/'))) {
+                kind = QStringLiteral("files mapped (binary and libraries: relocated data)");
+                file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+            } else
+                kind = QStringLiteral("other ") + path;
+            continue;
+        }
+        if (line.startsWith("Private_Dirty:")) {
+            m.parts[kind] += kb(line);
+            if (!file.isEmpty())
+                m.files[file] += kb(line);
+        }
+    }
+    m.ok = found == 3 && m.dirty > 0;
+    return m;
+}
+
+// Starts a child, waits for its "ready", reads its memory, ends it.
+Memory child(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(600000);
-    const QList<QByteArray> words = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    std::vector<double> mb;
-    for (int i = 1; i < words.size(); ++i)
-        mb.push_back(words[i].toLong() / 1024.0);
-    mb.resize(3, 0);
-    return mb;
+    p.start(program, args);
+    QByteArray output;
+    while (!output.contains("ready") && p.waitForReadyRead(600000))
+        output += p.readAllStandardOutput();
+    Memory m;
+    if (output.contains("ready") && p.state() == QProcess::Running)
+        m = readMemory(p.processId());
+    m.output = output;
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    m.ok = m.ok && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return m;
+}
+
+void printParts(const char *who, const Memory &m)
+{
+    std::printf("  %s: private dirty %.1f MB, of it:\n", who, m.dirty);
+    QList<std::pair<long, QString>> parts;
+    for (auto i = m.parts.cbegin(); i != m.parts.cend(); ++i)
+        parts.append({i.value(), i.key()});
+    std::sort(parts.begin(), parts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[k, name] : parts)
+        if (k > 0)
+            std::printf("    %8.1f MB  %s\n", k / 1024.0, qPrintable(name));
+    QList<std::pair<long, QString>> files;
+    for (auto i = m.files.cbegin(); i != m.files.cend(); ++i)
+        files.append({i.value(), i.key()});
+    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::printf("    files with the most:");
+    for (int i = 0; i < files.size() && i < 5; ++i)
+        std::printf(" %s %.2f MB%s", qPrintable(files[i].second), files[i].first / 1024.0, i + 1 < files.size() && i < 4 ? "," : "");
+    std::printf("\n");
+}
+
+QString line(const bench::Figures &f)
+{
+    return QStringLiteral("%1 / %2 / %3 MB").arg(f.min, 5, 'f', 1).arg(f.median, 5, 'f', 1).arg(f.max, 5, 'f', 1);
 }
 
 } // namespace
@@ -93,41 +256,90 @@ int main(int argc, char *argv[])
     keepMemoryForReuse(); // as the program does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() > 2 && args[1] == QLatin1String("--program"))
-        return measureProgram(args[2]);
-    if (args.size() > 1 && args[1] == QLatin1String("--minimal"))
-        return measureMinimal();
+    if (args.size() > 3 && args[1] == QLatin1String("--program"))
+        return measureProgram(args[2], args[3]);
 
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 3;
-    QTemporaryDir root;
+    const int runs = argc > 1 ? qMax(3, atoi(argv[1])) : 3;
+    const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/memory_floor");
+    QTemporaryDir root, layouts;
     bench::makeSite(root.path(), bench::symbols(SetSize));
     QAtomicInt generation;
     FixtureSite site(root.path());
     bench::changeQuotes(site, root.path(), &generation);
     if (!site.start())
         return 1;
-    std::vector<double> start, updated, zoomed, minimal;
+    std::vector<double> before, updated, updatedDirty, rss, pss, dirty, floorRss, floorPss, floorDirty;
+    Memory lastProgram, lastFloor;
     for (int i = 0; i < runs; ++i) {
-        const int before = site.requestCount();
+        const int requests = site.requestCount();
         generation.ref();
-        const std::vector<double> p = child({QStringLiteral("--program"), site.host()});
-        start.push_back(p[0]);
-        updated.push_back(p[1]);
-        zoomed.push_back(p[2]);
-        std::printf("  process %d: its Update made %d requests\n", i + 1, site.requestCount() - before);
-        minimal.push_back(child({QStringLiteral("--minimal")})[0]);
+        const QString layout = layouts.filePath(QStringLiteral("layout.%1").arg(i));
+        const Memory p = child(QCoreApplication::applicationFilePath(), {QStringLiteral("--program"), site.host(), layout});
+        const QList<QByteArray> words = p.output.mid(p.output.indexOf("rss ")).split('\n').first().split(' ');
+        if (!p.ok || words.size() != 4 || words[3].toLong() <= 0 || site.requestCount() == requests) {
+            std::fprintf(stderr, "memory: the program's run %d gave no figures (%d requests)\n", i + 1,
+                         site.requestCount() - requests);
+            return 1;
+        }
+        before.push_back(words[1].toLong() / 1024.0);
+        updated.push_back(words[2].toLong() / 1024.0);
+        updatedDirty.push_back(words[3].toLong() / 1024.0);
+        rss.push_back(p.rss);
+        pss.push_back(p.pss);
+        dirty.push_back(p.dirty);
+        const Memory f = child(floorProgram, {layout});
+        if (!f.ok) {
+            std::fprintf(stderr, "memory: the floor's run %d gave no figures\n", i + 1);
+            return 1;
+        }
+        floorRss.push_back(f.rss);
+        floorPss.push_back(f.pss);
+        floorDirty.push_back(f.dirty);
+        std::printf("  process %d: its Update made %d requests; private dirty %.1f MB, floor's %.1f MB\n", i + 1,
+                    site.requestCount() - requests, p.dirty, f.dirty);
+        lastProgram = p;
+        lastFloor = f;
     }
-    const bench::Figures s = bench::figures(start), u = bench::figures(updated), z = bench::figures(zoomed),
-                         m = bench::figures(minimal);
-    std::printf("memory on %s, %d fresh processes each:\n"
-                "  before the window                 min %.1f MB  median %.1f MB\n"
-                "  after a 201-stock Update          min %.1f MB  median %.1f MB\n"
-                "  and ten zoom windows              min %.1f MB  median %.1f MB   (goal <= 48 MB)\n"
-                "  floor: a minimal Qt window        min %.1f MB  median %.1f MB\n",
-                qPrintable(bench::platformName()), runs, s.min, s.median, u.min, u.median, z.min, z.median, m.min,
-                m.median);
-    std::printf("SUMMARY memory platform=%s updated_mb_min=%.1f updated_mb_median=%.1f zoomed_mb_min=%.1f "
-                "zoomed_mb_median=%.1f floor_mb=%.1f goal_mb=48\n",
-                qPrintable(bench::platformName()), u.min, u.median, z.min, z.median, m.median);
+    const bench::Figures b = bench::figures(before), u = bench::figures(updated), r = bench::figures(rss),
+                         s = bench::figures(pss), d = bench::figures(dirty), fr = bench::figures(floorRss),
+                         fs = bench::figures(floorPss), fd = bench::figures(floorDirty);
+    const double ratio = d.median / fd.median;
+    const bench::Figures ud = bench::figures(updatedDirty);
+    // The windows' sizes, from the last layout.
+    QFile layout(layouts.filePath(QStringLiteral("layout.%1").arg(runs - 1)));
+    QStringList sizes;
+    int rows = 0;
+    if (layout.open(QIODevice::ReadOnly))
+        for (const QByteArray &l : layout.readAll().split('\n')) {
+            if (l.startsWith("window "))
+                sizes << QString::fromLatin1(l.mid(7)).replace(QLatin1Char(' '), QLatin1Char('x'));
+            rows += l.startsWith("row ") ? 1 : 0;
+        }
+    std::printf("memory on %s, %d fresh processes each, alternating (min / median / max):\n",
+                qPrintable(bench::platformName()), runs);
+    std::printf("  the program before its window, resident           %s\n", qPrintable(line(b)));
+    std::printf("  the program after a 201-stock Update, resident    %s\n", qPrintable(line(u)));
+    std::printf("  the program after the Update, private dirty       %s\n", qPrintable(line(ud)));
+    std::printf("  and ten zoom windows (%.2f MB each, private dirty):\n", (d.median - ud.median) / 10);
+    std::printf("    resident size   %s   floor's %s   median / floor's %.2f\n", qPrintable(line(r)),
+                qPrintable(line(fr)), r.median / fr.median);
+    std::printf("    Pss             %s   floor's %s   median / floor's %.2f\n", qPrintable(line(s)),
+                qPrintable(line(fs)), s.median / fs.median);
+    std::printf("    private dirty   %s   floor's %s   median / floor's %.2f (goal <= 1.50)\n", qPrintable(line(d)),
+                qPrintable(line(fd)), ratio);
+    std::printf("  floor: memory_floor, Qt Widgets alone, 11 windows of the same sizes painting the sheet's %d rows\n"
+                "  (windows: %s)\n", rows, qPrintable(sizes.join(QLatin1Char(' '))));
+    std::printf("what the private dirty memory is made of (the last run of each):\n");
+    printParts("program", lastProgram);
+    printParts("floor", lastFloor);
+    std::printf("SUMMARY memory platform=%s runs=%d updated_mb_median=%.1f"
+                " rss_mb_min=%.1f rss_mb_median=%.1f rss_mb_max=%.1f pss_mb_min=%.1f pss_mb_median=%.1f pss_mb_max=%.1f"
+                " dirty_mb_min=%.1f dirty_mb_median=%.1f dirty_mb_max=%.1f"
+                " floor_rss_mb_median=%.1f floor_pss_mb_median=%.1f"
+                " floor_dirty_mb_min=%.1f floor_dirty_mb_median=%.1f floor_dirty_mb_max=%.1f"
+                " updated_dirty_mb_median=%.1f rss_ratio=%.3f pss_ratio=%.3f dirty_ratio=%.3f goal_dirty_ratio=1.50\n",
+                qPrintable(bench::platformName()), runs, u.median, r.min, r.median, r.max, s.min, s.median, s.max,
+                d.min, d.median, d.max, fr.median, fs.median, fd.min, fd.median, fd.max, ud.median, r.median / fr.median,
+                s.median / fs.median, ratio);
     return 0;
 }

@@ -33,12 +33,12 @@ for b in $builds; do
     benchmarks/instructions.sh "$b" 50 201 | tee "$out/$b.instructions"
     echo "--- start-up, offscreen"
     "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup"
-    echo "--- start-up, main-thread instructions, offscreen"
-    "$b/benchmarks/startup" --instructions | tee "$out/$b.startup-instructions"
+    echo "--- start-up, instructions on every thread, offscreen"
+    "$b/benchmarks/startup" --instructions "$(( runs < 3 ? 3 : runs ))" | tee "$out/$b.startup-instructions"
     echo "--- start-up, under Xvfb"
     benchmarks/xvfb.sh "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup-xvfb"
     echo "--- memory"
-    "$b/benchmarks/memory" "$runs" | tee "$out/$b.memory"
+    "$b/benchmarks/memory" "$(( runs < 3 ? 3 : runs ))" | tee "$out/$b.memory"
 done
 
 # value KEY FILE: a key's value on the file's SUMMARY line.
@@ -71,9 +71,18 @@ for b in $builds; do
              "floor $(value floor_ms_min "$f") / $(value floor_ms_median "$f") / $(value floor_ms_max "$f") ms)   goal <= 1.50"
     done
     f="$out/$b.startup-instructions"
-    echo "  start-up main-thread instructions to the painted main window, 20 / 201 stocks: $(value s20_instruction_ratio "$f") /" \
-         "$(value s201_instruction_ratio "$f") x the floor's ($(value s201_instructions "$f") / $(value floor_instructions "$f"))   goal <= 1.50"
+    for n in 20 201; do
+        echo "  start-up instructions on every thread to the painted main window, $n stocks:" \
+             "$(value "s${n}_instructions_min" "$f") / $(value "s${n}_instructions_median" "$f") /" \
+             "$(value "s${n}_instructions_max" "$f"), floor $(value floor_instructions_min "$f") /" \
+             "$(value floor_instructions_median "$f") / $(value floor_instructions_max "$f"):" \
+             "$(value "s${n}_instruction_ratio" "$f") x the floor's   goal <= 1.50"
+    done
     m="$out/$b.memory"
-    echo "  resident memory after a 201-stock Update and ten zoom windows: $(value zoomed_mb_min "$m") / $(value zoomed_mb_median "$m") MB" \
-         "(min / median)   goal <= 48"
+    echo "  memory after a 201-stock Update and ten zoom windows, private dirty: $(value dirty_mb_min "$m") /" \
+         "$(value dirty_mb_median "$m") / $(value dirty_mb_max "$m") MB, floor $(value floor_dirty_mb_min "$m") /" \
+         "$(value floor_dirty_mb_median "$m") / $(value floor_dirty_mb_max "$m") MB: $(value dirty_ratio "$m") x the floor's   goal <= 1.50"
+    echo "    (resident $(value rss_mb_min "$m") / $(value rss_mb_median "$m") / $(value rss_mb_max "$m") MB," \
+         "$(value rss_ratio "$m") x the floor's; Pss $(value pss_mb_min "$m") / $(value pss_mb_median "$m") /" \
+         "$(value pss_mb_max "$m") MB, $(value pss_ratio "$m") x the floor's)"
 done

@@ -1,17 +1,22 @@
 // Start-up as the user waits for it: from starting a fresh process to the
 // main window's first paint, on a profile with a set of 20 stocks and with a
 // full set of 201, no splash delay; beside it, alternating with it, the
-// floor: a fresh process that shows a splash with text, then a window, to
-// the window's first paint. Prints min / median / max of the runs, the ratio
-// of the medians and a last line a script can read. Run under
-// QT_QPA_PLATFORM=offscreen, or under Xvfb (benchmarks/xvfb.sh).
-// With --instructions, the same starts counted instead of timed: the main
-// thread's instructions from the process's start to the first paint, by
-// callgrind (needs valgrind), which no load on the machine moves.
+// floor: a fresh process of a program of its own that links Qt alone
+// (startup_floor, built beside this one), which shows a splash with text,
+// then a window, to the window's first paint. Prints min / median / max of
+// the runs, the ratio of the medians and a last line a script can read. Run
+// under QT_QPA_PLATFORM=offscreen, or under Xvfb (benchmarks/xvfb.sh).
+// With --instructions, the same starts counted instead of timed: the
+// instructions on every thread of the process (the font configuration, the
+// splash's picture and the start files are read on worker threads) from its
+// start to the first paint, by callgrind (needs valgrind), which no load on
+// the machine moves; the floor, the program with 20 stocks and with 201
+// alternate, at least 3 times.
 //
 //   startup [runs]   (default 9; at least 7)
-//   startup --instructions   (STARTUP_CALLGRIND_DIR=DIR keeps the counts in DIR)
+//   startup --instructions [runs]   (default 3; STARTUP_CALLGRIND_DIR=DIR keeps the counts in DIR)
 #include "BenchSite.h"
+#include "FirstPaint.h"
 
 #include "app/Main.h"
 #include "core/Registry.h"
@@ -29,59 +34,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// Once a window that `wanted` picks has painted: `then` (by default: says
-// "painted" and ends the process).
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(std::function<bool(QWidget *)> wanted, std::function<void()> then = nullptr)
-        : m_wanted(std::move(wanted)), m_then(std::move(then))
-    {
-        if (!m_then)
-            m_then = [] {
-                std::fputs("painted\n", stdout);
-                std::fflush(stdout);
-                std::_Exit(0);
-            };
-    }
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint && !m_seen) {
-            auto *w = qobject_cast<QWidget *>(o);
-            if (w && m_wanted(w->window())) {
-                m_seen = true;
-                // Once this paint is done, ahead of anything the program
-                // queued meanwhile for after it.
-                QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
-            }
-        }
-        return false;
-    }
-
-protected:
-    void customEvent(QEvent *e) override
-    {
-        if (e->type() == QEvent::User)
-            m_then();
-    }
-
-private:
-    std::function<bool(QWidget *)> m_wanted;
-    std::function<void()> m_then;
-    bool m_seen = false;
-};
 
 // The program's main, as src/app/main.cpp runs it.
 int program(int argc, char *argv[])
@@ -103,71 +66,70 @@ int program(int argc, char *argv[])
     return app.exec();
 }
 
-// The floor: what any program that shows a splash does before its window
-// is seen. A splash with a picture's room and lines of text, painted, then
-// a plain window, to its first paint.
-int splashThenWindow(int argc, char *argv[])
+// The floor, a program of its own next to this one (startup_floor.cpp):
+// a splash with text, then a window, to the window's first paint.
+QString floorProgram()
 {
-    QApplication app(argc, argv);
-    QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
-    QWidget window;
-    FirstPaint windowPainted([&window](QWidget *w) { return w == &window; });
-    FirstPaint splashPainted([&splash](QWidget *w) { return w == &splash; }, [&window] { window.show(); });
-    app.installEventFilter(&windowPainted);
-    app.installEventFilter(&splashPainted);
-    auto *layout = new QVBoxLayout(&splash);
-    for (const char *line : {"Brindlewick", "Version 5.2", "Loading the stock set...", "support@example.com"})
-        layout->addWidget(new QLabel(QString::fromLatin1(line), &splash));
-    splash.resize(420, 240);
-    splash.show();
-    window.resize(640, 480);
-    return app.exec();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/startup_floor");
+}
+
+// The program's start (this binary with --program) or the floor's.
+std::pair<QString, QStringList> command(const QString &mode)
+{
+    if (mode == QLatin1String("--floor"))
+        return {floorProgram(), {}};
+    return {QCoreApplication::applicationFilePath(), {mode}};
 }
 
 // Milliseconds from starting the process to its "painted"; -1 when it never came.
 double timeToPaint(const QString &mode)
 {
+    const auto [program, arguments] = command(mode);
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
-    p.start(QCoreApplication::applicationFilePath(), {mode});
-    while (p.waitForReadyRead(60000))
-        if (p.readAllStandardOutput().contains("painted"))
-            break;
+    p.start(program, arguments);
+    bool painted = false;
+    while (!painted && p.waitForReadyRead(60000))
+        painted = p.readAllStandardOutput().contains("painted");
     const double ms = t.nsecsElapsed() / 1e6;
     p.waitForFinished(60000);
-    return p.exitCode() == 0 ? ms : -1;
+    return painted && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
 }
 
-// The main thread's instructions from the process's start to its first
-// paint, counted by callgrind; -1 when none were counted.
-double instructionsToPaint(const QString &mode)
+// Instructions on every thread of a fresh process from its start to its
+// first paint (the process ends right there, so callgrind's count at its
+// end is the start-up's), counted by callgrind with every thread in one
+// count; -1 when the process did not paint or nothing was counted.
+double instructionsToPaint(const QString &mode, const QDir &out, int run)
 {
-    // STARTUP_CALLGRIND_DIR keeps the counts there, to read where they go.
-    QTemporaryDir temporary;
-    const QDir out(qEnvironmentVariableIsSet("STARTUP_CALLGRIND_DIR") ? qEnvironmentVariable("STARTUP_CALLGRIND_DIR")
-                                                                       : temporary.path());
+    const auto [program, arguments] = command(mode);
+    const QString file = out.filePath(QStringLiteral("cg.%1.%2").arg(mode.mid(2)).arg(run));
+    QFile::remove(file);
     QProcess p;
     p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(QStringLiteral("valgrind"), {QStringLiteral("--tool=callgrind"), QStringLiteral("--separate-threads=yes"),
-                                         QStringLiteral("--callgrind-out-file=")
-                                             + out.filePath(QStringLiteral("cg.") + mode.mid(2) + QStringLiteral(".%p")),
-                                         QCoreApplication::applicationFilePath(), mode});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+    p.start(QStringLiteral("valgrind"), QStringList{QStringLiteral("--tool=callgrind"),
+                                                    QStringLiteral("--separate-threads=no"),
+                                                    QStringLiteral("--collect-atstart=yes"),
+                                                    QStringLiteral("--callgrind-out-file=") + file, program}
+                                            + arguments);
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return -1;
-    // The main thread's file ends in -01; its "totals:" line counts all of it.
-    const QStringList files =
-        out.entryList({QStringLiteral("cg.") + mode.mid(2) + QStringLiteral(".*-01")}, QDir::Files, QDir::Time);
-    QFile main(files.isEmpty() ? QString() : out.filePath(files.first()));
-    if (!main.open(QIODevice::ReadOnly))
+    if (!p.readAllStandardOutput().contains("painted"))
         return -1;
-    while (!main.atEnd()) {
-        const QByteArray line = main.readLine();
+    QFile counts(file);
+    if (!counts.open(QIODevice::ReadOnly))
+        return -1;
+    // One dump (at the process's end), all threads in it: its "totals:"
+    // line counts everything collected.
+    double total = -1;
+    while (!counts.atEnd()) {
+        const QByteArray line = counts.readLine();
         if (line.startsWith("totals:"))
-            return line.mid(7).trimmed().split(' ').first().toDouble();
+            total = line.mid(7).trimmed().split(' ').first().toDouble();
     }
-    return -1;
+    return total > 0 ? total : -1;
 }
 
 // A profile as a user's after the first start: a set of `stocks` stocks
@@ -194,47 +156,76 @@ void prepareProfile(TempProfile &profile, int stocks)
     LoadLayout();
 }
 
-int countInstructions(const char *platform)
+QString millions(const bench::Figures &f)
 {
-    const double floor = instructionsToPaint(QStringLiteral("--floor"));
-    std::printf("start-up instructions on the main thread, a fresh process to the first painted window on %s:\n",
-                platform);
-    std::printf("  floor: a splash with text, then a window   %.1f M\n", floor / 1e6);
-    QString summary;
-    bool counted = floor > 0;
-    for (const int stocks : {20, 201}) {
-        TempProfile profile;
-        prepareProfile(profile, stocks);
-        const double program = instructionsToPaint(QStringLiteral("--program"));
-        counted = counted && program > 0;
-        std::printf("  main window, %3d stocks   %.1f M   / floor's %.2f (goal <= 1.50)\n", stocks, program / 1e6,
-                    program / floor);
-        summary += QStringLiteral(" s%1_instructions=%2 s%1_instruction_ratio=%3")
-                       .arg(stocks)
-                       .arg(qint64(program))
-                       .arg(program / floor, 0, 'f', 3);
+    return QStringLiteral("%1 / %2 / %3 M").arg(f.min / 1e6, 0, 'f', 1).arg(f.median / 1e6, 0, 'f', 1).arg(f.max / 1e6, 0, 'f', 1);
+}
+
+// Alternations of the floor, the program with 20 stocks and with 201, each
+// counted on every thread; prints min / median / max, the ratio of the
+// medians and a SUMMARY line.
+int countInstructions(const char *platform, int runs)
+{
+    // STARTUP_CALLGRIND_DIR keeps the counts there, to read where they go.
+    QTemporaryDir temporary;
+    const QDir out(qEnvironmentVariableIsSet("STARTUP_CALLGRIND_DIR") ? qEnvironmentVariable("STARTUP_CALLGRIND_DIR")
+                                                                       : temporary.path());
+    std::vector<double> floor;
+    std::map<int, std::vector<double>> program;
+    bool counted = true;
+    for (int run = 0; run < runs && counted; ++run) {
+        const double f = instructionsToPaint(QStringLiteral("--floor"), out, run);
+        counted = f > 0;
+        floor.push_back(f);
+        for (const int stocks : {20, 201}) {
+            TempProfile profile; // the child reads it from the environment
+            prepareProfile(profile, stocks);
+            const double p = instructionsToPaint(QStringLiteral("--program%1").arg(stocks), out, run);
+            counted = counted && p > 0;
+            program[stocks].push_back(p);
+        }
     }
-    std::printf("SUMMARY startup_instructions platform=%s floor_instructions=%lld%s goal_ratio=1.50\n", platform,
-                qint64(floor), qPrintable(summary));
-    if (!counted)
-        std::fputs("startup: a start was not counted (is valgrind installed?)\n", stderr);
-    return counted ? 0 : 1;
+    if (!counted) {
+        std::fputs("startup: a start was not counted (is valgrind installed? did the window paint?)\n", stderr);
+        return 1;
+    }
+    const bench::Figures f = bench::figures(floor);
+    std::printf("start-up instructions on every thread, a fresh process to the first painted window on %s,\n"
+                "%d alternations (min / median / max):\n", platform, runs);
+    std::printf("  floor: a splash with text, then a window (startup_floor)   %s\n", qPrintable(millions(f)));
+    QString summary;
+    for (const auto &[stocks, counts] : program) {
+        const bench::Figures p = bench::figures(counts);
+        std::printf("  main window, %3d stocks   %s   median / floor's median %.2f (goal <= 1.50)\n", stocks,
+                    qPrintable(millions(p)), p.median / f.median);
+        summary += QStringLiteral(" s%1_instructions_min=%2 s%1_instructions_median=%3 s%1_instructions_max=%4"
+                                  " s%1_instruction_ratio=%5")
+                       .arg(stocks)
+                       .arg(qint64(p.min))
+                       .arg(qint64(p.median))
+                       .arg(qint64(p.max))
+                       .arg(p.median / f.median, 0, 'f', 3);
+    }
+    std::printf("SUMMARY startup_instructions platform=%s runs=%d floor_instructions_min=%lld "
+                "floor_instructions_median=%lld floor_instructions_max=%lld%s goal_ratio=1.50\n",
+                platform, runs, qint64(f.min), qint64(f.median), qint64(f.max), qPrintable(summary));
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && argv[1] == QByteArray("--program"))
+    // --program20, --program201: the program's start (the profile comes
+    // from the environment; the number only names the count's file).
+    if (argc > 1 && QByteArray(argv[1]).startsWith("--program"))
         return program(argc, argv);
-    if (argc > 1 && argv[1] == QByteArray("--floor"))
-        return splashThenWindow(argc, argv);
 
     QCoreApplication app(argc, argv);
     const QByteArray platformName = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? QByteArray("xcb") : qgetenv("QT_QPA_PLATFORM");
     const char *platform = platformName.constData();
     if (argc > 1 && argv[1] == QByteArray("--instructions"))
-        return countInstructions(platform);
+        return countInstructions(platform, argc > 2 ? qMax(3, atoi(argv[2])) : 3);
     const int runs = argc > 1 ? qMax(7, atoi(argv[1])) : 9;
     std::vector<double> floor;
     QList<std::pair<int, bench::Figures>> results;
@@ -248,13 +239,22 @@ int main(int argc, char *argv[])
         }
         results.append({stocks, bench::figures(times)});
     }
+    bool painted = true;
+    for (const double t : floor)
+        painted = painted && t > 0;
+    for (const auto &r : results)
+        painted = painted && r.second.min > 0;
+    if (!painted) {
+        std::fputs("startup: a start never painted its window\n", stderr);
+        return 1;
+    }
     const bench::Figures f = bench::figures(floor);
     std::printf("start-up in a fresh process to the first painted window on %s, %d alternations each "
                 "(min / median / max):\n", platform, runs);
     for (const auto &[stocks, r] : results)
         std::printf("  main window, %3d stocks   %.1f / %.1f / %.1f ms   median / floor's median %.2f (goal <= 1.50)\n",
                     stocks, r.min, r.median, r.max, r.median / f.median);
-    std::printf("  floor: a splash with text, then a window   %.1f / %.1f / %.1f ms\n", f.min, f.median, f.max);
+    std::printf("  floor: a splash with text, then a window (startup_floor)   %.1f / %.1f / %.1f ms\n", f.min, f.median, f.max);
     std::printf("SUMMARY startup platform=%s", platform);
     for (const auto &[stocks, r] : results)
         std::printf(" s%d_ms_min=%.1f s%d_ms_median=%.1f s%d_ms_max=%.1f s%d_ratio=%.3f", stocks, r.min, stocks, r.median,
