@@ -121,19 +121,23 @@ struct Group
 // are worked out from the exact purchase and current prices (45 3/8 bought
 // and quoted is no gain, not the cent that rounding the cost first would
 // make of it); the money figures are shown to the cent.
-// The holdings sheet writes the commission with two decimals, one symbol's
-// trades sheet as plain number text like its other figures.
-QString purchaseRow(const PortRec &e, double shares, qint16 hidden, Group &group, bool plainCommission = false)
+// The commission is the part of the purchase's that its sales have not
+// taken (their gains take the rest), so the holding and the sales count it
+// once. The holdings sheet writes it with two decimals, one symbol's trades
+// sheet as plain number text like its other figures.
+QString purchaseRow(int entry, double shares, qint16 hidden, Group &group, bool plainCommission = false)
 {
+    const PortRec &e = Port[size_t(entry)];
     const double cost = singleValue(e.Price);
     const double price = currentPrice(e);
-    const double totalCost = shares * cost + singleValue(e.Commission);
+    const double commission = CommissionLeft(entry);
+    const double totalCost = shares * cost + commission;
     const double totalValue = shares * price;
     const double gain = round0(totalValue - totalCost);
     group.add(shares, totalCost, totalValue, gain);
     group.lastPrice = plain(price);
     return QStringList{e.Symbol, e.DateText, plain(shares), plain(cost),
-                       plainCommission ? plain(round2(e.Commission)) : twoDecimals(e.Commission), plain(round2(totalCost)),
+                       plainCommission ? plain(round2(commission)) : twoDecimals(commission), plain(round2(totalCost)),
                        plain(round2(totalValue)), percentText(totalValue, totalCost), plain(gain), plain(price),
                        QString::number(hidden)}
         .join(QLatin1Char('\t'));
@@ -191,7 +195,7 @@ void FG_Portfolio_All()
             const short held = CheckSold(e.RefId, e.Shares, e.Symbol);
             if (held == SoldOut && e.Shares > 0)
                 continue;
-            grid->AddItem(purchaseRow(e, held > 0 ? held : e.Shares, e.RefId, group));
+            grid->AddItem(purchaseRow(i, held > 0 ? held : e.Shares, e.RefId, group));
             grid->setRowData(grid->Rows() - 1, i); // the purchase's entry
         }
         grid->AddItem(group.totalRow());
@@ -242,7 +246,7 @@ void FG_PortfolioLog()
             continue;
         // A sale's realized gain, worked out from it and its purchase, so that
         // files written before show the right figure; a purchase gains 0.
-        const std::optional<double> gain = e.Action == QLatin1String("Sell") ? SaleGain(e) : 0.0;
+        const std::optional<double> gain = e.Action == QLatin1String("Sell") ? SaleGain(e, i) : 0.0;
         grid->AddItem(QStringList{e.Symbol, e.Action, e.DateText, plain(e.Shares), plain(round2(e.Price)),
                                   twoDecimals(e.Commission), gain ? plain(*gain) : QString(), QString::number(e.RefId),
                                   QString::number(i)}
@@ -288,7 +292,7 @@ void FG_Portfolio_Selected(const QString &symbol)
             // What the sales of this purchase (by its reference number) left.
             const short held = CheckSold(e.RefId, e.Shares, e.Symbol);
             const double shares = held == SoldOut ? 0 : (held > 0 ? held : e.Shares);
-            grid->AddItem(purchaseRow(e, shares, qint16(j), group, true));
+            grid->AddItem(purchaseRow(j, shares, qint16(j), group, true));
             grid->setRowData(grid->Rows() - 1, j);
             any = true;
         }

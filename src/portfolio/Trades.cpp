@@ -112,13 +112,59 @@ bool amount(const QString &text, const char *field, bool emptyIsZero, float *out
     return true;
 }
 
-// The sale's realized gain against its purchase, to the cent.
-double realizedGain(const PortRec &sale, const PortRec &purchase)
+// The part of a purchase's commission that a sale of shares from it takes:
+// its share of the lot, to the cent.
+double commissionShare(const PortRec &purchase, int shares)
 {
-    const double shares = sale.Shares;
-    const double commissionShare = purchase.Shares > 0 ? double(purchase.Commission) * shares / purchase.Shares : 0;
-    return toCents(shares * double(sale.Price) - double(sale.Commission) - shares * double(purchase.Price)
-                   - commissionShare);
+    return purchase.Shares > 0 ? toCents(double(purchase.Commission) * shares / purchase.Shares) : 0;
+}
+
+// The sales of the purchase in entry lot as the portfolio would hold them
+// with entry index holding trade (index -1: trade not yet stored, the
+// latest sale).
+struct LotSales
+{
+    QList<std::pair<int, PortRec>> sales; // entry, trade; in entry order, a new sale last
+};
+
+LotSales lotSales(int lot, int index, const PortRec &trade)
+{
+    LotSales out;
+    const PortRec &purchase = Port[size_t(lot)];
+    for (int i = 0; i < PortSize; ++i) {
+        const PortRec &e = i == index ? trade : Port[size_t(i)];
+        if (isSell(e) && e.Symbol == purchase.Symbol && e.RefId == purchase.RefId)
+            out.sales.append({i, e});
+    }
+    if (index < 0 && isSell(trade))
+        out.sales.append({PortSize, trade});
+    return out;
+}
+
+// The sale's realized gain against its purchase, to the cent. Each sale
+// takes its share of the purchase's commission; the last of the sales that
+// sell the lot out takes what the others left of it, so that the sales
+// and the holding between them count the commission once, to the cent.
+double realizedGain(const PortRec &purchase, const LotSales &lot, int entry)
+{
+    int sold = 0;
+    double othersTook = 0;
+    const PortRec *sale = nullptr;
+    for (const auto &[i, e] : lot.sales) {
+        sold += e.Shares;
+        if (i == entry)
+            sale = &e;
+        else
+            othersTook += commissionShare(purchase, e.Shares);
+    }
+    if (!sale)
+        return 0;
+    const bool last = lot.sales.last().first == entry;
+    const double commission = last && sold >= purchase.Shares ? toCents(double(purchase.Commission) - othersTook)
+                                                              : commissionShare(purchase, sale->Shares);
+    const double shares = sale->Shares;
+    return toCents(toCents(shares * double(sale->Price) - double(sale->Commission) - shares * double(purchase.Price))
+                   - commission);
 }
 
 // What the owner answered; when the file could not be written, nothing was changed.
@@ -142,7 +188,7 @@ Outcome store(const QString &symbol, const QString &extra, const QString &action
     e.Action = action;
     e.RefId = ref < 0 ? 0 : ref;
     if (isSell(e))
-        e.TradeDate = SaleGain(e).value_or(0); // the record's gain field
+        e.TradeDate = SaleGain(e, -1).value_or(0); // the record's gain field
     return said(portfolio().addTrade(e));
 }
 
@@ -222,12 +268,26 @@ Outcome Sell(const QString &symbol, qint16 lotRef, const TradeFields &f, const Q
     return store(symbol, extra, QStringLiteral("Sell"), date, shares, price, commission, lotRef);
 }
 
-std::optional<double> SaleGain(const PortRec &sale)
+std::optional<double> SaleGain(const PortRec &sale, int index)
 {
     const int lot = PurchaseSlot(sale.Symbol, sale.RefId);
     if (!isSell(sale) || lot < 0)
         return std::nullopt;
-    return realizedGain(sale, Port[lot]);
+    return realizedGain(Port[size_t(lot)], lotSales(lot, index, sale), index < 0 ? PortSize : index);
+}
+
+double CommissionLeft(int index)
+{
+    if (index < 0 || index >= PortSize || !isBuy(Port[size_t(index)]))
+        return 0;
+    const PortRec &purchase = Port[size_t(index)];
+    int sold = 0;
+    double taken = 0;
+    for (int s : SalesOf(index)) {
+        sold += Port[size_t(s)].Shares;
+        taken += commissionShare(purchase, Port[size_t(s)].Shares);
+    }
+    return sold >= purchase.Shares ? 0 : toCents(double(purchase.Commission) - taken);
 }
 
 TradeFields EditFields(qint16 index)
@@ -273,21 +333,20 @@ Outcome EditTransaction(qint16 index, const PortRec &opened, const TradeFields &
     }
     const bool figures = e.Shares != was.Shares || e.Price != was.Price || e.Commission != was.Commission;
     QList<std::pair<short, PortRec>> entries{{index, e}};
-    if (figures) {
-        // The stored gains follow the figures they come from: each worked
-        // out with the edited trade in its place.
-        const auto gainWithEdit = [&](const PortRec &sale) {
-            const int lot = PurchaseSlot(sale.Symbol, sale.RefId);
-            if (!isSell(sale) || lot < 0)
-                return sale.TradeDate;
-            return realizedGain(sale, lot == index ? e : Port[size_t(lot)]);
-        };
-        if (isSell(e))
-            entries[0].second.TradeDate = gainWithEdit(e);
-        for (int s : sales) {
-            PortRec sale = Port[size_t(s)];
-            sale.TradeDate = gainWithEdit(sale);
-            entries.append({short(s), sale});
+    const int lot = isBuy(e) ? int(index) : PurchaseSlot(e.Symbol, e.RefId);
+    if (figures && lot >= 0) {
+        // The stored gains follow the figures they come from: those of every
+        // sale of the lot, each worked out with the edited trade in its place
+        // (a sale's share of the commission depends on the lot's other sales).
+        const PortRec &purchase = lot == index ? e : Port[size_t(lot)];
+        const LotSales sales = lotSales(lot, index, e);
+        for (const auto &[s, sale] : sales.sales) {
+            PortRec stored = sale;
+            stored.TradeDate = realizedGain(purchase, sales, s);
+            if (s == index)
+                entries[0].second = stored;
+            else
+                entries.append({short(s), stored});
         }
     }
     return said(portfolio().editTrades(entries));

@@ -44,9 +44,18 @@ Outcome Sell(const QString &symbol, qint16 lotRef, const TradeFields &f, const Q
 
 // A sale's realized gain, signed, to the cent: its proceeds less its
 // commission, less what the shares sold cost (their purchase price and
-// their share of the purchase's commission). nullopt when the portfolio no
-// longer holds the purchase.
-std::optional<double> SaleGain(const PortRec &sale);
+// their share of the purchase's commission, to the cent; the sale that
+// sells the lot out, the last in entry order, takes what the lot's other
+// sales left of it). index is the sale's entry, -1 for a sale not yet
+// stored (taken as the latest). nullopt when the portfolio no longer holds
+// the purchase.
+std::optional<double> SaleGain(const PortRec &sale, int index);
+
+// The part of the commission of the purchase in entry index that its sales
+// have not taken: what the shares still held carry, so that a holding's
+// cost and the sales' gains count the commission once. The whole
+// commission when nothing is sold, 0 when the lot is sold out.
+double CommissionLeft(int index);
 
 // The texts the edit window shows for entry index: the stored date text
 // and the numbers as their shortest exact texts.

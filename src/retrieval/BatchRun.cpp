@@ -122,10 +122,12 @@ void reportFailedFetches(UpdateRun &run)
         panelText(6, said.join(QStringLiteral(", ")));
 }
 
+// A run that ends by itself empties the counter; one the user stopped
+// leaves it at the tasks Stop found left.
 void closingSteps(BatchView &view, UpdateRun &run)
 {
-    if (MainWindow *w = mainWindow())
-        w->setPanelText(7, QString());
+    if (!run.stopped())
+        panelText(7, QString());
     run.stop();
     StopUpdate(view);
     reportFailedFetches(run);
@@ -191,10 +193,11 @@ QString sendFeedbackMail(const QString &server, const QString &fromAddress, cons
 }
 
 namespace {
-// The counter shows the pages done of all: 0 of all at the start.
-void showPagesDone(const UpdateRun &run)
+// The counter shows the tasks left of all, as each task starts: all of
+// them at the start, 0 when the last is done.
+void showTasksLeft(const UpdateRun &run)
 {
-    Panel7(short(run.taskTotal() - run.tasksLeft()), run.taskTotal());
+    Panel7(run.tasksLeft(), run.taskTotal());
 }
 } // namespace
 
@@ -210,6 +213,7 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
     const auto left = qScopeGuard([] { g_run = nullptr; });
     g_runActive = true;
     g_stoppedNote.clear();
+    panelText(7, QString()); // what a stopped run left is not this run's count
     setUpdateRunning(true);
     const auto ended = qScopeGuard([] {
         if (std::exchange(g_runActive, false))
@@ -239,20 +243,21 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
         if (table[box] && ticked(box))
             ++total;
     run.countTasks(total);
-    showPagesDone(run);
+    showTasksLeft(run);
     DoEvents();
 
     for (int box = 0; box < BatchBoxCount; ++box) {
         if (!table[box] || !ticked(box))
             continue;
-        // After Stop no further fetch starts, and the counter stays at the
-        // pages done before it.
+        // After Stop no further task starts, and the counter stays at the
+        // tasks Stop found left (the one under way among them).
         if (run.stopped())
             continue;
         table[box](run);
+        if (run.stopped())
+            continue;
         run.taskDone();
-        if (!run.stopped())
-            showPagesDone(run);
+        showTasksLeft(run);
         DoEvents();
     }
     closingSteps(view, run);
@@ -260,12 +265,12 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
 
 void StopUpdate(BatchView &view)
 {
-    // The user's Stop (not the run's own end) says what did not come: the
-    // page under way and every one after it.
+    // The user's Stop (not the run's own end) says what was not done, in
+    // the counter's tasks: the one under way and every one after it.
     const bool stoppedByUser = g_runActive && g_run && !g_run->stopped();
     if (stoppedByUser)
-        g_stoppedNote = g_run->taskTotal() == 0 ? QStringLiteral("Update stopped") // before its pages were counted
-                                                : QStringLiteral("Update stopped: %1 of %2 pages not fetched")
+        g_stoppedNote = g_run->taskTotal() == 0 ? QStringLiteral("Update stopped") // before its tasks were counted
+                                                : QStringLiteral("Update stopped: %1 of %2 tasks not done")
                                                       .arg(g_run->tasksLeft())
                                                       .arg(g_run->taskTotal());
     if (g_run)

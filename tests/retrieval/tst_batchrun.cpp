@@ -108,8 +108,8 @@ private slots:
         tickOnly({1, 7, 21, 44, 59}); // 44 and 59 have no routine
         UpdateAll(run.toolbar, run.table, run.services);
         QCOMPARE(run.ran, (QList<int>{1, 7, 21}));
-        // The pages done of all, as each page starts.
-        QCOMPARE(run.counter, (QStringList{QStringLiteral("0/3"), QStringLiteral("1/3"), QStringLiteral("2/3")}));
+        // The tasks left of all, as each task starts.
+        QCOMPARE(run.counter, (QStringList{QStringLiteral("3/3"), QStringLiteral("2/3"), QStringLiteral("1/3")}));
         QCOMPARE(run.window.panels[7], QString()); // emptied at the end
         QCOMPARE(run.toolbar.looks, (QStringList{QStringLiteral("Stop"), QStringLiteral("Update")}));
         QVERIFY(!updateRunning());
@@ -204,8 +204,8 @@ private slots:
 
     // After Stop no routine starts, the adviser tip (box 19) included, so
     // a hung tip site holds nothing up. The records are the user's again at
-    // once, the counter stays at the pages done, and the panel says what
-    // did not come.
+    // once, the counter stays where Stop found it, and the panel says how
+    // many of the tasks were not done.
     void stopLetsTheRemainingBoxesPassWithoutWork()
     {
         QTemporaryDir root;
@@ -226,9 +226,9 @@ private slots:
         QCOMPARE(run.ran, QList<int>{});
         QCOMPARE(site.requestCount(), 0);
         QVERIFY(!runningAfterStop);
-        QCOMPARE(run.window.panels[6], QStringLiteral("Update stopped: 3 of 3 pages not fetched"));
+        QCOMPARE(run.window.panels[6], QStringLiteral("Update stopped: 3 of 3 tasks not done"));
         QCOMPARE(run.toolbar.caption, QStringLiteral("Update"));
-        QCOMPARE(run.window.panels[7], QString());
+        QCOMPARE(run.window.panels[7], QStringLiteral("3/3"));
         resetSocketFetch();
     }
 

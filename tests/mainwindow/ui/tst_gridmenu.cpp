@@ -565,6 +565,49 @@ private slots:
             QCOMPARE(Port[i], expected[i]);
     }
 
+    // What the trades made, realised (the log's total) plus unrealised (each
+    // holding's value less its cost at the last sale, 12), counts every
+    // commission once: 300 bought at 12.1, then the sales, each entered
+    // through the windows as a user does.
+    void realisedPlusUnrealisedIsWhatTheTradesMade_data()
+    {
+        QTest::addColumn<QString>("commission"); // the purchase's
+        QTest::addColumn<QStringList>("sales");  // shares, price, commission of each
+        QTest::addColumn<QString>("made");
+        QTest::newRow("part sale") << "9.99" << QStringList{"100", "50 1/4", "10"} << "3775.01";
+        QTest::newRow("whole sale") << "9.99" << QStringList{"300", "50 1/4", "10"} << "11425.01";
+        QTest::newRow("two part sales") << "9.99" << QStringList{"100", "50 1/4", "10", "100", "13", "5"} << "3870.01";
+        QTest::newRow("sold out in thirds") << "10" << QStringList{"100", "50 1/4", "10", "100", "50 1/4", "10", "100", "50 1/4", "10"}
+                                            << "11405.00";
+    }
+    void realisedPlusUnrealisedIsWhatTheTradesMade()
+    {
+        QFETCH(QString, commission);
+        QFETCH(QStringList, sales);
+        QFETCH(QString, made);
+        seedSet([](SetRecords &records) { records[1].LastSale = QStringLiteral("12"); });
+        resetPortfolio();
+        QVERIFY(QFile::remove(DataDir + QStringLiteral("/Portfolio.dat")));
+        treeMenu("ID1", "&Buy");
+        fillTrade(purchaseWindow(), "1/5/2000", "300", "12.1", qPrintable(commission));
+        for (int i = 0; i + 2 < sales.size(); i += 3) {
+            treeMenu("PortDetail", nullptr);
+            menuOnRow(2, "Sell Share");
+            QVERIFY(purchaseWindow());
+            fillTrade(purchaseWindow(), "2/7/2000", qPrintable(sales[i]), qPrintable(sales[i + 1]), qPrintable(sales[i + 2]));
+        }
+        treeMenu("PortLog", nullptr);
+        QString realised = g().TextMatrix(g().Rows() - 1, 6);
+        QVERIFY(realised.endsWith(QLatin1String(" $")));
+        realised.chop(2);
+        double total = realised.toDouble();
+        treeMenu("PortDetail", nullptr);
+        for (int r = 2; r < g().Rows(); ++r)
+            if (g().TextMatrix(r, 0) == QLatin1String("BOLT")) // a holding: value less cost
+                total += g().TextMatrix(r, 6).toDouble() - g().TextMatrix(r, 5).toDouble();
+        QCOMPARE(QString::number(total, 'f', 2), made);
+    }
+
     // A heading dragged with the mouse: pressed, moved over, released on
     // the target heading.
     QPoint headingUnderPointer(int col)
