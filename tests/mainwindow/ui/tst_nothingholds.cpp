@@ -171,8 +171,10 @@ private slots:
         QVERIFY(!runningAfterStop);
         QVERIFY(limitTaken);
         QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 30000);
-        // The prices, the run's one task, were under way.
-        QTRY_COMPARE_WITH_TIMEOUT(w->Panel1[6]->text(), QStringLiteral("Update stopped: 1 of 1 pages not fetched"), 10000);
+        // The prices, the run's one task, were under way: said whole in
+        // the panel, or, cut there, whole in its tool tip.
+        const QString said = QStringLiteral("Update stopped: 1 of 1 pages not fetched");
+        QTRY_VERIFY_WITH_TIMEOUT(w->Panel1[6]->text() == said || w->Panel1[6]->toolTip() == said, 10000);
         QCOMPARE(Sets[1].LowTarget, 1.5f);
         QCOMPARE(acmeAsks, 2);
     }
