@@ -1,5 +1,7 @@
 #include "platform/UrlOpener.h"
 
+#include "platform/Dialogs.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -34,9 +36,20 @@ bool openExternalUrl(const QUrl &url, const QString &ownFolder)
 {
     if (!isOpenableUrl(url, ownFolder))
         return false;
-    if (handler())
-        return handler()(url);
-    return QDesktopServices::openUrl(url);
+    const bool opened = handler() ? handler()(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        // No browser (or mail program) took the address: the user is told
+        // which one, so it can be opened by hand.
+        const bool mail = url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+        const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        MsgBox((mail ? QStringLiteral("The mail program could not be started for\r\n")
+                     : QStringLiteral("The page could not be opened in the browser:\r\n"))
+                   + address + QStringLiteral("\r\n\r\nCheck that a default ")
+                   + (mail ? QStringLiteral("mail program") : QStringLiteral("web browser"))
+                   + QStringLiteral(" is set up on this computer."),
+               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Page Not Opened"));
+    }
+    return opened;
 }
 
 void setUrlOpenerHandler(std::function<bool(const QUrl &)> h)

@@ -10,6 +10,7 @@
 bool isOpenableUrl(const QUrl &url, const QString &ownFolder);
 
 // Opens the address; false when refused or the desktop could not open it.
+// When the desktop could not, a message box names the address.
 bool openExternalUrl(const QUrl &url, const QString &ownFolder = QString());
 
 // Replaces the desktop call (an empty function restores it).

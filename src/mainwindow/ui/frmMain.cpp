@@ -572,7 +572,24 @@ void frmMain::Form_Resize()
     }
     // The rows that have room at the new size show, the others hide.
     showRowsWithRoom();
+    placeStatusPanels();
     setPanelText(6, Panel1[6]->property("fullText").toString());
+}
+
+void frmMain::placeStatusPanels()
+{
+    // The task counter keeps its designed share of the strip at the strip's
+    // right end, more when its text needs it; the status panel ends a small
+    // gap before it, whatever the window's width.
+    ClickLabel *status = Panel1[6];
+    ClickLabel *counter = Panel1[7];
+    const int strip = StatusBar1->width();
+    const int gap = counter->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const int designed = qRound(strip * BarLabels[7].width / DesignWidth);
+    const int needed = counter->fontMetrics().horizontalAdvance(counter->text()) + 2 * counter->margin() + gap;
+    const int width = std::min(std::max(designed, needed), strip);
+    counter->setGeometry(strip - width, counter->y(), width, counter->height());
+    status->setGeometry(status->x(), status->y(), std::max(0, counter->x() - gap - status->x()), status->height());
 }
 
 QSize frmMain::smallestLayout() const
@@ -858,6 +875,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::MouseMove && (watched == this || watched == frmButtom)) {
         Form_MouseMove();
+    } else if (event->type() == QEvent::Leave && Rect && (watched == this || watched == StatusBar1 ||
+                                                  Panel1.indexOf(qobject_cast<ClickLabel *>(watched)) >= 0)) {
+        // The pointer left the label for the window's edge (or the window
+        // itself): no move over the strip follows to put the frame out.
+        Rect->hide();
     } else if (event->type() == QEvent::Paint && m_smallestSizeDue && watched == this) {
         m_smallestSizeDue = false;
         QTimer::singleShot(0, this, [this] { setMinimumSize(smallestLayout()); });
@@ -889,5 +911,7 @@ void frmMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_Activate();
+    else if (event->type() == QEvent::ActivationChange && Rect)
+        Rect->hide(); // another window took over: nothing here is under the pointer
     QWidget::changeEvent(event);
 }

@@ -345,4 +345,6 @@ private:
     RunCovers m_nextRunCovers = RunCovers::WholeSet;
     void pressUpdateFor(RunCovers covers);
     int m_frameLabel = -1; // the label the hover frame was last put over
+    // The status panel and the task counter each in their own room.
+    void placeStatusPanels();
 };

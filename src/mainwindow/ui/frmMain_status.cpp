@@ -60,8 +60,9 @@ const QString ScrollGap = QStringLiteral("     ");
 
 // A status text wider than its panel moves through it, a character a step,
 // after a rest at its beginning: all of it passes where the user reads it
-// (a run's closing report, a mail that did not go and why). A text that
-// fits stands still.
+// (a run's closing report, a mail that did not go and why). What shows is
+// cut to the panel, an ellipsis where more follows, so it never reaches the
+// task counter. A text that fits stands still.
 class StatusScroll : public QObject
 {
 public:
@@ -69,6 +70,7 @@ public:
     {
         setObjectName(QStringLiteral("statusScroll"));
         connect(&m_step, &QTimer::timeout, this, &StatusScroll::step);
+        panel->installEventFilter(this);
     }
 
     void show(const QString &text)
@@ -76,16 +78,50 @@ public:
         m_text = text;
         m_offset = 0;
         m_rest = RestSteps;
-        m_panel->setText(text);
-        const bool cut = m_panel->fontMetrics().horizontalAdvance(text) > m_panel->contentsRect().width();
-        m_panel->setToolTip(cut ? text : QStringLiteral("Status"));
-        if (cut)
-            m_step.start(g_scrollStepMs);
-        else
+        fit();
+    }
+
+    // The panel's width changed (the window, the counter beside it): the
+    // text is cut again where it stands, or stands whole now it fits.
+    void fit()
+    {
+        const bool cut = !fits(m_text);
+        m_panel->setToolTip(cut ? m_text : QStringLiteral("Status"));
+        if (cut) {
+            if (!m_step.isActive())
+                m_step.start(g_scrollStepMs);
+        } else {
             m_step.stop();
+            m_offset = 0;
+            m_rest = RestSteps;
+        }
+        showFrom(m_offset);
     }
 
 private:
+    bool fits(const QString &text) const
+    {
+        return m_panel->fontMetrics().horizontalAdvance(text) <= m_panel->contentsRect().width();
+    }
+
+    // What the panel has room for from offset on, cut with an ellipsis
+    // where more follows: nothing is drawn past the panel's right edge.
+    void showFrom(qsizetype offset)
+    {
+        const QString round = m_text + ScrollGap;
+        const QString from = offset == 0 ? m_text : (round + m_text).mid(offset);
+        m_panel->setText(fits(from) ? from
+                                    : m_panel->fontMetrics().elidedText(from, Qt::ElideRight,
+                                                                        m_panel->contentsRect().width()));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_panel && event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
     void step()
     {
         if (m_rest > 0) {
@@ -96,7 +132,7 @@ private:
         m_offset = (m_offset + 1) % round.size();
         if (m_offset == 0)
             m_rest = RestSteps;
-        m_panel->setText((round + m_text).mid(m_offset));
+        showFrom(m_offset);
     }
 
     ClickLabel *m_panel;
@@ -228,6 +264,8 @@ void frmMain::setPanelText(int index, const QString &text)
     ClickLabel *panel = Panel1[index];
     if (index != 6) {
         panel->setText(text);
+        if (index == 7)
+            placeStatusPanels();
         return;
     }
     pacePainting(this, lblDesc.value(0));

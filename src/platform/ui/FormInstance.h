@@ -57,6 +57,11 @@ public:
     static void centreOnScreen(QWidget *w)
     {
         if (QScreen *s = QGuiApplication::primaryScreen()) {
+            // A window that sets no size of its own takes its layout's when
+            // first shown; centred at the size it will show at, not at the
+            // default size a widget has before that.
+            if (!w->testAttribute(Qt::WA_Resized))
+                w->adjustSize();
             QRect frame = w->frameGeometry();
             frame.moveCenter(s->availableGeometry().center());
             w->move(frame.topLeft());

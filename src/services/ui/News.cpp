@@ -13,6 +13,7 @@
 #include "platform/Sleep.h"
 #include "platform/Twips.h"
 #include "platform/ui/CloseBox.h"
+#include "platform/ui/ElidingLabel.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowPlacement.h"
@@ -140,7 +141,9 @@ News::News(QWidget *parent) : QWidget(parent, OwnedWindowFlags)
     options->addWidget(cmdApply, 0, Qt::AlignLeft);
     options->addStretch();
 
-    StatusBar1 = new QLabel(this);
+    // A long status text is cut to the bar (whole in its tool tip): the
+    // window keeps its size.
+    StatusBar1 = new ElidingLabel(this);
     StatusBar1->setFrameShape(QFrame::StyledPanel);
     List2 = new QListWidget(this);
     List2->hide();

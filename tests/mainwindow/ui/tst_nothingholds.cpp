@@ -172,7 +172,7 @@ private slots:
         QVERIFY(limitTaken);
         QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 30000);
         // The prices, the run's one task, were under way.
-        // (The whole text: a text wider than the panel moves through it.)
+        // (The whole text: a text wider than the panel is cut there.)
         QTRY_COMPARE_WITH_TIMEOUT(w->Panel1[6]->fullText(), QStringLiteral("Update stopped: 1 of 1 tasks not done"), 10000);
         QCOMPARE(Sets[1].LowTarget, 1.5f);
         QCOMPARE(acmeAsks, 2);

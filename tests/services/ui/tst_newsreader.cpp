@@ -24,6 +24,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -163,6 +164,36 @@ private slots:
         QCoreApplication::processEvents();
         NntpClient::DefaultPort = 119;
         m_profile.reset();
+    }
+
+    // A status text wider than the window (a limit's report) is cut to the
+    // bar and shows whole as its tool tip: the window keeps its size and
+    // its buttons their places. A short one afterwards stands whole.
+    void longStatusKeepsTheWindowsSize()
+    {
+        ShowNews(nullptr);
+        News *w = newsWindow();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QSize size = w->size();
+        const QRect exit = w->cmdclose->geometry();
+        const QString tooLarge = QStringLiteral("The article is too large to show here (more than 4,000,000 "
+                                                "characters); it was left on the server and nothing of it is kept");
+        w->client.view.status(tooLarge);
+        QCoreApplication::sendPostedEvents(); // what the layout asks for, now
+        QCOMPARE(w->size(), size);
+        QCOMPARE(w->cmdclose->geometry(), exit);
+        QCOMPARE(w->StatusBar1->text(), tooLarge);
+        QVERIFY(w->StatusBar1->width() < w->StatusBar1->fontMetrics().horizontalAdvance(tooLarge));
+        QTest::mouseMove(w->StatusBar1);
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+        QCOMPARE(QToolTip::text(), tooLarge);
+        QToolTip::hideText();
+
+        w->client.view.status(QStringLiteral("Finished getting list."));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(w->size(), size);
+        QCOMPARE(w->StatusBar1->text(), QStringLiteral("Finished getting list."));
     }
 
     // Connect, the server's groups, every header of a group of thirty,
