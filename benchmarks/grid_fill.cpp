@@ -1,6 +1,10 @@
 // Fills a 200 x 20 sheet through the grid helpers with drawing off, as the
-// sheet routines do, then paints it once; prints the times.
+// sheet routines do, then paints it once; prints the times. Then the grid's
+// floor for the same cells (the texts set one by one into the grid, then
+// fitted and painted), as sheet_fill --instructions counts it for each sheet.
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
+
+#include "GridFloor.h"
 
 #include "core/Utilities.h"
 #include "platform/ui/FlexGridView.h"
@@ -79,6 +83,16 @@ int main(int argc, char **argv)
         paints.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
+    const bench::RecordedCells cells = bench::recordCells(*grid);
+    std::vector<double> floors;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        bench::replayCells(view, cells);
+        bench::settleAndPaint(&view);
+        floors.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
     QTextStream out(stdout);
     out << "grid_fill: " << Rows << " x " << Cols << " cells, " << Runs << " runs\n";
     out << "  fill through SetHeaders/SetColWidths/SetCell/SetLinkCells, Redraw off: median "
@@ -87,5 +101,7 @@ int main(int argc, char **argv)
     out << "  one repaint of the view (" << view.viewport()->width() << " x " << view.viewport()->height()
         << " px): median " << QString::number(median(paints), 'f', 2) << " ms, first "
         << QString::number(paints.front(), 'f', 2) << " ms\n";
+    out << "  the floor: the same texts set one by one, drawing off, then drawn: median "
+        << QString::number(median(floors), 'f', 2) << " ms\n";
     return 0;
 }

@@ -2,8 +2,11 @@
 # Every benchmark in one sitting, in a Release build (build-release) and the
 # default build (build), each figure printed beside its goal at the end.
 # Wall-clock figures are only worth reading on a quiet machine: run this
-# when nothing else builds or runs. Takes about fifty minutes, most of
-# it the update run with every request answered 30 ms late (201 stocks).
+# when nothing else builds or runs; the figures counted in instructions
+# (the sheets beside the grid's floor, their growth, the update run's own
+# instructions) are the ones to judge by on a busy machine. Takes about an
+# hour and a half, most of it the update run with every request answered
+# 30 ms late (201 stocks) and the sheets under callgrind.
 #   benchmarks/run_all.sh [ALTERNATIONS]   (default 5; start-up takes at least 7)
 #   BUILDS=build-release benchmarks/run_all.sh   (one build only: about half the time)
 set -euo pipefail
@@ -27,6 +30,8 @@ for b in $builds; do
     echo "=== $b"
     echo "--- sheets, through the view"
     "$b/benchmarks/sheet_fill" "$runs" | tee "$out/$b.sheets"
+    echo "--- sheets, instructions beside the grid's floor (callgrind)"
+    benchmarks/sheet_instructions.sh "$b" | tee "$out/$b.sheet-instructions"
     echo "--- update run, 30 ms per request"
     "$b/benchmarks/update_run" --delay 30 "$runs" 50 201 | tee "$out/$b.delayed"
     echo "--- the run's own instructions per request"
@@ -48,12 +53,22 @@ echo "=== every figure beside its goal (min / median / max where the clock count
 for b in $builds; do
     echo "$b:"
     s="$out/$b.sheets"
-    echo "  sheets through the view, worst at 100 KB: $(value worst_view_100k_ms "$s") ms per 100 KB ($(value worst_100k "$s"));" \
+    i="$out/$b.sheet-instructions"
+    echo "  sheets through the view, instructions per 100 KB over the grid's floor for the same cells, at 100 KB:" \
+         "median $(value median_ratio "$i") x   goal <= 2.00;" \
+         "worst $(value worst_ratio "$i") x ($(value worst_ratio_sheet "$i"))   goal <= 2.50"
+    echo "  sheets through the view, growth to 5 MB by instructions per KB: worst $(value worst_growth "$i") x" \
+         "($(value worst_growth_sheet "$i")), median $(value median_growth "$i") x; $(value over_growth "$i") of" \
+         "$(value sheets "$i") over   goal <= 1.50"
+    echo "  sheets of a fixed shape (rows do not grow with the page; not judged for growth): $(value fixed_sheets "$s")," \
+         "the slowest $(value worst_fixed_fill_ms "$s") ms a fill ($(value worst_fixed "$s")); instructions a fill in the table above"
+    echo "  (the clock, for information) sheets through the view, worst at 100 KB: $(value worst_view_100k_min "$s") /" \
+         "$(value worst_view_100k_ms "$s") / $(value worst_view_100k_max "$s") ms per 100 KB ($(value worst_100k "$s"));" \
          "$(value over_100k "$s") of $(value sheets "$s") over   goal <= 1.50"
-    echo "  sheets through the view, worst growth to 5 MB: $(value worst_growth "$s") x ($(value worst_growth_sheet "$s"));" \
-         "$(value over_growth "$s") over   goal <= 1.50"
-    echo "  sheets whose pages could not be grown, worst fill through the view: $(value worst_short_fill_ms "$s") ms" \
-         "($(value worst_short "$s")); $(value over_short "$s") of $(value short_sheets "$s") over   goal <= 2.00 ms a fill"
+    echo "  (the clock, for information) worst growth to 5 MB: $(value worst_growth "$s") x ($(value worst_growth_sheet "$s"))"
+    echo "  sheets whose pages could not be grown, worst fill through the view: $(value worst_short_fill_min "$s") /" \
+         "$(value worst_short_fill_ms "$s") / $(value worst_short_fill_max "$s") ms ($(value worst_short "$s"));" \
+         "$(value over_short "$s") of $(value short_sheets "$s") over   goal <= 2.00 ms a fill"
     d="$out/$b.delayed"
     for n in 50 201; do
         echo "  update run / plain client, 30 ms per request, $n stocks: $(value "s${n}_ratio_min" "$d") /" \

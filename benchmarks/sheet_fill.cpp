@@ -4,19 +4,31 @@
 // real main window (the fill, the fit of the grid's rows and columns to
 // their texts, and the paint that shows it). The pages are those an update
 // run over the fixture site caches; each is grown by repeating a data row
-// (one with text in its cells) of its longest table. Every figure is per
-// 100 KB of what the sheet really read (the bytes its fill read from its
-// cache files, counted by the system), and the grid's rows at each size
-// are printed (a sheet whose rows stay the same does not read the rows its
-// page was grown by: its figure is the page's scan). Pages that cannot be
-// grown (no table of two rows) leave their sheets short: those are listed
-// apart, in ms a fill.
+// (one with text in its cells) of its longest table, or, for a
+// comma-separated page (the option chains), one of its data lines. Every
+// figure is per 100 KB of what the sheet really read (the bytes its fill
+// read from its cache files, counted by the system), and the grid's rows at
+// each size are printed. A sheet whose rows stay the same at both sizes
+// has a fixed shape (a table of a few rows that the grown page does not
+// lengthen): those are listed apart, in a figure per fill, and not judged
+// for growth. Pages that cannot be grown (no table of two rows) leave their
+// sheets short: those are listed apart too, in ms a fill.
 // Fails (status 1) when any sheet shows a no-data message: such a figure
-// times no page read at all.
+// times no page read at all; and (status 2) when a sheet's fill is not
+// painted within a second.
 //
 //   sheet_fill [runs] [sheet ...]   (default 5 at 100 KB, 3 at 5 MB; every
 //                                    sheet, or those named, to profile one)
+//   sheet_fill --instructions DIR [sheet ...]
+//       under callgrind (benchmarks/sheet_instructions.sh runs it so, with
+//       --collect-atstart=no --callgrind-out-file=DIR/cg.out): one fill of
+//       each sheet at each size through the view, each counted alone, and
+//       beside it the grid's floor for the same cells (recorded from the
+//       sheet's grid and set one by one into a fresh grid and view, which
+//       fits and paints: no page, no parsing); the counts are read back
+//       from the dumps in DIR and printed per 100 KB read.
 #include "BenchSite.h"
+#include "GridFloor.h"
 
 #include "core/DataDir.h"
 #include "core/Registry.h"
@@ -47,6 +59,7 @@
 #include "support/site/FixtureSite.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,8 +69,21 @@
 #include <cctype>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <functional>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BW_HAVE_CALLGRIND 1
+#else
+#define BW_HAVE_CALLGRIND 0
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
+#endif
 
 namespace {
 
@@ -68,9 +94,46 @@ namespace {
 // instead, for the sheets to pass over.
 // With `after`, the first table after that text is grown instead (a page
 // that lists several sheets' tables, each sheet showing its own).
+// A comma-separated page (an option chain: a heading line, then one line
+// of fields per option, each ended by CR LF) grown to about `bytes` by
+// copies of its middle data line (the one with most fields, from the
+// middle on), set after it.
+QByteArray grownLines(const QByteArray &page, qsizetype bytes)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> lines; // start, end past its CR LF
+    int most = 0;
+    for (qsizetype at = 0; at < page.size();) {
+        qsizetype end = page.indexOf("\r\n", at);
+        if (end < 0)
+            break;
+        end += 2;
+        const int fields = int(page.mid(at, end - at).count(','));
+        most = qMax(most, fields);
+        lines.push_back({at, end});
+        at = end;
+    }
+    std::vector<std::pair<qsizetype, qsizetype>> data;
+    for (const auto &l : lines)
+        if (most >= 6 && page.mid(l.first, l.second - l.first).count(',') == most)
+            data.push_back(l);
+    if (data.size() < 3) // the heading and two lines at least
+        return QByteArray();
+    const auto [row, end] = data[data.size() / 2];
+    const QByteArray copy = page.mid(row, end - row);
+    QByteArray out;
+    out.reserve(bytes + copy.size());
+    out += page.left(end);
+    while (out.size() + (page.size() - end) < bytes)
+        out += copy;
+    out += page.mid(end);
+    return out;
+}
+
 QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &after = QByteArray())
 {
     const QByteArray lower = page.toLower();
+    if (after.isEmpty() && !lower.contains("<table") && !lower.contains("<html"))
+        return grownLines(page, bytes);
     qsizetype bestStart = -1, bestEnd = -1, bestRows = 0;
     bool bestNested = false;
     const qsizetype from = after.isEmpty() ? 0 : lower.indexOf(after.toLower());
@@ -211,8 +274,13 @@ struct Result
 {
     Figure grid[2], view[2]; // at 100 KB, at 5 MB
     qint64 bytes[2] = {0, 0}; // what one fill read at each size
+    // Instructions of one fill through the view, and of the floor for the
+    // cells it left (--instructions).
+    qint64 instructions[2] = {0, 0}, floor[2] = {0, 0};
     // Its page could not be grown: a fill reads a few KB at either size.
     bool isShort() const { return bytes[0] < 50 * 1024; }
+    // Its rows stay the same whatever the page's size: a table of a fixed shape.
+    bool isFixed() const { return !isShort() && view[0].rows == view[1].rows; }
     double per100k(const Figure &f, int at, double Figure::*which) const
     {
         return f.*which * (100.0 * 1024) / double(qMax<qint64>(1, bytes[at]));
@@ -258,6 +326,47 @@ public:
     }
 };
 
+// The counts callgrind dumped (CALLGRIND_DUMP_STATS_AT) in dir, by label.
+std::map<QString, qint64> dumpedCounts(const QString &dir, std::map<QString, QString> *files)
+{
+    std::map<QString, qint64> counts;
+    const QStringList names = QDir(dir).entryList({QStringLiteral("cg.out*")}, QDir::Files);
+    for (const QString &name : names) {
+        QFile f(dir + QLatin1Char('/') + name);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QString label;
+        qint64 total = -1;
+        while (!f.atEnd()) {
+            const QByteArray line = f.readLine().trimmed();
+            static const QByteArray trigger = "desc: Trigger: Client Request: ";
+            if (line.startsWith(trigger))
+                label = QString::fromLatin1(line.mid(trigger.size()));
+            else if (line.startsWith("totals:") || (total < 0 && line.startsWith("summary:")))
+                total = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+        }
+        if (label.startsWith(QLatin1String("bw:")) && total >= 0) {
+            counts[label] = total;
+            if (files)
+                (*files)[label] = f.fileName();
+        }
+    }
+    return counts;
+}
+
+QString label(const char *kind, size_t sheet, int at)
+{
+    return QStringLiteral("bw:%1:%2:%3").arg(QLatin1String(kind)).arg(sheet).arg(at);
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -266,8 +375,24 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runsSmall = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
-    const int runsLarge = qMax(1, runsSmall * 3 / 5);
+    int arg = 1;
+    QString countsDir; // --instructions: where callgrind dumps
+    if (argc > 2 && qstrcmp(argv[1], "--instructions") == 0) {
+        countsDir = QString::fromLocal8Bit(argv[2]);
+        arg = 3;
+        if (!BW_HAVE_CALLGRIND || !RUNNING_ON_VALGRIND) {
+            std::fprintf(stderr, "sheet_fill: --instructions counts only under callgrind "
+                                 "(benchmarks/sheet_instructions.sh)\n");
+            return 2;
+        }
+    }
+    const bool counting = !countsDir.isEmpty();
+    int runsSmall = 5;
+    if (!counting && argc > arg && std::isdigit(static_cast<unsigned char>(argv[arg][0])))
+        runsSmall = qMax(1, atoi(argv[arg++]));
+    if (counting)
+        runsSmall = 1;
+    const int runsLarge = counting ? 1 : qMax(1, runsSmall * 3 / 5);
 
     TempProfile profile;
     profile.createProgramKey();
@@ -281,6 +406,18 @@ int main(int argc, char **argv)
     bench::fillSet({stock, QStringLiteral("IBM"), QStringLiteral("BOLT")});
     bench::Window view; // the real main window, offscreen or on the display
     view.run();         // caches every page of every sheet
+    // While a run goes on the window is drawn at most once a frame (40 ms):
+    // the run's last paint may still be held for the end of its frame, and
+    // until it is drawn no other paint is asked for. A fill timed before
+    // that would wait for the held frame, not for its own paint: the window
+    // is left to draw it first, as a user's window has long done before
+    // the user picks a sheet.
+    {
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 
     // The cached pages as the run left them.
     QHash<QString, QByteArray> pages;
@@ -301,9 +438,9 @@ int main(int argc, char **argv)
     PaintCount painted;
     w->FG->viewport()->installEventFilter(&painted);
     std::vector<Sheet> all = sheets();
-    if (argc > 2) {
+    if (argc > arg) {
         const auto named = [&](const Sheet &sheet) {
-            for (int a = 2; a < argc; ++a)
+            for (int a = arg; a < argc; ++a)
                 if (qstrcmp(sheet.name, argv[a]) == 0)
                     return true;
             return false;
@@ -314,8 +451,30 @@ int main(int argc, char **argv)
             return 2;
         }
     }
+    // The floor's grid and view: a window of the main grid's size.
+    FlexGridView floorView;
+    bench::makeLikeMainGrid(floorView);
+    floorView.resize(w->FG->size());
+    PaintCount floorPainted;
+    floorView.viewport()->installEventFilter(&floorPainted);
+    floorView.show();
+    QCoreApplication::processEvents();
+
+    // The paint a fill (or the floor's replay) brings, once its events have
+    // run; a paint that has not come within a second is a fault: the grid
+    // was filled and is not shown.
+    const auto waitForPaint = [](QWidget *window, const PaintCount &count, int before) {
+        QElapsedTimer waited;
+        waited.start();
+        while (count.paints == before && waited.elapsed() < 1000)
+            bench::settleAndPaint(window);
+        return count.paints > before;
+    };
+
     std::vector<Result> results(all.size());
     QStringList noData;
+    int latePaints = 0;
+    int mostPasses = 0; // the passes of events a fill's paint needed at most
     for (const int at : {0, 1}) {
         const qsizetype size = at == 0 ? qsizetype(100 * 1024) : qsizetype(5 * 1024 * 1024);
         int grownPages = 0;
@@ -354,8 +513,9 @@ int main(int argc, char **argv)
                               .arg(grid.TextMatrix(0, 0).simplified());
         };
         // The grid alone: the sheets' fill into a model, no widget. The
-        // first fill also counts the bytes a fill reads.
-        {
+        // first fill also counts the bytes a fill reads. (Counting
+        // instructions, the bytes are counted through the view instead.)
+        if (!counting) {
             RecordingMainWindow model;
             model.grid.setWidth(w->FGModel->Width());
             for (size_t s = 0; s < all.size(); ++s) {
@@ -376,87 +536,258 @@ int main(int argc, char **argv)
             }
         }
         // Through the view: the fill into the main window's grid, the fit
-        // of its rows and columns, and the paint that shows it.
+        // of its rows and columns, and the paint that shows it. The paint
+        // counted is one after the fill has returned (one during its
+        // yields shows the grid as it was before).
         for (size_t s = 0; s < all.size(); ++s) {
             ownPage(all[s], true);
             std::vector<double> ms;
             for (int r = 0; r < runs; ++r) {
-                QCoreApplication::processEvents(); // nothing left over from the last sheet
-                const int before = painted.paints;
+                bench::settleAndPaint(w); // nothing left over from the last sheet
+                const qint64 bytesBefore = counting ? bytesReadSoFar() : 0;
                 QElapsedTimer t;
                 t.start();
+                if (counting) {
+                    CALLGRIND_ZERO_STATS;
+                    CALLGRIND_TOGGLE_COLLECT;
+                }
                 all[s].fill();
-                QCoreApplication::processEvents();
+                const int before = painted.paints;
+                // Pass by pass (a bounded number, no waiting) until the paint.
+                int passes = 0;
+                while (painted.paints == before && passes < 20) {
+                    bench::settleAndPaint(w);
+                    ++passes;
+                }
+                mostPasses = qMax(mostPasses, passes);
+                if (counting) {
+                    CALLGRIND_TOGGLE_COLLECT;
+                    CALLGRIND_DUMP_STATS_AT(qPrintable(label("sheet", s, at)));
+                }
                 ms.push_back(msOf(t));
+                if (counting && r == 0)
+                    results[s].bytes[at] = bytesReadSoFar() - bytesBefore;
                 if (painted.paints == before) {
-                    std::fprintf(stderr, "sheet_fill: %s was not painted\n", all[s].name);
-                    return 2;
+                    // Not in the figure: what the clock or the count took is
+                    // no fill that was shown.
+                    if (!waitForPaint(w, painted, before)) {
+                        std::fprintf(stderr, "sheet_fill: %s was not painted within a second of its fill\n",
+                                     all[s].name);
+                        return 2;
+                    }
+                    ++latePaints;
+                    std::fprintf(stderr, "sheet_fill: %s was painted late (its figure left out)\n", all[s].name);
+                    ms.pop_back();
+                    --r;
+                    if (latePaints > 20)
+                        return 2;
                 }
             }
             results[s].view[at] = figureOf(ms, w->FGModel->Rows());
             check(all[s].name, "view", *w->FGModel);
             ownPage(all[s], false);
+            if (counting) {
+                // The floor: the same cells set into a fresh grid and view.
+                const bench::RecordedCells cells = bench::recordCells(*w->FGModel);
+                floorView.grid()->Clear();
+                floorView.grid()->setRows(2);
+                floorView.grid()->setCols(1);
+                bench::settleAndPaint(&floorView);
+                CALLGRIND_ZERO_STATS;
+                CALLGRIND_TOGGLE_COLLECT;
+                bench::replayCells(floorView, cells);
+                const int before = floorPainted.paints;
+                bench::settleAndPaint(&floorView);
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT(qPrintable(label("floor", s, at)));
+                if (!waitForPaint(&floorView, floorPainted, before)) {
+                    std::fprintf(stderr, "sheet_fill: the floor for %s was not painted\n", all[s].name);
+                    return 2;
+                }
+            }
         }
     }
 
-    std::printf("\nms per 100 KB read (min / median / max); growth: the median per 100 KB at 5 MB over that at 100 KB\n");
-    std::printf("%-24s %-23s %-23s %-23s %-23s %6s %15s %17s\n", "", "grid at 100 KB", "view at 100 KB",
-                "grid at 5 MB", "view at 5 MB", "growth", "grid rows", "KB read");
-    const auto growth = [&](size_t s) {
-        const Result &r = results[s];
-        return r.per100k(r.view[1], 1, &Figure::median) / qMax(1e-6, r.per100k(r.view[0], 0, &Figure::median));
-    };
-    const auto view100 = [&](size_t s) { return results[s].per100k(results[s].view[0], 0, &Figure::median); };
-    const auto view5 = [&](size_t s) { return results[s].per100k(results[s].view[1], 1, &Figure::median); };
-    long worst100 = -1, worst5 = -1, worstGrowth = -1, worstShort = -1;
-    int over100 = 0, overGrowth = 0, shortSheets = 0, overShort = 0;
-    for (size_t s = 0; s < all.size(); ++s) {
-        const Result &r = results[s];
-        if (r.isShort())
-            continue;
-        std::printf("%-24s", all[s].name);
-        for (int at : {0, 1})
-            for (const Figure *f : {&r.grid[at], &r.view[at]})
-                std::printf(" %6.3f / %6.3f / %6.3f", r.per100k(*f, at, &Figure::min), r.per100k(*f, at, &Figure::median),
-                            r.per100k(*f, at, &Figure::max));
-        // A sheet whose rows do not grow with its page does not read the rows the page was grown by.
-        std::printf(" %6.2f %7d / %-7d %7lld / %-7lld%s\n", growth(s), r.grid[0].rows, r.grid[1].rows,
-                    r.bytes[0] / 1024, r.bytes[1] / 1024, r.grid[1].rows > r.grid[0].rows ? "" : "  (rows not grown)");
-        worst100 = worst100 < 0 || view100(s) > view100(size_t(worst100)) ? long(s) : worst100;
-        worst5 = worst5 < 0 || view5(s) > view5(size_t(worst5)) ? long(s) : worst5;
-        worstGrowth = worstGrowth < 0 || growth(s) > growth(size_t(worstGrowth)) ? long(s) : worstGrowth;
-        over100 += view100(s) > 1.5;
-        overGrowth += growth(s) > 1.5;
-    }
-    std::printf("\nsheets whose pages could not be grown, ms a fill at the first size (min / median / max)\n");
-    std::printf("%-24s %-23s %-23s %15s\n", "", "grid", "view", "bytes read");
-    for (size_t s = 0; s < all.size(); ++s) {
-        const Result &r = results[s];
-        if (!r.isShort())
-            continue;
-        ++shortSheets;
-        std::printf("%-24s", all[s].name);
-        for (const Figure *f : {&r.grid[0], &r.view[0]})
-            std::printf(" %6.3f / %6.3f / %6.3f", f->min, f->median, f->max);
-        std::printf(" %15lld\n", r.bytes[0]);
-        worstShort = worstShort < 0 || r.view[0].median > results[size_t(worstShort)].view[0].median ? long(s) : worstShort;
-        overShort += r.view[0].median > 2.0;
-    }
-    const int grownSheets = int(all.size()) - shortSheets;
     const auto nameOf = [&](long s) { return s < 0 ? "" : all[size_t(s)].name; };
-    std::printf("goal: every sheet through the view <= 1.50 ms per 100 KB read at 100 KB, and at 5 MB <= 1.5 x its figure at 100 KB;\n"
-                "      a sheet whose page could not be grown <= 2.00 ms a fill\n"
-                "  over 1.50 ms at 100 KB: %d of %d sheets; growing more than 1.5 x: %d; short sheets over 2 ms a fill: %d of %d\n",
-                over100, grownSheets, overGrowth, overShort, shortSheets);
-    std::printf("SUMMARY sheet_fill platform=%s sheets=%d worst_view_100k_ms=%.3f worst_100k=\"%s\" worst_view_5m_ms=%.3f "
-                "worst_5m=\"%s\" worst_growth=%.2f worst_growth_sheet=\"%s\" over_100k=%d over_growth=%d goal_ms=1.50 "
-                "goal_growth=1.50 short_sheets=%d worst_short_fill_ms=%.3f worst_short=\"%s\" over_short=%d "
-                "goal_short_ms=2.00 no_data=%lld\n",
-                qPrintable(bench::platformName()), grownSheets, worst100 < 0 ? 0.0 : view100(size_t(worst100)),
-                nameOf(worst100), worst5 < 0 ? 0.0 : view5(size_t(worst5)), nameOf(worst5),
-                worstGrowth < 0 ? 0.0 : growth(size_t(worstGrowth)), nameOf(worstGrowth), over100, overGrowth, shortSheets,
-                worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].median, nameOf(worstShort), overShort,
-                qint64(noData.size()));
+    std::map<QString, QString> dumpFiles;
+    if (counting) {
+        const std::map<QString, qint64> counts = dumpedCounts(countsDir, &dumpFiles);
+        for (size_t s = 0; s < all.size(); ++s)
+            for (int at : {0, 1}) {
+                const auto sheet = counts.find(label("sheet", s, at)), floor = counts.find(label("floor", s, at));
+                if (sheet == counts.end() || floor == counts.end() || sheet->second <= 0 || floor->second <= 0) {
+                    std::fprintf(stderr, "sheet_fill: no count for %s at %s (was it run under callgrind with "
+                                         "--callgrind-out-file=%s/cg.out?)\n",
+                                 all[s].name, at == 0 ? "100 KB" : "5 MB", qPrintable(countsDir));
+                    return 2;
+                }
+                results[s].instructions[at] = sheet->second;
+                results[s].floor[at] = floor->second;
+            }
+    }
+    const auto per100k = [&](qint64 count, size_t s, int at) {
+        return double(count) * (100.0 * 1024) / double(qMax<qint64>(1, results[s].bytes[at]));
+    };
+
+    if (counting) {
+        std::printf("\ninstructions per 100 KB read, one fill through the view (the fill, the fit, the paint);\n"
+                    "floor: the same cells set one by one into a fresh grid and view, fitted and painted\n");
+        std::printf("%-24s %14s %14s %7s %14s %14s %7s %8s %15s %17s\n", "", "sheet 100 KB", "floor 100 KB", "ratio",
+                    "sheet 5 MB", "floor 5 MB", "ratio", "growth", "rows", "KB read");
+        std::vector<double> ratios, growths;
+        long worstRatio = -1, worstGrowth = -1;
+        int overGrowth = 0, grownSheets = 0;
+        const auto ratioOf = [&](size_t s, int at) {
+            return double(results[s].instructions[at]) / double(qMax<qint64>(1, results[s].floor[at]));
+        };
+        const auto growthOf = [&](size_t s) {
+            return per100k(results[s].instructions[1], s, 1) / qMax(1.0, per100k(results[s].instructions[0], s, 0));
+        };
+        for (size_t s = 0; s < all.size(); ++s) {
+            const Result &r = results[s];
+            if (r.isShort() || r.isFixed())
+                continue;
+            ++grownSheets;
+            std::printf("%-24s %14.0f %14.0f %7.2f %14.0f %14.0f %7.2f %8.2f %7d / %-7d %7lld / %-7lld\n", all[s].name,
+                        per100k(r.instructions[0], s, 0), per100k(r.floor[0], s, 0), ratioOf(s, 0),
+                        per100k(r.instructions[1], s, 1), per100k(r.floor[1], s, 1), ratioOf(s, 1), growthOf(s),
+                        r.view[0].rows, r.view[1].rows, r.bytes[0] / 1024, r.bytes[1] / 1024);
+            ratios.push_back(ratioOf(s, 0));
+            growths.push_back(growthOf(s));
+            worstRatio = worstRatio < 0 || ratioOf(s, 0) > ratioOf(size_t(worstRatio), 0) ? long(s) : worstRatio;
+            worstGrowth = worstGrowth < 0 || growthOf(s) > growthOf(size_t(worstGrowth)) ? long(s) : worstGrowth;
+            overGrowth += growthOf(s) > 1.5;
+        }
+        std::printf("\nsheets of a fixed shape (rows the same at 100 KB and 5 MB; not judged for growth),"
+                    " instructions a fill (sheet / floor)\n");
+        std::printf("%-24s %14s %14s %14s %14s %7s\n", "", "sheet 100 KB", "floor 100 KB", "sheet 5 MB", "floor 5 MB",
+                    "rows");
+        int fixedSheets = 0;
+        for (size_t s = 0; s < all.size(); ++s) {
+            const Result &r = results[s];
+            if (!r.isFixed())
+                continue;
+            ++fixedSheets;
+            std::printf("%-24s %14lld %14lld %14lld %14lld %7d\n", all[s].name, r.instructions[0], r.floor[0],
+                        r.instructions[1], r.floor[1], r.view[0].rows);
+        }
+        std::printf("\nsheets whose pages could not be grown, instructions a fill (sheet / floor)\n");
+        int shortSheets = 0;
+        for (size_t s = 0; s < all.size(); ++s) {
+            const Result &r = results[s];
+            if (!r.isShort())
+                continue;
+            ++shortSheets;
+            std::printf("%-24s %14lld %14lld %7d rows %9lld bytes read\n", all[s].name, r.instructions[0], r.floor[0],
+                        r.view[0].rows, r.bytes[0]);
+        }
+        // The three sheets farthest above their floor, for a profile.
+        std::vector<size_t> order;
+        for (size_t s = 0; s < all.size(); ++s)
+            if (!results[s].isShort() && !results[s].isFixed())
+                order.push_back(s);
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ratioOf(a, 0) > ratioOf(b, 0); });
+        for (size_t i = 0; i < order.size() && i < 3; ++i)
+            std::printf("PROFILE \"%s\" %s\n", all[order[i]].name, qPrintable(dumpFiles[label("sheet", order[i], 0)]));
+        const double medianRatio = median(ratios);
+        const double worst = worstRatio < 0 ? 0.0 : ratioOf(size_t(worstRatio), 0);
+        const double worstG = worstGrowth < 0 ? 0.0 : growthOf(size_t(worstGrowth));
+        std::printf("goal: instructions per 100 KB over the floor's for the same cells, at 100 KB: median <= 2.00 x "
+                    "(%.2f), worst <= 2.50 x (%.2f, %s);\n"
+                    "      per-KB instructions at 5 MB over those at 100 KB <= 1.50 (worst %.2f, %s; %d of %d over)\n",
+                    medianRatio, worst, nameOf(worstRatio), worstG, nameOf(worstGrowth), overGrowth, grownSheets);
+        std::printf("SUMMARY sheet_instructions sheets=%d median_ratio=%.2f worst_ratio=%.2f worst_ratio_sheet=\"%s\" "
+                    "goal_median_ratio=2.00 goal_worst_ratio=2.50 median_growth=%.2f worst_growth=%.2f "
+                    "worst_growth_sheet=\"%s\" over_growth=%d goal_growth=1.50 fixed_sheets=%d short_sheets=%d "
+                    "no_data=%lld late_paints=%d paint_passes_max=%d\n",
+                    grownSheets, medianRatio, worst, nameOf(worstRatio), median(growths), worstG, nameOf(worstGrowth),
+                    overGrowth, fixedSheets, shortSheets, qint64(noData.size()), latePaints, mostPasses);
+    } else {
+        std::printf("\nms per 100 KB read (min / median / max); growth: the median per 100 KB at 5 MB over that at 100 KB"
+                    " (the clock: information; instructions judge growth)\n");
+        std::printf("%-24s %-23s %-23s %-23s %-23s %6s %15s %17s\n", "", "grid at 100 KB", "view at 100 KB",
+                    "grid at 5 MB", "view at 5 MB", "growth", "grid rows", "KB read");
+        const auto growth = [&](size_t s) {
+            const Result &r = results[s];
+            return r.per100k(r.view[1], 1, &Figure::median) / qMax(1e-6, r.per100k(r.view[0], 0, &Figure::median));
+        };
+        const auto view100 = [&](size_t s) { return results[s].per100k(results[s].view[0], 0, &Figure::median); };
+        const auto view5 = [&](size_t s) { return results[s].per100k(results[s].view[1], 1, &Figure::median); };
+        long worst100 = -1, worst5 = -1, worstGrowth = -1, worstShort = -1, worstFixed = -1;
+        int over100 = 0, overGrowth = 0, shortSheets = 0, overShort = 0, fixedSheets = 0;
+        for (size_t s = 0; s < all.size(); ++s) {
+            const Result &r = results[s];
+            if (r.isShort() || r.isFixed())
+                continue;
+            std::printf("%-24s", all[s].name);
+            for (int at : {0, 1})
+                for (const Figure *f : {&r.grid[at], &r.view[at]})
+                    std::printf(" %6.3f / %6.3f / %6.3f", r.per100k(*f, at, &Figure::min),
+                                r.per100k(*f, at, &Figure::median), r.per100k(*f, at, &Figure::max));
+            std::printf(" %6.2f %7d / %-7d %7lld / %-7lld\n", growth(s), r.grid[0].rows, r.grid[1].rows,
+                        r.bytes[0] / 1024, r.bytes[1] / 1024);
+            worst100 = worst100 < 0 || view100(s) > view100(size_t(worst100)) ? long(s) : worst100;
+            worst5 = worst5 < 0 || view5(s) > view5(size_t(worst5)) ? long(s) : worst5;
+            worstGrowth = worstGrowth < 0 || growth(s) > growth(size_t(worstGrowth)) ? long(s) : worstGrowth;
+            over100 += view100(s) > 1.5;
+            overGrowth += growth(s) > 1.5;
+        }
+        std::printf("\nsheets of a fixed shape (rows the same at 100 KB and 5 MB; not judged for growth),"
+                    " ms a fill through the view (min / median / max)\n");
+        std::printf("%-24s %-23s %-23s %7s\n", "", "at 100 KB", "at 5 MB", "rows");
+        for (size_t s = 0; s < all.size(); ++s) {
+            const Result &r = results[s];
+            if (!r.isFixed())
+                continue;
+            ++fixedSheets;
+            std::printf("%-24s", all[s].name);
+            for (const Figure *f : {&r.view[0], &r.view[1]})
+                std::printf(" %6.3f / %6.3f / %6.3f", f->min, f->median, f->max);
+            std::printf(" %7d\n", r.view[0].rows);
+            worstFixed = worstFixed < 0 || r.view[0].median > results[size_t(worstFixed)].view[0].median ? long(s)
+                                                                                                      : worstFixed;
+        }
+        std::printf("\nsheets whose pages could not be grown, ms a fill at the first size (min / median / max)\n");
+        std::printf("%-24s %-23s %-23s %15s\n", "", "grid", "view", "bytes read");
+        for (size_t s = 0; s < all.size(); ++s) {
+            const Result &r = results[s];
+            if (!r.isShort())
+                continue;
+            ++shortSheets;
+            std::printf("%-24s", all[s].name);
+            for (const Figure *f : {&r.grid[0], &r.view[0]})
+                std::printf(" %6.3f / %6.3f / %6.3f", f->min, f->median, f->max);
+            std::printf(" %15lld\n", r.bytes[0]);
+            worstShort = worstShort < 0 || r.view[0].median > results[size_t(worstShort)].view[0].median ? long(s)
+                                                                                                        : worstShort;
+            overShort += r.view[0].median > 2.0;
+        }
+        const int grownSheets = int(all.size()) - shortSheets - fixedSheets;
+        std::printf("goal: every sheet through the view <= 1.50 ms per 100 KB read at 100 KB;\n"
+                    "      a sheet whose page could not be grown <= 2.00 ms a fill\n"
+                    "  over 1.50 ms at 100 KB: %d of %d sheets; growing more than 1.5 x by the clock: %d;"
+                    " short sheets over 2 ms a fill: %d of %d; fixed-shape sheets: %d\n",
+                    over100, grownSheets, overGrowth, overShort, shortSheets, fixedSheets);
+        const auto fig = [&](long s, int at, double Figure::*which) {
+            return s < 0 ? 0.0 : results[size_t(s)].per100k(results[size_t(s)].view[at], at, which);
+        };
+        std::printf("SUMMARY sheet_fill platform=%s sheets=%d worst_view_100k_ms=%.3f worst_view_100k_min=%.3f "
+                    "worst_view_100k_max=%.3f worst_100k=\"%s\" worst_view_5m_ms=%.3f "
+                    "worst_5m=\"%s\" worst_growth=%.2f worst_growth_sheet=\"%s\" over_100k=%d over_growth=%d goal_ms=1.50 "
+                    "goal_growth=1.50 short_sheets=%d worst_short_fill_ms=%.3f worst_short_fill_min=%.3f "
+                    "worst_short_fill_max=%.3f worst_short=\"%s\" over_short=%d "
+                    "goal_short_ms=2.00 fixed_sheets=%d worst_fixed_fill_ms=%.3f worst_fixed=\"%s\" no_data=%lld "
+                    "late_paints=%d paint_passes_max=%d\n",
+                    qPrintable(bench::platformName()), grownSheets, fig(worst100, 0, &Figure::median),
+                    fig(worst100, 0, &Figure::min), fig(worst100, 0, &Figure::max), nameOf(worst100),
+                    fig(worst5, 1, &Figure::median), nameOf(worst5),
+                    worstGrowth < 0 ? 0.0 : growth(size_t(worstGrowth)), nameOf(worstGrowth), over100, overGrowth,
+                    shortSheets, worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].median,
+                    worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].min,
+                    worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].max, nameOf(worstShort), overShort,
+                    fixedSheets, worstFixed < 0 ? 0.0 : results[size_t(worstFixed)].view[0].median, nameOf(worstFixed),
+                    qint64(noData.size()), latePaints, mostPasses);
+    }
     std::fflush(stdout);
     if (!noData.isEmpty()) {
         std::fprintf(stderr, "sheet_fill: %lld figures were taken on a no-data message, not on a page read:\n",

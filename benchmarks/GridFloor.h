@@ -1,0 +1,45 @@
+#pragma once
+
+// The grid's floor: what showing a sheet's cells costs with no page read
+// at all. The cells a fill left in a grid are recorded, and replayed one
+// by one into a fresh grid and its view (drawing off while they are set,
+// as the sheets do), which then fits its rows and columns and paints.
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class FlexGrid;
+class FlexGridView;
+class QWidget;
+
+namespace bench {
+
+struct RecordedCells
+{
+    int rows = 0;
+    int cols = 0;
+    int fixedRows = 0;
+    int fixedCols = 0;
+    std::vector<int> colWidths; // twips, as the fill set them
+    std::vector<QString> texts; // row by row
+};
+
+RecordedCells recordCells(const FlexGrid &grid);
+
+// Sets the cells into the view's grid, one by one, with drawing off, then
+// turns drawing on (the view fits its cells to their texts).
+void replayCells(FlexGridView &view, const RecordedCells &cells);
+
+// The view made as the main window's grid view is: its columns follow its
+// width and its cells fit their texts.
+void makeLikeMainGrid(FlexGridView &view);
+
+// Runs the events that a fill, a replay or a resize left, then delivers
+// the window's pending update request: one pass of events may leave that
+// low-priority request queued behind events posted during the pass, and
+// the paint it brings comes a few milliseconds later in a running program.
+void settleAndPaint(QWidget *window);
+
+} // namespace bench
