@@ -54,8 +54,10 @@ protected:
     }
 };
 
-// The picture, drawn on an image so that a worker thread may draw it.
-QImage drawSplashPicture(QImage pm)
+// The picture without its text, drawn on an image so that a worker thread
+// may draw it. It draws no text: Qt keeps its loaded fonts per thread, so a
+// font loaded on the worker would be loaded again for the main thread.
+QImage drawSplashGround(QImage pm)
 {
     QPainter p(&pm);
     QLinearGradient g(0, 0, 0, pm.height());
@@ -75,6 +77,16 @@ QImage drawSplashPicture(QImage pm)
         line << QPointF(i * 35.0, pts[i]);
     p.setPen(QPen(QColor(90, 200, 255), 3));
     p.drawPolyline(line);
+    p.end();
+    return pm;
+}
+
+// The product's name over the ground, drawn on the main thread, where the
+// splash's other texts load their fonts too.
+QImage drawSplashName(QImage pm)
+{
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
     QFont f = p.font();
     f.setPointSize(26);
     f.setBold(true);
@@ -92,14 +104,13 @@ QImage splashCanvas()
     return QImage(420, 150, QImage::Format_RGB32);
 }
 
-// The picture drawn ahead by PrepareSplash, until the splash takes it.
+// The picture's ground drawn ahead by PrepareSplash, until the splash takes it.
 std::future<QImage> g_picture;
 
 QPixmap splashPicture()
 {
-    if (g_picture.valid())
-        return QPixmap::fromImage(g_picture.get());
-    return QPixmap::fromImage(drawSplashPicture(splashCanvas()));
+    QImage ground = g_picture.valid() ? g_picture.get() : drawSplashGround(splashCanvas());
+    return QPixmap::fromImage(drawSplashName(std::move(ground)));
 }
 } // namespace
 
@@ -197,10 +208,8 @@ void PrepareSplash()
     if (g_picture.valid() || g_splash.get())
         return;
     // The canvas is made here: its resolution is the screen's.
-    g_picture = std::async(std::launch::async, [canvas = splashCanvas()] {
-        finishFontWarmup();
-        return drawSplashPicture(canvas);
-    });
+    // It draws no text, so it needs no font configuration.
+    g_picture = std::async(std::launch::async, [canvas = splashCanvas()] { return drawSplashGround(canvas); });
 }
 
 frmSplash *splashWindow()

@@ -35,9 +35,10 @@ private:
     void lblEmail_Click();
 };
 
-// Starts drawing the splash's picture on a worker thread, for the next
-// splash made to take; the application object must live until the splash
-// takes it or UnloadSplash drops it.
+// Starts drawing the splash's picture (all but its text, drawn when the
+// splash is made) on a worker thread, for the next splash made to take; the
+// application object must live until the splash takes it or UnloadSplash
+// drops it.
 void PrepareSplash();
 // The one splash window of a run.
 frmSplash *splashWindow(); // nullptr when not loaded
