@@ -20,6 +20,10 @@ TreeView::TreeView(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    // The header is never shown: the column's width comes from its labels
+    // alone. Without a size of its own, Qt measures the header's caption in
+    // a bold font of its own, loaded for that measure only.
+    headerItem()->setSizeHint(0, QSize(0, 0));
     // Every label whole: the column is as wide as the widest label shown,
     // and a pane narrower than that scrolls sideways to it.
     header()->setStretchLastSection(false);
