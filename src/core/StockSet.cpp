@@ -4,6 +4,7 @@
 #include "core/Registry.h"
 #include "core/Selection.h"
 #include "core/UpdateGuard.h"
+#include "platform/SettingsStore.h"
 
 #include <QHash>
 
@@ -192,6 +193,21 @@ QString StockSet::nameOf(short n)
     const QString valueName = QStringLiteral("Group%1").arg(n);
     const QString name = QueryValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), valueName).toString();
     return name.isEmpty() ? valueName : name;
+}
+
+QStringList StockSet::namesOf(short count)
+{
+    QStringList valueNames;
+    for (short n = 0; n < count; ++n)
+        valueNames << QStringLiteral("Group%1").arg(n);
+    const std::vector<std::optional<QString>> stored =
+        SettingsStore::values(QString::fromLatin1(GroupsKey), valueNames);
+    QStringList names;
+    for (short n = 0; n < count; ++n) {
+        const QString name = stored[size_t(n)].value_or(QString());
+        names << (name.isEmpty() ? valueNames[n] : name);
+    }
+    return names;
 }
 
 StockRef StockSet::refOf(short index) const

@@ -99,6 +99,8 @@ public:
     IdentifiedRecords identifiedRecordsOf(short n) const;
     // The name of set n ("Group<n>" when it has none of its own).
     static QString nameOf(short n);
+    // nameOf for sets 0 to count - 1, the settings read once.
+    static QStringList namesOf(short count);
     QString name() const { return nameOf(CurSetNo); }
     // Record index of the current set as a reference (its symbol now); a
     // free record or an index out of range gives no record (id 0).

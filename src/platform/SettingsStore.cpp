@@ -174,6 +174,21 @@ std::optional<QString> SettingsStore::value(const QString &keyPath, const QStrin
     return v.toString();
 }
 
+std::vector<std::optional<QString>> SettingsStore::values(const QString &keyPath, const QStringList &names)
+{
+    std::vector<std::optional<QString>> found(size_t(names.size()));
+    const Location loc = locate(keyPath);
+    if (!loc.valid || !QFileInfo::exists(loc.file))
+        return found;
+    QSettings s(loc.file, QSettings::IniFormat);
+    if (!exists(s, loc))
+        return found;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (const QVariant v = s.value(valueKey(s, loc, names[i])); v.isValid())
+            found[size_t(i)] = v.toString();
+    return found;
+}
+
 bool SettingsStore::setValue(const QString &keyPath, const QString &name, const QString &text)
 {
     const Location loc = locate(keyPath);

@@ -3,7 +3,9 @@
 #include "platform/FileStamp.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 // A per-user store of named string values grouped under key paths, kept as
 // INI files in the user's config folder. It stands in for the registry:
@@ -26,6 +28,8 @@ public:
 
     // nullopt when the key or the value is absent; "" is a present value.
     static std::optional<QString> value(const QString &keyPath, const QString &name);
+    // value() for each of names, the file read once.
+    static std::vector<std::optional<QString>> values(const QString &keyPath, const QStringList &names);
 
     // Stores the text; false (nothing stored, and reading the value gives
     // what it was) when the key was never created or the file could not be

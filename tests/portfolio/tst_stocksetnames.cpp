@@ -1,5 +1,6 @@
 #include "core/Registry.h"
 #include "support/OwnerReset.h"
+#include "core/StockSet.h"
 #include "core/Stocks.h"
 #include "portfolio/StockSetNames.h"
 #include "support/TempProfile.h"
@@ -26,6 +27,18 @@ private slots:
         QCOMPARE(names.at(3), QStringLiteral("Tech"));
         QCOMPARE(names.at(4), QStringLiteral("Group4")); // present but empty
         QCOMPARE(names.at(20), QStringLiteral("Group20"));
+        // Read all at once, the same names (the value's name in any case).
+        SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("GROUP5"), QStringLiteral("Banks"), REG_SZ);
+        names[5] = StockSetName(5);
+        QCOMPARE(names.at(5), QStringLiteral("Banks"));
+        QCOMPARE(StockSet::namesOf(short(SetNameCount)), names);
+    }
+
+    void namesReadAtOnceWithoutAKey()
+    {
+        TempProfile profile;
+        const QStringList names = StockSet::namesOf(3);
+        QCOMPARE(names, (QStringList{QStringLiteral("Group0"), QStringLiteral("Group1"), QStringLiteral("Group2")}));
     }
 
     void clearStockRecKeepsTheUsersData()

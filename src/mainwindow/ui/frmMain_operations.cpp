@@ -72,8 +72,9 @@ void frmMain::FixLayOut()
 }
 void frmMain::LoadSets()
 {
+    const QStringList names = StockSet::namesOf(short(SetNameCount));
     for (int n = 0; n < SetNameCount; ++n) {
-        const QString name = StockSetName(n);
+        const QString &name = names[n];
         mnuSet[n]->setData(name);
         mnuSet[n]->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
