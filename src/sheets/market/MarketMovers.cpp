@@ -7,6 +7,8 @@
 #include "core/VbString.h"
 #include "sheets/DataSheet.h"
 
+#include <memory>
+
 namespace {
 
 constexpr OleColor White = 0xFFFFFF;
@@ -79,7 +81,16 @@ void FG_WinLos(const QString &FileName)
     s.noDataText = QStringLiteral("No Data were found");
     s.hourglass = true;
     s.zoomable = false;
-    s.cut = [title](const QString &page) {
+    // The sections the cut finds, kept for the walk of the same text (the
+    // cut hands it over as it is, so it shares the cut's characters).
+    struct Found
+    {
+        bool cut = false;
+        QString text;
+        QList<Section> sections;
+    };
+    const auto found = std::make_shared<Found>();
+    s.cut = [title, found](const QString &page) {
         QString text = cutFrom(page, title, QStringLiteral("All Rights Reserved"));
         // Table tags in any of the spellings the broker uses; a company's
         // name between the tags keeps its letters.
@@ -96,15 +107,19 @@ void FG_WinLos(const QString &FileName)
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         replaceLetter(text, u'\n', u' ');
         replaceLetter(text, u'\r', u' ');
-        exchangeSections(text); // the whole structure, or no sheet
+        found->sections = exchangeSections(text); // the whole structure, or no sheet
+        found->text = text;
+        found->cut = true;
         return text;
     };
     s.rows = 6;
     s.cols = 9;
-    s.walk = [](FlexGrid &grid, const SheetSpec &decl, const QString &text) {
+    s.walk = [found](FlexGrid &grid, const SheetSpec &decl, const QString &text) {
         grid.setRowHeight(0, times(1));
         SheetWalk walk{decl, grid, 3, 0};
-        const QList<Section> sections = exchangeSections(text);
+        const bool cutText =
+            found->cut && text.size() == found->text.size() && text.constData() == found->text.constData();
+        const QList<Section> sections = cutText ? found->sections : exchangeSections(text);
         for (int i = 0; i < sections.size(); ++i) {
             const int titleRow = walk.row - 1;
             grid.setTextMatrix(titleRow, 3, sections[i].title);

@@ -137,7 +137,8 @@ void draw(const Chain &c, const QString &symbol, FlexGrid *grid, SheetTarget &ta
         grid->setCol(col);
         grid->setCellAlignment(4);
     }
-    grid->setRedraw(true);
+    // The links styled and the title written while drawing is still off:
+    // the view fits and paints the finished grid once.
     for (int row = 2; row < grid->Rows(); ++row)
         for (int col : c.links) {
             grid->setRow(row);
@@ -146,6 +147,7 @@ void draw(const Chain &c, const QString &symbol, FlexGrid *grid, SheetTarget &ta
             grid->setCellForeColor(0xFF0000);
         }
     grid->setTextMatrix(1, c.titleCol, symbol + QLatin1String(c.word));
+    grid->setRedraw(true);
     target.showZoom();
 }
 
