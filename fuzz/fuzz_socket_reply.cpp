@@ -2,7 +2,6 @@
 // settings file as anybody may have edited it.
 #include "FuzzProfile.h"
 #include "core/Registry.h"
-#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -18,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         WsUrl = QStringLiteral("http://127.0.0.1/x");
         WsBuffer = QString::fromLatin1(bytes);
         Winsock1_Close();
-        FailedFetches.clear();
         return 0;
     }
     // A settings file of any content, read as the program reads it.
