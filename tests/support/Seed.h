@@ -4,6 +4,8 @@
 #include "core/Stocks.h"
 #include "support/OwnerReset.h"
 
+#include <QStringList>
+
 #include <functional>
 
 // Tests lay out the user's records as a file of theirs might hold them:
@@ -16,6 +18,20 @@ inline void seedSet(const std::function<void(SetRecords &)> &change, short numbe
     SetRecords records = Sets;
     change(records);
     resetStocks(records, number < 0 ? CurSetNo : number);
+}
+
+// The current set's file holding these stocks from record 0, as a start
+// finds it; the owner holds nothing afterwards (it reads the file anew).
+inline bool fileSetOf(const QStringList &symbols)
+{
+    resetStocks();
+    seedSet([&](SetRecords &s) {
+        for (qsizetype i = 0; i < symbols.size(); ++i)
+            s[size_t(i)].Symbol = symbols[i];
+    });
+    const bool saved = SaveStocks();
+    resetStocks();
+    return saved;
 }
 
 // The trades, changed.

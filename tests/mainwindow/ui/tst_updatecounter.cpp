@@ -75,14 +75,7 @@ private slots:
         m_profile = std::make_unique<TempProfile>();
         m_profile->createProgramKey();
         resetSharedState();
-        resetStocks();
-        seedSet([](SetRecords &s) {
-            s[0].Symbol = QStringLiteral("BOLT");
-            s[1].Symbol = QStringLiteral("ACME");
-            s[2].Symbol = QStringLiteral("CRWN");
-        });
-        SaveStocks();
-        resetStocks();
+        QVERIFY(fileSetOf({QStringLiteral("BOLT"), QStringLiteral("ACME"), QStringLiteral("CRWN")}));
     }
 
     void cleanup()
