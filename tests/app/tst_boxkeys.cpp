@@ -195,6 +195,8 @@ private slots:
         row("card, stock gone, Enter", "card", "is no longer in the stock group", Qt::Key_Return);
         row("options, help not written, Escape", "options help", "Help", Qt::Key_Escape);
         row("options, help not written, Enter", "options help", "Help", Qt::Key_Return);
+        row("options, page not opened, Escape", "options browser", "Page Not Opened", Qt::Key_Escape);
+        row("options, page not opened, Enter", "options browser", "Page Not Opened", Qt::Key_Return);
         row("error, not logged, Escape", "error", "could not be written into the log file: Is a directory", Qt::Key_Escape);
         row("error, not logged, Enter", "error", "could not be written into the log file: Is a directory", Qt::Key_Return);
     }
@@ -364,14 +366,20 @@ private slots:
             QCOMPARE(keys.pending(), 0);
             QVERIFY(keys.unmatched.isEmpty());
             shown = frmMain::instance();
-        } else if (window == QLatin1String("options help")) {
+        } else if (window.startsWith(QLatin1String("options"))) {
             // Help pages that cannot be written (a file where their folder
-            // goes) are said; nothing opens, Options stays.
-            QFile inTheWay(DataDir + QStringLiteral("/help"));
-            QVERIFY(inTheWay.open(QIODevice::WriteOnly));
-            inTheWay.close();
+            // goes) are said, and nothing opens; a browser that does not
+            // start is said too. Options stays either way.
+            const bool written = window == QLatin1String("options browser");
+            if (!written) {
+                QFile inTheWay(DataDir + QStringLiteral("/help"));
+                QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+            }
             int opened = 0;
-            setUrlOpenerHandler([&](const QUrl &) { return ++opened > 0; });
+            setUrlOpenerHandler([&](const QUrl &) {
+                ++opened;
+                return false;
+            });
             Options &w = LoadOptions();
             w.show();
             shown = &w;
@@ -381,7 +389,7 @@ private slots:
             QTRY_COMPARE(keys.pending(), 0);
             setUrlOpenerHandler({});
             QVERIFY(keys.unmatched.isEmpty());
-            QCOMPARE(opened, 0);
+            QCOMPARE(opened, written ? 1 : 0);
             QCOMPARE(optionsWindow(), &w);
         } else if (window == QLatin1String("error")) {
             // Escape is Cancel, which turns these boxes off for good; Enter
