@@ -122,10 +122,7 @@ double commissionShare(const PortRec &purchase, int shares)
 // The sales of the purchase in entry lot as the portfolio would hold them
 // with entry index holding trade (index -1: trade not yet stored, the
 // latest sale).
-struct LotSales
-{
-    QList<std::pair<int, PortRec>> sales; // entry, trade; in entry order, a new sale last
-};
+using LotSales = QList<std::pair<int, PortRec>>; // entry, trade; in entry order, a new sale last
 
 LotSales lotSales(int lot, int index, const PortRec &trade)
 {
@@ -134,10 +131,10 @@ LotSales lotSales(int lot, int index, const PortRec &trade)
     for (int i = 0; i < PortSize; ++i) {
         const PortRec &e = i == index ? trade : Port[size_t(i)];
         if (isSell(e) && e.Symbol == purchase.Symbol && e.RefId == purchase.RefId)
-            out.sales.append({i, e});
+            out.append({i, e});
     }
     if (index < 0 && isSell(trade))
-        out.sales.append({PortSize, trade});
+        out.append({PortSize, trade});
     return out;
 }
 
@@ -150,7 +147,7 @@ double realizedGain(const PortRec &purchase, const LotSales &lot, int entry)
     int sold = 0;
     double othersTook = 0;
     const PortRec *sale = nullptr;
-    for (const auto &[i, e] : lot.sales) {
+    for (const auto &[i, e] : lot) {
         sold += e.Shares;
         if (i == entry)
             sale = &e;
@@ -159,7 +156,7 @@ double realizedGain(const PortRec &purchase, const LotSales &lot, int entry)
     }
     if (!sale)
         return 0;
-    const bool last = lot.sales.last().first == entry;
+    const bool last = lot.last().first == entry;
     const double commission = last && sold >= purchase.Shares ? toCents(double(purchase.Commission) - othersTook)
                                                               : commissionShare(purchase, sale->Shares);
     const double shares = sale->Shares;
@@ -340,7 +337,7 @@ Outcome EditTransaction(qint16 index, const PortRec &opened, const TradeFields &
         // (a sale's share of the commission depends on the lot's other sales).
         const PortRec &purchase = lot == index ? e : Port[size_t(lot)];
         const LotSales sales = lotSales(lot, index, e);
-        for (const auto &[s, sale] : sales.sales) {
+        for (const auto &[s, sale] : sales) {
             PortRec stored = sale;
             stored.TradeDate = realizedGain(purchase, sales, s);
             if (s == index)
