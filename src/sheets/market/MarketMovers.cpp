@@ -6,7 +6,11 @@
 #include "core/TextHelpers.h"
 #include "core/VbString.h"
 #include "sheets/DataSheet.h"
+#include "sheets/market/PageViews.h"
 
+#include "core/CharScan.h"
+
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -19,11 +23,72 @@ int times(double n)
     return qRound(n * BaseRowHeight);
 }
 
+// A section's rows are kept as where they stand in the cut text.
 struct Section
 {
     QString title;
-    QString rows;
+    int start = 0; // 0-based
+    int length = 0;
 };
+
+// "<TABLE", "<Table", "</TABLE>" and "</Table>" in lower case, wherever
+// they stand (a company's name keeps its letters: it has no "<"). Looked
+// for by their "T", which the page's lower-case tags seldom hold.
+void lowerTableWords(QString &text)
+{
+    QChar *t = text.data();
+    const char16_t *t16 = reinterpret_cast<const char16_t *>(t);
+    const qsizetype n = text.size();
+    for (qsizetype i = scanFor(t16, 0, n, u'T'); i >= 0; i = scanFor(t16, i + 1, n, u'T')) {
+        const bool opening = i >= 1 && t16[i - 1] == u'<';
+        const bool closing = !opening && i >= 2 && t16[i - 2] == u'<' && t16[i - 1] == u'/';
+        if ((!opening && !closing) || n - i < (closing ? 6 : 5))
+            continue;
+        const char16_t *w = t16 + i + 1;
+        const bool upper = w[0] == u'A' && w[1] == u'B' && w[2] == u'L' && w[3] == u'E';
+        const bool mixed = w[0] == u'a' && w[1] == u'b' && w[2] == u'l' && w[3] == u'e';
+        if ((!upper && !mixed) || (closing && w[4] != u'>'))
+            continue;
+        for (qsizetype k = 0; k < 5; ++k)
+            t[i + k] = QChar(u"table"[k]);
+    }
+}
+
+// The page source's tabs dropped, then each CR LF, LF or CR one blank, in
+// one walk: a CR and the LF after it make one blank even where tabs stood
+// between them.
+void blanksForLineBreaks(QString &text)
+{
+    static const char16_t breaks[] = {u'\t', u'\r', u'\n'};
+    const AnyLetterScan scan(breaks, 3);
+    const qsizetype n = text.size();
+    qsizetype at = scan.in(reinterpret_cast<const char16_t *>(text.constData()), 0, n);
+    if (at < 0)
+        return;
+    QChar *t = text.data();
+    const char16_t *t16 = reinterpret_cast<const char16_t *>(t);
+    qsizetype kept = at;
+    while (at < n) {
+        const char16_t c = t16[at++];
+        if (c != u'\t') {
+            t[kept++] = QLatin1Char(' ');
+            if (c == u'\r') {
+                qsizetype next = at;
+                while (next < n && t16[next] == u'\t')
+                    ++next;
+                if (next < n && t16[next] == u'\n')
+                    at = next + 1;
+            }
+        }
+        qsizetype stop = scan.in(t16, at, n);
+        if (stop < 0)
+            stop = n;
+        std::memmove(t + kept, t + at, size_t(stop - at) * sizeof(QChar));
+        kept += stop - at;
+        at = stop;
+    }
+    text.truncate(kept);
+}
 
 // The row at or after pos ("<tr" .. "</tr>"); pos moves past it.
 QString nextRow(const QString &text, int &pos)
@@ -48,7 +113,9 @@ QList<Section> exchangeSections(const QString &text)
         QString title = nextRow(text, pos);
         nextRow(text, pos); // column captions
         const int end = vb::InStr(pos, text, QStringLiteral("</table>"));
-        sections << Section{vb::Trim(HtmlText(title, false, true, false)), vb::Mid(text, pos, end - pos)};
+        const QStringView rows = midView(text, pos, end - pos);
+        sections << Section{vb::Trim(HtmlText(title, false, true, false)), rows.isEmpty() ? 0 : int(rows.data() - text.constData()),
+                            int(rows.size())};
         pos = end;
     }
     return sections;
@@ -94,19 +161,13 @@ void FG_WinLos(const QString &FileName)
         QString text = cutFrom(page, title, QStringLiteral("All Rights Reserved"));
         // Table tags in any of the spellings the broker uses; a company's
         // name between the tags keeps its letters.
-        text = replaceAll(text, {{QStringLiteral("<TABLE"), QStringLiteral("<table")},
-                                 {QStringLiteral("<Table"), QStringLiteral("<table")},
-                                 {QStringLiteral("</TABLE>"), QStringLiteral("</table>")},
-                                 {QStringLiteral("</Table>"), QStringLiteral("</table>")}});
+        lowerTableWords(text);
         text = ReplaceInTags(std::move(text), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                {QStringLiteral("Td"), QStringLiteral("td")},
                                                {QStringLiteral("TR"), QStringLiteral("tr")},
                                                {QStringLiteral("Tr"), QStringLiteral("tr")}});
         // Line breaks of the page's source are blanks between words.
-        removeAll(text, u"\t");
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        replaceLetter(text, u'\n', u' ');
-        replaceLetter(text, u'\r', u' ');
+        blanksForLineBreaks(text);
         found->sections = exchangeSections(text); // the whole structure, or no sheet
         found->text = text;
         found->cut = true;
@@ -130,7 +191,7 @@ void FG_WinLos(const QString &FileName)
                 grid.setCellBackColor(Yellow);
                 grid.setCellTextStyle(3);
             }
-            forEachRow(sections[i].rows, [&](QStringView rowText) {
+            forEachRow(QStringView(text).sliced(sections[i].start, sections[i].length), [&](QStringView rowText) {
                 // A row's "&nbsp;"s taken out where it holds one; the others read where they stand.
                 QString cleaned;
                 if (findText(rowText, u"&nbsp;") >= 0) {

@@ -145,6 +145,39 @@ private slots:
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "coverage.txt");
     }
 
+    // A winner's name as the page's source breaks it: its tabs dropped, then
+    // each CR LF, CR or LF one blank (a CR and an LF with tabs between them
+    // too); table words in a name keep their letters.
+    void winnerNamesAcrossSourceLines_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CR LF") << QByteArray("Grove\r\nPharma") << "Grove Pharma";
+        QTest::newRow("tab between CR and LF") << QByteArray("Grove\r\t\nPharma") << "Grove Pharma";
+        QTest::newRow("CR CR LF") << QByteArray("Grove\r\r\nPharma") << "Grove  Pharma";
+        QTest::newRow("LF CR") << QByteArray("Grove\n\rPharma") << "Grove  Pharma";
+        QTest::newRow("tabs") << QByteArray("\tGrove\tPharma\t") << "GrovePharma";
+        QTest::newRow("CR at the end") << QByteArray("Grove Pharma\r") << "Grove Pharma";
+        QTest::newRow("table words") << QByteArray("STABLE TABLE Table") << "STABLE TABLE Table";
+    }
+    void winnerNamesAcrossSourceLines()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QByteArray page = sitePage(QStringLiteral("dljd/mwwinners.htm"));
+        page.replace("Grove\r\nPharma", name);
+        page.replace("</table>\n<Table", "</TABLE>\n<Table");
+        writeCachePage(QStringLiteral("mwwinners.Sh"), page);
+        FG_WinLos(QStringLiteral("mwwinners.Sh"));
+        const FlexGrid &g = bench->grid;
+        int row = 0;
+        while (row < g.Rows() && g.TextMatrix(row, 1) != QLatin1String("GRVE"))
+            ++row;
+        QVERIFY(row < g.Rows());
+        QCOMPARE(g.TextMatrix(row, 3), shown);
+        QCOMPARE(g.TextMatrix(row + 1, 3), QStringLiteral("Harbor Bancorp"));
+    }
+
     // Names keep their letters: only the tags' "TH", "TR" and "TD" are read
     // as table tags.
     void analystNamesKeepTheirLetters()
