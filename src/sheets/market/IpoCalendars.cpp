@@ -1,9 +1,11 @@
 #include "sheets/market/IpoCalendars.h"
 #include "transport/UpdateRun.h"
 
+#include "core/CharScan.h"
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/Sites.h"
+#include "core/TextHelpers.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
 
@@ -57,13 +59,42 @@ SheetSpec calendar(const Calendar &c, int cols)
 // link column; words past the last column are left out.
 void moreInfoWords(SheetWalk &walk, QStringView cellHtml)
 {
-    for (const QString &word : cellTextOf(cellHtml).split(QLatin1Char(','))) {
+    // Each word is cut from the cell's text and trimmed where it stands; an
+    // empty cell gives one empty word.
+    const QString text = cellTextOf(cellHtml);
+    const QStringView words(text);
+    for (qsizetype start = 0; start <= words.size();) {
         if (walk.col >= walk.decl.cols)
             return;
-        walk.write(walk.col, word.trimmed());
+        qsizetype stop = words.indexOf(u',', start);
+        if (stop < 0)
+            stop = words.size();
+        walk.write(walk.col, words.sliced(start, stop - start).trimmed().toString());
         if (walk.decl.linkColumns.contains(walk.col))
             walk.linkLook(walk.col);
         ++walk.col;
+        start = stop + 1;
+    }
+}
+
+// "<HTML>" and "<Html>" as "<html>", wherever they stand; looked for by
+// their "H", which a page's lower-case tags seldom hold.
+void lowerHtmlTags(QString &text)
+{
+    const qsizetype n = text.size();
+    const char16_t *t16 = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = scanFor(t16, 0, n, u'H'); i >= 0; i = scanFor(t16, i + 1, n, u'H')) {
+        if (i < 1 || t16[i - 1] != u'<' || n - i < 5)
+            continue;
+        const char16_t *w = t16 + i + 1;
+        const bool upper = w[0] == u'T' && w[1] == u'M' && w[2] == u'L';
+        const bool mixed = w[0] == u't' && w[1] == u'm' && w[2] == u'l';
+        if ((!upper && !mixed) || w[3] != u'>')
+            continue;
+        QChar *t = text.data();
+        t16 = reinterpret_cast<const char16_t *>(t);
+        for (qsizetype k = 0; k < 4; ++k)
+            t[i + k] = QChar(u"html"[k]);
     }
 }
 
@@ -128,8 +159,14 @@ void FG_IPO_Loss() { performance(Losers); }
 void FG_IPO_Reg()
 {
     SheetSpec s = calendar(Registrations, 8);
-    s.beforeHtmlCut = {{QStringLiteral("<HTML>"), QStringLiteral("<html>")},
-                       {QStringLiteral("<Html>"), QStringLiteral("<html>")}};
+    // The page's own cut: its "<HTML>" or "<Html>" read as "<html>", then
+    // the calendar's table as every calendar cuts it.
+    s.cut = [marker = s.marker](QString received) {
+        lowerHtmlTags(received);
+        QString page = keepHtml(received);
+        removeAll(page, u"\t");
+        return cutFrom(lowerTableTags(std::move(page)), marker, QStringLiteral("</table>"));
+    };
     // Each offering's row gets its height as soon as it is written.
     s.nextRowHeight = 0;
     s.cell = [](SheetWalk &walk, QStringView cellHtml) {

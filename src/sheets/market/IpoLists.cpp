@@ -9,9 +9,13 @@
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
 #include "sheets/market/IpoCalendars.h"
+#include "sheets/market/PageViews.h"
 
 #include <QList>
 #include <QString>
+
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -27,22 +31,38 @@ int twice()
     return qRound(2.0 * BaseRowHeight);
 }
 
-// The three sections of the latest-events page, in page order; a missing
-// heading fails the page before the grid is touched.
-QStringList latestSections(const QString &page)
+using LatestSections = std::array<QStringView, 3>;
+
+// The three sections of the latest-events page, in page order, as parts of
+// the page; a missing heading fails the page before the grid is touched.
+LatestSections latestSections(const QString &page)
 {
     const int pricings = vb::InStr(page, QStringLiteral("Pricings"));
     const int filings = vb::InStr(pricings, page, QStringLiteral("Filings"));
     const int withdrawals = vb::InStr(filings, page, QStringLiteral("Withdrawals"));
     const int news = vb::InStr(withdrawals, page, QStringLiteral("News"));
-    return {vb::Mid(page, pricings, filings - pricings), vb::Mid(page, filings, withdrawals - filings),
-            vb::Mid(page, withdrawals, news - withdrawals)};
+    return {midView(page, pricings, filings - pricings), midView(page, filings, withdrawals - filings),
+            midView(page, withdrawals, news - withdrawals)};
 }
+
+// The sections the cut found, for the walk of the same text (the cut hands
+// it over as it is, so it shares the cut's characters).
+struct FoundSections
+{
+    const QChar *text = nullptr;
+    qsizetype size = -1;
+    LatestSections sections;
+
+    LatestSections of(const QString &page) const
+    {
+        return page.constData() == text && page.size() == size ? sections : latestSections(page);
+    }
+};
 
 // One section's rows from the walk's row on; a row without its end tag
 // ends the section, not the sheet. The row's last cell holds the link
 // words; the row appended after each page row is twice the base height.
-void latestSection(SheetWalk &walk, const QString &section)
+void latestSection(SheetWalk &walk, QStringView section)
 {
     forEachClosedRow(section, [&](QStringView rowText) {
         walkRowCells(walk, rowText, [&](QStringView cell) { offeringCell(walk, cell); });
@@ -51,6 +71,21 @@ void latestSection(SheetWalk &walk, const QString &section)
         walk.grid.AddItem(QString());
         walk.grid.setRowHeight(walk.grid.Rows() - 1, twice());
     });
+}
+
+// A withdrawal's cell text: tags dropped, "&amp;" as "&", "<br>" as CR LF,
+// blanks trimmed. A cell without a "<br>" reads where it stands; one that
+// shows nothing goes the long way, which tells an empty text from none.
+QString withdrawalCellText(QStringView cellHtml)
+{
+    QString text;
+    if (findText(cellHtml, u"<br>") < 0)
+        text = cellTextOf(cellHtml);
+    if (text.isNull()) {
+        QString cell = cellHtml.toString();
+        text = vb::Trim(HtmlText(cell, true, true, false));
+    }
+    return text;
 }
 
 void subtitle(SheetWalk &walk, const QString &text)
@@ -89,17 +124,20 @@ void FG_IPO_Last()
     s.key = QStringLiteral("IPO_Last");
     s.cachePath = cachePath("IPO_lts.sh");
     s.noDataText = QStringLiteral("Brindlewick do not have Latest IPO Events informain.");
-    s.cut = [](const QString &received) {
+    const auto found = std::make_shared<FoundSections>();
+    s.cut = [found](const QString &received) {
         QString page = keepHtml(received);
         removeAll(page, u"\t");
         page = replaceAll(lowerTableTags(std::move(page)), {{QStringLiteral("&nbsp;"), QStringLiteral(" ")}});
-        latestSections(page); // all four headings, or no sheet
+        found->sections = latestSections(page); // all four headings, or no sheet
+        found->text = page.constData();
+        found->size = page.size();
         return page;
     };
     s.rows = 3;
     s.cols = 14;
-    s.walk = [](FlexGrid &grid, const SheetSpec &decl, const QString &page) {
-        const QStringList sections = latestSections(page);
+    s.walk = [found](FlexGrid &grid, const SheetSpec &decl, const QString &page) {
+        const LatestSections sections = found->of(page);
         SheetWalk walk{decl, grid, 1, 0};
         latestSection(walk, sections[0]);
         subtitle(walk, QStringLiteral("Latest Filings"));
@@ -209,17 +247,16 @@ void FG_IPO_With()
     s.cols = 7;
     s.walk = [](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         SheetWalk walk{decl, grid, 2, 0};
-        forEachRow(table, [&](const QString &rowText) {
+        forEachRow(table, [&](QStringView rowText) {
             // A cell runs up to the next cell's tag: the row's last cell
             // (the page's own link) is not read; "Profile" stands there.
-            int pos = vb::InStr(rowText, QStringLiteral("<td"));
-            while (pos > 0) {
-                const int next = vb::InStr(pos + 3, rowText, QStringLiteral("<td"));
-                if (next == 0)
+            qsizetype pos = findText(rowText, u"<td");
+            while (pos >= 0) {
+                const qsizetype next = findText(rowText, u"<td", pos + 3);
+                if (next < 0)
                     break;
-                QString cell = vb::Mid(rowText, pos, next - pos);
                 if (walk.col < decl.cols) {
-                    const QString text = vb::Trim(HtmlText(cell, true, true, false));
+                    const QString text = withdrawalCellText(rowText.sliced(pos, next - pos));
                     walk.write(walk.col, text);
                     if (walk.col == 2) {
                         if (text.size() != 2)
