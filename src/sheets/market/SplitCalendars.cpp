@@ -1,6 +1,7 @@
 #include "sheets/market/SplitCalendars.h"
 #include "transport/UpdateRun.h"
 
+#include "core/CharScan.h"
 #include "core/DataDir.h"
 #include "core/Utilities.h"
 #include "core/Sites.h"
@@ -85,9 +86,16 @@ void FG_SplitCal(short index)
     const QString title = QLatin1String(c.title);
     s.walk = [index, title](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         forEachRow(table, [&](QStringView row) {
-            QString line = cellTextsLine(row);
-            removeAll(line, u"\r\n");
-            grid.AddItem(line);
+            // Each cell's text straight into its place in the row (a text
+            // with a tab of its own splits there, as a line of texts would).
+            QVarLengthArray<QString, 16> parts;
+            forEachCell(row, [&](QStringView cell) {
+                QString text = cellTextOf(cell);
+                if (scanFor(QStringView(text).utf16(), 0, text.size(), u'\r') >= 0)
+                    removeAll(text, u"\r\n");
+                parts.append(std::move(text));
+            });
+            grid.AddItemParts(parts);
         });
         SheetWalk walk{decl, grid, 2, 0};
         for (; walk.row < grid.Rows(); ++walk.row)
