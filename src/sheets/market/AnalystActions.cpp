@@ -29,19 +29,26 @@ QString memberTable(const QString &page, const Member &m, bool coverage)
     }
     removeAll(text, u"\t");
     // The tags' letters only: a broker or company name keeps its capitals.
-    text = replaceAll(ReplaceInTags(std::move(text), {{QStringLiteral("TH"), QStringLiteral("td")},
+    text = ReplaceInTags(std::move(text), {{QStringLiteral("TH"), QStringLiteral("td")},
                                            {QStringLiteral("Th"), QStringLiteral("td")},
                                            {QStringLiteral("TABLE"), QStringLiteral("table")},
                                            {QStringLiteral("Table"), QStringLiteral("table")},
                                            {QStringLiteral("TR"), QStringLiteral("tr")},
                                            {QStringLiteral("Tr"), QStringLiteral("tr")},
                                            {QStringLiteral("TD"), QStringLiteral("td")},
-                                           {QStringLiteral("Td"), QStringLiteral("td")}}),
-                      {{QStringLiteral("&#187;"), QString()}});
+                                           {QStringLiteral("Td"), QStringLiteral("td")}});
+    removeAll(text, u"&#187;");
     const int heading = vb::InStr(text, QLatin1String(m.heading));
     if (heading == 0)
         vb::raise(vb::InvalidCall);
-    return cutFrom(vb::Mid(text, heading + 1), QStringLiteral("<table"), QStringLiteral("</table>"));
+    // From the first "<table" after the heading's first letter up to the
+    // next "</table>"; either one missing fails the page.
+    const QStringView rest = QStringView(text).mid(heading);
+    const qsizetype start = findText(rest, u"<table");
+    const qsizetype stop = start < 0 ? -1 : findText(rest, u"</table>", start);
+    if (stop < 0)
+        vb::raise(vb::InvalidCall);
+    return rest.sliced(start, stop - start).toString();
 }
 
 void fill(const Member &m, bool coverage)
