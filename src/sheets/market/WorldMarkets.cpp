@@ -63,8 +63,15 @@ void regionRows(SheetWalk &walk, QStringView text)
             const QString cellText = cellTextOf(cell);
             if (!walk.lastCell)
                 return put(cellText);
-            for (QStringView word : QStringView(cellText).split(u','))
-                put(word.trimmed().toString());
+            // Each word cut where it stands; an empty cell gives one empty word.
+            const QStringView words(cellText);
+            for (qsizetype start = 0; start <= words.size();) {
+                qsizetype stop = words.indexOf(u',', start);
+                if (stop < 0)
+                    stop = words.size();
+                put(words.sliced(start, stop - start).trimmed().toString());
+                start = stop + 1;
+            }
         });
         ++walk.row;
         walk.grid.AddItem(QString());
