@@ -124,6 +124,31 @@ private slots:
         QCOMPARE(lowerTableTags(text), ReplaceInTags(text, lower));
     }
 
+    // A page no longer needed is cut where it stands, to what a copy gives:
+    // the same text, null or empty alike, and the same error where a text
+    // is missing.
+    void cutsInPlaceMatchTheCopiedOnes()
+    {
+        const auto outcome = [](const std::function<QString()> &cut) {
+            try {
+                const QString text = cut();
+                return QStringLiteral("%1:%2").arg(text.isNull() ? "null" : "text", text);
+            } catch (const vb::Error &e) {
+                return QStringLiteral("error %1").arg(e.number);
+            }
+        };
+        const QString end = QStringLiteral("</table>");
+        for (const char *page : {"x<html><p>M<table>a</table></html>y", "<html>M</table></html>", "<html></html>",
+                                 "no html here", "<html>M only", "M</table>", "</html><html>", "", "<html>",
+                                 "<html>MM</table>M</table>", "ab<html>M</table>"}) {
+            const QString text = QString::fromLatin1(page);
+            QCOMPARE(outcome([&] { return keepHtml(QString(text)); }), outcome([&] { return keepHtml(text); }));
+            for (const QString &marker : {QStringLiteral("M"), QStringLiteral("<html>"), QStringLiteral("ab")})
+                QCOMPARE(outcome([&] { return cutFrom(QString(text), marker, end); }),
+                         outcome([&] { return cutFrom(text, marker, end); }));
+        }
+    }
+
     // Rows 2 on get twice the base height as the walk reaches them, the
     // first keeps the default; the table's last row and the empty row
     // after it are hidden, so one table row shows nothing below the title.
