@@ -358,7 +358,17 @@ decltype(auto) withCellText(QStringView cellHtml, F &&f)
     QVarLengthArray<QChar, 256> text(n);
     QChar *out = text.data();
     qsizetype length = 0;
+    static constexpr char16_t Marks[] = {u'<', u'>', u'&'};
+    const AnyLetterScan marks(Marks, 3);
     for (qsizetype i = scanFor(in16, 0, n, u'>'); i >= 0 && ++i < n;) {
+        // The letters up to the next tag, ">" or "&" kept as they stand.
+        const qsizetype mark = marks.in(in16, i, n);
+        const qsizetype runEnd = mark < 0 ? n : mark;
+        std::copy(in + i, in + runEnd, out + length);
+        length += runEnd - i;
+        if (mark < 0)
+            break;
+        i = mark;
         const QChar c = in[i];
         if (c == u'<') {
             i = scanFor(in16, i + 1, n, u'>');

@@ -110,7 +110,10 @@ private slots:
         for (const char *t : {"<td>  A&amp;B </td", "<td>&am<b>p;</td", "<td>&amp;amp;x", "x>y<z>w", "no tags",
                               "<td> > &amp;", "<td>a</td>&amp;", ">  <", "&amp;", "<td>T<TR>TD Td Tr tR</td",
                               "<TABLE><Table><TAble><TTD>TTABLE<TablE>TH", "<td>a<b", "<td>x&amp", ">&amp;>>a<<b>>c<",
-                              "<td title=\"&amp;<\">v<i>w</i>"})
+                              "<td title=\"&amp;<\">v<i>w</i>",
+                              "<td>  Transocean Offshore &amp; Partners Ltd., Class A  </td",
+                              "<td class=x>Seventeen letters&Seventeen letters>Seventeen letters<b>x</b>",
+                              "<td>a long text that has no end tag at all and runs on"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
     void onePassReadingsMatchTheStepByStepOnes()
