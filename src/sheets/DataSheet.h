@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CharScan.h"
 #include "core/Variant.h"
 #include "core/VbString.h"
 #include "platform/FlexGrid.h"
@@ -186,10 +187,11 @@ bool forEachTagSpan(QStringView text, QStringView open, QStringView close, F &&f
 {
     qsizetype pos = 0;
     for (qsizetype passes = 0; passes <= text.size(); ++passes) {
-        const qsizetype start = findText(text, open, pos);
+        // findText's search, read in place.
+        const qsizetype start = findIn(text, open, pos);
         if (start < 0)
             return false;
-        const qsizetype stop = findText(text, close, start);
+        const qsizetype stop = findIn(text, close, start);
         if (stop < 0)
             return true;
         f(start, stop - start);
