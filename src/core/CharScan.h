@@ -79,6 +79,71 @@ private:
 #endif
 };
 
+// A search for a place whose letter is one of one to four first letters
+// and whose next letter one of one to four second letters, eight places at
+// a time: in a page thick with tags, where a text to find starts with "<",
+// only the places where its second letter follows are looked at.
+class LetterPairScan
+{
+public:
+    LetterPairScan(const char16_t *firsts, qsizetype firstCount, const char16_t *seconds, qsizetype secondCount)
+        : m_firsts(firsts, firstCount)
+        , m_seconds(seconds, secondCount)
+    {
+    }
+
+    // Where such a pair first starts in t[from, n); -1 when nowhere.
+    Q_ALWAYS_INLINE qsizetype in(const char16_t *t, qsizetype from, qsizetype n) const
+    {
+        qsizetype i = from < 0 ? 0 : from;
+#if defined(__SSE2__)
+        for (; i + 9 <= n; i += 8) {
+            const int found = m_firsts.mask(t + i) & m_seconds.mask(t + i + 1);
+            if (found)
+                return i + (__builtin_ctz(unsigned(found)) >> 1);
+        }
+#endif
+        for (; i + 1 < n; ++i)
+            if (m_firsts.holds(t[i]) && m_seconds.holds(t[i + 1]))
+                return i;
+        return -1;
+    }
+
+private:
+    struct Letters
+    {
+        Letters(const char16_t *letters, qsizetype count)
+            : m_letters(letters)
+            , m_count(count)
+        {
+            Q_ASSERT(count >= 1 && count <= 4);
+#if defined(__SSE2__)
+            for (qsizetype k = 0; k < 4; ++k)
+                m_wanted[k] = _mm_set1_epi16(short(letters[k < count ? k : 0]));
+#endif
+        }
+        bool holds(char16_t c) const { return std::find(m_letters, m_letters + m_count, c) != m_letters + m_count; }
+#if defined(__SSE2__)
+        // Two bits for each of the eight letters at t that is one of them.
+        Q_ALWAYS_INLINE int mask(const char16_t *t) const
+        {
+            const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t));
+            __m128i hits = _mm_cmpeq_epi16(letters, m_wanted[0]);
+            if (m_count > 1)
+                hits = _mm_or_si128(_mm_or_si128(hits, _mm_cmpeq_epi16(letters, m_wanted[1])),
+                                    _mm_or_si128(_mm_cmpeq_epi16(letters, m_wanted[2]),
+                                                 _mm_cmpeq_epi16(letters, m_wanted[3])));
+            return _mm_movemask_epi8(hits);
+        }
+        __m128i m_wanted[4];
+#endif
+        const char16_t *m_letters;
+        qsizetype m_count;
+    };
+    Letters m_firsts;
+    Letters m_seconds;
+};
+
 // Where the needle w (m letters) first stands in t[from, n); -1 when
 // nowhere. Eight places are tried at a time by the needle's first and last
 // letters, and only those where both stand are read whole: "<td" and

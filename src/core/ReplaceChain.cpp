@@ -82,6 +82,12 @@ ReplaceChain::ReplaceChain(const QList<std::pair<QString, QString>> &steps)
         pass.bySlot = pass.byFirst.size() < NoEntry
             && std::all_of(pass.byFirst.cbegin(), pass.byFirst.cend(),
                            [](const Pass::Entry &e) { return e.length > 1; });
+        for (const Pass::Entry &e : std::as_const(pass.byFirst))
+            if (e.length > 1 && !pass.seconds.contains(e.second))
+                pass.seconds.append(e.second);
+        pass.byPairs = std::all_of(pass.byFirst.cbegin(), pass.byFirst.cend(),
+                                   [](const Pass::Entry &e) { return e.length > 1; })
+            && !pass.firsts.isEmpty() && pass.firsts.size() <= MaxLooked && pass.seconds.size() <= MaxLooked;
         pass.slotStart.fill(NoEntry);
         for (qsizetype e = pass.byFirst.size() - 1; pass.bySlot && e >= 0; --e) {
             quint8 &slot = pass.slotStart[slotOf(pass.byFirst[e].first, pass.byFirst[e].second)];
@@ -118,6 +124,14 @@ qsizetype ReplaceChain::nextHit(const Pass &pass, QStringView text, qsizetype fr
         }
         return -1;
     };
+    if (pass.byPairs) {
+        const LetterPairScan pairs(pass.firsts.constData(), pass.firsts.size(), pass.seconds.constData(),
+                                   pass.seconds.size());
+        for (qsizetype i = pairs.in(t, from, n); i >= 0; i = pairs.in(t, i + 1, n))
+            if ((*step = stepAt(i)) >= 0)
+                return i;
+        return -1;
+    }
     if (!pass.firsts.isEmpty() && pass.firsts.size() <= MaxLooked) {
         const AnyLetterScan firsts(pass.firsts.constData(), pass.firsts.size());
         for (qsizetype i = firsts.in(t, from, n); i >= 0; i = firsts.in(t, i + 1, n))

@@ -47,6 +47,11 @@ private:
         std::array<bool, 256> first = {}; // Latin-1 first letters of the search texts
         bool wideFirst = false;           // a search text starts beyond Latin-1
         QVarLengthArray<char16_t, 4> firsts; // the distinct first letters, in chain order
+        // Where every search text has two letters or more: their distinct
+        // second letters, and whether the pass is searched by first and
+        // second letter together (at most MaxLooked of each).
+        QVarLengthArray<char16_t, 4> seconds;
+        bool byPairs = false;
         bool sameLength = true;           // every replacement as long as its search text
         bool shrinking = true;            // no replacement longer than its search text
         // The steps by their first letter (Latin-1 ones first, each letter's

@@ -47,7 +47,21 @@ QString standardCut(const SheetSpec &decl, QString received)
     for (const QString &text : decl.dropTexts)
         removeAll(page, text);
     page = replaceAll(lowerTableTags(std::move(page)), decl.replacements);
-    return cutFrom(page, decl.marker, QStringLiteral("</table>"));
+    return cutFrom(std::move(page), decl.marker, QStringLiteral("</table>"));
+}
+
+// vb::Mid(text, start, length) for a text that is no longer needed: the part
+// kept where it stands (the letters before it let go without moving the rest).
+QString midOf(QString &&text, int start, int length)
+{
+    if (start < 1 || length < 0)
+        vb::raise(vb::InvalidCall);
+    const qsizetype from = start - 1, size = text.size();
+    if (from >= size || length == 0 || (from == 0 && length >= size))
+        return vb::Mid(text, start, length); // none, empty or whole: as Mid gives them
+    text.truncate(from + qMin<qsizetype>(length, size - from));
+    text.remove(0, from);
+    return std::move(text);
 }
 
 void walkRowCellsIn(SheetWalk &walk, QStringView rowText, const std::function<void(QStringView)> &f)
@@ -260,6 +274,13 @@ QString keepHtml(const QString &page)
     return vb::Mid(page, start, end - start);
 }
 
+QString keepHtml(QString &&page)
+{
+    const int start = vb::InStr(page, QStringLiteral("<html>"));
+    const int end = vb::InStr(start, page, QStringLiteral("</html>"));
+    return midOf(std::move(page), start, end - start);
+}
+
 QString lowerTableTags(QString text)
 {
     // Inside the tags only: a name such as "STRAITS TIMES" keeps its letters.
@@ -284,6 +305,13 @@ QString cutFrom(const QString &text, const QString &marker, const QString &end)
     const int start = vb::InStr(text, marker);
     const int stop = vb::InStr(start, text, end);
     return vb::Mid(text, start, stop - start);
+}
+
+QString cutFrom(QString &&text, const QString &marker, const QString &end)
+{
+    const int start = vb::InStr(text, marker);
+    const int stop = vb::InStr(start, text, end);
+    return midOf(std::move(text), start, stop - start);
 }
 
 void walkRowCells(SheetWalk &walk, QStringView rowText, const std::function<void(QStringView)> &f)
@@ -330,7 +358,17 @@ decltype(auto) withCellText(QStringView cellHtml, F &&f)
     QVarLengthArray<QChar, 256> text(n);
     QChar *out = text.data();
     qsizetype length = 0;
+    static constexpr char16_t Marks[] = {u'<', u'>', u'&'};
+    const AnyLetterScan marks(Marks, 3);
     for (qsizetype i = scanFor(in16, 0, n, u'>'); i >= 0 && ++i < n;) {
+        // The letters up to the next tag, ">" or "&" kept as they stand.
+        const qsizetype mark = marks.in(in16, i, n);
+        const qsizetype runEnd = mark < 0 ? n : mark;
+        std::copy(in + i, in + runEnd, out + length);
+        length += runEnd - i;
+        if (mark < 0)
+            break;
+        i = mark;
         const QChar c = in[i];
         if (c == u'<') {
             i = scanFor(in16, i + 1, n, u'>');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CharScan.h"
 #include "core/Variant.h"
 #include "core/VbString.h"
 #include "platform/FlexGrid.h"
@@ -162,12 +163,15 @@ void FillSheet(const SheetSpec &decl);
 
 // The part from the first "<html>" up to, not including, the next "</html>".
 QString keepHtml(const QString &page);
+// The same cut out of a page that is no longer needed, where it stands.
+QString keepHtml(QString &&page);
 // "TABLE", "Table", "TR", "Tr", "TD", "Td" to lower case inside the tags
 // (other forms stay, and so does the text between the tags).
 QString lowerTableTags(QString text);
 QString replaceAll(QString text, const TextReplacements &steps);
 // From the first marker up to, not including, the next `end` after it.
 QString cutFrom(const QString &text, const QString &marker, const QString &end);
+QString cutFrom(QString &&text, const QString &marker, const QString &end);
 
 // Where needle stands in text at or after from (0-based), -1 when nowhere;
 // the walk's own search, for short needles in text thick with tags.
@@ -183,10 +187,11 @@ bool forEachTagSpan(QStringView text, QStringView open, QStringView close, F &&f
 {
     qsizetype pos = 0;
     for (qsizetype passes = 0; passes <= text.size(); ++passes) {
-        const qsizetype start = findText(text, open, pos);
+        // findText's search, read in place.
+        const qsizetype start = findIn(text, open, pos);
         if (start < 0)
             return false;
-        const qsizetype stop = findText(text, close, start);
+        const qsizetype stop = findIn(text, close, start);
         if (stop < 0)
             return true;
         f(start, stop - start);

@@ -138,6 +138,15 @@ private slots:
                     if (const qsizetype at = text.indexOf(c, from); at >= 0 && (any < 0 || at < any))
                         any = at;
                 QCOMPARE(AnyLetterScan(letters.utf16(), letters.size()).in(t, from, text.size()), any);
+                // A pair: one of the letters, then one of the seconds.
+                const QStringView seconds = QStringView(u"t<d/").first(1 + round % 4);
+                qsizetype pair = -1;
+                for (qsizetype i = from; i + 1 < text.size() && pair < 0; ++i)
+                    if (letters.contains(text[i]) && seconds.contains(text[i + 1]))
+                        pair = i;
+                QCOMPARE(LetterPairScan(letters.utf16(), letters.size(), seconds.utf16(), seconds.size())
+                             .in(t, from, text.size()),
+                         pair);
             }
             // Taken out as the library takes them out, the text's own copy untouched.
             const QString kept = text;

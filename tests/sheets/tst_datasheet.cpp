@@ -110,7 +110,10 @@ private slots:
         for (const char *t : {"<td>  A&amp;B </td", "<td>&am<b>p;</td", "<td>&amp;amp;x", "x>y<z>w", "no tags",
                               "<td> > &amp;", "<td>a</td>&amp;", ">  <", "&amp;", "<td>T<TR>TD Td Tr tR</td",
                               "<TABLE><Table><TAble><TTD>TTABLE<TablE>TH", "<td>a<b", "<td>x&amp", ">&amp;>>a<<b>>c<",
-                              "<td title=\"&amp;<\">v<i>w</i>"})
+                              "<td title=\"&amp;<\">v<i>w</i>",
+                              "<td>  Transocean Offshore &amp; Partners Ltd., Class A  </td",
+                              "<td class=x>Seventeen letters&Seventeen letters>Seventeen letters<b>x</b>",
+                              "<td>a long text that has no end tag at all and runs on"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
     void onePassReadingsMatchTheStepByStepOnes()
@@ -122,6 +125,31 @@ private slots:
         const QList<std::pair<QString, QString>> lower = {{"TABLE", "table"}, {"Table", "table"}, {"TR", "tr"},
                                                           {"Tr", "tr"},       {"TD", "td"},       {"Td", "td"}};
         QCOMPARE(lowerTableTags(text), ReplaceInTags(text, lower));
+    }
+
+    // A page no longer needed is cut where it stands, to what a copy gives:
+    // the same text, null or empty alike, and the same error where a text
+    // is missing.
+    void cutsInPlaceMatchTheCopiedOnes()
+    {
+        const auto outcome = [](const std::function<QString()> &cut) {
+            try {
+                const QString text = cut();
+                return QStringLiteral("%1:%2").arg(text.isNull() ? "null" : "text", text);
+            } catch (const vb::Error &e) {
+                return QStringLiteral("error %1").arg(e.number);
+            }
+        };
+        const QString end = QStringLiteral("</table>");
+        for (const char *page : {"x<html><p>M<table>a</table></html>y", "<html>M</table></html>", "<html></html>",
+                                 "no html here", "<html>M only", "M</table>", "</html><html>", "", "<html>",
+                                 "<html>MM</table>M</table>", "ab<html>M</table>"}) {
+            const QString text = QString::fromLatin1(page);
+            QCOMPARE(outcome([&] { return keepHtml(QString(text)); }), outcome([&] { return keepHtml(text); }));
+            for (const QString &marker : {QStringLiteral("M"), QStringLiteral("<html>"), QStringLiteral("ab")})
+                QCOMPARE(outcome([&] { return cutFrom(QString(text), marker, end); }),
+                         outcome([&] { return cutFrom(text, marker, end); }));
+        }
     }
 
     // Rows 2 on get twice the base height as the walk reaches them, the
