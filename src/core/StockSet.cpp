@@ -266,6 +266,9 @@ void StockSet::take(const IdentifiedRecords &set)
 Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
                          const std::function<Outcome(IdentifiedRecords &)> &edit)
 {
+    // Any change, done or refused, ends "as read": it may have left memory
+    // and file apart.
+    m_heldAsRead = false;
     if (gate == Gate::NotDuringRun && updateRunning())
         return Outcome::runActive();
     if (n != g_number) {
@@ -310,11 +313,13 @@ Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
 
 Outcome StockSet::read()
 {
-    return change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled, [](IdentifiedRecords &set) {
+    const Outcome read = change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled, [](IdentifiedRecords &set) {
         set.records = readSetFile(g_number);
         set.ids = identify(g_number, set.records);
         return Outcome();
     });
+    m_heldAsRead = read.done();
+    return read;
 }
 
 bool StockSet::save(QString *why, DiskSync sync)
@@ -355,6 +360,15 @@ Outcome StockSet::switchTo(short n)
     QString why;
     if ((m_unsaved && !save(&why)) || !sync(&why))
         return Outcome::notSaved(setNotSavedMessage(why));
+    // The set held is its file as last read, changed since by nothing: it is
+    // not read again (start-up reads it before the main window opens and
+    // shows it), only said once more, as a reading says it.
+    if (n == g_number && m_heldAsRead) {
+        const Outcome said = change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled,
+                                    [](IdentifiedRecords &) { return Outcome(); });
+        m_heldAsRead = said.done();
+        return said;
+    }
     g_number = n;
     return read();
 }
@@ -474,5 +488,6 @@ void StockSet::reset(const SetRecords &records, short number)
     g_laidOutValid.reset();
     m_unsaved = false;
     m_unsynced = false;
+    m_heldAsRead = false;
     recount();
 }

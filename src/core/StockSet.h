@@ -200,6 +200,8 @@ private:
 
     bool m_unsaved = false;
     bool m_unsynced = false;
+    // What the current set holds is its file as read, nothing changed since.
+    bool m_heldAsRead = false;
 };
 
 inline StockSet &stockSet()

@@ -565,6 +565,25 @@ private slots:
         QCOMPARE(kinds(), QList<StockSet::Change>{});
     }
 
+    // Choosing the set shown reads its file again only when the set held may
+    // differ from it (another set was shown since); either way it is said once.
+    void choosingTheSetShownReadsItOnlyWhenNeeded()
+    {
+        for (const auto &[between, shown] : {std::pair{short(0), "AA"}, std::pair{short(1), "ZZ"}}) {
+            TempProfile profile;
+            SetRecords records{};
+            records[0].Symbol = QStringLiteral("AA");
+            writeFile(QStringLiteral("Set0.dat"), setFileBytes(records));
+            QVERIFY(stockSet().read().done() && stockSet().switchTo(between).done());
+            records[0].Symbol = QStringLiteral("ZZ"); // another program writes it meanwhile
+            writeFile(QStringLiteral("Set0.dat"), setFileBytes(records));
+            QSignalSpy said(&stockSet(), &StockSet::changed);
+            QVERIFY(stockSet().switchTo(0).done());
+            QCOMPARE(said.count(), 1);
+            QCOMPARE(Sets[0].Symbol, QLatin1String(shown));
+        }
+    }
+
     // A limit set while the disk is full is kept in the set; with room
     // again, choosing another set files it before leaving the set.
     void limitKeptThroughAFullDiskReachesTheFile()
