@@ -39,14 +39,17 @@ QString withoutProvider(QString text)
     return text;
 }
 
-// Rows from the fourth on, each its own grid row of its cells.
+// Rows from the fourth on, each its own grid row of its cells, each cell's
+// text put straight into its place.
 void rowsAfterHeadings(FlexGrid &grid, const SheetSpec &, const QString &table)
 {
     int seen = 0;
     forEachRow(table, [&](QStringView row) {
         if (seen++ < 3)
             return;
-        grid.AddItem(cellTextsLine(row));
+        QVarLengthArray<QString, 16> parts;
+        forEachCell(row, [&](QStringView cell) { parts.append(cellTextOf(cell)); });
+        grid.AddItemParts(parts);
     });
 }
 
