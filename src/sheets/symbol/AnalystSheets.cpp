@@ -39,15 +39,66 @@ QString withoutProvider(QString text)
     return text;
 }
 
-// Rows from the fourth on, each its own grid row of its cells.
+// Rows from the fourth on, each its own grid row of its cells, each cell's
+// text put straight into its place.
 void rowsAfterHeadings(FlexGrid &grid, const SheetSpec &, const QString &table)
 {
     int seen = 0;
     forEachRow(table, [&](QStringView row) {
         if (seen++ < 3)
             return;
-        grid.AddItem(cellTextsLine(row));
+        QVarLengthArray<QString, 16> parts;
+        forEachCell(row, [&](QStringView cell) { parts.append(cellTextOf(cell)); });
+        grid.AddItemParts(parts);
     });
+}
+
+// The momentum block's clean-up: tabs as blanks, the cell tags in lower
+// case inside the tags, no provider's name, no line breaks.
+QString momentumCleaned(QString block)
+{
+    replaceLetter(block, u'\t', u' ');
+    block = withoutProvider(ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
+                                                             {QStringLiteral("Td"), QStringLiteral("td")}}));
+    removeAll(block, u"\r");
+    removeAll(block, u"\n");
+    return block;
+}
+
+// Where a head of text from about `from` letters on ends: at a "<" that
+// starts a tag (the nearest "<" or ">" before it is no "<"). Every clean-up
+// step then treats the head and the rest each alone as it treats the whole,
+// while no text that a step removes holds a "<". text.size() for none.
+qsizetype headEnd(const QString &text, qsizetype from)
+{
+    const QString name = QLatin1String(AnalystProvider);
+    if (name.contains(u'<'))
+        return text.size();
+    for (qsizetype at = text.indexOf(u'<', from); at > 0; at = text.indexOf(u'<', at + 1)) {
+        qsizetype before = at - 1;
+        while (before >= 0 && text[before] != u'<' && text[before] != u'>')
+            --before;
+        if (before < 0 || text[before] == u'>')
+            return at;
+    }
+    return text.size();
+}
+
+// Whether the momentum walk finds its four cells, each "<td" with its
+// "</td>", in block, searching as it does.
+bool holdsRatings(const QString &block)
+{
+    int pos = 1;
+    for (int row = 1; row <= 4; ++row) {
+        const int open = vb::InStr(pos, block, QStringLiteral("<td"));
+        if (open == 0)
+            return false;
+        const int close = vb::InStr(open, block, QStringLiteral("</td>"));
+        if (close == 0)
+            return false;
+        pos = close;
+    }
+    return true;
 }
 
 void titleCell(FlexGrid &grid, const QString &text, bool raised)
@@ -175,13 +226,17 @@ void FG_Momentum()
     s.cut = [](const QString &page) {
         const int start = vb::InStr(vb::InStr(page, QStringLiteral("If Momentum")), page, QStringLiteral("bgcolor=\"#cccc99\""));
         const int end = vb::InStr(start, page, QStringLiteral("End Buy"));
-        QString block = vb::Mid(page, start, end - start);
-        replaceLetter(block, u'\t', u' ');
-        block = withoutProvider(ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
-                                                                 {QStringLiteral("Td"), QStringLiteral("td")}}));
-        removeAll(block, u"\r");
-        removeAll(block, u"\n");
-        return block;
+        const QString block = vb::Mid(page, start, end - start);
+        // The ratings are the block's first cells: its head, cut before a
+        // tag (where no step reaches across), cleaned alone serves when it
+        // holds them all; else the whole block is cleaned.
+        const qsizetype head = headEnd(block, 4096);
+        if (head < block.size()) {
+            QString part = momentumCleaned(block.left(head));
+            if (holdsRatings(part))
+                return part;
+        }
+        return momentumCleaned(block);
     };
     s.rows = 6;
     s.cols = 1;

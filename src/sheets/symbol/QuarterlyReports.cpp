@@ -1,5 +1,6 @@
 #include "sheets/symbol/QuarterlyReports.h"
 
+#include "core/CharScan.h"
 #include "core/DataDir.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
@@ -7,12 +8,46 @@
 #include "core/VbString.h"
 #include "sheets/DataSheet.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <string_view>
+
 namespace {
+
+// Every "/A" inside a tag of the text stands in a link's end tag, "</A>";
+// filingsText then only makes those "<>". No search text of the sheet or
+// its walk holds a "<" or ">" inside it, so none starts, ends or lies
+// across one of those tags, and a cell's text drops either form alike.
+// A letter is inside a tag when the nearest "<" or ">" before it is a "<".
+bool linkEndsOnly(QStringView text)
+{
+    const char16_t *t = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype lookedFrom = 0; // the brackets before it are known
+    char16_t bracket = 0;     // the last of those, 0 for none
+    for (qsizetype a = scanFor(t, 0, n, u'A'); a >= 0; a = scanFor(t, a + 1, n, u'A')) {
+        const qsizetype slash = a - 1;
+        if (slash < 0 || t[slash] != u'/')
+            continue;
+        for (qsizetype q = slash - 1; q >= lookedFrom; --q)
+            if (t[q] == u'<' || t[q] == u'>') {
+                bracket = t[q];
+                break;
+            }
+        lookedFrom = slash;
+        if (bracket == u'<' && (t[slash - 1] != u'<' || a + 1 >= n || t[a + 1] != u'>'))
+            return false;
+    }
+    return true;
+}
 
 // The filings table follows the "Sort By" table; its first row is left out.
 QString filingsTable(const QString &page)
 {
-    const QString text = filingsText(cutFrom(page, QStringLiteral("Sort By"), QStringLiteral("</html")));
+    QString text = filingsCells(cutFrom(page, QStringLiteral("Sort By"), QStringLiteral("</html")));
+    if (!linkEndsOnly(text))
+        text = ReplaceInTags(std::move(text), {{QStringLiteral("/A"), QString()}});
     const int sortBy = vb::InStr(text, QStringLiteral("Sort By"));
     const int sortEnd = vb::InStr(sortBy, text, QStringLiteral("</table>"));
     const int filings = vb::InStr(sortEnd, text, QStringLiteral("<table"));
@@ -22,24 +57,48 @@ QString filingsTable(const QString &page)
     return vb::Mid(text, firstRowEnd, end - firstRowEnd);
 }
 
+// The text without "&nbsp;", line feeds and carriage returns, in one pass
+// (no "&nbsp;" holds either break, so the order of the removals is moot).
+QString withoutBreaks(QStringView text)
+{
+    const auto isBreakOrEntity = [](QChar c) { return c == u'\n' || c == u'\r' || c == u'&'; };
+    if (std::none_of(text.begin(), text.end(), isBreakOrEntity))
+        return text.isEmpty() ? QString() : text.toString();
+    QVarLengthArray<QChar, 256> kept;
+    kept.resize(text.size());
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == u'\r')
+            continue;
+        if (c == u'&' && text.sliced(i).startsWith(u"&nbsp;")) {
+            i += 5;
+            continue;
+        }
+        kept[length++] = c;
+    }
+    return length ? QString(kept.constData(), length) : QString();
+}
+
 // Empty cells take no column. A quoted address goes three columns to the
 // right of its cell, which keeps the text after the address.
-void filingCell(SheetWalk &walk, QStringView cellHtml)
+void filingCell(SheetWalk &walk, QStringView cellHtml, QString &buffer)
 {
-    QString text = cellTextOf(cellHtml);
-    if (text.isEmpty())
+    buffer.truncate(0);
+    appendCellText(buffer, cellHtml);
+    if (buffer.isEmpty())
         return;
-    const QString quote = QStringLiteral("\"");
-    const int open = vb::InStr(text, quote);
-    if (open > 0) {
-        const int close = vb::InStr(open + 1, text, quote);
-        walk.write(walk.col + 3, vb::Mid(text, open + 1, close - open - 1));
-        text = vb::Mid(text, close + 1);
+    QStringView text = buffer;
+    const char16_t *t = text.utf16();
+    const qsizetype open = scanFor(t, 0, text.size(), u'"');
+    if (open >= 0) {
+        const qsizetype close = scanFor(t, open + 1, text.size(), u'"');
+        if (close < 0)
+            vb::raise(vb::InvalidCall); // an address without its closing quote
+        walk.write(walk.col + 3, text.sliced(open + 1, close - open - 1).toString());
+        text = text.sliced(close + 1);
     }
-    removeAll(text, u"&nbsp;");
-    removeAll(text, u"\n");
-    removeAll(text, u"\r");
-    walk.write(walk.col, text);
+    walk.write(walk.col, withoutBreaks(text));
     if (walk.col == 1)
         walk.linkLook(1);
     ++walk.col;
@@ -60,7 +119,9 @@ void FG_QR()
     s.cols = 7;
     s.firstRow = 2;
     s.nextRowHeight = 0;
-    s.cell = filingCell;
+    // One buffer for every cell's text, read once.
+    QString buffer;
+    s.cell = [&buffer](SheetWalk &walk, QStringView cellHtml) { filingCell(walk, cellHtml, buffer); };
 
     s.aligns = {4, 1, 1};
     s.topRow = -1;
@@ -80,20 +141,91 @@ void FG_QR()
     FillSheet(s);
 }
 
+namespace {
+
+// Each link's opening "<A HREF=" and its "ALT=\"Full Filing\">" made "<>",
+// in one pass over the text where it stands: neither text can start inside
+// the other or in the "<>" that replaces it, so one search after the other
+// finds the same places.
+void emptyLinkOpenings(QString &text)
+{
+    static constexpr std::u16string_view opening = u"<A HREF=", fullFiling = u"ALT=\"Full Filing\">";
+    const char16_t *t = QStringView(text).utf16();
+    const qsizetype n = text.size();
+    QChar *data = nullptr;
+    qsizetype written = 0, read = 0;
+    for (qsizetype a = scanFor(t, 0, n, u'A'); a >= 0; a = scanFor(t, qMax(a + 1, read), n, u'A')) {
+        const QStringView from = QStringView(t, n).sliced(a);
+        qsizetype at = -1, length = 0;
+        if (a > 0 && a - 1 >= read && QStringView(t, n).sliced(a - 1).startsWith(QStringView(opening)))
+            at = a - 1, length = qsizetype(opening.size());
+        else if (from.startsWith(QStringView(fullFiling)))
+            at = a, length = qsizetype(fullFiling.size());
+        if (at < 0)
+            continue;
+        if (!data) {
+            data = text.data(); // the text's own copy, written behind what is read
+            t = QStringView(text).utf16();
+            written = read = at;
+        }
+        std::copy(data + read, data + at, data + written);
+        written += at - read;
+        data[written++] = u'<';
+        data[written++] = u'>';
+        read = at + length;
+    }
+    if (!data)
+        return;
+    std::copy(data + read, data + n, data + written);
+    text.truncate(written + (n - read));
+}
+
+// Every ":" as "</td><td>".
+void splitAtColons(QString &text)
+{
+    static constexpr std::u16string_view cells = u"</td><td>";
+    const char16_t *t = QStringView(text).utf16();
+    const qsizetype n = text.size();
+    qsizetype colons = 0;
+    for (qsizetype at = scanFor(t, 0, n, u':'); at >= 0; at = scanFor(t, at + 1, n, u':'))
+        ++colons;
+    if (!colons)
+        return;
+    QString split(n + colons * qsizetype(cells.size() - 1), Qt::Uninitialized);
+    QChar *out = split.data();
+    const QChar *in = text.constData();
+    qsizetype read = 0;
+    for (qsizetype at = scanFor(t, 0, n, u':'); at >= 0; at = scanFor(t, read, n, u':')) {
+        out = std::copy(in + read, in + at, out);
+        for (const char16_t c : cells)
+            *out++ = QChar(c);
+        read = at + 1;
+    }
+    std::copy(in + read, in + n, out);
+    text = std::move(split);
+}
+
+} // namespace
+
+QString filingsCells(QString part)
+{
+    // The tag words are changed in the tags only, so a description keeps
+    // its letters.
+    QString text = ReplaceInTags(std::move(part), {{QStringLiteral("TABLE"), QStringLiteral("table")},
+                                                   {QStringLiteral("TD"), QStringLiteral("td")},
+                                                   {QStringLiteral("Td"), QStringLiteral("td")},
+                                                   {QStringLiteral("TR"), QStringLiteral("tr")},
+                                                   {QStringLiteral("Tr"), QStringLiteral("tr")}});
+    replaceLetter(text, u'\t', u' ');
+    // A colon separates cells (a time of day takes two).
+    splitAtColons(text);
+    emptyLinkOpenings(text);
+    return text;
+}
+
 QString filingsText(const QString &part)
 {
-    // The tag words and the links' ends ("</A>") are changed in the tags
-    // only, so a description or a form such as "10-K/A" keeps its letters.
-    QString text = ReplaceInTags(part, {{QStringLiteral("TABLE"), QStringLiteral("table")},
-                                        {QStringLiteral("TD"), QStringLiteral("td")},
-                                        {QStringLiteral("Td"), QStringLiteral("td")},
-                                        {QStringLiteral("TR"), QStringLiteral("tr")},
-                                        {QStringLiteral("Tr"), QStringLiteral("tr")}});
-    text = replaceAll(std::move(text), {
-                                           {QStringLiteral("\t"), QStringLiteral(" ")},
-                                           {QStringLiteral(":"), QStringLiteral("</td><td>")},
-                                           {QStringLiteral("<A HREF="), QStringLiteral("<>")},
-                                           {QStringLiteral("ALT=\"Full Filing\">"), QStringLiteral("<>")},
-                                       });
-    return ReplaceInTags(std::move(text), {{QStringLiteral("/A"), QString()}});
+    // The links' ends ("</A>") are changed in the tags only, so a form such
+    // as "10-K/A" keeps its letters.
+    return ReplaceInTags(filingsCells(part), {{QStringLiteral("/A"), QString()}});
 }

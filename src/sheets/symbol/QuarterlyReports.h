@@ -11,3 +11,5 @@ void FG_QR();
 // case, every colon separating cells (so a time of day takes two), and a
 // link read afterwards as an empty tag, the quoted address and its text.
 QString filingsText(const QString &part);
+// The same before the links' end tags are emptied.
+QString filingsCells(QString part);

@@ -105,6 +105,30 @@ private slots:
         QCOMPARE(bench->grid.TextMatrix(0, 0), QLatin1String(s.bad));
     }
 
+    // The four ratings wherever a long page holds them: all near the
+    // block's start, the first or only the last far into it.
+    void momentumOfLongPages_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // the filler goes in front of this
+        QTest::newRow("a long tail") << QByteArray("</table>");
+        QTest::newRow("the first far in") << QByteArray("<td>Number");
+        QTest::newRow("the last far in") << QByteArray("<tr><td>Sell");
+        QTest::newRow("inside the last cell's tag") << QByteArray(">Sell");
+    }
+    void momentumOfLongPages()
+    {
+        QFETCH(QByteArray, before);
+        QByteArray page = analystPage("momentum");
+        const QByteArray filler = before.startsWith('>') ? " title=\"" + QByteArray(5000, 'x') + "<b\"" : "<!-- " + QByteArray(5000, 'x') + " -->";
+        page.insert(page.indexOf(before), filler);
+        writeCachePage(QStringLiteral("ACME_mr.Sh"), page);
+        FG_Momentum();
+        const FlexGrid &g = bench->grid;
+        QCOMPARE((QStringList{g.TextMatrix(1, 0), g.TextMatrix(2, 0), g.TextMatrix(3, 0), g.TextMatrix(4, 0)}),
+                 (QStringList{"Number of analysts: 9", "Buy recommendations: 6(up 2 in 90 days)", "Hold recommendations: 3",
+                              "Sell recommendations: 0"}));
+    }
+
     // What the pages themselves say when there is nothing to show.
     void pagesWithoutData()
     {

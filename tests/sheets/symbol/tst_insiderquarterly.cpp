@@ -218,6 +218,35 @@ private slots:
         QVERIFY(g.cellFormat(2, 1).underline);
         QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("8-K"));
     }
+
+    // The links' end tags are emptied inside the tags only, whatever the
+    // form of the "/A": a form's "10-K/A" keeps its letters, and an end tag
+    // written into a cell's end tag still closes the cell.
+    void filingsLinkEndsWhereverTheyStand_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("cells"); // columns 0 to 4 of the filing's row
+        QTest::newRow("link end") << QByteArray("<td>1/2/99</td><td><A HREF=\"/a.htm\" ALT=\"Full Filing\">10-Q</A></td>")
+                                  << "1/2/99| 10-Q|||/a.htm";
+        QTest::newRow("amended form") << QByteArray("<td>1/2/99</td><td><A HREF=\"/b.htm\" ALT=\"Full Filing\">10-K/A</A></td>")
+                                      << "1/2/99| 10-K/A|||/b.htm";
+        QTest::newRow("in the text") << QByteArray("<td>Q/A</td><td>10-K/A</td>") << "Q/A|10-K/A|||";
+        QTest::newRow("in a cell's end tag") << QByteArray("<td>1/2/99</A/td><td>8-K</td>") << "1/2/99|8-K|||";
+        QTest::newRow("in an open tag") << QByteArray("<td>1/2/99</td><td/A>8-K</td>") << "1/2/99|8-K|||";
+    }
+    void filingsLinkEndsWhereverTheyStand()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, cells);
+        writeCachePage(QStringLiteral("IBM_qr.Sh"),
+                       "<html>Sort By</table><table><tr><td>head</td></tr><tr>" + row + "</tr></table></html>");
+        FG_QR();
+        const FlexGrid &g = bench->grid;
+        QStringList shown;
+        for (int c = 0; c < 5; ++c)
+            shown << g.TextMatrix(2, c);
+        QCOMPARE(shown.join(QLatin1Char('|')), cells);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInsiderQuarterly)
