@@ -10,6 +10,7 @@
 #include "sheets/DataSheet.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -222,50 +223,73 @@ QString addressOf(QStringView cell, bool asWritten, QString &root)
     return absolute(LinkTarget(linked).trimmed(), root);
 }
 
-// The cell's text as every sheet shows it (tags dropped, "&amp;" as "&",
-// blanks trimmed), then its "&nbsp;"s taken out; written into out.
-qsizetype readCell(QStringView cell, QChar *out)
+// A cell's text read letter by letter as every sheet shows it: the tag
+// that opens the cell and every tag after it dropped (up to its ">"), a ">"
+// outside a tag dropped, "&amp;" read as "&".
+struct CellReader
 {
-    const char16_t *in = cell.utf16();
-    const qsizetype n = cell.size();
+    char16_t *out;
     qsizetype length = 0;
     bool ampersand = false;
-    for (qsizetype i = scanFor(in, 0, n, u'>'); i >= 0 && ++i < n;) {
-        const char16_t c = in[i];
-        if (c == u'<') {
-            i = scanFor(in, i + 1, n, u'>');
-        } else if (c != u'>') {
+    bool inTag = true;
+
+    // The letters from t[from] up to the next "<" (or n); where that "<"
+    // stands, -1 when none.
+    qsizetype read(const char16_t *t, qsizetype from, qsizetype n)
+    {
+        static const char16_t brackets[] = {u'<', u'>'};
+        static const AnyLetterScan tagEnd(brackets, 2);
+        for (qsizetype j = from; j < n; ++j) {
+            if (inTag) {
+                j = tagEnd.in(t, j, n);
+                if (j < 0 || t[j] == u'<')
+                    return j;
+                inTag = false;
+                continue;
+            }
+            const char16_t c = t[j];
+            if (c == u'<')
+                return j;
+            if (c == u'>')
+                continue;
             if (c == u'&') {
                 ampersand = true;
-                if (n - i >= 5 && in[i + 1] == u'a' && in[i + 2] == u'm' && in[i + 3] == u'p' && in[i + 4] == u';')
-                    i += 4;
+                if (n - j >= 5 && t[j + 1] == u'a' && t[j + 2] == u'm' && t[j + 3] == u'p' && t[j + 4] == u';')
+                    j += 4;
             }
-            out[length++] = QChar(c);
+            out[length++] = c;
         }
+        return -1;
     }
-    qsizetype first = 0;
-    while (first < length && out[first] == u' ')
-        ++first;
-    while (length > first && out[length - 1] == u' ')
-        --length;
-    length -= first;
-    if (first)
-        std::copy(out + first, out + first + length, out);
-    if (ampersand)
-        for (qsizetype i = findText(QStringView(out, length), Space); i >= 0;
-             i = findText(QStringView(out, length), Space, i)) {
-            std::copy(out + i + Space.size(), out + length, out + i);
-            length -= Space.size();
+    // Blanks trimmed, then the "&nbsp;"s taken out; the text's length.
+    qsizetype finish()
+    {
+        qsizetype first = 0;
+        while (first < length && out[first] == u' ')
+            ++first;
+        while (length > first && out[length - 1] == u' ')
+            --length;
+        length -= first;
+        if (first)
+            std::copy(out + first, out + first + length, out);
+        if (ampersand) {
+            const auto text = [&] { return QStringView(out, length); };
+            for (qsizetype i = findText(text(), Space); i >= 0; i = findText(text(), Space, i)) {
+                std::copy(out + i + Space.size(), out + length, out + i);
+                length -= Space.size();
+            }
         }
-    return length;
-}
+        return length;
+    }
+};
 
 // Each ranking row one grid row: its non-empty cells in order (an empty
 // cell moves the rest one column left), the company's address kept in the
 // hidden column and its cell drawn as a link. A row without its end tag
 // (the table's last, when the page closed it with its table) ends the list;
-// a cell without its end tag fails the page. The rows and cells are found
-// in one walk over the tags.
+// a cell without its end tag fails the page. One walk over the table finds
+// the rows and cells by their tags and reads each cell's letters as it
+// goes; a row's cells are written once its end tag is found.
 void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &tableText)
 {
     if (tableText.isEmpty())
@@ -276,50 +300,68 @@ void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &tableText
     const qsizetype n = table.size();
     QString root;
     QVarLengthArray<QString, 16> parts;
-    QVarLengthArray<std::pair<qsizetype, qsizetype>, 16> cells;
-    QVarLengthArray<QChar, 256> text;
+    struct Cell
+    {
+        qsizetype at, length, text, textLength;
+    };
+    QVarLengthArray<Cell, 16> cells;
+    const std::unique_ptr<char16_t[]> texts(new char16_t[size_t(n) + 1]);
+    CellReader reader{texts.get()};
     qsizetype row = -1, cell = -1; // where the open row and cell start
-    for (qsizetype i = scanFor(t, 0, n, u'<'); i >= 0; i = scanFor(t, i + 1, n, u'<')) {
+    for (qsizetype i = scanFor(t, 0, n, u'<'); i >= 0;) {
         if (row < 0) {
             if (i + 3 <= n && isTr(t + i + 1, asWritten)) {
                 row = i;
                 cells.clear();
                 cell = -1;
             }
+            i = scanFor(t, i + 1, n, u'<');
             continue;
         }
-        if (i + 5 > n || t[i + 1] != u'/') {
-            if (cell < 0 && i + 3 <= n && isTd(t + i + 1, asWritten))
-                cell = i;
-            continue;
-        }
-        if (t[i + 4] != u'>')
-            continue;
-        if (cell >= 0 && isTd(t + i + 2, asWritten)) {
-            cells.append({cell, i - cell});
-            cell = -1;
-        } else if (isTr(t + i + 2, asWritten)) {
-            QString address;
-            for (const auto &[at, length] : std::as_const(cells)) {
-                const QStringView html = table.sliced(at, length);
-                if (text.size() < length)
-                    text.resize(length);
-                if (const qsizetype shown = readCell(html, text.data()))
-                    parts.append(QString(text.constData(), shown));
-                if (address.isEmpty() && holdsLink(html))
-                    address = addressOf(html, asWritten, root);
+        if (i + 5 <= n && t[i + 1] == u'/' && t[i + 4] == u'>') {
+            if (cell >= 0 && isTd(t + i + 2, asWritten)) {
+                const qsizetype start = reader.out - texts.get();
+                cells.append({cell, i - cell, start, reader.finish()});
+                cell = -1;
+                i = scanFor(t, i + 1, n, u'<');
+                continue;
             }
-            if (cell >= 0)
-                vb::raise(vb::InvalidCall); // a cell without its end tag
-            grid.AddItemParts(parts);
-            parts.clear();
-            if (!address.isEmpty()) {
-                SheetWalk walk{decl, grid, grid.Rows() - 1, 0};
-                walk.write(AddressColumn, address);
-                walk.linkLook(1);
+            if (isTr(t + i + 2, asWritten)) {
+                QString address;
+                for (const Cell &c : std::as_const(cells)) {
+                    if (c.textLength)
+                        parts.append(QString(reinterpret_cast<const QChar *>(texts.get() + c.text), c.textLength));
+                    const QStringView html = table.sliced(c.at, c.length);
+                    if (address.isEmpty() && holdsLink(html))
+                        address = addressOf(html, asWritten, root);
+                }
+                if (cell >= 0)
+                    vb::raise(vb::InvalidCall); // a cell without its end tag
+                grid.AddItemParts(parts);
+                parts.clear();
+                if (!address.isEmpty()) {
+                    SheetWalk walk{decl, grid, grid.Rows() - 1, 0};
+                    walk.write(AddressColumn, address);
+                    walk.linkLook(1);
+                }
+                row = -1;
+                i = scanFor(t, i + 1, n, u'<');
+                continue;
             }
-            row = -1;
         }
+        if (cell < 0) {
+            if (i + 3 > n || !isTd(t + i + 1, asWritten)) {
+                i = scanFor(t, i + 1, n, u'<');
+                continue;
+            }
+            // The cell's text after the last one's in the row.
+            cell = i;
+            const qsizetype start = cells.isEmpty() ? 0 : cells.back().text + cells.back().textLength;
+            reader = CellReader{texts.get() + start};
+        } else {
+            reader.inTag = true;
+        }
+        i = reader.read(t, i + 1, n);
     }
 }
 

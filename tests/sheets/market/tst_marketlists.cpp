@@ -163,6 +163,8 @@ private slots:
                                                     << a + b + "3x" + c.mid(1) + blank;
         QTest::newRow("link words and blanks") << QByteArray("/q?s=ACME\"") << QByteArray(" /q?s=TRN&amp;Table \"")
                                                << QString(a).replace("ACME\n", "trN&table\n") + b + c + blank;
+        QTest::newRow("link words") << QByteArray("/q?s=ACME\"") << QByteArray("/q?s=TRN\"")
+                                    << QString(a).replace("ACME\n", "trN\n") + b + c + blank;
         QTest::newRow("&nbsp; cells") << acme << QByteArray("<TD>&nbsp;</TD><TD>&amp;nbsp;AC&nbsp;ME </TD>")
                                       << a + b + c + blank;
     }
