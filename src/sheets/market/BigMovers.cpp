@@ -1,5 +1,6 @@
 #include "sheets/market/BigMovers.h"
 
+#include "core/CharScan.h"
 #include "core/DataDir.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
@@ -9,6 +10,7 @@
 #include "sheets/DataSheet.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -41,27 +43,108 @@ QList<Variant> headersOf(const QString &fileName)
     return {};
 }
 
-// The ranking rows: from the last header cell up to the "Show next" link,
-// with nested tables turned into further cells. The table words are lower
-// case in the tags only: a company such as "TRANSOCEAN" keeps its letters.
-QString rankingTable(QString page)
+// The table words lowered in the tags only: a company such as
+// "TRANSOCEAN" keeps its letters.
+const QList<std::pair<QString, QString>> &tableWords()
+{
+    static const QList<std::pair<QString, QString>> words{
+        {QStringLiteral("TABLE"), QStringLiteral("table")}, {QStringLiteral("Table"), QStringLiteral("table")},
+        {QStringLiteral("TR"), QStringLiteral("tr")},       {QStringLiteral("Tr"), QStringLiteral("tr")},
+        {QStringLiteral("TD"), QStringLiteral("td")},       {QStringLiteral("Td"), QStringLiteral("td")},
+        {QStringLiteral("TH"), QStringLiteral("td")},       {QStringLiteral("Th"), QStringLiteral("td")}};
+    return words;
+}
+
+// The page's clean-up: nested tables turned into further cells, the
+// spacer rows and "&#187;" dropped.
+QString cleaned(QString page)
 {
     removeAll(page, u"\t");
-    page = ReplaceInTags(std::move(page), {{QStringLiteral("TABLE"), QStringLiteral("table")},
-                                {QStringLiteral("Table"), QStringLiteral("table")},
-                                {QStringLiteral("TR"), QStringLiteral("tr")},
-                                {QStringLiteral("Tr"), QStringLiteral("tr")},
-                                {QStringLiteral("TD"), QStringLiteral("td")},
-                                {QStringLiteral("Td"), QStringLiteral("td")},
-                                {QStringLiteral("TH"), QStringLiteral("td")},
-                                {QStringLiteral("Th"), QStringLiteral("td")}});
-    page = replaceAll(std::move(page), {{QStringLiteral("&#187;"), QString()},
-                             {QStringLiteral("</tr></table>"), QString()},
-                             {QStringLiteral("<table cellpadding=0 cellspacing=0 border=0><tr>"), QStringLiteral("</td>")},
-                             {QStringLiteral("<tr WIDtd=\"100%\"><td COLSPAN=\"9\" BGCOLOR=\"#FFFFFF\"><IMG "
-                                             "SRC=\"/images/trans.gif\" WIDtd=1 HEIGHT=1></td></tr>"),
-                              QString()}});
-    return cutFrom(page, QStringLiteral("<BR>Ratio"), QStringLiteral("Show"));
+    page = ReplaceInTags(std::move(page), tableWords());
+    return replaceAll(std::move(page), {{QStringLiteral("&#187;"), QString()},
+                                        {QStringLiteral("</tr></table>"), QString()},
+                                        {QStringLiteral("<table cellpadding=0 cellspacing=0 border=0><tr>"),
+                                         QStringLiteral("</td>")},
+                                        {QStringLiteral("<tr WIDtd=\"100%\"><td COLSPAN=\"9\" BGCOLOR=\"#FFFFFF\"><IMG "
+                                                        "SRC=\"/images/trans.gif\" WIDtd=1 HEIGHT=1></td></tr>"),
+                                         QString()}});
+}
+
+constexpr QStringView Marker = u"<BR>Ratio";
+constexpr QStringView End = u"Show";
+
+// The table text starts with one of these: as the page wrote it (its tags'
+// table words in any of the writings the clean-up lowers), or cleaned.
+constexpr QChar AsWritten = u'w';
+constexpr QChar Cleaned = u'c';
+
+bool isTr(const char16_t *t, bool anyWriting)
+{
+    return (t[0] == u't' && t[1] == u'r') || (anyWriting && t[0] == u'T' && (t[1] == u'R' || t[1] == u'r'));
+}
+bool isTd(const char16_t *t, bool anyWriting)
+{
+    return (t[0] == u't' && t[1] == u'd')
+        || (anyWriting && t[0] == u'T' && (t[1] == u'D' || t[1] == u'd' || t[1] == u'H' || t[1] == u'h'));
+}
+bool isTable(const char16_t *t)
+{
+    return QStringView(t, 5) == u"table" || QStringView(t, 5) == u"TABLE" || QStringView(t, 5) == u"Table";
+}
+
+bool startsWithAt(QStringView text, qsizetype at, QStringView what)
+{
+    return at >= 0 && text.sliced(at).startsWith(what);
+}
+
+// Whether the clean-up leaves the part between the marker and "Show" as
+// the page wrote it, but for its tags' table words: no tab, no "&#187;",
+// and none of the tag runs it drops or turns into a cell end. Each is
+// found by a letter it holds that the lowering cannot have made: "#" in
+// "&#187;" and in the spacer row's colour, "b" or "B" in its "table".
+bool cleanupKeepsWords(QStringView part)
+{
+    const char16_t *t = part.utf16();
+    const qsizetype n = part.size();
+    static const char16_t marks[] = {u'\t', u'#', u'b', u'B'};
+    static const AnyLetterScan scan(marks, 4);
+    for (qsizetype i = scan.in(t, 0, n); i >= 0; i = scan.in(t, i + 1, n)) {
+        if (t[i] == u'\t' || startsWithAt(part, i - 1, u"&#187;")
+            || startsWithAt(part, i - 9, u"BGCOLOR=\"#FFFFFF\"><IMG SRC=\"/images/"))
+            return false;
+        // "<table cellpadding=0 cellspacing=0 border=0><tr>" and
+        // "</tr></table>" as the lowering reads them.
+        const qsizetype at = i - 3;
+        if (t[i] == u'#' || at < 0 || i + 3 > n || !isTable(t + at + 1))
+            continue;
+        if (t[at] == u'<' && startsWithAt(part, at + 6, u" cellpadding=0 cellspacing=0 border=0><"))
+            return false;
+        if (at >= 6 && i + 4 <= n && t[i + 3] == u'>' && t[at] == u'/' && t[at - 1] == u'<' && t[at - 2] == u'>'
+            && isTr(t + at - 4, true) && t[at - 5] == u'/' && t[at - 6] == u'<')
+            return false;
+    }
+    return true;
+}
+
+// The ranking rows: from the last header cell up to the "Show next" link
+// of the cleaned page. Where the clean-up provably changes nothing but the
+// tags' table words between the marker and "Show", and the text before the
+// marker cleans into none, that part as the page wrote it, in the page's
+// own buffer (the lowering neither makes nor breaks a marker or "Show", and
+// no clean-up step reaches across either); else the whole page cleaned and
+// cut.
+QString rankingTable(QString page)
+{
+    const qsizetype start = findText(page, Marker);
+    const qsizetype stop = start < 1 ? -1 : findText(page, End, start);
+    if (stop >= 0 && cleanupKeepsWords(QStringView(page).sliced(start, stop - start))
+        && findText(cleaned(page.left(start)), Marker) < 0) {
+        page.truncate(stop);
+        page.remove(0, start - 1);
+        page[0] = AsWritten;
+        return page;
+    }
+    return Cleaned + cutFrom(cleaned(std::move(page)), Marker.toString(), End.toString());
 }
 
 // Whether the cell holds "<A href=" in any letter case: each "<" compared
@@ -69,65 +152,217 @@ QString rankingTable(QString page)
 bool holdsLink(QStringView cell)
 {
     static const QLatin1String link("<A href=");
-    for (qsizetype i = cell.indexOf(u'<'); i >= 0 && i + link.size() <= cell.size(); i = cell.indexOf(u'<', i + 1))
-        if ((cell[i + 1] == u'A' || cell[i + 1] == u'a')
-            && cell.sliced(i, link.size()).compare(link, Qt::CaseInsensitive) == 0)
+    const char16_t *in = cell.utf16();
+    const qsizetype n = cell.size();
+    for (qsizetype i = scanFor(in, 0, n, u'<'); i >= 0 && i + link.size() <= n; i = scanFor(in, i + 1, n, u'<')) {
+        if (cell[i + 1] != u'A' && cell[i + 1] != u'a')
+            continue;
+        const char16_t *t = cell.utf16() + i;
+        if (t[2] == u' ' && (t[3] | 0x20) == u'h' && (t[4] | 0x20) == u'r' && (t[5] | 0x20) == u'e'
+            && (t[6] | 0x20) == u'f' && t[7] == u'=')
             return true;
+        if (cell.sliced(i, link.size()).compare(link, Qt::CaseInsensitive) == 0)
+            return true;
+    }
     return false;
 }
 
 // An address of the site's own pages made whole; root is the chart site's
 // address, looked up once per sheet.
-QString absolute(const QString &link, QString &root)
+QString absolute(QStringView link, QString &root)
 {
     if (link.isEmpty() || link.startsWith(QLatin1String("http://")) || link.startsWith(QLatin1String("https://")))
-        return link;
+        return link.toString();
     if (root.isNull())
         root = QStringLiteral("http://") + siteHost(Site::ChartSite); // as siteUrl makes it
-    QString address;
-    address.reserve(root.size() + 1 + link.size());
-    address.append(root);
-    if (!link.startsWith(QLatin1Char('/')))
-        address.append(QLatin1Char('/'));
-    return address.append(link);
+    const bool slash = link.front() == u'/';
+    QString address(root.size() + (slash ? 0 : 1) + link.size(), Qt::Uninitialized);
+    QChar *out = std::copy(root.cbegin(), root.cend(), address.data());
+    if (!slash)
+        *out++ = u'/';
+    std::copy(link.cbegin(), link.cend(), out);
+    return address;
 }
+
+// The link's target as LinkTarget reads it, where that is a plain part of
+// the cell (no blank for it to rewrite); false where it is not.
+bool plainTarget(QStringView s, QStringView *target)
+{
+    *target = QStringView();
+    const char16_t *in = s.utf16();
+    const qsizetype n = s.size();
+    for (qsizetype at = scanFor(in, 0, n, u'<'); at >= 0 && n - at >= 9; at = scanFor(in, at + 1, n, u'<')) {
+        // "A href", "A HREF", "A Href" or "a href", then '="'.
+        const char16_t *w = in + at + 1;
+        const bool capital = w[0] == u'A';
+        if ((!capital && w[0] != u'a') || w[1] != u' ' || w[6] != u'=' || w[7] != u'"')
+            continue;
+        const bool lowerRef = w[3] == u'r' && w[4] == u'e' && w[5] == u'f';
+        const bool upperRef = w[3] == u'R' && w[4] == u'E' && w[5] == u'F';
+        if (!(w[2] == u'h' && lowerRef) && !(capital && w[2] == u'H' && (lowerRef || upperRef)))
+            continue;
+        const qsizetype end = scanForText(in, at + 8, n, u"\">", 2);
+        if (end < at + 9)
+            return true;
+        *target = s.sliced(at + 9, end - at - 9);
+        return scanFor(target->utf16(), 0, target->size(), u' ') < 0;
+    }
+    return true;
+}
+
+// The company's address from its cell.
+QString addressOf(QStringView cell, bool asWritten, QString &root)
+{
+    QStringView target;
+    if (findText(cell, u"&amp;") < 0 && plainTarget(cell, &target) && !(asWritten && scanFor(target.utf16(), 0, target.size(), u'T') >= 0))
+        return absolute(target.trimmed(), root);
+    QString linked = cell.toString();
+    if (asWritten)
+        linked = ReplaceInTags(std::move(linked), tableWords());
+    linked.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return absolute(LinkTarget(linked).trimmed(), root);
+}
+
+// A cell's text read letter by letter as every sheet shows it: the tag
+// that opens the cell and every tag after it dropped (up to its ">"), a ">"
+// outside a tag dropped, "&amp;" read as "&".
+struct CellReader
+{
+    char16_t *out;
+    qsizetype length = 0;
+    bool ampersand = false;
+    bool inTag = true;
+
+    // The letters from t[from] up to the next "<" (or n); where that "<"
+    // stands, -1 when none.
+    qsizetype read(const char16_t *t, qsizetype from, qsizetype n)
+    {
+        static const char16_t brackets[] = {u'<', u'>'};
+        static const AnyLetterScan tagEnd(brackets, 2);
+        for (qsizetype j = from; j < n; ++j) {
+            if (inTag) {
+                j = tagEnd.in(t, j, n);
+                if (j < 0 || t[j] == u'<')
+                    return j;
+                inTag = false;
+                continue;
+            }
+            const char16_t c = t[j];
+            if (c == u'<')
+                return j;
+            if (c == u'>')
+                continue;
+            if (c == u'&') {
+                ampersand = true;
+                if (n - j >= 5 && t[j + 1] == u'a' && t[j + 2] == u'm' && t[j + 3] == u'p' && t[j + 4] == u';')
+                    j += 4;
+            }
+            out[length++] = c;
+        }
+        return -1;
+    }
+    // Blanks trimmed, then the "&nbsp;"s taken out; the text's length.
+    qsizetype finish()
+    {
+        qsizetype first = 0;
+        while (first < length && out[first] == u' ')
+            ++first;
+        while (length > first && out[length - 1] == u' ')
+            --length;
+        length -= first;
+        if (first)
+            std::copy(out + first, out + first + length, out);
+        if (ampersand) {
+            const auto text = [&] { return QStringView(out, length); };
+            for (qsizetype i = findText(text(), Space); i >= 0; i = findText(text(), Space, i)) {
+                std::copy(out + i + Space.size(), out + length, out + i);
+                length -= Space.size();
+            }
+        }
+        return length;
+    }
+};
 
 // Each ranking row one grid row: its non-empty cells in order (an empty
 // cell moves the rest one column left), the company's address kept in the
 // hidden column and its cell drawn as a link. A row without its end tag
-// (the table's last, when the page closed it with its table) ends the list.
-void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
+// (the table's last, when the page closed it with its table) ends the list;
+// a cell without its end tag fails the page. One walk over the table finds
+// the rows and cells by their tags and reads each cell's letters as it
+// goes; a row's cells are written once its end tag is found.
+void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &tableText)
 {
+    if (tableText.isEmpty())
+        return;
+    const bool asWritten = tableText.front() == AsWritten;
+    const QStringView table = QStringView(tableText).sliced(1);
+    const char16_t *t = table.utf16();
+    const qsizetype n = table.size();
     QString root;
-    forEachClosedRow(table, [&](QStringView rowText) {
-        QVarLengthArray<QString, 16> parts;
-        QString address;
-        forEachCell(rowText, [&](QStringView cell) {
-            // The cell's text written straight into its place in the row,
-            // its "&nbsp;"s taken out once it is trimmed.
-            bool amp = false;
-            QString text = cellTextOf(cell, &amp);
-            if (amp)
-                for (qsizetype i = findText(text, Space); i >= 0; i = findText(text, Space, i))
-                    text.remove(i, Space.size());
-            if (address.isEmpty() && holdsLink(cell)) {
-                QString linked;
-                if (findText(cell, u"&amp;") >= 0) {
-                    linked = cell.toString();
-                    linked.replace(QLatin1String("&amp;"), QLatin1String("&"));
-                }
-                address = absolute(LinkTarget(linked.isNull() ? cell : QStringView(linked)).trimmed(), root);
+    QVarLengthArray<QString, 16> parts;
+    struct Cell
+    {
+        qsizetype at, length, text, textLength;
+    };
+    QVarLengthArray<Cell, 16> cells;
+    const std::unique_ptr<char16_t[]> texts(new char16_t[size_t(n) + 1]);
+    CellReader reader{texts.get()};
+    qsizetype row = -1, cell = -1; // where the open row and cell start
+    for (qsizetype i = scanFor(t, 0, n, u'<'); i >= 0;) {
+        if (row < 0) {
+            if (i + 3 <= n && isTr(t + i + 1, asWritten)) {
+                row = i;
+                cells.clear();
+                cell = -1;
             }
-            if (!text.isEmpty())
-                parts.append(std::move(text));
-        });
-        grid.AddItemParts(parts);
-        if (!address.isEmpty()) {
-            SheetWalk walk{decl, grid, grid.Rows() - 1, 0};
-            walk.write(AddressColumn, address);
-            walk.linkLook(1);
+            i = scanFor(t, i + 1, n, u'<');
+            continue;
         }
-    });
+        if (i + 5 <= n && t[i + 1] == u'/' && t[i + 4] == u'>') {
+            if (cell >= 0 && isTd(t + i + 2, asWritten)) {
+                const qsizetype start = reader.out - texts.get();
+                cells.append({cell, i - cell, start, reader.finish()});
+                cell = -1;
+                i = scanFor(t, i + 1, n, u'<');
+                continue;
+            }
+            if (isTr(t + i + 2, asWritten)) {
+                QString address;
+                for (const Cell &c : std::as_const(cells)) {
+                    if (c.textLength)
+                        parts.append(QString(reinterpret_cast<const QChar *>(texts.get() + c.text), c.textLength));
+                    const QStringView html = table.sliced(c.at, c.length);
+                    if (address.isEmpty() && holdsLink(html))
+                        address = addressOf(html, asWritten, root);
+                }
+                if (cell >= 0)
+                    vb::raise(vb::InvalidCall); // a cell without its end tag
+                grid.AddItemParts(parts);
+                parts.clear();
+                if (!address.isEmpty()) {
+                    SheetWalk walk{decl, grid, grid.Rows() - 1, 0};
+                    walk.write(AddressColumn, address);
+                    walk.linkLook(1);
+                }
+                row = -1;
+                i = scanFor(t, i + 1, n, u'<');
+                continue;
+            }
+        }
+        if (cell < 0) {
+            if (i + 3 > n || !isTd(t + i + 1, asWritten)) {
+                i = scanFor(t, i + 1, n, u'<');
+                continue;
+            }
+            // The cell's text after the last one's in the row.
+            cell = i;
+            const qsizetype start = cells.isEmpty() ? 0 : cells.back().text + cells.back().textLength;
+            reader = CellReader{texts.get() + start};
+        } else {
+            reader.inTag = true;
+        }
+        i = reader.read(t, i + 1, n);
+    }
 }
 
 } // namespace

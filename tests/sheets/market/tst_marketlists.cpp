@@ -1,6 +1,7 @@
 // The market lists: one golden dump per sheet shape from the fixture
 // site's pages, the chooser over every index, and pages that go wrong.
 #include "core/SharedState.h"
+#include "core/Sites.h"
 #include "sheets/GridLinks.h"
 #include "platform/UrlOpener.h"
 #include "sheets/market/AnalystActions.h"
@@ -125,6 +126,66 @@ private slots:
             QCOMPARE(bench->grid.TextMatrix(2, 1), name);
             QCOMPARE(bench->grid.TextMatrix(3, 1), QStringLiteral("Bolt Electric Corp"));
         }
+    }
+
+    // Pages with what the clean-up of the whole page turns into other
+    // text: tabs, "&#187;", table words in any writing, nested tables, the
+    // spacer row, "&amp;" and "&nbsp;". Each shows its data rows (cells by
+    // "|", the address column last) as that clean-up reads them.
+    void rankingOddPages_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("rows");
+        const QByteArray acme = "<TD>ACME</TD>";
+        const QString a = "1|Acme Widgets Inc|ACME|241,000|180,000|27 1/2|+1 1/4|14.7||http://host/q?s=ACME\n";
+        const QString b = "2|Bolt Electric Corp|BOLT|361,500|270,000|28 1/2|+2 1/4|15.7||http://host/q?s=BOLT\n";
+        const QString c = "3|Crown Foods Co|CRWN|482,000|360,000|29 1/2|+3 1/4|16.7||http://host/q?s=CRWN\n";
+        const QString blank = "|||||||||\n|||||||||"; // the two closing rows
+        QTest::newRow("tab in the marker") << QByteArray("<BR>Ratio") << QByteArray("<BR>\tRatio") << a + b + c + blank;
+        QTest::newRow("marker made before the list") << QByteArray("<h3>") << QByteArray("<h3><BR>&#187;Ratio")
+                                                 << "Rank|Company Name|Symbol|Volume|50-Day Avg. Vol.|Closing Price|Price "
+                                                    "Change|P/ERatio||\n" + a + b + c + blank;
+        QTest::newRow("tab and &#187; in a name") << QByteArray("Acme Widgets") << QByteArray("Ac\tme &#187;Widgets")
+                                                 << a + b + c + blank;
+        QTest::newRow("Show in a name") << QByteArray("Bolt Electric") << QByteArray("Bolt Showcase") << a.chopped(1);
+        QTest::newRow("Show made in a name") << QByteArray("Bolt Electric") << QByteArray("Bolt Sh&#187;owcase") << a.chopped(1);
+        QTest::newRow("nested table") << acme
+                                      << QByteArray("<TD><TABLE cellpadding=0 cellspacing=0 border=0><TR><TD>ACME</TD>"
+                                                    "<Th>NYSE</TH></TR></TABLE></TD>")
+                                      << QString(a).replace("ACME|", "ACME|NYSE|").replace("||", "|") + b + c + blank;
+        QTest::newRow("spacer row") << QByteArray("<TR><TD>2</TD>")
+                                    << QByteArray("<TR WIDTH=\"100%\"><TD COLSPAN=\"9\" BGCOLOR=\"#FFFFFF\"><IMG "
+                                                  "SRC=\"/images/trans.gif\" WIDTH=1 HEIGHT=1></TD></TR><tR><TD>2</TD>")
+                                    << a + c + blank;
+        QTest::newRow("table words in any writing") << QByteArray("<TR><TD>3</TD><TD>")
+                                                    << QByteArray("<Tr><Th>3</tD><td>x</Td><TD>")
+                                                    << a + b + "3x" + c.mid(1) + blank;
+        QTest::newRow("link words and blanks") << QByteArray("/q?s=ACME\"") << QByteArray(" /q?s=TRN&amp;Table \"")
+                                               << QString(a).replace("ACME\n", "trN&table\n") + b + c + blank;
+        QTest::newRow("link words") << QByteArray("/q?s=ACME\"") << QByteArray("/q?s=TRN\"")
+                                    << QString(a).replace("ACME\n", "trN\n") + b + c + blank;
+        QTest::newRow("&nbsp; cells") << acme << QByteArray("<TD>&nbsp;</TD><TD>&amp;nbsp;AC&nbsp;ME </TD>")
+                                      << a + b + c + blank;
+    }
+    void rankingOddPages()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, rows);
+        QByteArray page = sitePage(bigMoversPage(1, 7));
+        QVERIFY(page.contains(from));
+        writeCachePage(QStringLiteral("BrMAS_N.Sh"), page.replace(from, to));
+        ShowBigMovers(QStringLiteral("brMAS_N.Sh"));
+        const FlexGrid &g = bench->grid;
+        QStringList shown;
+        for (int r = 2; r < g.Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g.Cols(); ++c)
+                cells << g.TextMatrix(r, c);
+            shown << cells.join(QLatin1Char('|')).replace(siteHost(Site::ChartSite), QLatin1String("host"));
+        }
+        QCOMPARE(shown.join(QLatin1Char('\n')), rows);
     }
 
     void winnersSurprisesAndAnalysts()
