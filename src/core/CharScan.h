@@ -54,22 +54,30 @@ public:
     {
         qsizetype i = from < 0 ? 0 : from;
 #if defined(__SSE2__)
-        for (; i + 8 <= n; i += 8) {
-            const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-            __m128i hits = _mm_cmpeq_epi16(letters, m_wanted[0]);
-            if (m_count > 1)
-                hits = _mm_or_si128(_mm_or_si128(hits, _mm_cmpeq_epi16(letters, m_wanted[1])),
-                                    _mm_or_si128(_mm_cmpeq_epi16(letters, m_wanted[2]),
-                                                 _mm_cmpeq_epi16(letters, m_wanted[3])));
-            if (const int found = _mm_movemask_epi8(hits))
+        for (; i + 8 <= n; i += 8)
+            if (const int found = mask(t + i))
                 return i + (__builtin_ctz(unsigned(found)) >> 1);
-        }
 #endif
         for (; i < n; ++i)
-            if (std::find(m_letters, m_letters + m_count, t[i]) != m_letters + m_count)
+            if (holds(t[i]))
                 return i;
         return -1;
     }
+
+    bool holds(char16_t c) const { return std::find(m_letters, m_letters + m_count, c) != m_letters + m_count; }
+#if defined(__SSE2__)
+    // Two bits for each of the eight letters at t that is one of them.
+    Q_ALWAYS_INLINE int mask(const char16_t *t) const
+    {
+        const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t));
+        __m128i hits = _mm_cmpeq_epi16(letters, m_wanted[0]);
+        if (m_count > 1)
+            hits = _mm_or_si128(_mm_or_si128(hits, _mm_cmpeq_epi16(letters, m_wanted[1])),
+                                _mm_or_si128(_mm_cmpeq_epi16(letters, m_wanted[2]),
+                                             _mm_cmpeq_epi16(letters, m_wanted[3])));
+        return _mm_movemask_epi8(hits);
+    }
+#endif
 
 private:
     const char16_t *m_letters;
@@ -110,38 +118,8 @@ public:
     }
 
 private:
-    struct Letters
-    {
-        Letters(const char16_t *letters, qsizetype count)
-            : m_letters(letters)
-            , m_count(count)
-        {
-            Q_ASSERT(count >= 1 && count <= 4);
-#if defined(__SSE2__)
-            for (qsizetype k = 0; k < 4; ++k)
-                m_wanted[k] = _mm_set1_epi16(short(letters[k < count ? k : 0]));
-#endif
-        }
-        bool holds(char16_t c) const { return std::find(m_letters, m_letters + m_count, c) != m_letters + m_count; }
-#if defined(__SSE2__)
-        // Two bits for each of the eight letters at t that is one of them.
-        Q_ALWAYS_INLINE int mask(const char16_t *t) const
-        {
-            const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t));
-            __m128i hits = _mm_cmpeq_epi16(letters, m_wanted[0]);
-            if (m_count > 1)
-                hits = _mm_or_si128(_mm_or_si128(hits, _mm_cmpeq_epi16(letters, m_wanted[1])),
-                                    _mm_or_si128(_mm_cmpeq_epi16(letters, m_wanted[2]),
-                                                 _mm_cmpeq_epi16(letters, m_wanted[3])));
-            return _mm_movemask_epi8(hits);
-        }
-        __m128i m_wanted[4];
-#endif
-        const char16_t *m_letters;
-        qsizetype m_count;
-    };
-    Letters m_firsts;
-    Letters m_seconds;
+    AnyLetterScan m_firsts;
+    AnyLetterScan m_seconds;
 };
 
 // Where the needle w (m letters) first stands in t[from, n); -1 when
