@@ -1,8 +1,11 @@
 // Cached pages as any server might send them: the quote parser, the
-// insider-trades and filings sheets, and the headline extractor.
+// insider-trades and filings sheets, the headline extractor, a ranking
+// list and the winners' list.
 #include "FuzzProfile.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
+#include "sheets/market/BigMovers.h"
+#include "sheets/market/MarketMovers.h"
 #include "sheets/market/QuoteParser.h"
 #include "sheets/symbol/InsiderTrades.h"
 #include "sheets/symbol/QuarterlyReports.h"
@@ -24,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     resetStocks(ibmOnly);
     selection().chooseStock(QStringLiteral("IBM"));
-    switch (size ? data[0] % 4 : 0) {
+    switch (size ? data[0] % 6 : 0) {
     case 0: {
         fuzzWrite(sheets + QStringLiteral("quote.Sh"), page);
         ParseQuote(QStringLiteral("IBM"));
@@ -37,6 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 2:
         fuzzWrite(sheets + QStringLiteral("IBM_qr.Sh"), page);
         FG_QR();
+        break;
+    case 3:
+        fuzzWrite(sheets + QStringLiteral("brPG_Q.Sh"), page);
+        Pares_BR(QStringLiteral("brPG_Q.Sh"), QStringLiteral("Largest % Gain in Price (NASDAQ)"));
+        break;
+    case 4:
+        fuzzWrite(sheets + QStringLiteral("mwwinners.Sh"), page);
+        FG_WinLos(QStringLiteral("mwwinners.Sh"));
         break;
     default: {
         const QString news = dir + QStringLiteral("/Cache/News/");
