@@ -42,17 +42,22 @@ NntpClient::NntpClient(QObject *parent) : QObject(parent)
 
 void NntpClient::endConnection()
 {
-    m_pending.clear();
     m_watch.stop();
+    forgetReplies();
+    NewsCommand = QStringLiteral("None");
+    Winsock1.Close();
+    setConnected(false);
+}
+
+void NntpClient::forgetReplies()
+{
+    m_pending.clear();
     m_reader.clear();
     m_lines.clear();
     m_listNames.clear();
     m_listBytes.clear();
     m_inReply = false;
     m_replyBytes = 0;
-    NewsCommand = QStringLiteral("None");
-    Winsock1.Close();
-    setConnected(false);
 }
 
 void NntpClient::status(const QString &text)
@@ -77,13 +82,7 @@ bool NntpClient::ConnectToServer()
     if (ServerName.isEmpty())
         return false;
     Winsock1.Close();
-    m_reader.clear();
-    m_pending.clear();
-    m_lines.clear();
-    m_listNames.clear();
-    m_listBytes.clear();
-    m_inReply = false;
-    m_replyBytes = 0;
+    forgetReplies();
     // "host:port" names the port, as the mail window takes it.
     const ServerAddress server = serverAddress(ServerName, Port);
     Winsock1.RemoteHost = server.host;

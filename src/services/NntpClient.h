@@ -110,6 +110,8 @@ private:
     void finishReply();
     void replyTooLarge();
     void endConnection();
+    // The replies awaited and the part of one read so far, dropped.
+    void forgetReplies();
     void status(const QString &text);
     void setConnected(bool on);
     static bool multiLine(Kind kind, int code);
