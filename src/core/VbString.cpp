@@ -75,6 +75,15 @@ QString Mid(const QString &s, int start, int length)
     return s.mid(start - 1, length);
 }
 
+QStringView MidView(const QString &s, int start, int length)
+{
+    if (start < 1 || length < 0)
+        raise(InvalidCall);
+    if (start > s.size())
+        return {};
+    return QStringView(s).mid(start - 1, length);
+}
+
 QString Mid(const QString &s, int start)
 {
     if (start < 1)

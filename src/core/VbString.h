@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 // String primitives with the semantics the page parsers were written for:
@@ -48,6 +49,9 @@ int InStrRev(const QString &s, const QString &find, int start = -1);
 QString Mid(const QString &s, int start, int length);
 // From start to the end of s.
 QString Mid(const QString &s, int start);
+// What Mid(s, start, length) gives, as a view of s: the same checks and
+// errors, no copy.
+QStringView MidView(const QString &s, int start, int length);
 
 // The first / last n characters (all of s when it is shorter). n < 0 raises 5.
 QString Left(const QString &s, int n);

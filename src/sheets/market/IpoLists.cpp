@@ -9,7 +9,6 @@
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
 #include "sheets/market/IpoCalendars.h"
-#include "sheets/market/PageViews.h"
 
 #include <QList>
 #include <QString>
@@ -41,8 +40,8 @@ LatestSections latestSections(const QString &page)
     const int filings = vb::InStr(pricings, page, QStringLiteral("Filings"));
     const int withdrawals = vb::InStr(filings, page, QStringLiteral("Withdrawals"));
     const int news = vb::InStr(withdrawals, page, QStringLiteral("News"));
-    return {midView(page, pricings, filings - pricings), midView(page, filings, withdrawals - filings),
-            midView(page, withdrawals, news - withdrawals)};
+    return {vb::MidView(page, pricings, filings - pricings), vb::MidView(page, filings, withdrawals - filings),
+            vb::MidView(page, withdrawals, news - withdrawals)};
 }
 
 // The sections the cut found, for the walk of the same text (the cut hands

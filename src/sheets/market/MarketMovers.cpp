@@ -6,7 +6,6 @@
 #include "core/TextHelpers.h"
 #include "core/VbString.h"
 #include "sheets/DataSheet.h"
-#include "sheets/market/PageViews.h"
 
 #include "core/CharScan.h"
 
@@ -113,7 +112,7 @@ QList<Section> exchangeSections(const QString &text)
         QString title = nextRow(text, pos);
         nextRow(text, pos); // column captions
         const int end = vb::InStr(pos, text, QStringLiteral("</table>"));
-        const QStringView rows = midView(text, pos, end - pos);
+        const QStringView rows = vb::MidView(text, pos, end - pos);
         sections << Section{vb::Trim(HtmlText(title, false, true, false)), rows.isEmpty() ? 0 : int(rows.data() - text.constData()),
                             int(rows.size())};
         pos = end;
