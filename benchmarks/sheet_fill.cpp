@@ -29,6 +29,7 @@
 //       from the dumps in DIR and printed per 100 KB read.
 #include "BenchSite.h"
 #include "GridFloor.h"
+#include "SheetPages.h"
 
 #include "core/DataDir.h"
 #include "core/Registry.h"
@@ -39,21 +40,6 @@
 #include "platform/Heap.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/PathResolver.h"
-#include "sheets/market/AnalystActions.h"
-#include "sheets/market/FundPages.h"
-#include "sheets/market/IpoCalendars.h"
-#include "sheets/market/IpoLists.h"
-#include "sheets/market/MarketLists.h"
-#include "sheets/market/SplitCalendars.h"
-#include "sheets/market/UsIndices.h"
-#include "sheets/market/WorldMarkets.h"
-#include "sheets/symbol/AnalystSheets.h"
-#include "sheets/symbol/EarningsSheets.h"
-#include "sheets/symbol/InsiderTrades.h"
-#include "sheets/symbol/OptionChains.h"
-#include "sheets/symbol/Profile.h"
-#include "sheets/symbol/QuarterlyReports.h"
-#include "sheets/symbol/Statements.h"
 #include "support/RecordingMainWindow.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
@@ -87,181 +73,8 @@
 
 namespace {
 
-// The page grown to about `bytes` by copies of a middle row of its longest
-// table. Where that table stands inside another table's cell it lists the
-// labels of a table of a fixed shape (an estimates table's rows), and so
-// does every table of such a page: the page's last table is repeated
-// instead, for the sheets to pass over.
-// With `after`, the first table after that text is grown instead (a page
-// that lists several sheets' tables, each sheet showing its own).
-// A comma-separated page (an option chain: a heading line, then one line
-// of fields per option, each ended by CR LF) grown to about `bytes` by
-// copies of its middle data line (the one with most fields, from the
-// middle on), set after it.
-QByteArray grownLines(const QByteArray &page, qsizetype bytes)
-{
-    std::vector<std::pair<qsizetype, qsizetype>> lines; // start, end past its CR LF
-    int most = 0;
-    for (qsizetype at = 0; at < page.size();) {
-        qsizetype end = page.indexOf("\r\n", at);
-        if (end < 0)
-            break;
-        end += 2;
-        const int fields = int(page.mid(at, end - at).count(','));
-        most = qMax(most, fields);
-        lines.push_back({at, end});
-        at = end;
-    }
-    std::vector<std::pair<qsizetype, qsizetype>> data;
-    for (const auto &l : lines)
-        if (most >= 6 && page.mid(l.first, l.second - l.first).count(',') == most)
-            data.push_back(l);
-    if (data.size() < 3) // the heading and two lines at least
-        return QByteArray();
-    const auto [row, end] = data[data.size() / 2];
-    const QByteArray copy = page.mid(row, end - row);
-    QByteArray out;
-    out.reserve(bytes + copy.size());
-    out += page.left(end);
-    while (out.size() + (page.size() - end) < bytes)
-        out += copy;
-    out += page.mid(end);
-    return out;
-}
-
-QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &after = QByteArray())
-{
-    const QByteArray lower = page.toLower();
-    if (after.isEmpty() && !lower.contains("<table") && !lower.contains("<html"))
-        return grownLines(page, bytes);
-    qsizetype bestStart = -1, bestEnd = -1, bestRows = 0;
-    bool bestNested = false;
-    const qsizetype from = after.isEmpty() ? 0 : lower.indexOf(after.toLower());
-    if (from < 0)
-        return QByteArray();
-    for (qsizetype open = lower.indexOf("<table", from); open >= 0; open = lower.indexOf("<table", open + 6)) {
-        const qsizetype next = lower.indexOf("<table", open + 6);
-        qsizetype close = lower.indexOf("</table", open);
-        if (close < 0)
-            close = lower.size();
-        if (next >= 0 && next < close)
-            close = next; // the rows of this table up to the one inside it
-        qsizetype rows = 0;
-        for (qsizetype r = lower.indexOf("<tr", open); r >= 0 && r < close; r = lower.indexOf("<tr", r + 3))
-            ++rows;
-        if (rows > bestRows) {
-            bestNested = lower.left(open).count("<table") > lower.left(open).count("</table");
-            bestRows = rows;
-            bestStart = open;
-            bestEnd = close;
-        }
-        if (!after.isEmpty())
-            break;
-    }
-    if (bestRows < 2)
-        return QByteArray();
-    // The table's rows, start to start; a data row is one whose cells show
-    // a letter or a digit (not a rule or blanks): from the middle on, else
-    // the last such before it.
-    std::vector<std::pair<qsizetype, qsizetype>> rows;
-    for (qsizetype r = lower.indexOf("<tr", bestStart); r >= 0 && r < bestEnd; r = lower.indexOf("<tr", r + 3)) {
-        qsizetype next = lower.indexOf("<tr", r + 3);
-        if (next < 0 || next > bestEnd)
-            next = bestEnd;
-        rows.push_back({r, next});
-    }
-    const auto showsText = [&](std::pair<qsizetype, qsizetype> span) {
-        bool inTag = false;
-        for (qsizetype i = span.first; i < span.second; ++i) {
-            const char c = lower[i];
-            if (c == '<')
-                inTag = true;
-            else if (c == '>')
-                inTag = false;
-            else if (!inTag && std::isalnum(static_cast<unsigned char>(c)))
-                return true;
-        }
-        return false;
-    };
-    const size_t middle = rows.size() / 2;
-    size_t pick = rows.size();
-    for (size_t i = middle; i < rows.size() && pick == rows.size(); ++i)
-        if (showsText(rows[i]))
-            pick = i;
-    for (size_t i = middle; i-- > 0 && pick == rows.size();)
-        if (showsText(rows[i]))
-            pick = i;
-    if (pick == rows.size())
-        pick = middle;
-    qsizetype row = rows[pick].first, end = rows[pick].second;
-    if (bestNested) {
-        row = lower.lastIndexOf("<table");
-        end = lower.indexOf("</table>", row);
-        if (end < 0)
-            return QByteArray();
-        end += 8;
-    }
-    const QByteArray copy = page.mid(row, end - row);
-    if (copy.isEmpty())
-        return QByteArray();
-    QByteArray out;
-    out.reserve(bytes + copy.size());
-    out += page.left(end);
-    while (out.size() + (page.size() - end) < bytes)
-        out += copy;
-    out += page.mid(end);
-    return out;
-}
-
-struct Sheet
-{
-    const char *name;
-    std::function<void()> fill;
-    // For a sheet that shows one of its page's tables: the cache file and
-    // the text its table follows, that table grown for it.
-    const char *file = nullptr;
-    const char *after = nullptr;
-};
-
-// The analyst actions' page holds three sheets' tables.
-const char *const ActionsPage = "UpDown.Sh";
-const char *const ActionHeadings[] = {"<big><b>Upgrades</b></big>", "<big><b>Downgrades</b></big>",
-                                      "<big><b>Coverage Initiated</b></big>"};
-
-std::vector<Sheet> sheets()
-{
-    std::vector<Sheet> s = {
-        {"Annual Balance Sheet", FG_ABS}, {"Annual Income Statement", FG_AIS}, {"Earning Growth", FG_EG},
-        {"Earning History", FG_EH}, {"Earning Estimates", FG_ER}, {"Consensus EPS Trend", FG_EC},
-        {"Calls", FG_Calls}, {"Puts", FG_Puts}, {"Options", FG_Options}, {"Insider Trade", FG_IT},
-        {"Splits History", FG_Splits}, {"Upgrades History", FG_UpgradeHistory},
-        {"Downgrades History", FG_DowngradeHistory}, {"Momentum Rating", FG_Momentum},
-        {"Broker Reports", FG_BrokerReports}, {"Profile", FG_Profile}, {"Short Interest", FG_SI},
-        {"Quarterly Reports", FG_QR}, {"Upgrades", FG_Upgrades, ActionsPage, ActionHeadings[0]},
-        {"Downgrades", FG_Downgrades, ActionsPage, ActionHeadings[1]},
-        {"Coverage", FG_Coverage, ActionsPage, ActionHeadings[2]}, {"U.S. Markets", FG_US}, {"World Markets", FG_WMarket},
-        {"IPO Registrations", FG_IPO_Reg}, {"IPO Pricings", FG_IPO_Price}, {"IPO Losers", FG_IPO_Loss},
-        {"IPO Gainers", FG_IPO_Gain}, {"IPO Withdrawals", FG_IPO_With}, {"IPO News", FG_IPO_News},
-        {"IPO Latest", FG_IPO_Last}, {"Funds (growth)", [] { FG_Funds(QStringLiteral("F_Growth")); }},
-    };
-    static const char *const options[] = {"Option Summary 0", "Option Summary 1", "Option Summary 2"};
-    for (short i = 0; i < 3; ++i)
-        s.push_back({options[i], [i] { FG_OptSum(i); }});
-    static const char *const splits[] = {"Split Calendar 0", "Split Calendar 1", "Split Calendar 2",
-                                         "Split Calendar 3", "Split Calendar 4"};
-    for (short i = 0; i < 5; ++i)
-        s.push_back({splits[i], [i] { FG_SplitCal(i); }});
-    static QList<QByteArray> lists;
-    for (short i = 1; i <= 30; ++i) {
-        lists << "Market list " + QByteArray::number(i);
-        s.push_back({lists.last().constData(), [i] { ShowConsultation(i); }});
-        if (i >= 11 && i <= 13) { // the analyst actions
-            s.back().file = ActionsPage;
-            s.back().after = ActionHeadings[i - 11];
-        }
-    }
-    return s;
-}
+using bench::grown;
+using bench::Sheet;
 
 // One sheet's figures at one page size.
 struct Figure
@@ -437,7 +250,7 @@ int main(int argc, char **argv)
     frmMain *w = view.window();
     PaintCount painted;
     w->FG->viewport()->installEventFilter(&painted);
-    std::vector<Sheet> all = sheets();
+    std::vector<Sheet> all = bench::sheets();
     if (argc > arg) {
         const auto named = [&](const Sheet &sheet) {
             for (int a = arg; a < argc; ++a)

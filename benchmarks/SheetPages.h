@@ -1,0 +1,39 @@
+#pragma once
+
+// What the sheet programs share: every data sheet by name, and the cached
+// pages grown to a size by copies of one of their rows.
+
+#include <QByteArray>
+
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+struct Sheet
+{
+    const char *name;
+    std::function<void()> fill;
+    // For a sheet that shows one of its page's tables: the cache file and
+    // the text its table follows, that table grown for it.
+    const char *file = nullptr;
+    const char *after = nullptr;
+};
+
+// Every data sheet a stock's pages and the market pages fill, in one order.
+std::vector<Sheet> sheets();
+
+// The page grown to about `bytes` by copies of a middle row of its longest
+// table. Where that table stands inside another table's cell it lists the
+// labels of a table of a fixed shape (an estimates table's rows), and so
+// does every table of such a page: the page's last table is repeated
+// instead, for the sheets to pass over.
+// With `after`, the first table after that text is grown instead (a page
+// that lists several sheets' tables, each sheet showing its own).
+// A comma-separated page (an option chain: a heading line, then one line
+// of fields per option, each ended by CR LF) grown to about `bytes` by
+// copies of its middle data line (the one with most fields, from the
+// middle on), set after it. Empty when the page cannot be grown.
+QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &after = QByteArray());
+
+} // namespace bench

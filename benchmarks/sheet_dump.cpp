@@ -1,0 +1,331 @@
+// Every data sheet's grid written out after its fill, for comparing what
+// one build's sheets show with another's, byte for byte: every cell's text
+// and format, the row heights, the column widths and the current cell.
+// The pages are those an update run over the fixture site caches, in
+// writings a server might send: as they are, their table words in other
+// letter cases, with attributes, tabs, entities, cells and rows without
+// their end tags, nested tables, other line ends, and random edits of their
+// tags. Each writing is read at the pages' own size and grown to about
+// 100 KB (as sheet_fill grows them); the plainer writings at about 5 MB too,
+// where only a hash of each grid is written.
+//
+//   sheet_dump DIR [random writings]   (default 12)
+//
+// Writes DIR/<writing>/<size>/<sheet>.txt; `diff -r` of two such folders
+// made by two builds shows every sheet that reads a page differently.
+#include "BenchSite.h"
+#include "SheetPages.h"
+
+#include "core/DataDir.h"
+#include "core/Registry.h"
+#include "core/SharedState.h"
+#include "core/Sites.h"
+#include "core/Stocks.h"
+#include "mainwindow/ui/frmMain.h"
+#include "platform/FlexGrid.h"
+#include "platform/PathResolver.h"
+#include "support/GridDump.h"
+#include "support/TempProfile.h"
+#include "support/site/FixtureSite.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Writing = std::function<QByteArray(const QByteArray &)>;
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Each tag's name (after "<" or "</") passed to f, which gives its new writing.
+QByteArray renamedTags(const QByteArray &page, const std::function<QByteArray(const QByteArray &)> &f)
+{
+    QByteArray out;
+    out.reserve(page.size() + page.size() / 8);
+    for (qsizetype i = 0; i < page.size();) {
+        const char c = page[i];
+        out += c;
+        ++i;
+        if (c != '<')
+            continue;
+        if (i < page.size() && page[i] == '/')
+            out += page[i++];
+        qsizetype end = i;
+        while (end < page.size() && isLetter(page[end]))
+            ++end;
+        out += f(page.mid(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
+// The table words in a writing given by f.
+Writing tableWords(const std::function<QByteArray(const QByteArray &)> &f)
+{
+    return [f](const QByteArray &page) {
+        return renamedTags(page, [&](const QByteArray &name) {
+            const QByteArray lower = name.toLower();
+            return lower == "td" || lower == "tr" || lower == "th" || lower == "table" ? f(lower) : name;
+        });
+    };
+}
+
+// Text after each match of `after` (and before each match of `before`).
+Writing inserted(const QByteArray &after, const QByteArray &text, int every = 1)
+{
+    return [=](const QByteArray &page) {
+        QByteArray out;
+        int seen = 0;
+        qsizetype copied = 0;
+        for (qsizetype at = page.indexOf(after); at >= 0; at = page.indexOf(after, at + after.size())) {
+            if (++seen % every)
+                continue;
+            out += page.mid(copied, at + after.size() - copied);
+            out += text;
+            copied = at + after.size();
+        }
+        return out + page.mid(copied);
+    };
+}
+
+// Every `every`-th match of `what` dropped.
+Writing dropped(const QByteArray &what, int every)
+{
+    return [=](const QByteArray &page) {
+        QByteArray out;
+        int seen = 0;
+        qsizetype copied = 0;
+        for (qsizetype at = page.indexOf(what); at >= 0; at = page.indexOf(what, at + what.size())) {
+            if (++seen % every)
+                continue;
+            out += page.mid(copied, at - copied);
+            copied = at + what.size();
+        }
+        return out + page.mid(copied);
+    };
+}
+
+Writing both(const Writing &a, const Writing &b)
+{
+    return [=](const QByteArray &page) { return b(a(page)); };
+}
+
+// A cell's text after the ">" of each "<td ...>" whose tag closes (the first
+// one in each tag); `wrap` takes the ">" of the cell's tag and the text up to
+// the cell's end tag.
+Writing cellsWrapped(const QByteArray &open, const QByteArray &close, int every)
+{
+    return [=](const QByteArray &page) {
+        QByteArray out;
+        int seen = 0;
+        qsizetype copied = 0;
+        const QByteArray lower = page.toLower();
+        for (qsizetype at = lower.indexOf("<td"); at >= 0; at = lower.indexOf("<td", at + 3)) {
+            const qsizetype gt = lower.indexOf('>', at);
+            const qsizetype end = lower.indexOf("</td>", at);
+            if (gt < 0 || end < 0 || end < gt || ++seen % every)
+                continue;
+            out += page.mid(copied, gt + 1 - copied) + open + page.mid(gt + 1, end - gt - 1) + close;
+            copied = end;
+        }
+        return out + page.mid(copied);
+    };
+}
+
+// Random edits of the page's tags, the same for one seed.
+Writing randomEdits(quint32 seed)
+{
+    return [seed](const QByteArray &page) {
+        QRandomGenerator random(seed ^ quint32(page.size()));
+        QByteArray out = page;
+        static const char *const tokens[] = {"</td>", "<td>", "<tr>", "</tr>", "<TD>", "</TR>", "\t", "&amp;",
+                                             "&nbsp;", "<table>", "</table>", "<br>", "\r\n", ">", "<", "&#187;",
+                                             "<A HREF=\"/x y.html\">", "</A>", "\"", ":", ",", "<Th>"};
+        const int edits = 8 + int(out.size() / 2000);
+        for (int e = 0; e < edits && !out.isEmpty(); ++e) {
+            qsizetype at = random.bounded(out.size());
+            const qsizetype tag = out.indexOf('<', at);
+            if (tag >= 0 && random.bounded(3))
+                at = tag;
+            switch (random.bounded(6)) {
+            case 0: // letters of the tag in another case
+                for (qsizetype i = at + 1; i < out.size() && i < at + 8 && out[i] != '>'; ++i)
+                    if (isLetter(out[i]) && random.bounded(2))
+                        out[i] = char(out[i] ^ 0x20);
+                break;
+            case 1: { // the tag dropped
+                const qsizetype gt = out.indexOf('>', at);
+                if (gt >= 0 && gt - at < 200)
+                    out.remove(at, gt - at + 1);
+                break;
+            }
+            case 2: { // the tag twice
+                const qsizetype gt = out.indexOf('>', at);
+                if (gt >= 0 && gt - at < 200)
+                    out.insert(at, out.mid(at, gt - at + 1));
+                break;
+            }
+            case 3: // a letter dropped
+                out.remove(at, 1);
+                break;
+            default:
+                out.insert(at, tokens[random.bounded(int(std::size(tokens)))]);
+                break;
+            }
+        }
+        return out;
+    };
+}
+
+struct NamedWriting
+{
+    QString name;
+    Writing write;
+    bool large; // read at 5 MB too
+};
+
+QList<NamedWriting> writings(int randomCount)
+{
+    const auto same = [](const QByteArray &p) { return p; };
+    QList<NamedWriting> w = {
+        {"as-is", same, true},
+        {"upper", tableWords([](const QByteArray &n) { return n.toUpper(); }), true},
+        {"mixed", tableWords([](const QByteArray &n) { return n.left(1).toUpper() + n.mid(1); }), true},
+        {"lower", tableWords([](const QByteArray &n) { return n; }), false},
+        {"unread", tableWords([](const QByteArray &n) { return n.left(1) + n.mid(1).toUpper(); }), false},
+        {"alternating",
+         [](const QByteArray &page) {
+             int k = 0;
+             return tableWords([&k](const QByteArray &n) {
+                 return ++k % 2 ? n.toUpper() : n.left(1).toUpper() + n.mid(1);
+             })(page);
+         },
+         false},
+        {"attributes", both(inserted("<td", " nowrap class=\"c TD\""), inserted("<TD", " align=right")), true},
+        {"tabs", both(inserted(">", "\t", 2), inserted("</td>", "\t\t")), true},
+        {"entities", both(inserted("<td>", "&amp;&nbsp;", 3), inserted("<TD>", " &amp;amp; &#187;", 2)), false},
+        {"no-cell-ends", both(dropped("</td>", 5), dropped("</TD>", 4)), false},
+        {"no-row-ends", both(dropped("</tr>", 4), dropped("</TR>", 3)), false},
+        {"nested", cellsWrapped("<table><tr><td>", "</td></tr></table>", 3), false},
+        {"line-ends", both(inserted("\n", "\r"), inserted(">", "\n", 3)), false},
+        {"breaks-in-cells", cellsWrapped("\r\n", "<br>\n", 2), false},
+    };
+    for (int k = 1; k <= randomCount; ++k)
+        w.push_back({QStringLiteral("random-%1").arg(k), randomEdits(quint32(k)), false});
+    return w;
+}
+
+QString fileNameOf(const char *sheet)
+{
+    QString name = QString::fromLatin1(sheet);
+    for (QChar &c : name)
+        if (!c.isLetterOrNumber())
+            c = u'_';
+    return name;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sheet_dump DIR [random writings]\n");
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    const int randomCount = argc > 2 ? atoi(argv[2]) : 12;
+
+    TempProfile profile;
+    profile.createProgramKey();
+    SaveSetting(QStringLiteral("RunOnce"), 1);
+    FixtureSite site;
+    if (!site.start())
+        return 1;
+    setAllSiteHosts(site.host());
+    const QString stock = QStringLiteral("ACME");
+    bench::fillSet({stock, QStringLiteral("IBM"), QStringLiteral("BOLT")});
+    bench::Window view;
+    view.run(); // caches every page of every sheet
+
+    QHash<QString, QByteArray> pages;
+    QDirIterator it(resolvePath(DataDir + QStringLiteral("\\Cache")), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains(QLatin1String("/Reports/")))
+            continue;
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            pages.insert(file, f.readAll());
+    }
+    if (const Outcome read = ReadStocks(); !read.done())
+        qFatal("The stock set was not read: %s", qPrintable(read.why()));
+    selection().chooseStock(stock);
+    frmMain *w = view.window();
+    const std::vector<bench::Sheet> all = bench::sheets();
+    const QString host = site.host();
+
+    const auto writePages = [&](const NamedWriting &writing, qsizetype size, const bench::Sheet *own) {
+        for (auto p = pages.cbegin(); p != pages.cend(); ++p) {
+            QByteArray page = p.value();
+            if (size > 0) {
+                const bool ownTable = own && own->file && p.key().endsWith(QLatin1Char('/') + QLatin1String(own->file));
+                const QByteArray g = ownTable ? bench::grown(page, size, own->after) : bench::grown(page, size);
+                if (!g.isEmpty())
+                    page = g;
+            }
+            QFile f(p.key());
+            if (f.open(QIODevice::WriteOnly))
+                f.write(writing.write(page));
+        }
+    };
+    int written = 0;
+    for (const NamedWriting &writing : writings(randomCount))
+        for (const qsizetype size : {qsizetype(0), qsizetype(100 * 1024), qsizetype(5 * 1024 * 1024)}) {
+            if (size > 100 * 1024 && !writing.large)
+                continue;
+            const QString sizeName = size == 0 ? QStringLiteral("own") : size < 1024 * 1024 ? QStringLiteral("100KB")
+                                                                                            : QStringLiteral("5MB");
+            const QString dir = outDir + QLatin1Char('/') + writing.name + QLatin1Char('/') + sizeName;
+            QDir().mkpath(dir);
+            writePages(writing, size, nullptr);
+            for (size_t s = 0; s < all.size(); ++s) {
+                if (all[s].file)
+                    writePages(writing, size, &all[s]);
+                all[s].fill();
+                QCoreApplication::processEvents();
+                const FlexGrid &g = *w->FGModel;
+                QString text = dumpGrid(g) + QStringLiteral("current=%1,%2 key=%3\n").arg(g.Row()).arg(g.Col()).arg(CurType);
+                text.replace(host, QStringLiteral("SITE"));
+                QByteArray bytes = text.toUtf8();
+                if (size > 100 * 1024)
+                    bytes = QByteArray::number(g.Rows()) + " rows, sha1 "
+                        + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex() + "\n";
+                QFile out(dir + QStringLiteral("/%1 %2.txt").arg(s, 2, 10, QLatin1Char('0')).arg(fileNameOf(all[s].name)));
+                if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+                    std::fprintf(stderr, "sheet_dump: %s not written\n", qPrintable(out.fileName()));
+                    return 1;
+                }
+                if (all[s].file)
+                    writePages(writing, size, nullptr);
+                ++written;
+            }
+            std::printf("%s at %s: %zu sheets\n", qPrintable(writing.name), qPrintable(sizeName), all.size());
+            std::fflush(stdout);
+        }
+    std::printf("%d grids written under %s\n", written, qPrintable(outDir));
+    return 0;
+}
