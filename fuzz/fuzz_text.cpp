@@ -1,9 +1,10 @@
 // The text helpers and the 1-based string steps every parser is built on,
 // on any text and any positions.
 #include "FuzzProfile.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
+#include "core/ValueHelpers.h"
 #include "platform/Latin1File.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "core/ErrorLog.h"
 #include "core/RecordFile.h"
 #include "core/UpdateGuard.h"
-#include "core/VbString.h"
+#include "text/VbString.h"
 #include "platform/PathResolver.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "core/ErrorLog.h"
 #include "core/RecordFile.h"
 #include "core/SharedState.h"
-#include "core/TextHelpers.h"
+#include "core/ValueHelpers.h"
 #include "core/StockSet.h"
 
 #include "platform/PathResolver.h"

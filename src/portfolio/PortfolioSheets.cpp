@@ -6,7 +6,7 @@
 #include "core/SharedState.h"
 #include "core/SheetFill.h"
 #include "core/TargetGrid.h"
-#include "core/TextHelpers.h"
+#include "text/TextHelpers.h"
 #include "core/Utilities.h"
 #include "core/Variant.h"
 #include "portfolio/PortSymbols.h"

@@ -2,7 +2,7 @@
 
 #include "core/UpdateGuard.h"
 #include "core/Variant.h"
-#include "core/VbString.h"
+#include "text/VbString.h"
 #include "platform/Latin1File.h"
 #include "portfolio/TradeNumbers.h"
 

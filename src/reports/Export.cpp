@@ -8,8 +8,8 @@
 
 #include "core/Sites.h"
 #include "core/Stocks.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
+#include "core/ValueHelpers.h"
+#include "text/VbString.h"
 #include "platform/Dialogs.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"

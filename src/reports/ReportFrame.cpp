@@ -2,7 +2,7 @@
 #include "reports/ReportPictures.h"
 
 #include "core/DataDir.h"
-#include "core/TextHelpers.h"
+#include "text/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"

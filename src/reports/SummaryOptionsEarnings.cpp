@@ -1,7 +1,7 @@
 // The summary's option, earnings and insider-trade tables.
 #include "core/SharedState.h"
 #include "core/Sites.h"
-#include "core/TextHelpers.h"
+#include "text/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleep.h"
 #include "reports/ReportFrame.h"

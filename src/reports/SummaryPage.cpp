@@ -3,7 +3,7 @@
 #include "core/Sites.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TextHelpers.h"
+#include "text/TextHelpers.h"
 #include "core/clsRAS.h"
 #include "core/DataDir.h"
 #include "platform/Latin1File.h"

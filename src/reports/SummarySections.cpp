@@ -1,7 +1,7 @@
 // The summary's tables cut from the cached statement, split, analyst,
 // broker, filings and short-interest pages.
 #include "core/SharedState.h"
-#include "core/TextHelpers.h"
+#include "text/TextHelpers.h"
 #include "platform/ScreenPointer.h"
 #include "platform/Sleep.h"
 #include "reports/ReportFrame.h"

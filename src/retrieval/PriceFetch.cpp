@@ -5,7 +5,7 @@
 #include "core/SharedState.h"
 #include "core/Sites.h"
 #include "core/StockSet.h"
-#include "core/VbString.h"
+#include "text/VbString.h"
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
 #include "retrieval/FetchHelpers.h"

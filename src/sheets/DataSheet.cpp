@@ -1,16 +1,16 @@
 #include "sheets/DataSheet.h"
 
-#include "core/CharScan.h"
 #include "core/GridMessage.h"
-#include "core/ReplaceChain.h"
-#include "core/SheetFill.h"
 #include "core/SharedState.h"
+#include "core/SheetFill.h"
 #include "core/TargetGrid.h"
-#include "core/TextHelpers.h"
 #include "core/Utilities.h"
-#include "core/VbString.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
+#include "text/CharScan.h"
+#include "text/ReplaceChain.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/CharScan.h"
 #include "core/Variant.h"
-#include "core/VbString.h"
 #include "platform/FlexGrid.h"
+#include "text/CharScan.h"
+#include "text/VbString.h"
 
 #include <QList>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include "core/Registry.h"
 #include "core/Sites.h"
-#include "core/VbString.h"
 #include "platform/FlexGrid.h"
-#include "platform/UrlOpener.h"
 #include "platform/Sleep.h"
+#include "platform/UrlOpener.h"
+#include "text/VbString.h"
 
 #include <QCoreApplication>
 

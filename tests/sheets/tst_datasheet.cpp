@@ -2,13 +2,13 @@
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
 #include "core/TargetGrid.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "sheets/DataSheet.h"
 #include "support/CachePages.h"
 #include "support/GridDump.h"
 #include "support/RecordingMainWindow.h"
 #include "support/TempProfile.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "sheets/market/AnalystActions.h"
 
 #include "core/DataDir.h"
-#include "core/VbString.h"
-#include "core/TextHelpers.h"
 #include "sheets/DataSheet.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 namespace {
 

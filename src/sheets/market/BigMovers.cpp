@@ -1,13 +1,13 @@
 #include "sheets/market/BigMovers.h"
 
-#include "core/CharScan.h"
 #include "core/DataDir.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "platform/ScreenPointer.h"
 #include "sheets/DataSheet.h"
+#include "text/CharScan.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <algorithm>
 #include <memory>

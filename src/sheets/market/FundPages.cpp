@@ -4,10 +4,10 @@
 #include "core/DataDir.h"
 #include "core/SharedState.h"
 #include "core/Sites.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 namespace {
 

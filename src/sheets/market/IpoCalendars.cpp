@@ -1,13 +1,13 @@
 #include "sheets/market/IpoCalendars.h"
 #include "transport/UpdateRun.h"
 
-#include "core/CharScan.h"
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/Sites.h"
-#include "core/TextHelpers.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
+#include "text/CharScan.h"
+#include "text/TextHelpers.h"
 
 namespace {
 

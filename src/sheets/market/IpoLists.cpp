@@ -4,11 +4,11 @@
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/Sites.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
 #include "sheets/market/IpoCalendars.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <QList>
 #include <QString>

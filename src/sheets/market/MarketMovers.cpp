@@ -3,11 +3,11 @@
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "sheets/DataSheet.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
-#include "core/CharScan.h"
+#include "text/CharScan.h"
 
 #include <cstring>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "core/StockSet.h"
 #include "core/Stocks.h"
 #include "core/TargetGrid.h"
-#include "core/TextHelpers.h"
+#include "core/ValueHelpers.h"
 #include "core/Utilities.h"
 #include "core/Variant.h"
 #include "sheets/ColLayout.h"

@@ -2,10 +2,10 @@
 
 #include "core/DataDir.h"
 #include "core/StockSet.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "platform/Latin1File.h"
 #include "platform/Sleep.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <QRegularExpression>
 

@@ -1,14 +1,14 @@
 #include "sheets/market/SplitCalendars.h"
 #include "transport/UpdateRun.h"
 
-#include "core/CharScan.h"
 #include "core/DataDir.h"
-#include "core/Utilities.h"
 #include "core/Sites.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
+#include "core/Utilities.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
+#include "text/CharScan.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "core/Sites.h"
 #include "core/Stocks.h"
 #include "core/TargetGrid.h"
-#include "core/TextHelpers.h"
 #include "core/Utilities.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "sheets/SheetFetch.h"
+#include "text/TextHelpers.h"
 
 #include <QCoreApplication>
 

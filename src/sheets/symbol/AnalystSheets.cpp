@@ -5,10 +5,10 @@
 #include "core/SharedState.h"
 #include "core/SheetFill.h"
 #include "core/Stocks.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "platform/PathResolver.h"
 #include "sheets/DataSheet.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <QFileInfo>
 

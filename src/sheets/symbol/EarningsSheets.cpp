@@ -6,12 +6,12 @@
 #include "core/SharedState.h"
 #include "core/SheetFill.h"
 #include "core/Stocks.h"
-#include "core/TextHelpers.h"
 #include "core/Utilities.h"
-#include "core/VbString.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
 #include "sheets/DataSheet.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <QFileInfo>
 

@@ -3,9 +3,9 @@
 #include "core/DataDir.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "sheets/DataSheet.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <cstring>
 #include <string_view>

@@ -5,10 +5,10 @@
 #include "core/SharedState.h"
 #include "core/SheetFill.h"
 #include "core/TargetGrid.h"
-#include "core/TextHelpers.h"
 #include "core/Utilities.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
+#include "text/TextHelpers.h"
 
 #include <QFileInfo>
 

@@ -5,14 +5,14 @@
 #include "core/SharedState.h"
 #include "core/Sites.h"
 #include "core/Stocks.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
-#include "transport/UpdateRun.h"
 #include "sheets/DataSheet.h"
 #include "sheets/SheetFetch.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
+#include "transport/UpdateRun.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "sheets/symbol/QuarterlyReports.h"
 
-#include "core/CharScan.h"
 #include "core/DataDir.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "sheets/DataSheet.h"
+#include "text/CharScan.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <QVarLengthArray>
 

@@ -2,11 +2,11 @@
 
 #include "core/DataDir.h"
 #include "core/MainWindow.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "platform/FlexGrid.h"
 #include "platform/Latin1File.h"
 #include "platform/Sleep.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 #include <QHash>
 #include <QRegularExpression>

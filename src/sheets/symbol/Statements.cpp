@@ -4,9 +4,9 @@
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TextHelpers.h"
-#include "core/VbString.h"
 #include "sheets/DataSheet.h"
+#include "text/TextHelpers.h"
+#include "text/VbString.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/Variant.h"
-
 #include <QList>
 #include <QString>
 
@@ -9,16 +7,8 @@
 
 // Text, file and HTML helpers of the page parsers and sheet fillers. Every
 // search here is case-sensitive, and the parsers depend on these exact rules.
-
-// A price text of the quote service as decimals: a whole number or decimal
-// is returned as it is ("45.5"), a fraction ("3/8") or mixed number
-// ("12 3/8") becomes 0.38 / 12.38 (four decimals when asked; fractions alone
-// with thousands separators), a text starting with "." gets a leading 0 and
-// two decimals. "" and texts not ending in a digit ("N/A", "12.5%") give "0".
-// The locale's separators are used. A negative mixed number keeps its sign
-// on the fraction ("-1 3/8" is -1.38). A part that is not a whole number or
-// a zero denominator is logged as "Misc_FormatP" and gives "".
-QString FormatP(const QString &s, bool FourDecimals);
+// (FormatP, NumOrZero and ReplaceFromArray, which work on the program's
+// values and error log, are in core/ValueHelpers.h.)
 
 // The text of an HTML cell fragment. In s (which the caller sees changed),
 // BrToCrLf turns "<br>" into CR LF and AmpToChar "&amp;" into "&". GetLink
@@ -45,15 +35,6 @@ QString GetTableOf(QStringView html, short n);
 // The same table cut out of html where it stands, with no copy.
 QString GetTableOf(QString &&html, short n);
 
-// Every occurrence of each listed text (a tag name) inside the tags of s
-// replaced by its lower-case form, in list order; the text between the tags
-// keeps its letters. s is changed in place and returned.
-QString ReplaceFromArray(QString &s, const QList<Variant> &list);
-
-// v as a number: a v that is not numeric is first set to 0 (the caller sees
-// that); Empty gives 0.
-double NumOrZero(Variant &v);
-
 // Every `what` taken out of text, left to right as QString::remove takes
 // them, by the eight-at-a-time scan; a text without one is not touched.
 void removeAll(QString &text, QStringView what);
@@ -64,6 +45,3 @@ void replaceLetter(QString &text, char16_t from, char16_t to);
 // runs from a "<" to the next ">"; an unclosed one to the end); the text
 // between tags is kept as the page has it.
 QString ReplaceInTags(QString text, const QList<std::pair<QString, QString>> &steps);
-
-// Does nothing; the adviser window calls it.
-short NoOp();

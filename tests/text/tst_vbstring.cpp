@@ -1,4 +1,4 @@
-#include "core/VbString.h"
+#include "text/VbString.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "core/VbString.h"
+#include "text/VbString.h"
 
-#include "core/CharScan.h"
+#include "text/CharScan.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "core/CharScan.h"
-#include "core/ReplaceChain.h"
-#include "core/TextHelpers.h"
+#include "text/CharScan.h"
+#include "text/ReplaceChain.h"
+#include "text/TextHelpers.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "core/ReplaceChain.h"
+#include "text/ReplaceChain.h"
 
-#include "core/CharScan.h"
+#include "text/CharScan.h"
 
 #include <algorithm>
 
