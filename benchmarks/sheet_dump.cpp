@@ -9,7 +9,8 @@
 // 100 KB (as sheet_fill grows them); the plainer writings at about 5 MB too,
 // where only a hash of each grid is written.
 //
-//   sheet_dump DIR [random writings]   (default 12)
+//   sheet_dump DIR [random writings [writing ...]]   (default 12 random
+//                                                     writings, every writing)
 //
 // Writes DIR/<writing>/<size>/<sheet>.txt; `diff -r` of two such folders
 // made by two builds shows every sheet that reads a page differently.
@@ -248,6 +249,9 @@ int main(int argc, char **argv)
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     const int randomCount = argc > 2 ? atoi(argv[2]) : 12;
+    QStringList named;
+    for (int a = 3; a < argc; ++a)
+        named << QString::fromLocal8Bit(argv[a]);
 
     TempProfile profile;
     profile.createProgramKey();
@@ -293,7 +297,9 @@ int main(int argc, char **argv)
         }
     };
     int written = 0;
-    for (const NamedWriting &writing : writings(randomCount))
+    for (const NamedWriting &writing : writings(randomCount)) {
+        if (!named.isEmpty() && !named.contains(writing.name))
+            continue;
         for (const qsizetype size : {qsizetype(0), qsizetype(100 * 1024), qsizetype(5 * 1024 * 1024)}) {
             if (size > 100 * 1024 && !writing.large)
                 continue;
@@ -326,6 +332,7 @@ int main(int argc, char **argv)
             std::printf("%s at %s: %zu sheets\n", qPrintable(writing.name), qPrintable(sizeName), all.size());
             std::fflush(stdout);
         }
+    }
     std::printf("%d grids written under %s\n", written, qPrintable(outDir));
     return 0;
 }

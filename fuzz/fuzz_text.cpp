@@ -3,6 +3,7 @@
 #include "FuzzProfile.h"
 #include "core/ValueHelpers.h"
 #include "platform/Latin1File.h"
+#include "text/TableText.h"
 #include "text/TextHelpers.h"
 #include "text/VbString.h"
 
@@ -45,6 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)HtmlText(cell, a & 1, b & 1, (a ^ b) & 1);
     QString html = s + t;
     (void)GetTable(html, short(a));
+    // The searches of a page as it reads with its table words lowered, on
+    // the page as written.
+    const QString lowered = lowerTableTags(s);
+    const qsizetype from = qBound(0, b, int(s.size()));
+    if (findInLowered(s, t, from) != lowered.indexOf(t, from) && !t.isEmpty())
+        std::abort();
+    if (tableEndIn(s, from) != lowered.indexOf(QLatin1String("</table>"), from))
+        std::abort();
+    (void)tableEndBeforeTabs(s, from);
+    (void)standsInTag(s, t);
     // The error log's text: any bytes read, and text past Latin-1 reads
     // back as it was logged.
     (void)keptTextFrom(rest);

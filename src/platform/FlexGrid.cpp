@@ -278,6 +278,15 @@ bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
     return true;
 }
 
+bool FlexGrid::setTextMatrix(int row, int col, QString &&text)
+{
+    if (!isCell(row, col))
+        return false;
+    m_rows[size_t(row)].cells[size_t(col)].text = std::move(text);
+    notifyRow(row);
+    return true;
+}
+
 QString FlexGrid::TextArray(int index) const
 {
     if (index < 0 || Cols() == 0)

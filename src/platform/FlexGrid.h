@@ -87,6 +87,7 @@ public:
     // Texts. TextArray counts cells row by row: i = row * Cols + col.
     QString TextMatrix(int row, int col) const;
     bool setTextMatrix(int row, int col, const QString &text);
+    bool setTextMatrix(int row, int col, QString &&text); // the text moved in
     QString TextArray(int index) const;
     bool setTextArray(int index, const QString &text);
 

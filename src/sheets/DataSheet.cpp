@@ -40,16 +40,6 @@ int baseRows(double times)
     return qRound(times * BaseRowHeight);
 }
 
-QString standardCut(const SheetSpec &decl, QString received)
-{
-    QString page = keepHtml(replaceAll(std::move(received), decl.beforeHtmlCut));
-    removeAll(page, u"\t");
-    for (const QString &text : decl.dropTexts)
-        removeAll(page, text);
-    page = replaceAll(lowerTableTags(std::move(page)), decl.replacements);
-    return cutFrom(std::move(page), decl.marker, QStringLiteral("</table>"));
-}
-
 // vb::Mid(text, start, length) for a text that is no longer needed: the part
 // kept where it stands (the letters before it let go without moving the rest).
 QString midOf(QString &&text, int start, int length)
@@ -64,21 +54,34 @@ QString midOf(QString &&text, int start, int length)
     return std::move(text);
 }
 
-void walkRowCellsIn(SheetWalk &walk, QStringView rowText, const std::function<void(QStringView)> &f)
+// keepHtml, the tabs dropped, then tableFrom. Where the page holds no tab
+// and no "</html>" from its "<html>" to the table's end, they read the
+// page as it stands: the marker, then in one search the table's end, or a
+// tab or "</html>" before it, which leaves the steps to run one by one.
+QString standardCut(const SheetSpec &decl, QString page)
 {
-    const TagSpans cells = tagSpans(rowText, u"<td", u"</td>");
-    for (qsizetype i = 0; i < cells.parts.size(); ++i) {
-        walk.lastCell = i == cells.parts.size() - 1;
-        const QStringView cell = rowText.sliced(cells.parts[i].first, cells.parts[i].second);
-        if (f)
-            f(cell);
-        else
-            walk.standardCell(cell);
-    }
-    walk.lastCell = false;
-    if (cells.unclosed)
-        vb::raise(vb::InvalidCall);
+    return htmlTableFrom(std::move(page), decl.marker);
 }
+
+} // namespace
+
+QString htmlTableFrom(QString &&page, const QString &tableMarker)
+{
+    const QString &marker = tableMarker;
+    const qsizetype html = findText(page, u"<html>");
+    if (html >= 0) {
+        const QStringView kept = QStringView(page).sliced(html);
+        const qsizetype at = findInLowered(kept, marker);
+        const qsizetype end = at < 0 ? -1 : tableEndBeforeTabs(kept, at);
+        if (end >= 0 && at + marker.size() <= end + 4 && findText(page, u"</html>", html + end) >= 0)
+            return midOf(std::move(page), int(html + at + 1), int(end - at));
+    }
+    QString kept = keepHtml(std::move(page));
+    removeAll(kept, u"\t");
+    return tableFrom(std::move(kept), marker);
+}
+
+namespace {
 
 void prepareGrid(FlexGrid &grid, const SheetSpec &decl)
 {
@@ -91,37 +94,48 @@ void prepareGrid(FlexGrid &grid, const SheetSpec &decl)
     grid.setGridLines(1);
 }
 
+// The rows and cells of the table text that the sheet's cut leaves, in
+// the writings of the table words it leaves.
+TableWords wordsOf(const SheetSpec &decl)
+{
+    return decl.cut ? decl.words : TableWords::AnyCase;
+}
+
 void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table)
 {
     SheetWalk walk{decl, grid, decl.firstRow, 0};
-    const bool unclosed = forEachTagSpan(table, u"<tr", u"</tr>", [&](qsizetype start, qsizetype length) {
-        // The pattern's own cells are read where they stand in the page.
-        const QStringView rowText = QStringView(table).sliced(start, length);
-        if (decl.cell)
-            walkRowCellsIn(walk, rowText, [&](QStringView cell) { decl.cell(walk, cell); });
-        else
-            walkRowCellsIn(walk, rowText, {});
+    TableWalk rows(table, wordsOf(decl));
+    const int rowHeight = baseRows(decl.nextRowHeight);
+    while (rows.nextRow()) {
+        walkRowCells(walk, rows, decl.cell);
         ++walk.row;
         walk.col = 0;
         grid.AddItem(QString());
-        if (decl.nextRowHeight > 0 && !grid.setRowHeight(walk.row, baseRows(decl.nextRowHeight)))
+        if (decl.nextRowHeight > 0 && !grid.setRowHeight(walk.row, rowHeight))
             vb::raise(SubscriptOutOfRange);
-    });
-    if (unclosed)
+    }
+    if (rows.unclosedRow())
         vb::raise(vb::InvalidCall);
 }
 
 void walkWholeRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
 {
     int seen = 0;
-    forEachRow(table, [&](QStringView rowText) {
+    TableWalk rows(table, wordsOf(decl));
+    QVarLengthArray<QString, 16> parts;
+    while (rows.nextRow()) {
         if (seen++ < decl.skipRows)
-            return;
+            continue;
+        if (rows.unclosedCell())
+            vb::raise(vb::InvalidCall);
         // Each cell's text straight into its place in the row.
-        QVarLengthArray<QString, 16> parts;
-        forEachCell(rowText, [&](QStringView cell) { parts.append(cellTextOf(cell)); });
+        for (qsizetype i = 0; i < rows.cellCount(); ++i)
+            parts.append(rows.cellString(i));
         grid.AddItemParts(parts);
-    });
+        parts.clear();
+    }
+    if (rows.unclosedRow())
+        vb::raise(vb::InvalidCall);
     SheetWalk walk{decl, grid, 0, 0};
     for (walk.row = decl.firstRow; walk.row < grid.Rows(); ++walk.row)
         for (int col : decl.linkColumns)
@@ -193,6 +207,12 @@ void SheetWalk::write(int column, const QString &text)
         vb::raise(SubscriptOutOfRange);
 }
 
+void SheetWalk::write(int column, QString &&text)
+{
+    if (!grid.setTextMatrix(row, column, std::move(text)))
+        vb::raise(SubscriptOutOfRange);
+}
+
 void SheetWalk::linkLook(int column)
 {
     if (!grid.setRow(row) || !grid.setCol(column))
@@ -201,14 +221,9 @@ void SheetWalk::linkLook(int column)
     grid.setCellFontUnderline(true);
 }
 
-void SheetWalk::standardCell(const QString &cellHtml)
+void SheetWalk::standardCell(const SheetCell &cell)
 {
-    standardCell(QStringView(cellHtml));
-}
-
-void SheetWalk::standardCell(QStringView cellHtml)
-{
-    write(col, cellTextOf(cellHtml));
+    write(col, cell.string());
     if (decl.linkColumns.contains(col))
         linkLook(col);
     ++col;
@@ -281,16 +296,6 @@ QString keepHtml(QString &&page)
     return midOf(std::move(page), start, end - start);
 }
 
-QString lowerTableTags(QString text)
-{
-    // Inside the tags only: a name such as "STRAITS TIMES" keeps its letters.
-    static const QList<std::pair<QString, QString>> steps = {
-        {QStringLiteral("TABLE"), QStringLiteral("table")}, {QStringLiteral("Table"), QStringLiteral("table")},
-        {QStringLiteral("TR"), QStringLiteral("tr")},       {QStringLiteral("Tr"), QStringLiteral("tr")},
-        {QStringLiteral("TD"), QStringLiteral("td")},       {QStringLiteral("Td"), QStringLiteral("td")}};
-    return ReplaceInTags(std::move(text), steps);
-}
-
 QString replaceAll(QString text, const TextReplacements &steps)
 {
     QList<std::pair<QString, QString>> pairs;
@@ -314,110 +319,34 @@ QString cutFrom(QString &&text, const QString &marker, const QString &end)
     return midOf(std::move(text), start, stop - start);
 }
 
-void walkRowCells(SheetWalk &walk, QStringView rowText, const std::function<void(QStringView)> &f)
+QString tableFrom(QString &&text, const QString &marker)
 {
-    walkRowCellsIn(walk, rowText, f);
+    // As vb::InStr and vb::Mid give it: no marker, or no end after it,
+    // fails the page.
+    const qsizetype start = findInLowered(text, marker);
+    const qsizetype stop = start < 0 ? -1 : tableEndIn(text, start);
+    if (stop < 0)
+        vb::raise(vb::InvalidCall);
+    return midOf(std::move(text), int(start + 1), int(stop - start));
+}
+
+void walkRowCells(SheetWalk &walk, const TableWalk &row, const SheetCellStep &f)
+{
+    const qsizetype cells = row.cellCount();
+    for (qsizetype i = 0; i < cells; ++i) {
+        walk.lastCell = i == cells - 1;
+        const SheetCell cell{row.cellHtml(i), row.cellText(i)};
+        if (f)
+            f(walk, cell);
+        else
+            walk.standardCell(cell);
+    }
+    walk.lastCell = false;
+    if (row.unclosedCell())
+        vb::raise(vb::InvalidCall);
 }
 
 void pageSaysNoData(const QString &message)
 {
     throw PageNotice{message};
-}
-
-qsizetype findText(QStringView text, QStringView needle, qsizetype from)
-{
-    return findIn(text, needle, from);
-}
-
-TagSpans tagSpans(QStringView text, QStringView open, QStringView close)
-{
-    TagSpans spans;
-    spans.unclosed =
-        forEachTagSpan(text, open, close, [&](qsizetype start, qsizetype length) { spans.parts.append({start, length}); });
-    return spans;
-}
-
-QString cellText(const QString &cellHtml)
-{
-    return cellTextOf(cellHtml);
-}
-
-namespace {
-
-// The cell's text in the buffer: f(text, length).
-template <typename F>
-decltype(auto) withCellText(QStringView cellHtml, F &&f)
-{
-    // HtmlText with "&amp;" read as "&" and the tags dropped, then Trim, in
-    // one pass: the text before the first ">" is a tag's too, and a ">"
-    // outside a tag is dropped as a tag's end. A tag is passed over to its
-    // ">" at once (nothing in it is kept).
-    const QChar *in = cellHtml.constData();
-    const char16_t *in16 = cellHtml.utf16();
-    const qsizetype n = cellHtml.size();
-    QVarLengthArray<QChar, 256> text(n);
-    QChar *out = text.data();
-    qsizetype length = 0;
-    static constexpr char16_t Marks[] = {u'<', u'>', u'&'};
-    const AnyLetterScan marks(Marks, 3);
-    for (qsizetype i = scanFor(in16, 0, n, u'>'); i >= 0 && ++i < n;) {
-        // The letters up to the next tag, ">" or "&" kept as they stand.
-        const qsizetype mark = marks.in(in16, i, n);
-        const qsizetype runEnd = mark < 0 ? n : mark;
-        std::copy(in + i, in + runEnd, out + length);
-        length += runEnd - i;
-        if (mark < 0)
-            break;
-        i = mark;
-        const QChar c = in[i];
-        if (c == u'<') {
-            i = scanFor(in16, i + 1, n, u'>');
-        } else if (c == u'>') {
-            continue;
-        } else if (c == u'&' && QStringView(in + i, n - i).startsWith(u"&amp;")) {
-            out[length++] = c;
-            i += 4;
-        } else {
-            out[length++] = c;
-        }
-        // i stands on the last letter read: the loop steps past it.
-    }
-    qsizetype first = 0;
-    while (first < length && out[first] == u' ')
-        ++first;
-    while (length > first && out[length - 1] == u' ')
-        --length;
-    return f(out + first, length - first);
-}
-
-} // namespace
-
-QString cellTextOf(QStringView cellHtml)
-{
-    return withCellText(cellHtml, [](const QChar *text, qsizetype length) {
-        return length ? QString(text, length) : QString();
-    });
-}
-
-QString cellTextOf(QStringView cellHtml, bool *ampersand)
-{
-    return withCellText(cellHtml, [ampersand](const QChar *text, qsizetype length) {
-        *ampersand = std::find(text, text + length, QLatin1Char('&')) != text + length;
-        return length ? QString(text, length) : QString();
-    });
-}
-
-QString &appendCellText(QString &into, QStringView cellHtml)
-{
-    return withCellText(cellHtml, [&](const QChar *text, qsizetype length) -> QString & {
-        return into.append(text, length);
-    });
-}
-
-QString cellTextsLine(QStringView rowHtml)
-{
-    QString line;
-    line.reserve(rowHtml.size()); // one block: a cell's text and tab are shorter than its tags
-    forEachCell(rowHtml, [&](QStringView cell) { appendCellText(line, cell).append(QLatin1Char('\t')); });
-    return line;
 }

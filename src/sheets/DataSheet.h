@@ -3,6 +3,8 @@
 #include "core/Variant.h"
 #include "platform/FlexGrid.h"
 #include "text/CharScan.h"
+#include "text/TableText.h"
+#include "text/TableWalk.h"
 #include "text/VbString.h"
 
 #include <QList>
@@ -69,6 +71,17 @@ struct SheetTitle
 
 struct SheetSpec;
 
+// One cell of a page row as the walk found it: its part of the page, from
+// its "<td" up to its end tag, and its text as cellTextOf reads it.
+struct SheetCell
+{
+    QStringView html;
+    QStringView text;
+
+    // The text as a string; null when it is empty, as cellTextOf gives it.
+    QString string() const { return text.isEmpty() ? QString() : text.toString(); }
+};
+
 // Where the walk stands while it writes one page row; a sheet with cells
 // of its own kind writes through it.
 struct SheetWalk
@@ -82,13 +95,13 @@ struct SheetWalk
     // Writes (row, column); a cell the grid does not have fails the fill
     // (vb::Error 381), as the grid control refused it.
     void write(int column, const QString &text);
+    void write(int column, QString &&text);
     // Blue and underlined, (row, column) left current.
     void linkLook(int column);
     // The pattern's own cell step: the cleaned text into the current
     // column, the link look where the column is a link column, then one
     // column on.
-    void standardCell(const QString &cellHtml);
-    void standardCell(QStringView cellHtml);
+    void standardCell(const SheetCell &cell);
 };
 
 struct SheetSpec
@@ -102,14 +115,15 @@ struct SheetSpec
     bool zoomable = true;
 
     // The page. Unless the sheet cuts the page itself (cut), the pattern
-    // keeps "<html>".."</html>", drops tabs and dropTexts, lower-cases the
-    // table tags, applies the replacements and takes the text from the
-    // marker up to the next "</table>".
-    TextReplacements beforeHtmlCut; // applied to the whole page first
-    QStringList dropTexts;          // e.g. "\n", "&nbsp;"
-    TextReplacements replacements;
+    // keeps "<html>".."</html>", drops tabs and takes the table from the
+    // marker up to the next "</table>", as the page reads with its table
+    // words in lower case (tableFrom).
     QString marker;
     std::function<QString(QString page)> cut; // the page handed over, for changes in place
+    // The writings of the table words the walk reads in the text the
+    // sheet's own cut leaves; the pattern's cut leaves them as the page
+    // wrote them, and they are read in any writing (TableWords::AnyCase).
+    TableWords words = TableWords::AsWritten;
 
     // The grid before the walk (Clear, white, flat grid lines).
     int rows = 3;
@@ -125,7 +139,7 @@ struct SheetSpec
     int skipRows = 0;
     QList<int> linkColumns;
     double nextRowHeight = 2;
-    std::function<void(SheetWalk &walk, QStringView cellHtml)> cell;
+    std::function<void(SheetWalk &walk, const SheetCell &cell)> cell; // (a SheetCellStep)
     // A walk of the sheet's own in place of the above (sections, lists).
     std::function<void(FlexGrid &grid, const SheetSpec &decl, const QString &table)> walk;
 
@@ -165,101 +179,21 @@ void FillSheet(const SheetSpec &decl);
 QString keepHtml(const QString &page);
 // The same cut out of a page that is no longer needed, where it stands.
 QString keepHtml(QString &&page);
-// "TABLE", "Table", "TR", "Tr", "TD", "Td" to lower case inside the tags
-// (other forms stay, and so does the text between the tags).
-QString lowerTableTags(QString text);
 QString replaceAll(QString text, const TextReplacements &steps);
 // From the first marker up to, not including, the next `end` after it.
 QString cutFrom(const QString &text, const QString &marker, const QString &end);
 QString cutFrom(QString &&text, const QString &marker, const QString &end);
+// cutFrom(lowerTableTags(text), marker, "</table>") for a text that is no
+// longer needed, without lowering the table words: the part as the page
+// wrote it, where it stands, for a walk that reads the table words in any
+// writing (TableWords::AnyCase).
+QString tableFrom(QString &&text, const QString &marker);
+// keepHtml, the tabs dropped, then tableFrom: the pattern's own cut.
+QString htmlTableFrom(QString &&page, const QString &marker);
 
-// Where needle stands in text at or after from (0-based), -1 when nowhere;
-// the walk's own search, for short needles in text thick with tags.
-qsizetype findText(QStringView text, QStringView needle, qsizetype from = 0);
-
-// Calls f(start, length) for each "<open" .. "</close" part of text (the
-// opening tag included), from the start of text up to the first open not
-// found or the first open without its close; true when it stopped at such
-// an open. The passes are bounded by the text's length. The parts are found
-// one after the other, as f goes: none is kept.
-template <typename F>
-bool forEachTagSpan(QStringView text, QStringView open, QStringView close, F &&f)
-{
-    qsizetype pos = 0;
-    for (qsizetype passes = 0; passes <= text.size(); ++passes) {
-        // findText's search, read in place.
-        const qsizetype start = findIn(text, open, pos);
-        if (start < 0)
-            return false;
-        const qsizetype stop = findIn(text, close, start);
-        if (stop < 0)
-            return true;
-        f(start, stop - start);
-        pos = stop;
-    }
-    return false;
-}
-
-// Those parts as start and length, and whether an open had no close.
-struct TagSpans
-{
-    QVarLengthArray<std::pair<qsizetype, qsizetype>, 32> parts;
-    bool unclosed = false;
-};
-TagSpans tagSpans(QStringView text, QStringView open, QStringView close);
-
-// Calls f with each of those parts, then raises error 5 when an open had no
-// close (or, unclosedEnds, just ends there). A part is passed as a view of
-// text to an f that takes one, else as a copy.
-template <typename F>
-void walkTagParts(QStringView text, QStringView open, QStringView close, bool unclosedEnds, F &&f)
-{
-    const bool unclosed = forEachTagSpan(text, open, close, [&](qsizetype start, qsizetype length) {
-        if constexpr (std::is_invocable_v<F &, QStringView>)
-            f(text.sliced(start, length));
-        else
-            f(text.sliced(start, length).toString());
-    });
-    if (unclosed && !unclosedEnds)
-        vb::raise(vb::InvalidCall);
-}
-
-// Calls f with each "<open" .. "</close" text; an open without its close
-// raises error 5 once the parts before it are done.
-template <typename F>
-void forEachTag(QStringView text, QStringView open, QStringView close, F &&f)
-{
-    walkTagParts(text, open, close, false, f);
-}
-template <typename F>
-void forEachRow(QStringView table, F &&f)
-{
-    walkTagParts(table, u"<tr", u"</tr>", false, f);
-}
-// The rows up to the first one without its "</tr>", which ends the walk
-// without failing it (a table whose last row lost its end tag).
-template <typename F>
-void forEachClosedRow(QStringView table, F &&f)
-{
-    walkTagParts(table, u"<tr", u"</tr>", true, f);
-}
-template <typename F>
-void forEachCell(QStringView row, F &&f)
-{
-    walkTagParts(row, u"<td", u"</td>", false, f);
-}
-
-// Calls f with each cell of one row text as forEachCell does, walk.lastCell
+// Calls f with each cell of the row a table walk stands on, walk.lastCell
 // telling whether the cell is the row's last; without f, the pattern's own
-// cell step (walk.standardCell) on each.
-void walkRowCells(SheetWalk &walk, QStringView rowText, const std::function<void(QStringView)> &f);
-
-// A cell's text as every sheet shows it: tags dropped, "&amp;" as "&",
-// blanks trimmed.
-QString cellText(const QString &cellHtml);
-QString cellTextOf(QStringView cellHtml); // the same for a part of a longer text
-// The same, telling whether the text holds a "&" (as "&nbsp;" leaves one).
-QString cellTextOf(QStringView cellHtml, bool *ampersand);
-QString &appendCellText(QString &into, QStringView cellHtml); // the same appended to into
-// A row's cell texts, each followed by a tab (one AddItem line).
-QString cellTextsLine(QStringView rowHtml);
+// cell step (walk.standardCell) on each. A cell without its end tag then
+// fails the page (vb::Error 5).
+using SheetCellStep = std::function<void(SheetWalk &walk, const SheetCell &cell)>;
+void walkRowCells(SheetWalk &walk, const TableWalk &row, const SheetCellStep &f);

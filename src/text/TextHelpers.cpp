@@ -11,27 +11,41 @@
 
 #include <QVarLengthArray>
 
-QString LinkTarget(QStringView s)
+QStringView linkTargetIn(QStringView s)
 {
     // The first "<" that opens one of the four writings with a double-quoted
-    // target; the writings are made "A href" in what it gives, as they
-    // are throughout a fragment read whole.
+    // target. Letter by letter: the library's searches and comparisons cost
+    // more to start than the few letters.
+    const char16_t *in = s.utf16();
+    const qsizetype n = s.size();
+    for (qsizetype at = scanFor(in, 0, n, u'<'); at >= 0 && n - at >= 9; at = scanFor(in, at + 1, n, u'<')) {
+        // "A href", "A HREF", "A Href" or "a href", then '="'.
+        const char16_t *w = in + at + 1;
+        const bool capital = w[0] == u'A';
+        if ((!capital && w[0] != u'a') || w[1] != u' ' || w[6] != u'=' || w[7] != u'"')
+            continue;
+        const bool lowerRef = w[3] == u'r' && w[4] == u'e' && w[5] == u'f';
+        const bool upperRef = w[3] == u'R' && w[4] == u'E' && w[5] == u'F';
+        if (!(w[2] == u'h' && lowerRef) && !(capital && w[2] == u'H' && (lowerRef || upperRef)))
+            continue;
+        // <A href=">... has no target: the cut is invalid and gives "".
+        const qsizetype end = scanForText(in, at + 8, n, u"\">", 2);
+        return end < at + 9 ? QStringView() : s.sliced(at + 9, end - at - 9);
+    }
+    return QStringView();
+}
+
+QString LinkTarget(QStringView s)
+{
+    // The writings of "A href" in the target are made "A href", as they are
+    // throughout a fragment read whole.
     static const ReplaceChain forms({{QStringLiteral("A HREF"), QStringLiteral("A href")},
                                      {QStringLiteral("A Href"), QStringLiteral("A href")},
                                      {QStringLiteral("a href"), QStringLiteral("A href")}});
-    for (qsizetype at = s.indexOf(u'<'); at >= 0 && s.size() - at >= 9; at = s.indexOf(u'<', at + 1)) {
-        const QStringView name = s.sliced(at + 1, 6);
-        if ((name != u"A href" && name != u"A HREF" && name != u"A Href" && name != u"a href") || s[at + 7] != u'='
-            || s[at + 8] != u'"')
-            continue;
-        // <A href=">... has no target: the cut is invalid and gives "".
-        const qsizetype end = scanForText(s.utf16(), at + 8, s.size(), u"\">", 2);
-        if (end < at + 9)
-            return QString();
-        const QStringView target = s.sliced(at + 9, end - at - 9);
-        return target.contains(u' ') ? forms.apply(target.toString()) : target.toString();
-    }
-    return QString();
+    const QStringView target = linkTargetIn(s);
+    if (target.isNull())
+        return QString();
+    return scanFor(target.utf16(), 0, target.size(), u' ') >= 0 ? forms.apply(target.toString()) : target.toString();
 }
 
 QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink)

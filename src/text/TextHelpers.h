@@ -20,6 +20,9 @@
 QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink);
 // What GetLink gives for s as it stands (no "&amp;" read).
 QString LinkTarget(QStringView s);
+// Where that target stands in s, as the page wrote it (null when there is
+// none): LinkTarget gives it as it stands unless it holds a blank.
+QStringView linkTargetIn(QStringView s);
 
 // The whole file as Latin-1 text; "" when it is missing or unreadable.
 QString ReadFile(const QString &path);

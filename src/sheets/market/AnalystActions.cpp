@@ -18,37 +18,48 @@ struct Member
     const char *noData;
 };
 
-// The member's table: the first one after its heading. A page without the
-// heading has no such sheet (never another table shown in its place).
-QString memberTable(const QString &page, const Member &m, bool coverage)
+// The member's table: the first one after its heading, as the page reads
+// with its tabs and "&#187;"s taken out and the table words of its tags in
+// lower case ("TH" and "Th" read "td"). A page without the heading has no
+// such sheet (never another table shown in its place). Where no "&#187;"
+// stands inside a tag, taking them out first leaves the same page, and the
+// table is cut where it stands for a walk that reads the table words in
+// every writing (the same walk reads the lowered page as it did); else the
+// page is lowered first.
+QString memberTable(QString text, const Member &m, bool coverage)
 {
-    QString text = page;
     if (coverage) {
         text = keepHtml(ReplaceInTags(std::move(text), {{QStringLiteral("HTML"), QStringLiteral("html")},
                                                         {QStringLiteral("Html"), QStringLiteral("html")}}));
     }
     removeAll(text, u"\t");
-    // The tags' letters only: a broker or company name keeps its capitals.
-    text = ReplaceInTags(std::move(text), {{QStringLiteral("TH"), QStringLiteral("td")},
-                                           {QStringLiteral("Th"), QStringLiteral("td")},
-                                           {QStringLiteral("TABLE"), QStringLiteral("table")},
-                                           {QStringLiteral("Table"), QStringLiteral("table")},
-                                           {QStringLiteral("TR"), QStringLiteral("tr")},
-                                           {QStringLiteral("Tr"), QStringLiteral("tr")},
-                                           {QStringLiteral("TD"), QStringLiteral("td")},
-                                           {QStringLiteral("Td"), QStringLiteral("td")}});
+    if (standsInTag(text, u"&#187;")) {
+        // The tags' letters only: a broker or company name keeps its capitals.
+        text = ReplaceInTags(std::move(text), {{QStringLiteral("TH"), QStringLiteral("td")},
+                                               {QStringLiteral("Th"), QStringLiteral("td")},
+                                               {QStringLiteral("TABLE"), QStringLiteral("table")},
+                                               {QStringLiteral("Table"), QStringLiteral("table")},
+                                               {QStringLiteral("TR"), QStringLiteral("tr")},
+                                               {QStringLiteral("Tr"), QStringLiteral("tr")},
+                                               {QStringLiteral("TD"), QStringLiteral("td")},
+                                               {QStringLiteral("Td"), QStringLiteral("td")}});
+    }
     removeAll(text, u"&#187;");
-    const int heading = vb::InStr(text, QLatin1String(m.heading));
-    if (heading == 0)
+    // "TH" and "Th" made "td" leave the headings (no "t" before a "d" in
+    // them, none starting with "d"), "<table" and "</table>" where lowering
+    // the other table words leaves them.
+    const qsizetype heading = findInLowered(text, QString::fromLatin1(m.heading));
+    if (heading < 0)
         vb::raise(vb::InvalidCall);
     // From the first "<table" after the heading's first letter up to the
     // next "</table>"; either one missing fails the page.
-    const QStringView rest = QStringView(text).mid(heading);
-    const qsizetype start = findText(rest, u"<table");
-    const qsizetype stop = start < 0 ? -1 : findText(rest, u"</table>", start);
+    const qsizetype start = tableOpeningIn(text, heading + 1);
+    const qsizetype stop = start < 0 ? -1 : tableEndIn(text, start);
     if (stop < 0)
         vb::raise(vb::InvalidCall);
-    return rest.sliced(start, stop - start).toString();
+    text.truncate(stop);
+    text.remove(0, start);
+    return text;
 }
 
 void fill(const Member &m, bool coverage)
@@ -58,14 +69,15 @@ void fill(const Member &m, bool coverage)
     s.cachePath = DataDir + QStringLiteral("/Cache/DataSheet/UpDown.Sh");
     s.noDataText = QLatin1String(m.noData);
     s.hourglass = true;
-    s.cut = [m, coverage](const QString &page) { return memberTable(page, m, coverage); };
+    s.cut = [m, coverage](QString page) { return memberTable(std::move(page), m, coverage); };
+    s.words = TableWords::AnyCaseWithHeadings;
     s.rows = 1;
     s.cols = m.cols;
     s.firstRow = 0;
     s.nextRowHeight = 0;
     // Every cell is written, empty or not; link looks from row 1 on.
-    s.cell = [links = m.links](SheetWalk &walk, QStringView cellHtml) {
-        walk.write(walk.col, cellTextOf(cellHtml));
+    s.cell = [links = m.links](SheetWalk &walk, const SheetCell &cell) {
+        walk.write(walk.col, cell.string());
         if (walk.row > 0 && links.contains(walk.col))
             walk.linkLook(walk.col);
         ++walk.col;

@@ -10,7 +10,6 @@
 #include "text/VbString.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -81,11 +80,6 @@ constexpr QChar Cleaned = u'c';
 bool isTr(const char16_t *t, bool anyWriting)
 {
     return (t[0] == u't' && t[1] == u'r') || (anyWriting && t[0] == u'T' && (t[1] == u'R' || t[1] == u'r'));
-}
-bool isTd(const char16_t *t, bool anyWriting)
-{
-    return (t[0] == u't' && t[1] == u'd')
-        || (anyWriting && t[0] == u'T' && (t[1] == u'D' || t[1] == u'd' || t[1] == u'H' || t[1] == u'h'));
 }
 bool isTable(const char16_t *t)
 {
@@ -184,184 +178,69 @@ QString absolute(QStringView link, QString &root)
     return address;
 }
 
-// The link's target as LinkTarget reads it, where that is a plain part of
-// the cell (no blank for it to rewrite); false where it is not.
-bool plainTarget(QStringView s, QStringView *target)
-{
-    *target = QStringView();
-    const char16_t *in = s.utf16();
-    const qsizetype n = s.size();
-    for (qsizetype at = scanFor(in, 0, n, u'<'); at >= 0 && n - at >= 9; at = scanFor(in, at + 1, n, u'<')) {
-        // "A href", "A HREF", "A Href" or "a href", then '="'.
-        const char16_t *w = in + at + 1;
-        const bool capital = w[0] == u'A';
-        if ((!capital && w[0] != u'a') || w[1] != u' ' || w[6] != u'=' || w[7] != u'"')
-            continue;
-        const bool lowerRef = w[3] == u'r' && w[4] == u'e' && w[5] == u'f';
-        const bool upperRef = w[3] == u'R' && w[4] == u'E' && w[5] == u'F';
-        if (!(w[2] == u'h' && lowerRef) && !(capital && w[2] == u'H' && (lowerRef || upperRef)))
-            continue;
-        const qsizetype end = scanForText(in, at + 8, n, u"\">", 2);
-        if (end < at + 9)
-            return true;
-        *target = s.sliced(at + 9, end - at - 9);
-        return scanFor(target->utf16(), 0, target->size(), u' ') < 0;
-    }
-    return true;
-}
-
-// The company's address from its cell.
+// The company's address from its cell: its link's target as the cleaned
+// cell reads it, "&amp;" as "&". The target as the page wrote it serves
+// where the cell holds no "&amp;" and the target no blank (whose writings
+// of "A href" LinkTarget rewrites) and no "T" (every table word the
+// clean-up lowers starts with one); else the cell is cleaned first.
 QString addressOf(QStringView cell, bool asWritten, QString &root)
 {
-    QStringView target;
-    if (findText(cell, u"&amp;") < 0 && plainTarget(cell, &target) && !(asWritten && scanFor(target.utf16(), 0, target.size(), u'T') >= 0))
-        return absolute(target.trimmed(), root);
+    if (findText(cell, u"&amp;") < 0) {
+        const QStringView target = linkTargetIn(cell);
+        const auto holds = [&](char16_t c) { return scanFor(target.utf16(), 0, target.size(), c) >= 0; };
+        if (!holds(u' ') && !(asWritten && holds(u'T')))
+            return absolute(target.trimmed(), root);
+    }
     QString linked = cell.toString();
     if (asWritten)
         linked = ReplaceInTags(std::move(linked), tableWords());
     linked.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return absolute(LinkTarget(linked).trimmed(), root);
+    return absolute(QStringView(LinkTarget(linked)).trimmed(), root);
 }
 
-// A cell's text read letter by letter as every sheet shows it: the tag
-// that opens the cell and every tag after it dropped (up to its ">"), a ">"
-// outside a tag dropped, "&amp;" read as "&".
-struct CellReader
+// A cell's text as the list shows it: its "&nbsp;"s taken out once it is
+// trimmed.
+QString shownText(QStringView cellText)
 {
-    char16_t *out;
-    qsizetype length = 0;
-    bool ampersand = false;
-    bool inTag = true;
-
-    // The letters from t[from] up to the next "<" (or n); where that "<"
-    // stands, -1 when none.
-    qsizetype read(const char16_t *t, qsizetype from, qsizetype n)
-    {
-        static const char16_t brackets[] = {u'<', u'>'};
-        static const AnyLetterScan tagEnd(brackets, 2);
-        for (qsizetype j = from; j < n; ++j) {
-            if (inTag) {
-                j = tagEnd.in(t, j, n);
-                if (j < 0 || t[j] == u'<')
-                    return j;
-                inTag = false;
-                continue;
-            }
-            const char16_t c = t[j];
-            if (c == u'<')
-                return j;
-            if (c == u'>')
-                continue;
-            if (c == u'&') {
-                ampersand = true;
-                if (n - j >= 5 && t[j + 1] == u'a' && t[j + 2] == u'm' && t[j + 3] == u'p' && t[j + 4] == u';')
-                    j += 4;
-            }
-            out[length++] = c;
-        }
-        return -1;
-    }
-    // Blanks trimmed, then the "&nbsp;"s taken out; the text's length.
-    qsizetype finish()
-    {
-        qsizetype first = 0;
-        while (first < length && out[first] == u' ')
-            ++first;
-        while (length > first && out[length - 1] == u' ')
-            --length;
-        length -= first;
-        if (first)
-            std::copy(out + first, out + first + length, out);
-        if (ampersand) {
-            const auto text = [&] { return QStringView(out, length); };
-            for (qsizetype i = findText(text(), Space); i >= 0; i = findText(text(), Space, i)) {
-                std::copy(out + i + Space.size(), out + length, out + i);
-                length -= Space.size();
-            }
-        }
-        return length;
-    }
-};
+    QString text = cellText.toString();
+    if (scanFor(cellText.utf16(), 0, cellText.size(), u'&') >= 0)
+        for (qsizetype i = findText(text, Space); i >= 0; i = findText(text, Space, i))
+            text.remove(i, Space.size());
+    return text;
+}
 
 // Each ranking row one grid row: its non-empty cells in order (an empty
 // cell moves the rest one column left), the company's address kept in the
 // hidden column and its cell drawn as a link. A row without its end tag
 // (the table's last, when the page closed it with its table) ends the list;
-// a cell without its end tag fails the page. One walk over the table finds
-// the rows and cells by their tags and reads each cell's letters as it
-// goes; a row's cells are written once its end tag is found.
+// a cell without its end tag fails the page. The table as the page wrote
+// it is read with its table words in every writing the clean-up lowers.
 void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &tableText)
 {
     if (tableText.isEmpty())
         return;
     const bool asWritten = tableText.front() == AsWritten;
-    const QStringView table = QStringView(tableText).sliced(1);
-    const char16_t *t = table.utf16();
-    const qsizetype n = table.size();
+    TableWalk rows(QStringView(tableText).sliced(1), asWritten ? TableWords::AnyCaseWithHeadings : TableWords::AsWritten);
     QString root;
     QVarLengthArray<QString, 16> parts;
-    struct Cell
-    {
-        qsizetype at, length, text, textLength;
-    };
-    QVarLengthArray<Cell, 16> cells;
-    const std::unique_ptr<char16_t[]> texts(new char16_t[size_t(n) + 1]);
-    CellReader reader{texts.get()};
-    qsizetype row = -1, cell = -1; // where the open row and cell start
-    for (qsizetype i = scanFor(t, 0, n, u'<'); i >= 0;) {
-        if (row < 0) {
-            if (i + 3 <= n && isTr(t + i + 1, asWritten)) {
-                row = i;
-                cells.clear();
-                cell = -1;
-            }
-            i = scanFor(t, i + 1, n, u'<');
-            continue;
+    while (rows.nextRow()) {
+        QString address;
+        for (qsizetype i = 0; i < rows.cellCount(); ++i) {
+            if (QString text = shownText(rows.cellText(i)); !text.isEmpty())
+                parts.append(std::move(text));
+            const QStringView html = rows.cellHtml(i);
+            if (address.isEmpty() && holdsLink(html))
+                address = addressOf(html, asWritten, root);
         }
-        if (i + 5 <= n && t[i + 1] == u'/' && t[i + 4] == u'>') {
-            if (cell >= 0 && isTd(t + i + 2, asWritten)) {
-                const qsizetype start = reader.out - texts.get();
-                cells.append({cell, i - cell, start, reader.finish()});
-                cell = -1;
-                i = scanFor(t, i + 1, n, u'<');
-                continue;
-            }
-            if (isTr(t + i + 2, asWritten)) {
-                QString address;
-                for (const Cell &c : std::as_const(cells)) {
-                    if (c.textLength)
-                        parts.append(QString(reinterpret_cast<const QChar *>(texts.get() + c.text), c.textLength));
-                    const QStringView html = table.sliced(c.at, c.length);
-                    if (address.isEmpty() && holdsLink(html))
-                        address = addressOf(html, asWritten, root);
-                }
-                if (cell >= 0)
-                    vb::raise(vb::InvalidCall); // a cell without its end tag
-                grid.AddItemParts(parts);
-                parts.clear();
-                if (!address.isEmpty()) {
-                    SheetWalk walk{decl, grid, grid.Rows() - 1, 0};
-                    walk.write(AddressColumn, address);
-                    walk.linkLook(1);
-                }
-                row = -1;
-                i = scanFor(t, i + 1, n, u'<');
-                continue;
-            }
+        if (rows.unclosedCell())
+            vb::raise(vb::InvalidCall);
+        grid.AddItemParts(parts);
+        parts.clear();
+        if (!address.isEmpty()) {
+            SheetWalk walk{decl, grid, grid.Rows() - 1, 0};
+            walk.write(AddressColumn, address);
+            walk.linkLook(1);
         }
-        if (cell < 0) {
-            if (i + 3 > n || !isTd(t + i + 1, asWritten)) {
-                i = scanFor(t, i + 1, n, u'<');
-                continue;
-            }
-            // The cell's text after the last one's in the row.
-            cell = i;
-            const qsizetype start = cells.isEmpty() ? 0 : cells.back().text + cells.back().textLength;
-            reader = CellReader{texts.get() + start};
-        } else {
-            reader.inTag = true;
-        }
-        i = reader.read(t, i + 1, n);
     }
 }
 

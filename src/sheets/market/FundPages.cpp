@@ -79,7 +79,8 @@ void FG_OptSum(short Index)
     s.noDataText = QStringLiteral("Brindlewick do not have Options market informain.");
     s.zoomable = false;
     const QString marker = QLatin1String(markers[Index]);
-    s.cut = [marker](QString page) { return cutFrom(lowerTableTags(std::move(page)), marker, QStringLiteral("</table>")); };
+    s.cut = [marker](QString page) { return tableFrom(std::move(page), marker); };
+    s.words = TableWords::AnyCase;
     s.rows = 1;
     s.cols = 5;
     s.wholeRows = true;
@@ -122,10 +123,16 @@ void FG_Funds(const QString &key)
     s.noDataText = QStringLiteral("Brindlewick do not have ") + title + QStringLiteral(" informain.");
     const QString marker = key == QLatin1String("F_LMM") ? QStringLiteral("Last") : QStringLiteral("Date");
     s.cut = [marker](QString page) {
-        QString text = lowerTableTags(std::move(page));
-        removeAll(text, u"&nbsp;");
-        return cutFrom(text, marker, QStringLiteral("</table>"));
+        // The table as the page reads with its table words in lower case and
+        // its "&nbsp;"s taken out. Where none stands inside a tag, taking them
+        // out first leaves the same page, cut where it stands; else the page
+        // is lowered first. The walk reads the table words in any writing.
+        if (standsInTag(page, u"&nbsp;"))
+            page = lowerTableTags(std::move(page));
+        removeAll(page, u"&nbsp;");
+        return tableFrom(std::move(page), marker);
     };
+    s.words = TableWords::AnyCase;
     s.rows = 2;
     s.cols = 5;
     s.wholeRows = true;

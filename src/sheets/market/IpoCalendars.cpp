@@ -57,16 +57,15 @@ SheetSpec calendar(const Calendar &c, int cols)
 // The "More Info" words ("News, Chart, Profile") as cells of their own
 // from the walk's column on, with the link look where their column is a
 // link column; words past the last column are left out.
-void moreInfoWords(SheetWalk &walk, QStringView cellHtml)
+void moreInfoWords(SheetWalk &walk, const SheetCell &cell)
 {
     // Each word is cut from the cell's text and trimmed where it stands; an
     // empty cell gives one empty word.
-    const QString text = cellTextOf(cellHtml);
-    const QStringView words(text);
+    const QStringView words = cell.text;
     for (qsizetype start = 0; start <= words.size();) {
         if (walk.col >= walk.decl.cols)
             return;
-        qsizetype stop = words.indexOf(u',', start);
+        qsizetype stop = scanFor(words.utf16(), start, words.size(), u',');
         if (stop < 0)
             stop = words.size();
         walk.write(walk.col, words.sliced(start, stop - start).trimmed().toString());
@@ -77,24 +76,23 @@ void moreInfoWords(SheetWalk &walk, QStringView cellHtml)
     }
 }
 
-// "<HTML>" and "<Html>" as "<html>", wherever they stand; looked for by
-// their "H", which a page's lower-case tags seldom hold.
-void lowerHtmlTags(QString &text)
+// The page's first "<html>", "<HTML>" or "<Html>" as "<html>", where the
+// pattern's cut reads from; any later one stays a tag that no cell shows.
+void lowerHtmlOpening(QString &text)
 {
+    static constexpr char16_t open[] = {u'<'};
+    static constexpr char16_t names[] = {u'h', u'H'};
+    const LetterPairScan openings(open, 1, names, 2);
     const qsizetype n = text.size();
-    const char16_t *t16 = reinterpret_cast<const char16_t *>(text.constData());
-    for (qsizetype i = scanFor(t16, 0, n, u'H'); i >= 0; i = scanFor(t16, i + 1, n, u'H')) {
-        if (i < 1 || t16[i - 1] != u'<' || n - i < 5)
+    const char16_t *t = QStringView(text).utf16();
+    for (qsizetype i = openings.in(t, 0, n); i >= 0 && n - i >= 6; i = openings.in(t, i + 1, n)) {
+        const QStringView name(t + i + 1, 5);
+        if (name != u"html>" && name != u"HTML>" && name != u"Html>")
             continue;
-        const char16_t *w = t16 + i + 1;
-        const bool upper = w[0] == u'T' && w[1] == u'M' && w[2] == u'L';
-        const bool mixed = w[0] == u't' && w[1] == u'm' && w[2] == u'l';
-        if ((!upper && !mixed) || w[3] != u'>')
-            continue;
-        QChar *t = text.data();
-        t16 = reinterpret_cast<const char16_t *>(t);
+        QChar *w = text.data();
         for (qsizetype k = 0; k < 4; ++k)
-            t[i + k] = QChar(u"html"[k]);
+            w[i + 1 + k] = QChar(u"html"[k]);
+        return;
     }
 }
 
@@ -108,14 +106,14 @@ QList<int> columnsFrom(int first, int last)
 
 } // namespace
 
-void offeringCell(SheetWalk &walk, QStringView cellHtml)
+void offeringCell(SheetWalk &walk, const SheetCell &cell)
 {
     if (walk.col >= walk.decl.cols)
         return;
     if (walk.lastCell)
-        moreInfoWords(walk, cellHtml);
+        moreInfoWords(walk, cell);
     else
-        walk.standardCell(cellHtml);
+        walk.standardCell(cell);
 }
 
 void Update_IPO_Price(UpdateRun &run) { fetch(run, Pricings); }
@@ -160,20 +158,21 @@ void FG_IPO_Reg()
 {
     SheetSpec s = calendar(Registrations, 8);
     // The page's own cut: its "<HTML>" or "<Html>" read as "<html>", then
-    // the calendar's table as every calendar cuts it.
+    // the calendar's table as every calendar cuts it (the "<HTML>"s that
+    // no cut or cell reads are left as they are).
     s.cut = [marker = s.marker](QString received) {
-        lowerHtmlTags(received);
-        QString page = keepHtml(received);
-        removeAll(page, u"\t");
-        return cutFrom(lowerTableTags(std::move(page)), marker, QStringLiteral("</table>"));
+        lowerHtmlOpening(received);
+        return htmlTableFrom(std::move(received), marker);
     };
-    // Each offering's row gets its height as soon as it is written.
+    s.words = TableWords::AnyCase;
+    // Each offering's row gets its height with its first cell.
     s.nextRowHeight = 0;
-    s.cell = [](SheetWalk &walk, QStringView cellHtml) {
+    s.cell = [](SheetWalk &walk, const SheetCell &cell) {
         if (walk.col >= walk.decl.cols)
             return;
-        walk.standardCell(cellHtml);
-        walk.grid.setRowHeight(walk.row, qRound(2.0 * BaseRowHeight));
+        walk.standardCell(cell);
+        if (walk.col == 1)
+            walk.grid.setRowHeight(walk.row, qRound(2.0 * BaseRowHeight));
     };
     s.linkColumns = {7};
     s.aligns = {4, 1, 1, 7, 7, 7, 4, 4};

@@ -34,14 +34,22 @@ using LatestSections = std::array<QStringView, 3>;
 
 // The three sections of the latest-events page, in page order, as parts of
 // the page; a missing heading fails the page before the grid is touched.
+// The headings are found where the page with its table words in lower case
+// has them; the sections keep the words as the page wrote them.
 LatestSections latestSections(const QString &page)
 {
-    const int pricings = vb::InStr(page, QStringLiteral("Pricings"));
-    const int filings = vb::InStr(pricings, page, QStringLiteral("Filings"));
-    const int withdrawals = vb::InStr(filings, page, QStringLiteral("Withdrawals"));
-    const int news = vb::InStr(withdrawals, page, QStringLiteral("News"));
-    return {vb::MidView(page, pricings, filings - pricings), vb::MidView(page, filings, withdrawals - filings),
-            vb::MidView(page, withdrawals, news - withdrawals)};
+    qsizetype at[4];
+    qsizetype from = 0;
+    const QString headings[4] = {QStringLiteral("Pricings"), QStringLiteral("Filings"), QStringLiteral("Withdrawals"),
+                                 QStringLiteral("News")};
+    for (int i = 0; i < 4; ++i) {
+        // Each looked for from the one before it, as vb::InStr would.
+        at[i] = from = findInLowered(page, headings[i], from);
+        if (from < 0)
+            vb::raise(vb::InvalidCall);
+    }
+    const QStringView text(page);
+    return {text.sliced(at[0], at[1] - at[0]), text.sliced(at[1], at[2] - at[1]), text.sliced(at[2], at[3] - at[2])};
 }
 
 // The sections the cut found, for the walk of the same text (the cut hands
@@ -63,13 +71,14 @@ struct FoundSections
 // words; the row appended after each page row is twice the base height.
 void latestSection(SheetWalk &walk, QStringView section)
 {
-    forEachClosedRow(section, [&](QStringView rowText) {
-        walkRowCells(walk, rowText, [&](QStringView cell) { offeringCell(walk, cell); });
+    TableWalk rows(section, TableWords::AnyCase);
+    while (rows.nextRow()) {
+        walkRowCells(walk, rows, offeringCell);
         ++walk.row;
         walk.col = 0;
         walk.grid.AddItem(QString());
         walk.grid.setRowHeight(walk.grid.Rows() - 1, twice());
-    });
+    }
 }
 
 // A withdrawal's cell text: tags dropped, "&amp;" as "&", "<br>" as CR LF,
@@ -124,10 +133,12 @@ void FG_IPO_Last()
     s.cachePath = cachePath("IPO_lts.sh");
     s.noDataText = QStringLiteral("Brindlewick do not have Latest IPO Events informain.");
     const auto found = std::make_shared<FoundSections>();
-    s.cut = [found](const QString &received) {
-        QString page = keepHtml(received);
+    s.cut = [found](QString received) {
+        // The page's "&nbsp;"s as blanks: a blank stands in no table word,
+        // so the page reads the same with its table words lowered or not.
+        QString page = keepHtml(std::move(received));
         removeAll(page, u"\t");
-        page = replaceAll(lowerTableTags(std::move(page)), {{QStringLiteral("&nbsp;"), QStringLiteral(" ")}});
+        page = replaceAll(std::move(page), {{QStringLiteral("&nbsp;"), QStringLiteral(" ")}});
         found->sections = latestSections(page); // all four headings, or no sheet
         found->text = page.constData();
         found->size = page.size();
@@ -246,12 +257,15 @@ void FG_IPO_With()
     s.cols = 7;
     s.walk = [](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         SheetWalk walk{decl, grid, 2, 0};
-        forEachRow(table, [&](QStringView rowText) {
+        // The pattern's cut leaves the table words as the page wrote them.
+        TableWalk rows(table, TableWords::AnyCase);
+        while (rows.nextRow()) {
+            const QStringView rowText = rows.rowHtml();
             // A cell runs up to the next cell's tag: the row's last cell
             // (the page's own link) is not read; "Profile" stands there.
-            qsizetype pos = findText(rowText, u"<td");
+            qsizetype pos = findCellOpening(rowText, 0, TableWords::AnyCase);
             while (pos >= 0) {
-                const qsizetype next = findText(rowText, u"<td", pos + 3);
+                const qsizetype next = findCellOpening(rowText, pos + 3, TableWords::AnyCase);
                 if (next < 0)
                     break;
                 if (walk.col < decl.cols) {
@@ -270,7 +284,9 @@ void FG_IPO_With()
             walk.col = 0;
             grid.AddItem(QString());
             grid.setRowHeight(walk.row, twice());
-        });
+        }
+        if (rows.unclosedRow())
+            vb::raise(vb::InvalidCall);
     };
     s.aligns = {4, 1, 1, 4, 4, 4};
     s.centredHeaders = {0, 1, 2, 3, 4, 5};

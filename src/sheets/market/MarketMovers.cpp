@@ -190,23 +190,34 @@ void FG_WinLos(const QString &FileName)
                 grid.setCellBackColor(Yellow);
                 grid.setCellTextStyle(3);
             }
-            forEachRow(QStringView(text).sliced(sections[i].start, sections[i].length), [&](QStringView rowText) {
-                // A row's "&nbsp;"s taken out where it holds one; the others read where they stand.
-                QString cleaned;
-                if (findText(rowText, u"&nbsp;") >= 0) {
-                    cleaned = rowText.toString();
-                    removeAll(cleaned, u"&nbsp;");
-                    rowText = cleaned;
-                }
+            TableWalk rows(QStringView(text).sliced(sections[i].start, sections[i].length), TableWords::AsWritten);
+            while (rows.nextRow()) {
                 walk.col = 0;
-                forEachCell(rowText, [&](QStringView cell) {
-                    walk.write(walk.col, cellTextOf(cell));
-                    ++walk.col;
-                });
+                const auto writeCells = [&](const TableWalk &cells) {
+                    for (qsizetype c = 0; c < cells.cellCount(); ++c) {
+                        walk.write(walk.col, cells.cellString(c));
+                        ++walk.col;
+                    }
+                    if (cells.unclosedCell())
+                        vb::raise(vb::InvalidCall);
+                };
+                // A row's "&nbsp;"s taken out where it holds one, and its
+                // cells found in what is left; the others read where they stand.
+                if (findText(rows.rowHtml(), u"&nbsp;") >= 0) {
+                    QString cleaned = rows.rowHtml().toString();
+                    removeAll(cleaned, u"&nbsp;");
+                    TableWalk cells(cleaned, TableWords::AsWritten, TableWalk::Scope::OneRow);
+                    cells.nextRow();
+                    writeCells(cells);
+                } else {
+                    writeCells(rows);
+                }
                 walk.linkLook(1);
                 ++walk.row;
                 grid.AddItem(QString());
-            });
+            }
+            if (rows.unclosedRow())
+                vb::raise(vb::InvalidCall);
             if (i < 2)
                 ++walk.row;
         }
@@ -252,7 +263,8 @@ void FG_Surp()
     s.walk = [](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
         grid.setRowHeight(0, times(1));
         SheetWalk walk{decl, grid, 0, 0};
-        forEachRow(table, [&](QStringView rowText) {
+        TableWalk rows(table, TableWords::AsWritten);
+        while (rows.nextRow()) {
             if (walk.row == 1) {
                 styledCell(grid, 1, 0);
                 grid.setCellBackColor(White);
@@ -265,17 +277,17 @@ void FG_Surp()
                 grid.setRowHeight(1, times(2));
                 walk.row = 2;
             }
-            int k = 0;
-            forEachCell(rowText, [&](QStringView cell) {
-                if (k < decl.cols)
-                    walk.write(k, cellTextOf(cell));
-                ++k;
-            });
+            for (qsizetype k = 0; k < rows.cellCount() && k < decl.cols; ++k)
+                walk.write(int(k), rows.cellString(k));
+            if (rows.unclosedCell())
+                vb::raise(vb::InvalidCall);
             if (walk.row >= 2)
                 walk.linkLook(0);
             ++walk.row;
             grid.AddItem(QString());
-        });
+        }
+        if (rows.unclosedRow())
+            vb::raise(vb::InvalidCall);
         headerCellsAtTop(grid, decl.cols);
     };
     s.aligns = {1, 1, 4, 4, 4};

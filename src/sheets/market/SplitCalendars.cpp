@@ -34,14 +34,10 @@ const Calendar Calendars[5] = {
 // A row of the table with a cell in it, the rows read up to the first such.
 bool hasSplitRow(QStringView table)
 {
-    for (qsizetype start = findText(table, u"<tr"); start >= 0; start = findText(table, u"<tr", start)) {
-        const qsizetype stop = findText(table, u"</tr>", start);
-        if (stop < 0)
-            return false;
-        if (findText(table.sliced(start, stop - start), u"<td") >= 0)
+    TableWalk rows(table, TableWords::AnyCase);
+    while (rows.nextRow())
+        if (rows.cellCount() > 0 || rows.unclosedCell())
             return true;
-        start = stop;
-    }
     return false;
 }
 
@@ -68,15 +64,21 @@ void FG_SplitCal(short index)
     s.hourglass = true;
     const QString marker = QLatin1String(c.marker);
     s.cut = [marker](QString page) {
-        const QString text = lowerTableTags(std::move(page));
+        // The table as the page reads with its table words in lower case, cut
+        // where it stands; the walk reads the table words in any writing.
+        const qsizetype start = findInLowered(page, marker);
+        const qsizetype stop = start < 0 ? -1 : tableEndIn(page, start);
+        if (stop < 0)
+            vb::raise(vb::InvalidCall);
         // "About" from the table on says there are no splits: in the table
         // ("About today: none"), or in the footer of a table without a split
         // row. The footer's "About" under a table with rows leaves them shown.
-        const QString table = cutFrom(text, marker, QStringLiteral("</table>"));
-        if (findText(table, u"About") >= 0
-            || (!hasSplitRow(table) && text.indexOf(QLatin1String("About"), text.indexOf(marker)) >= 0))
+        const qsizetype about = findInLowered(page, u"About", start);
+        if (about >= 0 && (about + 5 <= stop || !hasSplitRow(QStringView(page).sliced(start, stop - start))))
             pageSaysNoData(QStringLiteral("No splits were found."));
-        return table;
+        page.truncate(stop);
+        page.remove(0, start);
+        return page;
     };
     s.rows = 2;
     s.cols = 7;
@@ -85,18 +87,24 @@ void FG_SplitCal(short index)
     // calendar), cell (1, 0) white and top-left aligned.
     const QString title = QLatin1String(c.title);
     s.walk = [index, title](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
-        forEachRow(table, [&](QStringView row) {
+        TableWalk rows(table, TableWords::AnyCase);
+        QVarLengthArray<QString, 16> parts;
+        while (rows.nextRow()) {
+            if (rows.unclosedCell())
+                vb::raise(vb::InvalidCall);
             // Each cell's text straight into its place in the row (a text
             // with a tab of its own splits there, as a line of texts would).
-            QVarLengthArray<QString, 16> parts;
-            forEachCell(row, [&](QStringView cell) {
-                QString text = cellTextOf(cell);
+            for (qsizetype i = 0; i < rows.cellCount(); ++i) {
+                QString text = rows.cellString(i);
                 if (scanFor(QStringView(text).utf16(), 0, text.size(), u'\r') >= 0)
                     removeAll(text, u"\r\n");
                 parts.append(std::move(text));
-            });
+            }
             grid.AddItemParts(parts);
-        });
+            parts.clear();
+        }
+        if (rows.unclosedRow())
+            vb::raise(vb::InvalidCall);
         SheetWalk walk{decl, grid, 2, 0};
         for (; walk.row < grid.Rows(); ++walk.row)
             for (int col : decl.linkColumns)

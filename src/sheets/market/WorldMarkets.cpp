@@ -53,20 +53,20 @@ void regionTitle(FlexGrid &grid, int row, int region)
 // ends the region; a cell without its end tag fails the page.
 void regionRows(SheetWalk &walk, QStringView text)
 {
-    forEachClosedRow(text, [&](QStringView rowText) {
+    TableWalk rows(text, TableWords::AsWritten);
+    while (rows.nextRow()) {
         int column = 1;
         const auto put = [&](const QString &cellText) {
             if (column < walk.decl.cols)
                 walk.write(column++, cellText);
         };
-        walkRowCells(walk, rowText, [&](QStringView cell) {
-            const QString cellText = cellTextOf(cell);
+        walkRowCells(walk, rows, [&](SheetWalk &, const SheetCell &cell) {
             if (!walk.lastCell)
-                return put(cellText);
+                return put(cell.string());
             // Each word cut where it stands; an empty cell gives one empty word.
-            const QStringView words(cellText);
+            const QStringView words = cell.text;
             for (qsizetype start = 0; start <= words.size();) {
-                qsizetype stop = words.indexOf(u',', start);
+                qsizetype stop = scanFor(words.utf16(), start, words.size(), u',');
                 if (stop < 0)
                     stop = words.size();
                 put(words.sliced(start, stop - start).trimmed().toString());
@@ -75,7 +75,7 @@ void regionRows(SheetWalk &walk, QStringView text)
         });
         ++walk.row;
         walk.grid.AddItem(QString());
-    });
+    }
 }
 
 } // namespace

@@ -44,13 +44,20 @@ QString withoutProvider(QString text)
 void rowsAfterHeadings(FlexGrid &grid, const SheetSpec &, const QString &table)
 {
     int seen = 0;
-    forEachRow(table, [&](QStringView row) {
+    TableWalk rows(table, TableWords::AsWritten);
+    QVarLengthArray<QString, 16> parts;
+    while (rows.nextRow()) {
         if (seen++ < 3)
-            return;
-        QVarLengthArray<QString, 16> parts;
-        forEachCell(row, [&](QStringView cell) { parts.append(cellTextOf(cell)); });
+            continue;
+        if (rows.unclosedCell())
+            vb::raise(vb::InvalidCall);
+        for (qsizetype i = 0; i < rows.cellCount(); ++i)
+            parts.append(rows.cellString(i));
         grid.AddItemParts(parts);
-    });
+        parts.clear();
+    }
+    if (rows.unclosedRow())
+        vb::raise(vb::InvalidCall);
 }
 
 // The momentum block's clean-up: tabs as blanks, the cell tags in lower
@@ -311,11 +318,13 @@ void FG_BrokerReports()
         SheetWalk walk{decl, grid, 0, 0};
         // A page of many reports: the fill lets the window respond while it runs.
         PacedFillYield yield;
-        forEachCell(table, [&](QStringView cell) {
+        TableWalk cells(table, TableWords::AsWritten, TableWalk::Scope::OneRow);
+        cells.nextRow();
+        for (qsizetype i = 0; i < cells.cellCount(); ++i) {
             yield();
-            const QString text = cellTextOf(cell);
+            const QString text = cells.cellString(i);
             if (text.isEmpty())
-                return;
+                continue;
             walk.write(walk.col, text);
             grid.setRow(walk.row);
             grid.setCol(walk.col);
@@ -326,7 +335,9 @@ void FG_BrokerReports()
                 ++walk.row;
                 walk.col = 0;
             }
-        });
+        }
+        if (cells.unclosedCell())
+            vb::raise(vb::InvalidCall);
         grid.setRowHeight(0, times(1));
     };
     s.headerAlign = 3;

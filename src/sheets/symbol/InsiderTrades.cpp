@@ -28,7 +28,8 @@ QString splitLinkCells(QString table)
     };
     std::vector<Hit> hits;
     qsizetype growth = 0, mostGrowth = 0;
-    qsizetype nextLink = table.indexOf(link), nextEnd = table.indexOf(linkEnd);
+    // Looked for eight places at a time by their first and last letters.
+    qsizetype nextLink = findText(table, link), nextEnd = findText(table, linkEnd);
     for (qsizetype copied = 0; nextLink >= 0 || nextEnd >= 0;) {
         const bool isLink = nextEnd < 0 || (nextLink >= 0 && nextLink < nextEnd);
         const qsizetype at = isLink ? nextLink : nextEnd;
@@ -37,9 +38,9 @@ QString splitLinkCells(QString table)
         mostGrowth = qMax(mostGrowth, growth);
         copied = at + (isLink ? link : linkEnd).size();
         if (nextLink >= 0 && nextLink < copied)
-            nextLink = table.indexOf(link, copied);
+            nextLink = findText(table, link, copied);
         if (nextEnd >= 0 && nextEnd < copied)
-            nextEnd = table.indexOf(linkEnd, copied);
+            nextEnd = findText(table, linkEnd, copied);
     }
     const qsizetype n = table.size();
     const bool inPlace = mostGrowth == 0;

@@ -18,11 +18,11 @@ enum class Half { Calls, Puts, Both };
 
 // The position just after the nth comma of line (1-based), -1 when the
 // line has fewer.
-int afterComma(const QString &line, int n)
+qsizetype afterComma(QStringView line, int n)
 {
-    int at = -1;
+    qsizetype at = -1;
     for (int i = 0; i < n; ++i) {
-        at = line.indexOf(QLatin1Char(','), at + 1);
+        at = line.indexOf(u',', at + 1);
         if (at < 0)
             return -1;
     }
@@ -31,44 +31,77 @@ int afterComma(const QString &line, int n)
 
 // One chain line (it begins with the CR LF of the line before) as the
 // sheet's tab-separated row; "" when the line is too short for the sheet.
-QString rowOf(const QString &line, Half half)
+// The row is the line's fields for the half, each comma a tab and the line
+// end before them a blank; for both halves a tab before them and each "("
+// on a line of its own. It is written in one pass.
+QString rowOf(QStringView line, Half half)
 {
-    QString cut;
+    QStringView cut;
+    bool closingComma = false; // the fourteenth field closed by the line's end
     switch (half) {
     case Half::Calls: {
-        const int end = afterComma(line, 8);
+        const qsizetype end = afterComma(line, 8);
         if (end < 0)
             return QString();
-        cut = line.left(end);
+        cut = line.first(end);
         break;
     }
     case Half::Puts: {
-        const int start = afterComma(line, 7);
+        const qsizetype start = afterComma(line, 7);
         if (start < 0)
             return QString();
-        cut = line.mid(start);
+        cut = line.sliced(start);
         break;
     }
     case Half::Both: {
         // Fourteen fields: with a comma after the last, or closed by the
         // line's end.
-        const int end = afterComma(line, 14);
+        const qsizetype end = afterComma(line, 14);
         if (end >= 0)
-            cut = line.left(end);
+            cut = line.first(end);
         else if (afterComma(line, 13) >= 0)
-            cut = line + QLatin1Char(',');
+            cut = line, closingComma = true;
         else
             return QString();
         break;
     }
     }
-    replaceLetter(cut, u',', u'\t');
-    cut.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    if (half == Half::Both) {
-        cut.prepend(QLatin1Char('\t'));
-        cut.replace(QStringLiteral("("), QStringLiteral("\r\n("));
+    const bool both = half == Half::Both;
+    QString row(1 + (cut.size() + 1) * (both ? 3 : 1), Qt::Uninitialized);
+    QChar *out = row.data();
+    if (both)
+        *out++ = u'\t';
+    qsizetype i = 0;
+    // The line's only CR LF is the one it begins with (never the puts' part).
+    if (cut.startsWith(u"\r\n")) {
+        *out++ = u' ';
+        i = 2;
     }
-    return cut;
+    for (; i < cut.size(); ++i) {
+        const QChar c = cut[i];
+        if (c == u',') {
+            *out++ = u'\t';
+        } else if (both && c == u'(') {
+            *out++ = u'\r';
+            *out++ = u'\n';
+            *out++ = c;
+        } else {
+            *out++ = c;
+        }
+    }
+    if (closingComma)
+        *out++ = u'\t';
+    row.truncate(out - row.constData());
+    return row;
+}
+
+// Where the next CR LF at or after from starts in text; -1 when none.
+qsizetype lineEnd(QStringView text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(u'\r', from); at >= 0; at = text.indexOf(u'\r', at + 1))
+        if (at + 1 < text.size() && text[at + 1] == u'\n')
+            return at;
+    return -1;
 }
 
 struct Chain
@@ -119,15 +152,15 @@ void draw(const Chain &c, const QString &symbol, FlexGrid *grid, SheetTarget &ta
 
     // The lines after the header's "Open Int", each taken with the line end
     // before it and only when a line end follows it.
-    const int puts = text.indexOf(QStringLiteral("Puts"));
-    const int intAt = puts < 0 ? -1 : text.indexOf(QStringLiteral("Int"), puts + 1);
-    const QString body = intAt < 0 ? text : text.mid(intAt + 1);
-    int a = body.indexOf(QStringLiteral("\r\n"));
+    const qsizetype puts = text.indexOf(QStringLiteral("Puts"));
+    const qsizetype intAt = puts < 0 ? -1 : text.indexOf(QStringLiteral("Int"), puts + 1);
+    const QStringView body = intAt < 0 ? QStringView(text) : QStringView(text).sliced(intAt + 1);
+    qsizetype a = lineEnd(body, 0);
     while (a >= 0) {
-        const int b = body.indexOf(QStringLiteral("\r\n"), a + 1);
+        const qsizetype b = lineEnd(body, a + 1);
         if (b < 0)
             break;
-        const QString row = rowOf(body.mid(a, b - a), c.half);
+        const QString row = rowOf(body.sliced(a, b - a), c.half);
         if (!row.isEmpty())
             grid->AddItem(row);
         a = b;

@@ -43,9 +43,9 @@ bool linkEndsOnly(QStringView text)
 }
 
 // The filings table follows the "Sort By" table; its first row is left out.
-QString filingsTable(const QString &page)
+QString filingsTable(QString page)
 {
-    QString text = filingsCells(cutFrom(page, QStringLiteral("Sort By"), QStringLiteral("</html")));
+    QString text = filingsCells(cutFrom(std::move(page), QStringLiteral("Sort By"), QStringLiteral("</html")));
     if (!linkEndsOnly(text))
         text = ReplaceInTags(std::move(text), {{QStringLiteral("/A"), QString()}});
     const int sortBy = vb::InStr(text, QStringLiteral("Sort By"));
@@ -82,13 +82,11 @@ QString withoutBreaks(QStringView text)
 
 // Empty cells take no column. A quoted address goes three columns to the
 // right of its cell, which keeps the text after the address.
-void filingCell(SheetWalk &walk, QStringView cellHtml, QString &buffer)
+void filingCell(SheetWalk &walk, const SheetCell &cell)
 {
-    buffer.truncate(0);
-    appendCellText(buffer, cellHtml);
-    if (buffer.isEmpty())
+    QStringView text = cell.text;
+    if (text.isEmpty())
         return;
-    QStringView text = buffer;
     const char16_t *t = text.utf16();
     const qsizetype open = scanFor(t, 0, text.size(), u'"');
     if (open >= 0) {
@@ -119,9 +117,7 @@ void FG_QR()
     s.cols = 7;
     s.firstRow = 2;
     s.nextRowHeight = 0;
-    // One buffer for every cell's text, read once.
-    QString buffer;
-    s.cell = [&buffer](SheetWalk &walk, QStringView cellHtml) { filingCell(walk, cellHtml, buffer); };
+    s.cell = filingCell;
 
     s.aligns = {4, 1, 1};
     s.topRow = -1;
@@ -154,12 +150,16 @@ void emptyLinkOpenings(QString &text)
     const qsizetype n = text.size();
     QChar *data = nullptr;
     qsizetype written = 0, read = 0;
+    // Each "A" compared where it stands, letter by letter (the library's
+    // comparison costs more to start than the few letters).
+    const auto standsAt = [&](qsizetype at, std::u16string_view what) {
+        return n - at >= qsizetype(what.size()) && std::u16string_view(t + at, what.size()) == what;
+    };
     for (qsizetype a = scanFor(t, 0, n, u'A'); a >= 0; a = scanFor(t, qMax(a + 1, read), n, u'A')) {
-        const QStringView from = QStringView(t, n).sliced(a);
         qsizetype at = -1, length = 0;
-        if (a > 0 && a - 1 >= read && QStringView(t, n).sliced(a - 1).startsWith(QStringView(opening)))
+        if (a > 0 && a - 1 >= read && standsAt(a - 1, opening))
             at = a - 1, length = qsizetype(opening.size());
-        else if (from.startsWith(QStringView(fullFiling)))
+        else if (standsAt(a, fullFiling))
             at = a, length = qsizetype(fullFiling.size());
         if (at < 0)
             continue;

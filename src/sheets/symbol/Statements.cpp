@@ -47,11 +47,10 @@ void statementRows(FlexGrid &grid, const SheetSpec &decl, const QString &table, 
                    const std::function<void(FlexGrid &, int row, int col)> &formatCell)
 {
     SheetWalk walk{decl, grid, 0, 0};
-    forEachRow(table, [&](QStringView rowText) {
-        bool any = false;
-        forEachCell(rowText, [&](QStringView cell) {
-            any = true;
-            const QString text = cellTextOf(cell);
+    TableWalk rows(table, TableWords::AsWritten);
+    while (rows.nextRow()) {
+        for (qsizetype i = 0; i < rows.cellCount(); ++i) {
+            const QString text = rows.cellString(i);
             if (walk.row == 1) {
                 walk.row = 2;
                 grid.setTextMatrix(1, walk.col, title);
@@ -70,13 +69,17 @@ void statementRows(FlexGrid &grid, const SheetSpec &decl, const QString &table, 
                 walk.write(walk.col, text);
             }
             ++walk.col;
-        });
-        if (!any)
-            return;
+        }
+        if (rows.unclosedCell())
+            vb::raise(vb::InvalidCall);
+        if (rows.cellCount() == 0)
+            continue;
         ++walk.row;
         walk.col = 0;
         grid.AddItem(QString());
-    });
+    }
+    if (rows.unclosedRow())
+        vb::raise(vb::InvalidCall);
     grid.setTextMatrix(0, 0, name);
 }
 

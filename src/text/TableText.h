@@ -1,0 +1,83 @@
+#pragma once
+
+#include "text/CharScan.h"
+#include "text/VbString.h"
+
+#include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include <type_traits>
+#include <utility>
+
+// A page's tables as the sheets read them: the parts between a tag and its
+// end tag (rows, cells), a cell's text, and the table words in lower case.
+// The walk over a whole table in one pass is TableWalk (text/TableWalk.h).
+
+// "TABLE", "Table", "TR", "Tr", "TD", "Td" to lower case inside the tags
+// (other forms stay, and so does the text between the tags).
+QString lowerTableTags(QString text);
+// Where `what` first stands in lowerTableTags(text) at or after from; -1
+// when nowhere. Only as much of the text is lowered as the search needs.
+qsizetype findInLowered(QStringView text, QStringView what, qsizetype from = 0);
+// Whether `what` stands inside a tag of text somewhere (the nearest "<" or
+// ">" before it a "<"): taking it out there could join a table word.
+bool standsInTag(QStringView text, QStringView what);
+// Where the first "<table" at or after from stands in lowerTableTags(text)
+// ("<table", "<TABLE" or "<Table" in text); -1 when nowhere.
+qsizetype tableOpeningIn(QStringView text, qsizetype from);
+// Where the first "</table>" at or after from stands in lowerTableTags(text)
+// ("</table>", "</TABLE>" or "</Table>" in text); -1 when nowhere.
+qsizetype tableEndIn(QStringView text, qsizetype from);
+// The same where no tab and no "</html>" stands in text before that end
+// (from the text's start); -1 otherwise. The page then reads as it would
+// cut at its "</html>" with its tabs dropped.
+qsizetype tableEndBeforeTabs(QStringView text, qsizetype from);
+
+// Where needle stands in text at or after from (0-based), -1 when nowhere;
+// the walk's own search, for short needles in text thick with tags.
+qsizetype findText(QStringView text, QStringView needle, qsizetype from = 0);
+
+// Calls f(start, length) for each "<open" .. "</close" part of text (the
+// opening tag included), from the start of text up to the first open not
+// found or the first open without its close; true when it stopped at such
+// an open. The passes are bounded by the text's length. The parts are found
+// one after the other, as f goes: none is kept.
+template <typename F>
+bool forEachTagSpan(QStringView text, QStringView open, QStringView close, F &&f)
+{
+    qsizetype pos = 0;
+    for (qsizetype passes = 0; passes <= text.size(); ++passes) {
+        // findText's search, read in place.
+        const qsizetype start = findIn(text, open, pos);
+        if (start < 0)
+            return false;
+        const qsizetype stop = findIn(text, close, start);
+        if (stop < 0)
+            return true;
+        f(start, stop - start);
+        pos = stop;
+    }
+    return false;
+}
+
+// Calls f with each of those parts, then raises error 5 when an open had no
+// close, once the parts before it are done. A part is passed as a view of
+// text to an f that takes one, else as a copy.
+template <typename F>
+void forEachTag(QStringView text, QStringView open, QStringView close, F &&f)
+{
+    const bool unclosed = forEachTagSpan(text, open, close, [&](qsizetype start, qsizetype length) {
+        if constexpr (std::is_invocable_v<F &, QStringView>)
+            f(text.sliced(start, length));
+        else
+            f(text.sliced(start, length).toString());
+    });
+    if (unclosed)
+        vb::raise(vb::InvalidCall);
+}
+
+// A cell's text as every sheet shows it: tags dropped, "&amp;" as "&",
+// blanks trimmed.
+QString cellText(const QString &cellHtml);
+QString cellTextOf(QStringView cellHtml); // the same for a part of a longer text
