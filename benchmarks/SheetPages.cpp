@@ -16,6 +16,11 @@
 #include "sheets/symbol/QuarterlyReports.h"
 #include "sheets/symbol/Statements.h"
 
+#include "core/DataDir.h"
+#include "platform/PathResolver.h"
+
+#include <QDirIterator>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -24,6 +29,21 @@
 namespace bench {
 
 namespace {
+
+// The page with copies of page[row, end) set after it up to about `bytes`.
+QByteArray repeated(const QByteArray &page, qsizetype row, qsizetype end, qsizetype bytes)
+{
+    const QByteArray copy = page.mid(row, end - row);
+    if (copy.isEmpty())
+        return QByteArray();
+    QByteArray out;
+    out.reserve(bytes + copy.size());
+    out += page.left(end);
+    while (out.size() + (page.size() - end) < bytes)
+        out += copy;
+    out += page.mid(end);
+    return out;
+}
 
 // A comma-separated page grown by copies of its middle data line.
 QByteArray grownLines(const QByteArray &page, qsizetype bytes)
@@ -47,14 +67,7 @@ QByteArray grownLines(const QByteArray &page, qsizetype bytes)
     if (data.size() < 3) // the heading and two lines at least
         return QByteArray();
     const auto [row, end] = data[data.size() / 2];
-    const QByteArray copy = page.mid(row, end - row);
-    QByteArray out;
-    out.reserve(bytes + copy.size());
-    out += page.left(end);
-    while (out.size() + (page.size() - end) < bytes)
-        out += copy;
-    out += page.mid(end);
-    return out;
+    return repeated(page, row, end, bytes);
 }
 
 } // namespace
@@ -131,16 +144,7 @@ QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &afte
             return QByteArray();
         end += 8;
     }
-    const QByteArray copy = page.mid(row, end - row);
-    if (copy.isEmpty())
-        return QByteArray();
-    QByteArray out;
-    out.reserve(bytes + copy.size());
-    out += page.left(end);
-    while (out.size() + (page.size() - end) < bytes)
-        out += copy;
-    out += page.mid(end);
-    return out;
+    return repeated(page, row, end, bytes);
 }
 
 namespace {
@@ -151,6 +155,21 @@ const char *const ActionHeadings[] = {"<big><b>Upgrades</b></big>", "<big><b>Dow
                                       "<big><b>Coverage Initiated</b></big>"};
 
 } // namespace
+
+QHash<QString, QByteArray> cachedPages()
+{
+    QHash<QString, QByteArray> pages;
+    QDirIterator it(resolvePath(DataDir + QStringLiteral("\\Cache")), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains(QLatin1String("/Reports/")))
+            continue;
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            pages.insert(file, f.readAll());
+    }
+    return pages;
+}
 
 std::vector<Sheet> sheets()
 {

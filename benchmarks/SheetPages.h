@@ -4,6 +4,8 @@
 // pages grown to a size by copies of one of their rows.
 
 #include <QByteArray>
+#include <QHash>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -22,6 +24,9 @@ struct Sheet
 
 // Every data sheet a stock's pages and the market pages fill, in one order.
 std::vector<Sheet> sheets();
+
+// The cached pages an update run left (the reports' folder aside), by path.
+QHash<QString, QByteArray> cachedPages();
 
 // The page grown to about `bytes` by copies of a middle row of its longest
 // table. Where that table stands inside another table's cell it lists the

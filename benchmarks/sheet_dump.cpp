@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
@@ -265,16 +264,7 @@ int main(int argc, char **argv)
     bench::Window view;
     view.run(); // caches every page of every sheet
 
-    QHash<QString, QByteArray> pages;
-    QDirIterator it(resolvePath(DataDir + QStringLiteral("\\Cache")), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        if (file.contains(QLatin1String("/Reports/")))
-            continue;
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly))
-            pages.insert(file, f.readAll());
-    }
+    const QHash<QString, QByteArray> pages = bench::cachedPages();
     if (const Outcome read = ReadStocks(); !read.done())
         qFatal("The stock set was not read: %s", qPrintable(read.why()));
     selection().chooseStock(stock);

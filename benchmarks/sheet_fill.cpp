@@ -46,7 +46,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -233,16 +232,7 @@ int main(int argc, char **argv)
     }
 
     // The cached pages as the run left them.
-    QHash<QString, QByteArray> pages;
-    QDirIterator it(resolvePath(DataDir + QStringLiteral("\\Cache")), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        if (file.contains(QLatin1String("/Reports/")))
-            continue;
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly))
-            pages.insert(file, f.readAll());
-    }
+    const QHash<QString, QByteArray> pages = bench::cachedPages();
 
     if (const Outcome read = ReadStocks(); !read.done())
         qFatal("The stock set was not read: %s", qPrintable(read.why()));

@@ -169,10 +169,6 @@ qsizetype tableEndBeforeTabs(QStringView text, qsizetype from)
 {
     // One search for a tab and for the last two letters of "</table>" and
     // "</html>", which few tags end with.
-    static constexpr char16_t lastLetters[] = {u'e', u'E', u'l'};
-    static constexpr char16_t closing[] = {u'>'};
-    static constexpr char16_t tab[] = {u'\t'};
-    const AnyLetterScan ends(lastLetters, 3), closes(closing, 1), tabs(tab, 1);
     const char16_t *t = text.utf16();
     const qsizetype n = text.size();
     const auto stopAt = [&](qsizetype i) -> std::optional<qsizetype> {
@@ -191,14 +187,20 @@ qsizetype tableEndBeforeTabs(QStringView text, qsizetype from)
     qsizetype i = 0;
 #if defined(__SSE2__)
     for (; i + 9 <= n; i += 8) {
-        unsigned found = unsigned((ends.mask(t + i) & closes.mask(t + i + 1)) | tabs.mask(t + i));
-        for (; found; found &= found - 1, found &= found - 1)
+        const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 1));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(letters, _mm_set1_epi16('e')),
+                                                       _mm_cmpeq_epi16(letters, _mm_set1_epi16('E'))),
+                                          _mm_cmpeq_epi16(letters, _mm_set1_epi16('l')));
+        const __m128i hits = _mm_or_si128(_mm_and_si128(ends, _mm_cmpeq_epi16(next, _mm_set1_epi16('>'))),
+                                          _mm_cmpeq_epi16(letters, _mm_set1_epi16('\t')));
+        for (unsigned found = unsigned(_mm_movemask_epi8(hits)) & 0x5555u; found; found &= found - 1)
             if (const auto stop = stopAt(i + (__builtin_ctz(found) >> 1)))
                 return *stop;
     }
 #endif
     for (; i < n; ++i)
-        if ((ends.holds(t[i]) || t[i] == u'\t'))
+        if (t[i] == u'e' || t[i] == u'E' || t[i] == u'l' || t[i] == u'\t')
             if (const auto stop = stopAt(i))
                 return *stop;
     return -1;

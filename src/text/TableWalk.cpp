@@ -65,10 +65,10 @@ TableWalk::TableWalk(QStringView text, TableWords words, Scope scope)
 TableWalk::~TableWalk() = default;
 
 template <TableWords words>
-Q_ALWAYS_INLINE TableWalk::Word TableWalk::wordAt(qsizetype i) const
+Q_ALWAYS_INLINE TableWalk::Word TableWalk::wordAt(const char16_t *t, qsizetype n, qsizetype i) const
 {
-    const char16_t *w = m_t + i + 1;
-    const qsizetype left = m_n - i - 1; // the letters after the "<"
+    const char16_t *w = t + i + 1;
+    const qsizetype left = n - i - 1; // the letters after the "<"
     if (left >= 4 && w[0] == u'/') {
         if (w[3] != u'>')
             return Word::Other;
@@ -127,10 +127,8 @@ Q_ALWAYS_INLINE void TableWalk::addRun(Cell &cell, qsizetype from, qsizetype to)
     cell.textLength += to - from;
 }
 
-Q_ALWAYS_INLINE qsizetype TableWalk::readCell(qsizetype i, Cell &cell)
+Q_ALWAYS_INLINE qsizetype TableWalk::readCell(const char16_t *t, qsizetype n, qsizetype i, Cell &cell)
 {
-    const char16_t *t = m_t;
-    const qsizetype n = m_n;
     qsizetype j = i + 1;
     for (;;) {
         // Nothing in a tag is kept; a "<" in it is looked at by the walk.
@@ -181,7 +179,7 @@ bool TableWalk::walkRow()
     const qsizetype n = m_n;
     qsizetype i = 0;
     if (m_scope == Scope::Rows) {
-        for (i = nextOf<u'<'>(t, m_pos, n); i >= 0 && wordAt<words>(i) != Word::RowOpen; i = nextOf<u'<'>(t, i + 1, n)) {
+        for (i = nextOf<u'<'>(t, m_pos, n); i >= 0 && wordAt<words>(t, n, i) != Word::RowOpen; i = nextOf<u'<'>(t, i + 1, n)) {
         }
         if (i < 0) {
             m_ended = true;
@@ -205,7 +203,7 @@ bool TableWalk::walkRow()
             m_unclosedCell = cell.at >= 0;
             return true;
         }
-        const Word word = wordAt<words>(i);
+        const Word word = wordAt<words>(t, n, i);
         if (word == Word::RowClose) {
             m_rowEnd = i;
             m_pos = i;
@@ -237,7 +235,7 @@ bool TableWalk::walkRow()
             cell.at = i;
         }
         // The cell's own tag, or a tag inside it, and the text after it.
-        i = readCell(i, cell);
+        i = readCell(t, n, i, cell);
     }
 }
 

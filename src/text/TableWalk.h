@@ -76,12 +76,12 @@ private:
     enum class Word { Other, RowOpen, RowClose, CellOpen, CellClose };
 
     template <TableWords words>
-    Word wordAt(qsizetype i) const;
+    Word wordAt(const char16_t *t, qsizetype n, qsizetype i) const;
     template <TableWords words>
     bool walkRow();
     // Reads the cell's text from the tag at i on, up to the next "<"
     // (whose place it gives), or to the end (-1).
-    qsizetype readCell(qsizetype i, Cell &cell);
+    qsizetype readCell(const char16_t *t, qsizetype n, qsizetype i, Cell &cell);
     void addRun(Cell &cell, qsizetype from, qsizetype to);
     void growText(qsizetype more);
 

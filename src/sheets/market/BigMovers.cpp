@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int AddressColumn = 9;
@@ -91,33 +95,56 @@ bool startsWithAt(QStringView text, qsizetype at, QStringView what)
     return at >= 0 && text.sliced(at).startsWith(what);
 }
 
-// Whether the clean-up leaves the part between the marker and "Show" as
-// the page wrote it, but for its tags' table words: no tab, no "&#187;",
-// and none of the tag runs it drops or turns into a cell end. Each is
-// found by a letter it holds that the lowering cannot have made: "#" in
-// "&#187;" and in the spacer row's colour, "b" or "B" in its "table".
-bool cleanupKeepsWords(QStringView part)
+// Where the first "Show" from `start` on stands, where the clean-up leaves
+// the part of the text from `start` up to it as the page wrote it, but for
+// its tags' table words: no tab, no "&#187;", and none of the tag runs it
+// drops or turns into a cell end (none of those holds an "S", so none
+// reaches across "Show"). Each is found by a letter it holds that the
+// lowering cannot have made: "#" in "&#187;" and in the spacer row's colour,
+// "b" or "B" in its "table"; "Show" by its "S", in the same search. -1 where
+// there is no "Show" or the part is not plain.
+qsizetype plainPartEnd(QStringView text, qsizetype start)
 {
-    const char16_t *t = part.utf16();
-    const qsizetype n = part.size();
+    const char16_t *t = text.utf16();
+    const qsizetype n = text.size();
     static const char16_t marks[] = {u'\t', u'#', u'b', u'B'};
     static const AnyLetterScan scan(marks, 4);
-    for (qsizetype i = scan.in(t, 0, n); i >= 0; i = scan.in(t, i + 1, n)) {
-        if (t[i] == u'\t' || startsWithAt(part, i - 1, u"&#187;")
-            || startsWithAt(part, i - 9, u"BGCOLOR=\"#FFFFFF\"><IMG SRC=\"/images/"))
-            return false;
+    const auto next = [&](qsizetype i) -> qsizetype {
+#if defined(__SSE2__)
+        for (; i + 8 <= n; i += 8) {
+            const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+            const unsigned found =
+                unsigned(scan.mask(t + i) | _mm_movemask_epi8(_mm_cmpeq_epi16(letters, _mm_set1_epi16('S'))));
+            if (found)
+                return i + (__builtin_ctz(found) >> 1);
+        }
+#endif
+        for (; i < n; ++i)
+            if (t[i] == u'S' || scan.holds(t[i]))
+                return i;
+        return -1;
+    };
+    const auto standsAt = [&](qsizetype at, QStringView what) { return at >= start && startsWithAt(text, at, what); };
+    for (qsizetype i = next(start); i >= 0; i = next(i + 1)) {
+        if (t[i] == u'S') {
+            if (standsAt(i, End))
+                return i;
+            continue;
+        }
+        if (t[i] == u'\t' || standsAt(i - 1, u"&#187;") || standsAt(i - 9, u"BGCOLOR=\"#FFFFFF\"><IMG SRC=\"/images/"))
+            return -1;
         // "<table cellpadding=0 cellspacing=0 border=0><tr>" and
         // "</tr></table>" as the lowering reads them.
         const qsizetype at = i - 3;
-        if (t[i] == u'#' || at < 0 || i + 3 > n || !isTable(t + at + 1))
+        if (t[i] == u'#' || at < start || i + 3 > n || !isTable(t + at + 1))
             continue;
-        if (t[at] == u'<' && startsWithAt(part, at + 6, u" cellpadding=0 cellspacing=0 border=0><"))
-            return false;
-        if (at >= 6 && i + 4 <= n && t[i + 3] == u'>' && t[at] == u'/' && t[at - 1] == u'<' && t[at - 2] == u'>'
+        if (t[at] == u'<' && standsAt(at + 6, u" cellpadding=0 cellspacing=0 border=0><"))
+            return -1;
+        if (at - 6 >= start && i + 4 <= n && t[i + 3] == u'>' && t[at] == u'/' && t[at - 1] == u'<' && t[at - 2] == u'>'
             && isTr(t + at - 4, true) && t[at - 5] == u'/' && t[at - 6] == u'<')
-            return false;
+            return -1;
     }
-    return true;
+    return -1;
 }
 
 // The ranking rows: from the last header cell up to the "Show next" link
@@ -130,9 +157,8 @@ bool cleanupKeepsWords(QStringView part)
 QString rankingTable(QString page)
 {
     const qsizetype start = findText(page, Marker);
-    const qsizetype stop = start < 1 ? -1 : findText(page, End, start);
-    if (stop >= 0 && cleanupKeepsWords(QStringView(page).sliced(start, stop - start))
-        && findText(cleaned(page.left(start)), Marker) < 0) {
+    const qsizetype stop = start < 1 ? -1 : plainPartEnd(page, start);
+    if (stop >= 0 && findText(cleaned(page.left(start)), Marker) < 0) {
         page.truncate(stop);
         page.remove(0, start - 1);
         page[0] = AsWritten;

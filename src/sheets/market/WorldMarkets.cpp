@@ -18,17 +18,17 @@ const char *const Markers[] = {"Americas", "Asia", "Europe", "Africa"};
 const char *const Titles[] = {"Americas", "Asia/Pacific", "Europe", "Africa/Middle East"};
 
 // The four regions as parts of the page, each from its marker up to the
-// next one (the last up to "</table>"); a region not found fails the page.
+// next one (the last up to "</table>"), where the page with its table
+// words in lower case has them; a region not found fails the page.
 std::array<QStringView, 4> regions(const QString &page)
 {
     std::array<QStringView, 4> texts;
-    int at = vb::InStr(page, QLatin1String(Markers[0]));
+    qsizetype at = findInLowered(page, QString::fromLatin1(Markers[0]));
     for (int i = 0; i < 4; ++i) {
-        const int end = i < 3 ? vb::InStr(at, page, QLatin1String(Markers[i + 1]))
-                              : vb::InStr(at, page, QStringLiteral("</table>"));
-        if (end < at)
+        const qsizetype end = at < 0 ? -1 : i < 3 ? findInLowered(page, QString::fromLatin1(Markers[i + 1]), at) : tableEndIn(page, at);
+        if (end < 0)
             vb::raise(vb::InvalidCall);
-        texts[i] = QStringView(page).mid(at - 1, end - at);
+        texts[i] = QStringView(page).sliced(at, end - at);
         at = end;
     }
     return texts;
@@ -53,7 +53,7 @@ void regionTitle(FlexGrid &grid, int row, int region)
 // ends the region; a cell without its end tag fails the page.
 void regionRows(SheetWalk &walk, QStringView text)
 {
-    TableWalk rows(text, TableWords::AsWritten);
+    TableWalk rows(text, TableWords::AnyCase);
     while (rows.nextRow()) {
         int column = 1;
         const auto put = [&](const QString &cellText) {
@@ -92,9 +92,9 @@ void FG_WMarket()
     s.key = QStringLiteral("WM");
     s.cachePath = DataDir + QStringLiteral("\\Cache\\DataSheet\\Market.Sh");
     s.noDataText = QStringLiteral("No Data were found");
-    s.cut = [](QString received) {
-        // The table words in the tags only: "STRAITS TIMES" keeps its letters.
-        QString page = lowerTableTags(std::move(received));
+    s.cut = [](QString page) {
+        // The table words are read in any writing where they stand (a
+        // blank for a tab stands in none): "STRAITS TIMES" keeps its letters.
         replaceLetter(page, u'\t', u' ');
         regions(page); // all four regions, or no sheet
         return page;

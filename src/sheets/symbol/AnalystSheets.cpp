@@ -44,7 +44,7 @@ QString withoutProvider(QString text)
 void rowsAfterHeadings(FlexGrid &grid, const SheetSpec &, const QString &table)
 {
     int seen = 0;
-    TableWalk rows(table, TableWords::AsWritten);
+    TableWalk rows(table, TableWords::AnyCase);
     QVarLengthArray<QString, 16> parts;
     while (rows.nextRow()) {
         if (seen++ < 3)
@@ -135,16 +135,30 @@ void history(bool upgrades)
     const QString start = upgrades ? QStringLiteral("If Upgrades") : QStringLiteral("If Downgrades");
     const QString end = upgrades ? QStringLiteral("End Upgrades") : QStringLiteral("End Downgrades");
     const QString none = symbolText + CurSymbol;
-    s.cut = [start, end, none](const QString &page) {
-        QString block = cutFrom(page, start, end);
+    s.cut = [start, end, none](QString page) {
+        QString block = cutFrom(std::move(page), start, end);
         replaceLetter(block, u'\t', u' ');
-        block = withoutProvider(lowerTableTags(block));
-        const int stamp = vb::InStr(block, QStringLiteral("TimeStamp"));
-        const int stampEnd = vb::InStr(stamp, block, QStringLiteral("End TimeStamp"));
-        const QString table = cutFrom(vb::Mid(block, stampEnd), QStringLiteral("<table"), QStringLiteral("</table>"));
-        if (findText(table, u"About") >= 0)
+        // The block as it reads with its table words in lower case and the
+        // provider's name taken out: where the name stands in no tag,
+        // taking it out first leaves the same block, read where it stands
+        // (the walk reads the table words in any writing); else lowered first.
+        const QString name = QLatin1String(AnalystProvider);
+        if (standsInTag(block, name) || standsInTag(block, name.toLower()))
+            block = lowerTableTags(std::move(block));
+        block = withoutProvider(std::move(block));
+        // From the table after the time stamp's end up to its "</table>".
+        const qsizetype stamp = findInLowered(block, u"TimeStamp");
+        const qsizetype stampEnd = stamp < 0 ? -1 : findInLowered(block, u"End TimeStamp", stamp);
+        const qsizetype table = stampEnd < 0 ? -1 : tableOpeningIn(block, stampEnd);
+        const qsizetype tableEnd = table < 0 ? -1 : tableEndIn(block, table);
+        if (tableEnd < 0)
+            vb::raise(vb::InvalidCall);
+        const qsizetype about = findInLowered(block, u"About", table);
+        if (about >= 0 && about + 5 <= tableEnd)
             pageSaysNoData(none);
-        return table;
+        block.truncate(tableEnd);
+        block.remove(0, table);
+        return block;
     };
     s.rows = 2;
     s.cols = 3;

@@ -139,70 +139,60 @@ void FG_QR()
 
 namespace {
 
-// Each link's opening "<A HREF=" and its "ALT=\"Full Filing\">" made "<>",
-// in one pass over the text where it stands: neither text can start inside
-// the other or in the "<>" that replaces it, so one search after the other
-// finds the same places.
-void emptyLinkOpenings(QString &text)
+// The text with each tab a blank, every ":" as "</td><td>", and each link's
+// opening "<A HREF=" and its "ALT=\"Full Filing\">" made "<>", as those
+// steps one after the other leave it, in one pass into a text of the size
+// they make. Neither link text holds a ":" or can meet a "</td><td>" put
+// for one, so each is found where it stands, a tab in it read as the blank
+// it becomes; each is looked for from its "A", the next from the end of the
+// last, as the steps did.
+QString cellsAndLinks(const QString &text)
 {
-    static constexpr std::u16string_view opening = u"<A HREF=", fullFiling = u"ALT=\"Full Filing\">";
-    const char16_t *t = QStringView(text).utf16();
-    const qsizetype n = text.size();
-    QChar *data = nullptr;
-    qsizetype written = 0, read = 0;
-    // Each "A" compared where it stands, letter by letter (the library's
-    // comparison costs more to start than the few letters).
-    const auto standsAt = [&](qsizetype at, std::u16string_view what) {
-        return n - at >= qsizetype(what.size()) && std::u16string_view(t + at, what.size()) == what;
-    };
-    for (qsizetype a = scanFor(t, 0, n, u'A'); a >= 0; a = scanFor(t, qMax(a + 1, read), n, u'A')) {
-        qsizetype at = -1, length = 0;
-        if (a > 0 && a - 1 >= read && standsAt(a - 1, opening))
-            at = a - 1, length = qsizetype(opening.size());
-        else if (standsAt(a, fullFiling))
-            at = a, length = qsizetype(fullFiling.size());
-        if (at < 0)
-            continue;
-        if (!data) {
-            data = text.data(); // the text's own copy, written behind what is read
-            t = QStringView(text).utf16();
-            written = read = at;
-        }
-        std::copy(data + read, data + at, data + written);
-        written += at - read;
-        data[written++] = u'<';
-        data[written++] = u'>';
-        read = at + length;
-    }
-    if (!data)
-        return;
-    std::copy(data + read, data + n, data + written);
-    text.truncate(written + (n - read));
-}
-
-// Every ":" as "</td><td>".
-void splitAtColons(QString &text)
-{
-    static constexpr std::u16string_view cells = u"</td><td>";
+    static constexpr std::u16string_view opening = u"<A HREF=", fullFiling = u"ALT=\"Full Filing\">",
+                                          cells = u"</td><td>", emptied = u"<>";
     const char16_t *t = QStringView(text).utf16();
     const qsizetype n = text.size();
     qsizetype colons = 0;
     for (qsizetype at = scanFor(t, 0, n, u':'); at >= 0; at = scanFor(t, at + 1, n, u':'))
         ++colons;
-    if (!colons)
-        return;
-    QString split(n + colons * qsizetype(cells.size() - 1), Qt::Uninitialized);
-    QChar *out = split.data();
-    const QChar *in = text.constData();
-    qsizetype read = 0;
-    for (qsizetype at = scanFor(t, 0, n, u':'); at >= 0; at = scanFor(t, read, n, u':')) {
-        out = std::copy(in + read, in + at, out);
-        for (const char16_t c : cells)
-            *out++ = QChar(c);
-        read = at + 1;
+    static constexpr char16_t marks[] = {u'\t', u':', u'A'};
+    static const AnyLetterScan scan(marks, 3);
+    qsizetype i = scan.in(t, 0, n);
+    if (i < 0)
+        return text;
+    const auto standsAt = [&](qsizetype at, std::u16string_view what) {
+        if (n - at < qsizetype(what.size()))
+            return false;
+        for (size_t k = 0; k < what.size(); ++k)
+            if ((t[at + qsizetype(k)] == u'\t' ? u' ' : t[at + qsizetype(k)]) != what[k])
+                return false;
+        return true;
+    };
+    QString out(n + colons * qsizetype(cells.size() - 1), Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    const auto put = [&](std::u16string_view what) { o = std::copy(what.begin(), what.end(), o); };
+    qsizetype copied = 0, read = 0; // t[0, copied) written; the last link text replaced ends at read
+    for (; i >= 0; i = scan.in(t, copied, n)) {
+        o = std::copy(t + copied, t + i, o);
+        copied = i + 1;
+        if (t[i] == u'\t') {
+            *o++ = u' ';
+        } else if (t[i] == u':') {
+            put(cells);
+        } else if (i - 1 >= read && standsAt(i - 1, opening)) {
+            --o; // the "<" just written
+            put(emptied);
+            copied = read = i - 1 + qsizetype(opening.size());
+        } else if (standsAt(i, fullFiling)) {
+            put(emptied);
+            copied = read = i + qsizetype(fullFiling.size());
+        } else {
+            *o++ = u'A';
+        }
     }
-    std::copy(in + read, in + n, out);
-    text = std::move(split);
+    o = std::copy(t + copied, t + n, o);
+    out.truncate(o - reinterpret_cast<char16_t *>(out.data()));
+    return out;
 }
 
 } // namespace
@@ -216,11 +206,8 @@ QString filingsCells(QString part)
                                                    {QStringLiteral("Td"), QStringLiteral("td")},
                                                    {QStringLiteral("TR"), QStringLiteral("tr")},
                                                    {QStringLiteral("Tr"), QStringLiteral("tr")}});
-    replaceLetter(text, u'\t', u' ');
     // A colon separates cells (a time of day takes two).
-    splitAtColons(text);
-    emptyLinkOpenings(text);
-    return text;
+    return cellsAndLinks(text);
 }
 
 QString filingsText(const QString &part)

@@ -8,7 +8,10 @@
 #include "support/GridDump.h"
 #include "support/SheetBench.h"
 
+#include "text/TextHelpers.h"
+
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -32,6 +35,32 @@ QString cacheName(const QString &sheet)
 QString message(const FlexGrid &g)
 {
     return QStringLiteral("%1 row(s): %2").arg(g.Rows()).arg(g.TextMatrix(0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// The filings text's steps one after the other: the tag words lowered, each
+// tab a blank, each colon "</td><td>", then each link's opening and its
+// "Full Filing" words "<>", looked for from their "A" left to right.
+QString filingsStepByStep(const QString &part)
+{
+    QString text = ReplaceInTags(part, {{"TABLE", "table"}, {"TD", "td"}, {"Td", "td"}, {"TR", "tr"}, {"Tr", "tr"}});
+    text.replace(u'\t', u' ');
+    text.replace(QStringLiteral(":"), QStringLiteral("</td><td>"));
+    QString out;
+    qsizetype read = 0;
+    for (qsizetype a = text.indexOf(u'A'); a >= 0; a = text.indexOf(u'A', qMax(a + 1, read))) {
+        if (a >= 1 && a - 1 >= read && QStringView(text).sliced(a - 1).startsWith(u"<A HREF=")) {
+            out += text.mid(read, a - 1 - read) + QStringLiteral("<>");
+            read = a + 7;
+        } else if (QStringView(text).sliced(a).startsWith(u"ALT=\"Full Filing\">")) {
+            out += text.mid(read, a - read) + QStringLiteral("<>");
+            read = a + 18;
+        }
+    }
+    return out + text.mid(read);
 }
 
 } // namespace
@@ -206,6 +235,33 @@ private slots:
 
     // A colon starts a new cell, and cells that clean to nothing take no
     // column: the date's minutes become the linked form.
+    // The filings text made in one pass reads as its steps one after the
+    // other left it: tabs (in link texts too), colons beside and inside link
+    // texts, link texts one after the other or overlapping.
+    void filingsCellsInOnePass_data()
+    {
+        QTest::addColumn<QString>("part");
+        for (const char *part : {"", "plain", "a\tb:c", "<A HREF=\"/x\" ALT=\"Full Filing\">10-K</A>",
+                                 "<A\tHREF=x ALT=\"Full\tFiling\">", "x<A HREF=<A HREF=y", "A<A HREF=ALT=\"Full Filing\">",
+                                 "12:05<A HREF=\"a:b\">:", "<A HREF=:ALT=\"Full Filing\">", "ALT=\"Full Filing\"",
+                                 "::\t\t<TD>AA", "<A HREF"})
+            QTest::newRow(part) << QString::fromLatin1(part);
+        // And odd texts made of those pieces at random.
+        QRandomGenerator random(31);
+        static const char *const pieces[] = {"<A HREF=", "ALT=\"Full Filing\">", ":", "\t", "A", "<", "x", " ", "<TD>", "\""};
+        for (int k = 0; k < 300; ++k) {
+            QString part;
+            for (int p = random.bounded(1, 12); p > 0; --p)
+                part += QLatin1String(pieces[random.bounded(int(std::size(pieces)))]);
+            QTest::addRow("random %d", k) << part;
+        }
+    }
+    void filingsCellsInOnePass()
+    {
+        QFETCH(QString, part);
+        QCOMPARE(filingsCells(part), filingsStepByStep(part));
+    }
+
     void filingsCellsSplitAtColons()
     {
         writeCachePage(QStringLiteral("IBM_qr.Sh"),
