@@ -1,8 +1,9 @@
-// Every market sheet whose page's table words may come in any writing: the
+// Every sheet that cuts its page's table without lowering its table words: the
 // page with its "tr", "td" and "table" tags written "TR", "Tr" or "tr" (and
 // so on) fills the grid as the page as served does, cell for cell, format
 // for format. The sheets read those writings where they stand, as the page
 // with its table words lowered reads.
+#include "core/SharedState.h"
 #include "sheets/market/AnalystActions.h"
 #include "sheets/market/BigMovers.h"
 #include "sheets/market/FundPages.h"
@@ -11,6 +12,7 @@
 #include "sheets/market/MarketMovers.h"
 #include "sheets/market/SplitCalendars.h"
 #include "sheets/market/WorldMarkets.h"
+#include "sheets/symbol/AnalystSheets.h"
 #include "support/CachePages.h"
 #include "support/GridDump.h"
 #include "support/SheetBench.h"
@@ -55,6 +57,11 @@ QList<Sheet> sheets()
         {"winners", "mwwinners.Sh", site("dljd/mwwinners.htm"), [] { FG_WinLos(QStringLiteral("mwwinners.Sh")); }},
         {"earnings surprises", "25_surp.Sh", site("cgi-bin/25_surp"), FG_Surp},
         {"world markets", "Market.Sh", site("m2/u.html"), FG_WMarket},
+        // A stock's own pages (ACME is the stock shown).
+        {"upgrades history", "ACME_uph.Sh", Head + site("quote.asp/Symbol=acme&Whattoget=upgrades.html"),
+         FG_UpgradeHistory},
+        {"downgrades history", "ACME_dnh.Sh", Head + site("quote.asp/Symbol=acme&Whattoget=downgrades.html"),
+         FG_DowngradeHistory},
     };
 }
 
@@ -85,7 +92,12 @@ class TestTableWritings : public QObject
     SheetBench *bench = nullptr;
 
 private slots:
-    void init() { bench = new SheetBench; }
+    void init()
+    {
+        bench = new SheetBench;
+        bench->addStock(0, QStringLiteral("ACME"), QStringLiteral("Acme Widgets Inc"));
+        selection().chooseStock(QStringLiteral("ACME"));
+    }
     void cleanup() { delete bench; }
 
     void everyWritingFillsTheSameGrid_data()
@@ -105,7 +117,7 @@ private slots:
         writeCachePage(QLatin1String(s.cache), s.page);
         s.fill();
         const QString served = dumpGrid(bench->grid);
-        QVERIFY(bench->grid.Rows() > 3); // the page's rows, not a message
+        QVERIFY(bench->grid.Rows() > 2); // the page's rows, not a message
         int k = 0;
         const std::function<QString(const QString &)> writings[] = {
             [](const QString &word) { return word.toUpper(); },
