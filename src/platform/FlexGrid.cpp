@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool validAlignment(int alignment)
@@ -336,10 +340,23 @@ bool FlexGrid::AddItem(const QString &item, int index)
 void FlexGrid::AddItemParts(QVarLengthArray<QString, 16> &parts)
 {
     // A text's own tab splits it as well: the texts go through AddItem.
-    // (Looked for letter by letter: the texts are short, where the
-    // library's search costs more to start than it saves.)
+    // (Looked for here: the texts are short, where the library's search
+    // costs more to start than it saves; eight letters at a time where
+    // they are that many.)
     const auto holdsTab = [](const QString &part) {
-        return std::find(part.cbegin(), part.cend(), QLatin1Char('\t')) != part.cend();
+        const char16_t *t = QStringView(part).utf16();
+        const qsizetype n = part.size();
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        for (; i + 8 <= n; i += 8)
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i)),
+                                                  _mm_set1_epi16('\t'))))
+                return true;
+#endif
+        for (; i < n; ++i)
+            if (t[i] == u'\t')
+                return true;
+        return false;
     };
     if (std::any_of(parts.cbegin(), parts.cend(), holdsTab)) {
         QString line;

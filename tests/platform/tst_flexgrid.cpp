@@ -63,7 +63,8 @@ private slots:
         // Texts given apart land as the same texts joined by tabs do.
         // A text holding a tab of its own is split as AddItem splits it.
         for (const QStringList &texts :
-             {QStringList{"p", "q", "r", "s"}, QStringList{"", "mid"}, QStringList{}, QStringList{"a\tb", "c"}}) {
+             {QStringList{"p", "q", "r", "s"}, QStringList{"", "mid"}, QStringList{}, QStringList{"a\tb", "c"},
+              QStringList{"a text of twenty letters\twith a tab late", "c"}, QStringList{"a long text, no tab", "d"}}) {
             QVarLengthArray<QString, 16> parts(texts.cbegin(), texts.cend());
             const QStringList before = rowsOf(g);
             g.AddItemParts(parts);

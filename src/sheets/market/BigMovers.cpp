@@ -10,6 +10,7 @@
 #include "text/VbString.h"
 
 #include <algorithm>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -191,7 +192,12 @@ bool holdsLink(QStringView cell)
 // address, looked up once per sheet.
 QString absolute(QStringView link, QString &root)
 {
-    if (link.isEmpty() || link.startsWith(QLatin1String("http://")) || link.startsWith(QLatin1String("https://")))
+    // Compared letter by letter: the library's comparison costs more to
+    // start than the few letters.
+    const auto startsWith = [&](std::u16string_view what) {
+        return link.size() >= qsizetype(what.size()) && std::u16string_view(link.utf16(), what.size()) == what;
+    };
+    if (link.isEmpty() || startsWith(u"http://") || startsWith(u"https://"))
         return link.toString();
     if (root.isNull())
         root = QStringLiteral("http://") + siteHost(Site::ChartSite); // as siteUrl makes it
