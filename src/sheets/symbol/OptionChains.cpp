@@ -8,6 +8,7 @@
 #include "core/Utilities.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
+#include "text/CharScan.h"
 #include "text/TextHelpers.h"
 
 #include <QFileInfo>
@@ -20,9 +21,11 @@ enum class Half { Calls, Puts, Both };
 // line has fewer.
 qsizetype afterComma(QStringView line, int n)
 {
+    // The fields are a few letters each: the library's search would cost
+    // more to start than the letters it passes over.
     qsizetype at = -1;
     for (int i = 0; i < n; ++i) {
-        at = line.indexOf(u',', at + 1);
+        at = scanFor(line.utf16(), at + 1, line.size(), u',');
         if (at < 0)
             return -1;
     }
@@ -98,8 +101,10 @@ QString rowOf(QStringView line, Half half)
 // Where the next CR LF at or after from starts in text; -1 when none.
 qsizetype lineEnd(QStringView text, qsizetype from)
 {
-    for (qsizetype at = text.indexOf(u'\r', from); at >= 0; at = text.indexOf(u'\r', at + 1))
-        if (at + 1 < text.size() && text[at + 1] == u'\n')
+    const char16_t *t = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype at = scanFor(t, from, n, u'\r'); at >= 0; at = scanFor(t, at + 1, n, u'\r'))
+        if (at + 1 < n && t[at + 1] == u'\n')
             return at;
     return -1;
 }
