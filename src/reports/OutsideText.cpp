@@ -71,20 +71,7 @@ QString asText(const QString &text)
 
 QString plainText(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        switch (c) {
-        case U'&': out += QStringLiteral("&amp;"); break;
-        case U'<': out += QStringLiteral("&lt;"); break;
-        case U'>': out += QStringLiteral("&gt;"); break;
-        case U'"': out += QStringLiteral("&quot;"); break;
-        default:
-            // The page is written in 8 bits: a wider character as its number.
-            out += c > 0xFF ? QStringLiteral("&#%1;").arg(uint(c)) : QString(QChar(char16_t(c)));
-        }
-    }
-    return out;
+    return text.toHtmlEscaped();
 }
 
 std::optional<QString> linkAddress(const QString &address)

@@ -16,7 +16,8 @@ QString asText(const QString &text);
 
 // Plain text (a field of the chain, a symbol): every "&", "<", ">" and
 // double quote as a reference, so it reads as it stands, also inside a
-// double-quoted attribute.
+// double-quoted attribute. (The page is written in 8 bits: a wider
+// character, which only a link's numeric reference gives, becomes "?".)
 QString plainText(const QString &text);
 
 // An address taken from a page as the value of the program's own

@@ -178,6 +178,12 @@ QString optionCode(const QString &name)
     return close > open ? name.mid(open + 1, close - open - 1).trimmed() : QString();
 }
 
+QString optionAddress(const QString &text)
+{
+    return plainText(QStringLiteral("http://") + siteHost(Site::OptionsExchange) + QStringLiteral("/cgi-bin/cboeget.exe?TICKER=") +
+                     optionCode(text));
+}
+
 QString shortInterestText(const QString &page)
 {
     return ReplaceInTags(page, {{QStringLiteral("TR"), QStringLiteral("tr")},

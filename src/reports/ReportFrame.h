@@ -88,6 +88,9 @@ bool publish(const QString &path, const QString &page);
 // The code in an option's name: between its first "(" and the ")" after
 // it, trimmed; "" when the name has no such pair.
 QString optionCode(const QString &name);
+// The address of the options-quote page of the code in text (optionCode),
+// escaped for the program's own double-quoted link.
+QString optionAddress(const QString &text);
 
 // The cached short-interest page with its table tags in one case.
 QString shortInterestText(const QString &page);

@@ -1,6 +1,5 @@
 // The summary's option, earnings and insider-trade tables.
 #include "core/SharedState.h"
-#include "core/Sites.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleep.h"
@@ -12,13 +11,11 @@ using namespace report;
 
 namespace {
 
-// The chain is plain text: its name shown as it stands, its code a part
-// of the one address.
-QString optionLink(const QString &name, const QString &code)
+// The chain is plain text: its name shown as it stands, the code in
+// codeText a part of the one address.
+QString optionLink(const QString &name, const QString &codeText)
 {
-    return QStringLiteral("<a href=\"") +
-           plainText(QStringLiteral("http://") + siteHost(Site::OptionsExchange) + QStringLiteral("/cgi-bin/cboeget.exe?TICKER=") + code) +
-           QStringLiteral("\">") + plainText(name);
+    return QStringLiteral("<a href=\"") + optionAddress(codeText) + QStringLiteral("\">") + plainText(name);
 }
 
 struct Earnings
@@ -88,11 +85,11 @@ QString chain(const QString &page, bool puts, const std::function<qsizetype(cons
             const QString &f = fields[k];
             if (!puts && k == 0)
                 buf += QStringLiteral(R"(<Td Align="Left" Width="25%"><Font color=#484848 size=-1 Face="Arial">)") +
-                       optionLink(f, optionCode(line)) + QStringLiteral("</a></FONT></td>") + LB;
+                       optionLink(f, line) + QStringLiteral("</a></FONT></td>") + LB;
             else if (!puts && k <= 6)
                 buf += value + plainText(f) + QStringLiteral("</Font></td>") + LB;
             else if (puts && k == 7)
-                buf += QStringLiteral(R"(<Td Align="Left" Width="12%"><Font color=#484848 size=-1>)") + optionLink(f, optionCode(f)) +
+                buf += QStringLiteral(R"(<Td Align="Left" Width="12%"><Font color=#484848 size=-1>)") + optionLink(f, f) +
                        QStringLiteral("</a></Font></td>") + LB;
             else if (puts && k > 7)
                 buf += value + plainText(f) + QStringLiteral("</Font></td>") + LB;
