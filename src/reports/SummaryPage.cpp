@@ -217,8 +217,8 @@ QString Summery::S_PR()
 QString Summery::S_Chart()
 {
     // The picture comes from the chart site, so it shows only when the
-    // program can reach the network.
-    // The symbol is typed text: a part of the one address, or shown as it stands.
+    // program can reach the network. The symbol is typed text: a part of
+    // the one address, or shown as it stands.
     if (RasConnected() >= 1)
         return QStringLiteral(R"(<img border="0" src=")") +
                plainText(QStringLiteral("http://") + siteHost(Site::ChartImages) + QStringLiteral("/c/3m/") + m_symbol.left(1).toLower() +
