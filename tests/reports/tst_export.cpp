@@ -8,6 +8,7 @@
 #include "platform/ui/WidgetDialogs.h"
 #include "reports/Reports.h"
 #include "support/GoldenFile.h"
+#include "support/HostileTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -79,6 +82,26 @@ QByteArray fileBytes(const QString &path)
 QStringList fileLines(const QString &path)
 {
     return QString::fromLatin1(fileBytes(path)).split(QStringLiteral("\r\n"));
+}
+
+// The rows a spreadsheet reads from the text, its fields split at the
+// delimiter and unquoted (Python's csv reader); empty rows left out.
+QList<QStringList> spreadsheetRows(const QByteArray &text, const char *delimiter)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, io, json, sys\n"
+                                 "f = io.TextIOWrapper(sys.stdin.buffer, encoding='latin-1', newline='')\n"
+                                 "print(json.dumps([r for r in csv.reader(f, delimiter=sys.argv[1]) if r]))\n"),
+                  QLatin1String(delimiter)});
+    python.write(text);
+    python.closeWriteChannel();
+    python.waitForFinished(30000);
+    QList<QStringList> rows;
+    for (const QJsonValue row : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        rows << row.toVariant().toStringList();
+    return rows;
 }
 
 } // namespace
@@ -229,24 +252,11 @@ private slots:
         const QStringList expected = {"ABC|ABC Corp|Jul 21 4:00PM|12 1/2", "T|AT&T Corp.|Jan 05 4:01PM|48 3/8",
                                       "CTL|Tab and Bell  Corp|Jul 21 4:00PM|115 7/16",
                                       "SJC|Smith, \"Jones\" & Co|11:02AM|7.25", "NESN|Nestl\u00e9 SA|Nov 30 3:59PM|101 1/8"};
-        for (const auto &[format, delimiter] : {std::pair{short(0), "\\t"}, std::pair{short(1), ","}, std::pair{short(7), ","}}) {
-            QProcess python;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
-            python.setProcessEnvironment(environment);
-            python.start(QStringLiteral("/usr/bin/python3"),
-                         {QStringLiteral("-c"),
-                          QStringLiteral("import csv, sys\n"
-                                         "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
-                                         "    for row in csv.reader(f, delimiter='%1'):\n"
-                                         "        if row: print(len(row), row[0], row[1], row[19], row[-1], sep='|')\n")
-                              .arg(QLatin1String(delimiter)),
-                          exportTo(format, QStringLiteral("quotes%1").arg(format))});
-            QVERIFY(python.waitForFinished(30000));
-            QCOMPARE(python.exitCode(), 0);
+        for (const auto &[format, delimiter] : {std::pair{short(0), "\t"}, std::pair{short(1), ","}, std::pair{short(7), ","}}) {
             QStringList rows;
-            for (const QString &line : QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                rows << line;
+            for (const QStringList &row : spreadsheetRows(fileBytes(exportTo(format, QStringLiteral("quotes%1").arg(format))), delimiter))
+                rows << QString::number(row.size()) + QLatin1Char('|') +
+                            QStringList{row.value(0), row.value(1), row.value(19), row.last()}.join(QLatin1Char('|'));
             QStringList wanted;
             for (const QString &row : expected)
                 wanted << QStringLiteral("21|") + row;
@@ -274,6 +284,54 @@ private slots:
         QCOMPARE(names.value(2), QStringLiteral("TabandBellCorp"));
         QCOMPARE(lastTwo, (QStringList{"LastUpdate>12 1/2", "LastUpdate>48 3/8", "LastUpdate>115 7/16", "LastUpdate>7.25",
                                        "LastUpdate>101 1/8"}));
+    }
+
+    // Quotes as hostile pages and fresh stocks leave them: formulas in the
+    // text fields, signed changes, a stock never quoted, a volume that is no
+    // number. A spreadsheet reads the formulas as text and the changes as
+    // they are; the price files leave the unquoted stock out and write the
+    // same bytes in German notation (set, or the system's LC_NUMERIC) as in C.
+    void exportsReadBackAsWritten()
+    {
+        SetRecords s;
+        s[0] = stock({"IBM", "IBM", "45 3/8", "+1/2", "+1.11%", "45 1/2", "44 3/4", "44 7/8", "N/A", "Dec 3 4:00PM", "Tech"});
+        s[1] = stock({"CRWN", "Crown Crafts"});
+        QStringList formulas = {QStringLiteral("\"=2+5\"")};
+        for (const HostileText &h : hostileTexts())
+            if (QStringView(u"=+-@").contains(h.text.front()))
+                formulas << h.text;
+        for (qsizetype i = 0; i < formulas.size(); ++i) {
+            const QString &f = formulas[i];
+            s[size_t(i) + 2] = stock({QStringLiteral("F%1").arg(i), f, "7 1/4", "-0.25", "-3.3%", "7.5", "7", "7", "9,900", f, f});
+            s[size_t(i) + 2].Exchange = f;
+        }
+        resetStocks(s);
+        static const std::pair<short, const char *> spreadsheets[] = {{0, "\t"}, {1, ","}, {7, ","}, {14, "\t"}};
+        for (const auto &[format, delimiter] : spreadsheets) {
+            const QByteArray text = format == 14 ? (Reports().Export(14), QGuiApplication::clipboard()->text().toLatin1())
+                                                 : fileBytes(exportTo(format, QStringLiteral("sheet")));
+            const QList<QStringList> rows = spreadsheetRows(text, delimiter);
+            QCOMPARE(rows.size(), formulas.size() + 2);
+            QCOMPARE(rows[0].mid(2, 2), (QStringList{"+1/2", "+1.11%"}));
+            for (qsizetype i = 0; i < formulas.size(); ++i) {
+                const QString kept = QLatin1Char('\'') + formulas[i];
+                QCOMPARE(rows[i + 2].mid(1, 3) + rows[i + 2].mid(17, 3), (QStringList{kept, "-0.25", "-3.3%", kept, kept, kept}));
+            }
+        }
+        QVERIFY(fileBytes(exportTo(15, QStringLiteral("xml"))).contains("<Exchange>+cmd|' /C notepad'!A0</Exchange>"));
+        QMap<short, QByteArray> inC;
+        for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale::system()}) {
+            QLocale::setDefault(locale);
+            for (short format = 2; format <= 6; ++format) {
+                const QByteArray bytes = fileBytes(exportTo(format, QStringLiteral("prices")));
+                QVERIFY2(!bytes.contains("CRWN"), bytes.constData());
+                QCOMPARE(bytes, *inC.insert(format, inC.value(format, bytes)));
+            }
+        }
+        if (qEnvironmentVariable("LC_NUMERIC").startsWith(QLatin1String("de")))
+            QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
+        QVERIFY(inC[4].startsWith("IBM,d,12/03/98,44.8750,45.5000,44.7500,45.3750,,0\r\n"));
+        QVERIFY(inC[3].startsWith("IBM  45.5000 44.7500 45.3750 0.5000 12/03/98\r\n"));
     }
 
     void emptySet()
