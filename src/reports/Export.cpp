@@ -86,30 +86,26 @@ QStringList quoteFields(const StockRec &r)
 }
 
 // A field that a spreadsheet would take for a formula ("=HYPERLINK(...)",
-// "@SUM(...)", "+cmd|...") kept as text by a leading apostrophe. Its first
+// "@SUM(...)", "+cmd|...") kept as text by a leading apostrophe; its first
 // letter counts after the blanks and quotes a spreadsheet may drop. Numbers
-// and signed changes ("+1/2", "-0.25", "-1.27%") stay as they are, except in
-// the fields that hold words.
-QString spreadsheetText(const QString &field, bool words)
+// and signed changes ("+1/2", "-0.25", "-1.27%") stay as they are.
+QString spreadsheetText(const QString &field)
 {
     static const QRegularExpression number(
         QStringLiteral(R"(^[+-]?((\d[\d,]*(\.\d+)?|\.\d+)( \d+/\d+)?|\d+/\d+)%?$)"));
     const auto first = std::find_if(field.cbegin(), field.cend(),
                                     [](QChar c) { return c != QLatin1Char(' ') && c != QLatin1Char('"'); });
-    if (first == field.cend() || !QStringView(u"=+-@").contains(*first))
-        return field;
-    if (!words && number.match(field).hasMatch())
+    if (first == field.cend() || !QStringView(u"=+-@").contains(*first) || number.match(field).hasMatch())
         return field;
     return QLatin1Char('\'') + field;
 }
 
-// The 21 fields as a spreadsheet is to read them: the company name, the
-// exchange, the industry and the last update are words.
+// The 21 fields as a spreadsheet is to read them.
 QStringList spreadsheetFields(const StockRec &r)
 {
     QStringList fields = quoteFields(r);
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        fields[i] = spreadsheetText(fields[i], i == 1 || (i >= 17 && i <= 19));
+    for (QString &f : fields)
+        f = spreadsheetText(f);
     return fields;
 }
 
