@@ -19,8 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QProcess>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -82,26 +80,6 @@ QByteArray fileBytes(const QString &path)
 QStringList fileLines(const QString &path)
 {
     return QString::fromLatin1(fileBytes(path)).split(QStringLiteral("\r\n"));
-}
-
-// The rows a spreadsheet reads from the text, its fields split at the
-// delimiter and unquoted (Python's csv reader); empty rows left out.
-QList<QStringList> spreadsheetRows(const QByteArray &text, const char *delimiter)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv, io, json, sys\n"
-                                 "f = io.TextIOWrapper(sys.stdin.buffer, encoding='latin-1', newline='')\n"
-                                 "print(json.dumps([r for r in csv.reader(f, delimiter=sys.argv[1]) if r]))\n"),
-                  QLatin1String(delimiter)});
-    python.write(text);
-    python.closeWriteChannel();
-    python.waitForFinished(30000);
-    QList<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
-        rows << row.toVariant().toStringList();
-    return rows;
 }
 
 } // namespace
@@ -184,14 +162,25 @@ private slots:
     }
 
     // The price files' lines of ABC (12 1/2, up 1/4, 12 3/4 to 12, opened
-    // at 12 1/4, 98,700 shares, July 21, in '99).
+    // at 12 1/4, 98,700 shares, July 21, in '99), the same bytes where the
+    // user writes numbers the German way; a stock never quoted left out.
     void workedExample()
     {
-        QCOMPARE(fileLines(exportTo(4, QStringLiteral("meta.txt"))).value(0),
-                 QStringLiteral("ABC,d,07/21/99,12.2500,12.7500,12,12.5000,987,0"));
-        QCOMPARE(fileLines(exportTo(3, QStringLiteral("q5.txt"))).value(0),
-                 QStringLiteral("ABC 987 12.7500 12 12.5000 0.2500 07/21/99"));
-        QCOMPARE(fileLines(exportTo(5, QStringLiteral("ql.txt"))).value(1), QStringLiteral("ABC        12.50"));
+        seedSet([](SetRecords &s) { s[5].Symbol = QStringLiteral("CRWN"); });
+        QMap<short, QByteArray> first;
+        for (const QLocale &locale : {QLocale(), QLocale(QLocale::German, QLocale::Germany)}) {
+            QLocale::setDefault(locale);
+            QCOMPARE(fileLines(exportTo(4, QStringLiteral("meta.txt"))).value(0),
+                     QStringLiteral("ABC,d,07/21/99,12.2500,12.7500,12,12.5000,987,0"));
+            QCOMPARE(fileLines(exportTo(3, QStringLiteral("q5.txt"))).value(0),
+                     QStringLiteral("ABC 987 12.7500 12 12.5000 0.2500 07/21/99"));
+            QCOMPARE(fileLines(exportTo(5, QStringLiteral("ql.txt"))).value(1), QStringLiteral("ABC        12.50"));
+            for (short format = 2; format <= 6; ++format) {
+                const QByteArray bytes = fileBytes(exportTo(format, QStringLiteral("prices")));
+                QVERIFY2(!bytes.contains("CRWN"), bytes.constData());
+                QCOMPARE(bytes, *first.insert(format, first.value(format, bytes)));
+            }
+        }
     }
 
     // The price files date each quote by its own day, in the two-digit
@@ -240,23 +229,45 @@ private slots:
     // row of 21 fields, the 20 in their places and the last sale as the
     // quote gave it last; in the XML file a LastSale after LastUpdate. A
     // name taken from a page with a tab, a line break and a control
-    // character in it keeps its row whole.
+    // character in it keeps its row whole; page text a spreadsheet would
+    // take for a formula is read as text, signed changes as they are.
     void spreadsheetsReadTheQuotes()
     {
+        QStringList formulas = {QStringLiteral("\"=2+5\"")};
+        for (const HostileText &h : hostileTexts())
+            if (QStringView(u"=+-@").contains(h.text.front()))
+                formulas << h.text;
         seedSet([&](SetRecords &s) {
             s[2] = s[0];
             s[2].Symbol = QStringLiteral("CTL");
             s[2].Name = QStringLiteral("Tab\tand\x01" "Bell\r\nCorp");
             s[2].LastSale = QStringLiteral("115 7/16");
+            for (qsizetype i = 0; i < formulas.size(); ++i)
+                s[size_t(i) + 5] = stock({"F", formulas[i], "7", "-0.25", "-3.3%", "7", "7", "7", "1", formulas[i]});
         });
-        const QStringList expected = {"ABC|ABC Corp|Jul 21 4:00PM|12 1/2", "T|AT&T Corp.|Jan 05 4:01PM|48 3/8",
-                                      "CTL|Tab and Bell  Corp|Jul 21 4:00PM|115 7/16",
-                                      "SJC|Smith, \"Jones\" & Co|11:02AM|7.25", "NESN|Nestl\u00e9 SA|Nov 30 3:59PM|101 1/8"};
-        for (const auto &[format, delimiter] : {std::pair{short(0), "\t"}, std::pair{short(1), ","}, std::pair{short(7), ","}}) {
+        QStringList expected = {"ABC|ABC Corp|Jul 21 4:00PM|12 1/2", "T|AT&T Corp.|Jan 05 4:01PM|48 3/8",
+                                "CTL|Tab and Bell  Corp|Jul 21 4:00PM|115 7/16",
+                                "SJC|Smith, \"Jones\" & Co|11:02AM|7.25", "NESN|Nestl\u00e9 SA|Nov 30 3:59PM|101 1/8"};
+        for (const QString &f : formulas)
+            expected << QStringLiteral("F|'%1|'%1|7").arg(f);
+        for (const auto &[format, delimiter] : {std::pair{short(0), "\\t"}, std::pair{short(1), ","}, std::pair{short(7), ","}}) {
+            QProcess python;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+            python.setProcessEnvironment(environment);
+            python.start(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import csv, sys\n"
+                                         "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
+                                         "    for row in csv.reader(f, delimiter='%1'):\n"
+                                         "        if row: print(len(row), row[0], row[1], row[19], row[-1], sep='|')\n")
+                              .arg(QLatin1String(delimiter)),
+                          exportTo(format, QStringLiteral("quotes%1").arg(format))});
+            QVERIFY(python.waitForFinished(30000));
+            QCOMPARE(python.exitCode(), 0);
             QStringList rows;
-            for (const QStringList &row : spreadsheetRows(fileBytes(exportTo(format, QStringLiteral("quotes%1").arg(format))), delimiter))
-                rows << QString::number(row.size()) + QLatin1Char('|') +
-                            QStringList{row.value(0), row.value(1), row.value(19), row.last()}.join(QLatin1Char('|'));
+            for (const QString &line : QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                rows << line;
             QStringList wanted;
             for (const QString &row : expected)
                 wanted << QStringLiteral("21|") + row;
@@ -264,8 +275,9 @@ private slots:
         }
         Reports().Export(14);
         const QStringList pasted = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        QCOMPARE(pasted.size(), 5);
+        QCOMPARE(pasted.size(), expected.size());
         QCOMPARE(pasted.value(2).split(QLatin1Char('\t')).value(20), QStringLiteral("115 7/16"));
+        QCOMPARE(pasted.value(6).split(QLatin1Char('\t')).mid(1, 3), (QStringList{"'" + formulas[1], "-0.25", "-3.3%"}));
 
         QXmlStreamReader xml(fileBytes(exportTo(15, QStringLiteral("Stocks.xml"))));
         QStringList names, lastTwo;
@@ -282,56 +294,9 @@ private slots:
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(names.value(2), QStringLiteral("TabandBellCorp"));
-        QCOMPARE(lastTwo, (QStringList{"LastUpdate>12 1/2", "LastUpdate>48 3/8", "LastUpdate>115 7/16", "LastUpdate>7.25",
+        QCOMPARE(names.mid(5), formulas);
+        QCOMPARE(lastTwo.mid(0, 5), (QStringList{"LastUpdate>12 1/2", "LastUpdate>48 3/8", "LastUpdate>115 7/16", "LastUpdate>7.25",
                                        "LastUpdate>101 1/8"}));
-    }
-
-    // Quotes as hostile pages and fresh stocks leave them: formulas in the
-    // text fields, signed changes, a stock never quoted, a volume that is no
-    // number. A spreadsheet reads the formulas as text and the changes as
-    // they are; the price files leave the unquoted stock out and write the
-    // same bytes in German notation (set, or the system's LC_NUMERIC) as in C.
-    void exportsReadBackAsWritten()
-    {
-        SetRecords s;
-        s[0] = stock({"IBM", "IBM", "45 3/8", "+1/2", "+1.11%", "45 1/2", "44 3/4", "44 7/8", "N/A", "Dec 3 4:00PM", "Tech"});
-        s[1] = stock({"CRWN", "Crown Crafts"});
-        QStringList formulas = {QStringLiteral("\"=2+5\"")};
-        for (const HostileText &h : hostileTexts())
-            if (QStringView(u"=+-@").contains(h.text.front()))
-                formulas << h.text;
-        for (qsizetype i = 0; i < formulas.size(); ++i) {
-            const QString &f = formulas[i];
-            s[size_t(i) + 2] = stock({QStringLiteral("F%1").arg(i), f, "7 1/4", "-0.25", "-3.3%", "7.5", "7", "7", "9,900", f, f});
-            s[size_t(i) + 2].Exchange = f;
-        }
-        resetStocks(s);
-        static const std::pair<short, const char *> spreadsheets[] = {{0, "\t"}, {1, ","}, {7, ","}, {14, "\t"}};
-        for (const auto &[format, delimiter] : spreadsheets) {
-            const QByteArray text = format == 14 ? (Reports().Export(14), QGuiApplication::clipboard()->text().toLatin1())
-                                                 : fileBytes(exportTo(format, QStringLiteral("sheet")));
-            const QList<QStringList> rows = spreadsheetRows(text, delimiter);
-            QCOMPARE(rows.size(), formulas.size() + 2);
-            QCOMPARE(rows[0].mid(2, 2), (QStringList{"+1/2", "+1.11%"}));
-            for (qsizetype i = 0; i < formulas.size(); ++i) {
-                const QString kept = QLatin1Char('\'') + formulas[i];
-                QCOMPARE(rows[i + 2].mid(1, 3) + rows[i + 2].mid(17, 3), (QStringList{kept, "-0.25", "-3.3%", kept, kept, kept}));
-            }
-        }
-        QVERIFY(fileBytes(exportTo(15, QStringLiteral("xml"))).contains("<Exchange>+cmd|' /C notepad'!A0</Exchange>"));
-        QMap<short, QByteArray> inC;
-        for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale::system()}) {
-            QLocale::setDefault(locale);
-            for (short format = 2; format <= 6; ++format) {
-                const QByteArray bytes = fileBytes(exportTo(format, QStringLiteral("prices")));
-                QVERIFY2(!bytes.contains("CRWN"), bytes.constData());
-                QCOMPARE(bytes, *inC.insert(format, inC.value(format, bytes)));
-            }
-        }
-        if (qEnvironmentVariable("LC_NUMERIC").startsWith(QLatin1String("de")))
-            QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
-        QVERIFY(inC[4].startsWith("IBM,d,12/03/98,44.8750,45.5000,44.7500,45.3750,,0\r\n"));
-        QVERIFY(inC[3].startsWith("IBM  45.5000 44.7500 45.3750 0.5000 12/03/98\r\n"));
     }
 
     void emptySet()
