@@ -7,6 +7,8 @@
 
 #include <utility>
 
+class QLocale;
+
 // Text, file and HTML helpers of the page parsers and sheet fillers. Every
 // search here is case-sensitive, and the parsers depend on these exact rules.
 
@@ -19,6 +21,9 @@
 // on the fraction ("-1 3/8" is -1.38). A part that is not a whole number or
 // a zero denominator is logged as "Misc_FormatP" and gives "".
 QString FormatP(const QString &s, bool FourDecimals);
+// The same in the given notation rather than the user's: a file another
+// program reads keeps the point whatever the user's settings.
+QString FormatP(const QString &s, bool FourDecimals, const QLocale &notation);
 
 // The text of an HTML cell fragment. In s (which the caller sees changed),
 // BrToCrLf turns "<br>" into CR LF and AmpToChar "&amp;" into "&". GetLink
