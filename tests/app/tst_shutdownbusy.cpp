@@ -6,6 +6,7 @@
 // with and without "Confirm on exit". The process must end, releasing its
 // single-instance lock, with the set file whole.
 #include "app/Main.h"
+#include "app/MainLoop.h"
 #include "core/StockSet.h"
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
@@ -13,6 +14,7 @@
 #include "core/Sites.h"
 #include "core/Stocks.h"
 #include "mainwindow/ui/frmMain.h"
+#include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/WidgetDialogs.h"
@@ -34,6 +36,7 @@
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -42,6 +45,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -50,6 +54,7 @@ const char *const ProgramArg = "--as-program";
 const char *const QuitArg = "--quit-with"; // window, way, confirm
 const char *const SessionArg = "--log-out";
 const char *const BusyQuitArg = "--busy-quit";
+const char *const EarlyLogOutArg = "--log-out-before-loop"; // handled, pending
 
 // The file the test writes once the site has been asked for BOLT's quote.
 QString pressNowFile()
@@ -275,6 +280,29 @@ int logOutAsProgram(int argc, char **argv)
     });
 }
 
+// The program as main() runs it, logged out once its main window shows and
+// before its main loop runs: the log-out's handler has run already (from
+// the events the start lets through), or it waits for the loop.
+int logOutBeforeTheLoopAsProgram(int argc, char **argv)
+{
+    const bool handled = qstrcmp(argv[2], "handled") == 0;
+    QApplication app(argc, argv);
+    nameTheProgram();
+    ScriptedDialogs dialogs;
+    installZoomWindows();
+    if (!Main())
+        return 3;
+    if (!frmMain::instance() || !frmMain::instance()->isVisible())
+        return 4;
+    ::raise(SIGTERM);
+    QDeadlineTimer bound(20000);
+    while (handled && !sessionEndHandled() && !bound.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (sessionEndHandled() != handled)
+        return 5;
+    return runMainLoop(app);
+}
+
 // The file the program writes when a Shut Down was given up and the
 // program is still there to use.
 QString quitKeptFile()
@@ -417,6 +445,27 @@ private slots:
         QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
     }
 
+    // A log-out that comes once the main window shows but before the main
+    // loop runs ends the program: the loop is not entered to wait for an
+    // end that was asked for before it ran.
+    void logOutBeforeTheMainLoop_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("handled before the loop") << "handled";
+        QTest::newRow("waiting for the loop") << "pending";
+    }
+    void logOutBeforeTheMainLoop()
+    {
+        QFETCH(QString, handler);
+        TempProfile profile;
+        programProfile(profile, false, {QStringLiteral("IBM")});
+        QProcess program;
+        startProgram(program, {QLatin1String(EarlyLogOutArg), handler});
+        programEnds(program, 30000);
+        SingleInstance next(defaultDataDir());
+        QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
+    }
+
     // A window busy past Shut Down's patience keeps the program, usable;
     // the next Shut Down, once the window is free, ends it.
     void aQuitGivenUpLeavesTheNextOneWorking()
@@ -485,6 +534,8 @@ int main(int argc, char **argv)
         return busyQuitAsProgram(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], SessionArg) == 0)
         return logOutAsProgram(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], EarlyLogOutArg) == 0)
+        return logOutBeforeTheLoopAsProgram(argc, argv);
     QApplication app(argc, argv);
     TestShutDownBusy test;
     return QTest::qExec(&test, argc, argv);

@@ -584,6 +584,53 @@ private slots:
         }
     }
 
+    // Whoever hears that stocks were added, moved or removed, or another set
+    // made current, finds the chosen stock already on its record: never a
+    // choice of a record that has gone.
+    void listenersFindTheChoiceFollowed_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("symbolHeard");
+        QTest::addColumn<int>("recordHeard");
+        QTest::newRow("the chosen stock removed") << "ACME" << 0 << "" << -1;
+        QTest::newRow("a stock above it removed") << "BOLT" << 1 << "BOLT" << 1;
+        QTest::newRow("a draft without it") << "ACME" << 2 << "" << -1;
+        QTest::newRow("another set made current") << "BOLT" << 3 << "BOLT" << 0;
+    }
+    void listenersFindTheChoiceFollowed()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, change);
+        QFETCH(QString, symbolHeard);
+        QFETCH(int, recordHeard);
+        TempProfile profile;
+        profile.createProgramKey();
+        seedSet([](SetRecords &s) { s[0].Symbol = QStringLiteral("BOLT"); }, 1);
+        QVERIFY(SaveStocks());
+        seedSet([](SetRecords &s) {
+            s = SetRecords{};
+            s[0].Symbol = QStringLiteral("IBM");
+            s[1].Symbol = QStringLiteral("ACME");
+            s[2].Symbol = QStringLiteral("BOLT");
+        }, 0);
+        QVERIFY(SaveStocks());
+        StockSet &owner = stockSet();
+        selection().chooseStock(chosen, owner.refOf(StockIndex(chosen)).id);
+        QList<std::pair<QString, short>> heard;
+        const QMetaObject::Connection listener = connect(&owner, &StockSet::changed, this, [&] {
+            heard.append({CurSymbol, selection().record()});
+        });
+        const auto quiet = qScopeGuard([&] { disconnect(listener); });
+        const auto row = [&](short from) { return SetDraft::Row{Sets[size_t(from)].Symbol, owner.refOf(from).id, {}, {}}; };
+        const Outcome done = change == 0   ? owner.remove(owner.refOf(1))
+                             : change == 1 ? owner.remove(owner.refOf(0))
+                             : change == 2 ? owner.commit(0, SetDraft{{row(0), row(2)}})
+                                           : owner.switchTo(1);
+        QVERIFY(done.done());
+        QCOMPARE(heard, (QList<std::pair<QString, short>>{{symbolHeard, short(recordHeard)}}));
+    }
+
     // A limit set while the disk is full is kept in the set; with room
     // again, choosing another set files it before leaving the set.
     void limitKeptThroughAFullDiskReachesTheFile()
