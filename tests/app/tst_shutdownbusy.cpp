@@ -71,15 +71,22 @@ void nameTheProgram()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+// The program's application as main() makes it, every box taking its
+// default answer.
+struct ProgramApp
+{
+    ProgramApp(int &argc, char **argv) : app(argc, argv) { nameTheProgram(); installZoomWindows(); }
+    QApplication app;
+    ScriptedDialogs dialogs;
+};
+
 // The program as main() runs it, every box taking its default answer;
 // every 50 ms once the main window shows, act takes the user's next step
 // (user: the timer that paces them).
 int runWithUser(int argc, char **argv, const std::function<void(frmMain *, QTimer &)> &act)
 {
-    QApplication app(argc, argv);
-    nameTheProgram();
-    ScriptedDialogs dialogs;
-    installZoomWindows();
+    ProgramApp program(argc, argv);
+    QApplication &app = program.app;
     if (!Main())
         return 3;
     QTimer user;
@@ -97,10 +104,8 @@ int runWithUser(int argc, char **argv, const std::function<void(frmMain *, QTime
 // toolbar button, and Alt+X comes while BOLT's quote is awaited.
 int runAsProgram(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    nameTheProgram();
-    ScriptedDialogs dialogs; // any box takes its default answer
-    installZoomWindows();
+    ProgramApp program(argc, argv);
+    QApplication &app = program.app;
     if (!Main())
         return 3;
     // Two timers: a timer does not fire again while its own slot runs, and
@@ -286,10 +291,7 @@ int logOutAsProgram(int argc, char **argv)
 int logOutBeforeTheLoopAsProgram(int argc, char **argv)
 {
     const bool handled = qstrcmp(argv[2], "handled") == 0;
-    QApplication app(argc, argv);
-    nameTheProgram();
-    ScriptedDialogs dialogs;
-    installZoomWindows();
+    ProgramApp program(argc, argv);
     if (!Main())
         return 3;
     if (!frmMain::instance() || !frmMain::instance()->isVisible())
@@ -300,7 +302,7 @@ int logOutBeforeTheLoopAsProgram(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (sessionEndHandled() != handled)
         return 5;
-    return runMainLoop(app);
+    return runMainLoop(program.app);
 }
 
 // The file the program writes when a Shut Down was given up and the
