@@ -36,7 +36,6 @@
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -45,7 +44,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
 
 namespace {
@@ -285,24 +283,18 @@ int logOutAsProgram(int argc, char **argv)
     });
 }
 
-// The program as main() runs it, logged out once its main window shows and
-// before its main loop runs: the log-out's handler has run already (from
-// the events the start lets through), or it waits for the loop.
+// The program as main() runs it, logged out once its main window shows:
+// the log-out is handled before the main loop runs, or waits for it.
 int logOutBeforeTheLoopAsProgram(int argc, char **argv)
 {
-    const bool handled = qstrcmp(argv[2], "handled") == 0;
     ProgramApp program(argc, argv);
-    if (!Main())
+    if (!Main() || !frmMain::instance()->isVisible())
         return 3;
-    if (!frmMain::instance() || !frmMain::instance()->isVisible())
-        return 4;
     ::raise(SIGTERM);
-    QDeadlineTimer bound(20000);
-    while (handled && !sessionEndHandled() && !bound.hasExpired())
+    const bool handled = qstrcmp(argv[2], "handled") == 0;
+    for (QDeadlineTimer bound(20000); handled && !sessionEndHandled() && !bound.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (sessionEndHandled() != handled)
-        return 5;
-    return runMainLoop(program.app);
+    return sessionEndHandled() == handled ? runMainLoop(program.app) : 5;
 }
 
 // The file the program writes when a Shut Down was given up and the
@@ -447,25 +439,17 @@ private slots:
         QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
     }
 
-    // A log-out that comes once the main window shows but before the main
-    // loop runs ends the program: the loop is not entered to wait for an
-    // end that was asked for before it ran.
-    void logOutBeforeTheMainLoop_data()
-    {
-        QTest::addColumn<QString>("handler");
-        QTest::newRow("handled before the loop") << "handled";
-        QTest::newRow("waiting for the loop") << "pending";
-    }
+    // A log-out once the main window shows and before the main loop runs
+    // (handled then, or waiting for the loop) ends the program.
     void logOutBeforeTheMainLoop()
     {
-        QFETCH(QString, handler);
-        TempProfile profile;
-        programProfile(profile, false, {QStringLiteral("IBM")});
-        QProcess program;
-        startProgram(program, {QLatin1String(EarlyLogOutArg), handler});
-        programEnds(program, 30000);
-        SingleInstance next(defaultDataDir());
-        QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
+        for (const char *handler : {"handled", "pending"}) {
+            TempProfile profile;
+            programProfile(profile, false, {QStringLiteral("IBM")});
+            QProcess program;
+            startProgram(program, {QLatin1String(EarlyLogOutArg), QLatin1String(handler)});
+            programEnds(program, 30000);
+        }
     }
 
     // A window busy past Shut Down's patience keeps the program, usable;

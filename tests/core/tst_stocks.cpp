@@ -492,6 +492,11 @@ private slots:
         StockSet &owner = stockSet();
         QVERIFY(owner.read().done());
         QSignalSpy said(&owner, &StockSet::changed);
+        // What a listener finds chosen: the chosen record followed already.
+        QStringList chosenHeard;
+        QObject listening;
+        connect(&owner, &StockSet::changed, &listening,
+                [&] { chosenHeard << CurSymbol + QString::number(selection().record()); });
         const auto kinds = [&] {
             QList<StockSet::Change> k;
             for (const QList<QVariant> &args : std::as_const(said))
@@ -547,6 +552,8 @@ private slots:
                  Outcome::Gone); // not in the set asked for
         const StockRef secondAcme = owner.refOf(3);
         QCOMPARE(kinds(), QList<StockSet::Change>{});
+        chosenHeard.clear();
+        selection().chooseStock(QStringLiteral("IBM"), owner.refOf(0).id);
         QVERIFY(owner.commit(0, dropAcme).done());
         QCOMPARE(QStringList({Sets[0].Symbol, Sets[1].Symbol, Sets[2].Symbol}), QStringList({"IBM", "BOLT", "ACME"}));
         QCOMPARE(Sets[2].LowTarget, 8.0f); // the second record, not the first
@@ -557,6 +564,7 @@ private slots:
         QVERIFY(owner.switchTo(2).done());
         QCOMPARE(kinds(), (QList<StockSet::Change>{StockSet::Change::Stocks, StockSet::Change::Stocks,
                                                    StockSet::Change::Name, StockSet::Change::Stocks}));
+        QCOMPARE(chosenHeard, QStringList({"IBM0", "-1", "-1", "-1"}));
         QCOMPARE(readSetFile(0)[1].Symbol, QStringLiteral("ACME"));
         QCOMPARE(readSetFile(0)[1].HighTarget, 50.0f);
         // Limits for a set not shown go to its file, its own record.
@@ -582,53 +590,6 @@ private slots:
             QCOMPARE(said.count(), 1);
             QCOMPARE(Sets[0].Symbol, QLatin1String(shown));
         }
-    }
-
-    // Whoever hears that stocks were added, moved or removed, or another set
-    // made current, finds the chosen stock already on its record: never a
-    // choice of a record that has gone.
-    void listenersFindTheChoiceFollowed_data()
-    {
-        QTest::addColumn<QString>("chosen");
-        QTest::addColumn<int>("change");
-        QTest::addColumn<QString>("symbolHeard");
-        QTest::addColumn<int>("recordHeard");
-        QTest::newRow("the chosen stock removed") << "ACME" << 0 << "" << -1;
-        QTest::newRow("a stock above it removed") << "BOLT" << 1 << "BOLT" << 1;
-        QTest::newRow("a draft without it") << "ACME" << 2 << "" << -1;
-        QTest::newRow("another set made current") << "BOLT" << 3 << "BOLT" << 0;
-    }
-    void listenersFindTheChoiceFollowed()
-    {
-        QFETCH(QString, chosen);
-        QFETCH(int, change);
-        QFETCH(QString, symbolHeard);
-        QFETCH(int, recordHeard);
-        TempProfile profile;
-        profile.createProgramKey();
-        seedSet([](SetRecords &s) { s[0].Symbol = QStringLiteral("BOLT"); }, 1);
-        QVERIFY(SaveStocks());
-        seedSet([](SetRecords &s) {
-            s = SetRecords{};
-            s[0].Symbol = QStringLiteral("IBM");
-            s[1].Symbol = QStringLiteral("ACME");
-            s[2].Symbol = QStringLiteral("BOLT");
-        }, 0);
-        QVERIFY(SaveStocks());
-        StockSet &owner = stockSet();
-        selection().chooseStock(chosen, owner.refOf(StockIndex(chosen)).id);
-        QList<std::pair<QString, short>> heard;
-        const QMetaObject::Connection listener = connect(&owner, &StockSet::changed, this, [&] {
-            heard.append({CurSymbol, selection().record()});
-        });
-        const auto quiet = qScopeGuard([&] { disconnect(listener); });
-        const auto row = [&](short from) { return SetDraft::Row{Sets[size_t(from)].Symbol, owner.refOf(from).id, {}, {}}; };
-        const Outcome done = change == 0   ? owner.remove(owner.refOf(1))
-                             : change == 1 ? owner.remove(owner.refOf(0))
-                             : change == 2 ? owner.commit(0, SetDraft{{row(0), row(2)}})
-                                           : owner.switchTo(1);
-        QVERIFY(done.done());
-        QCOMPARE(heard, (QList<std::pair<QString, short>>{{symbolHeard, short(recordHeard)}}));
     }
 
     // A limit set while the disk is full is kept in the set; with room

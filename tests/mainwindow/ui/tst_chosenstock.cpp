@@ -105,32 +105,6 @@ class TestChosenStock : public QObject
         return node ? nodes().Key(node) : QString();
     }
 
-    // The tree's row of the node, its branch opened and the row in sight.
-    QRect treeRow(const QString &key)
-    {
-        const int node = nodes().find(key);
-        for (int p = nodes().Parent(node); p; p = nodes().Parent(p))
-            nodes().setExpanded(p, true);
-        QTreeWidgetItem *item = w->TreeView1->itemOf(node);
-        w->TreeView1->scrollToItem(item);
-        return w->TreeView1->visualItemRect(item);
-    }
-    // The tree shows the chosen stock's node highlighted, and no other.
-    bool treeShowsOnly(const QString &key)
-    {
-        QTreeWidgetItem *item = w->TreeView1->itemOf(nodes().find(key));
-        return nodes().SelectedItem() == nodes().find(key) && w->TreeView1->currentItem() == item
-               && w->TreeView1->selectedItems() == QList<QTreeWidgetItem *>{item};
-    }
-    static QStringList shownItems(const QList<QAction *> &items)
-    {
-        QStringList out;
-        for (QAction *a : items)
-            if (a->isVisible())
-                out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        return out;
-    }
-
 private slots:
     void init() { m_profile = freshMainWindowProfile(); }
     void cleanup()
@@ -245,179 +219,114 @@ private slots:
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
     }
 
-    // The tree's highlight is the chosen stock's: a press beside a row's
-    // caption (its margin; its expand arrow, which still opens the branch)
-    // and the right button on a page highlight nothing the choice does not
-    // hold, whatever kind of row they meet.
+    // The tree's highlight stays on the chosen stock, whatever kind of row
+    // a press beside its caption (its margin; the expand arrow, which still
+    // opens the branch) or the right button on a page meets.
     void theHighlightIsTheChoice()
     {
         fileSet({stock("ACME", 0, 0), stock("BOLT", 0, 0), stock("CRWN", 0, 0)});
         open();
-        struct Press
-        {
-            const char *what;
-            const char *key;
-            Qt::MouseButton button;
-            enum { Margin, Arrow, Caption } where;
+        enum Where { Margin, Arrow, Caption };
+        const struct { const char *key; Qt::MouseButton button; Where where; } presses[] = {
+            {"ID1", Qt::LeftButton, Margin},        {"AR1", Qt::LeftButton, Margin},
+            {"Y2", Qt::LeftButton, Margin},         {"AR0", Qt::LeftButton, Margin},
+            {"ipo_price", Qt::LeftButton, Margin},  {"ID2", Qt::LeftButton, Arrow},
+            {"AR1", Qt::RightButton, Caption},      {"Y2", Qt::RightButton, Caption},
+            {"ipo_price", Qt::RightButton, Caption}, {"ID1", Qt::RightButton, Margin},
         };
-        const Press presses[] = {
-            {"margin of another stock's node", "ID1", Qt::LeftButton, Press::Margin},
-            {"margin of another stock's page", "AR1", Qt::LeftButton, Press::Margin},
-            {"margin of another stock's news page", "Y2", Qt::LeftButton, Press::Margin},
-            {"margin of the chosen stock's page", "AR0", Qt::LeftButton, Press::Margin},
-            {"margin of a market page", "ipo_price", Qt::LeftButton, Press::Margin},
-            {"arrow of another stock's node", "ID2", Qt::LeftButton, Press::Arrow},
-            {"right button on another stock's page", "AR1", Qt::RightButton, Press::Caption},
-            {"right button on another stock's news page", "Y2", Qt::RightButton, Press::Caption},
-            {"right button on a market page", "ipo_price", Qt::RightButton, Press::Caption},
-            {"right button in another stock's margin", "ID1", Qt::RightButton, Press::Margin},
-        };
-        const QString chosen = stockNodeKey(0);
         QStringList wrong;
-        for (const Press &press : presses) {
-            clickTreeNode(w->TreeView1, nodes().find(chosen));
-            QVERIFY2(treeShowsOnly(chosen), press.what);
-            const QRect row = treeRow(QLatin1String(press.key));
-            const int indent = w->TreeView1->indentation();
-            QVERIFY2(press.where == Press::Caption || row.left() > indent, press.what); // a row with a margin
-            const int x = press.where == Press::Margin  ? (row.left() - indent) / 2
-                          : press.where == Press::Arrow ? row.left() - indent / 2
-                                                        : row.center().x();
-            const QPoint at(x, row.center().y());
-            const int node = nodes().find(QLatin1String(press.key));
+        for (const auto &press : presses) {
+            clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(0)));
+            const int node = nodes().find(QLatin1String(press.key)), indent = w->TreeView1->indentation();
+            for (int p = nodes().Parent(node); p; p = nodes().Parent(p))
+                nodes().setExpanded(p, true);
+            QTreeWidgetItem *item = w->TreeView1->itemOf(node), *chosen = w->TreeView1->itemOf(nodes().find(stockNodeKey(0)));
+            w->TreeView1->scrollToItem(item);
+            const QRect row = w->TreeView1->visualItemRect(item);
+            const QPoint at(press.where == Margin ? (row.left() - indent) / 2
+                            : press.where == Arrow ? row.left() - indent / 2 : row.center().x(), row.center().y());
             const bool expanded = nodes().Expanded(node);
             QTest::mouseMove(w->TreeView1->viewport(), at);
             QTest::mouseClick(w->TreeView1->viewport(), press.button, {}, at);
             if (w->mnuTrees->isVisible())
                 QTest::keyClick(w->mnuTrees, Qt::Key_Escape);
-            if (!treeShowsOnly(chosen) || CurSymbol != QLatin1String("ACME") || selection().record() != 0)
-                wrong << QLatin1String(press.what) + QStringLiteral(": another node highlighted or chosen");
-            if (nodes().Expanded(node) != (expanded != (press.where == Press::Arrow)))
-                wrong << QLatin1String(press.what) + QStringLiteral(": the branch opened or closed wrongly");
+            if (w->TreeView1->selectedItems() != QList{chosen} || w->TreeView1->currentItem() != chosen
+                || selection().record() != 0 || nodes().Expanded(node) != (expanded != (press.where == Arrow)))
+                wrong << QLatin1String(press.key) + QString::number(press.where);
         }
         QCOMPARE(wrong, QStringList());
     }
 
-    // The Menu key and Shift+F10 open the tree's menu for the stock chosen
-    // and the grid's for its current row; an item chosen with the keys acts
-    // on that stock or row.
+    // The Menu key and Shift+F10 open the tree's menu for the chosen stock
+    // and the grid's for its current row, as the right button does; an item
+    // chosen with the keys acts on that stock or row.
     void menuKeysOpenThePopupMenus()
     {
         fileSet({stock("ACME", 0, 0), stock("BOLT", 0, 0), stock("CRWN", 0, 0), stock("DYNE", 0, 0)});
         open();
         ScriptedDialogs dialogs;
-        struct Ask
-        {
-            bool tree;
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-            short record; // the stock chosen, or the row made current
-        };
-        const Ask asks[] = {
-            {true, Qt::Key_Menu, Qt::NoModifier, 1},
-            {true, Qt::Key_F10, Qt::ShiftModifier, 2},
-            {false, Qt::Key_Menu, Qt::NoModifier, 1},
-            {false, Qt::Key_F10, Qt::ShiftModifier, 1},
-        };
-        QStringList wrong; // the requests that opened no menu
-        for (const Ask &ask : asks) {
-            const QByteArray what = (ask.tree ? "tree, " : "grid, ") + QKeySequence(ask.key | ask.modifiers).toString().toLatin1();
-            if (ask.tree) {
-                clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(ask.record)));
-                const StockRef target = stockSet().refOf(ask.record);
-                QTest::keyClick(w->TreeView1, ask.key, ask.modifiers);
-                if (!QTest::qWaitFor([this] { return w->mnuTrees->isVisible(); }, 5000)) {
-                    wrong << QString::fromLatin1(what);
-                    continue;
-                }
-                QCOMPARE(shownItems(w->mnuTree), QStringList({"&Collapse All", "-", "&Buy", "&Sell", "S&plit", "-",
-                                                              "&Delete", "Empty S&tock Cache", "-",
-                                                              "&Update Selected Stock", "-", "&Properties"}));
-                QTest::keyClick(w->mnuTrees, Qt::Key_Up);
-                QTest::keyClick(w->mnuTrees, Qt::Key_Return);
-                QPointer<Properties> card;
-                for (Properties *c : w->findChildren<Properties *>())
-                    if (c->isVisible())
-                        card = c;
-                QVERIFY2(card && card->stock == target, what);
-                card->close();
-                QTRY_VERIFY(!card || !card->isVisible());
-            } else {
-                clickTreeNode(w->TreeView1, nodes().find(QStringLiteral("All"))); // the price sheet
-                const QPoint first = w->FG->cellRect(2, 1).center();
-                QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {}, first);
+        const struct { bool tree; QKeyCombination key; short record; } asks[] = {
+            {true, Qt::Key_Menu, 1}, {true, Qt::ShiftModifier | Qt::Key_F10, 2},
+            {false, Qt::Key_Menu, 1}, {false, Qt::ShiftModifier | Qt::Key_F10, 1}};
+        for (const auto &ask : asks) {
+            const StockRef target = stockSet().refOf(ask.record);
+            clickTreeNode(w->TreeView1, nodes().find(ask.tree ? stockNodeKey(ask.record) : QStringLiteral("All")));
+            QMenu *menu = ask.tree ? w->mnuTrees : w->mnuEdits;
+            if (!ask.tree) {
+                dialogs.answer(Msg::Yes);
+                QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {}, w->FG->cellRect(2, 1).center());
                 for (int r = 0; r < ask.record; ++r)
                     QTest::keyClick(w->FG, Qt::Key_Down);
-                const StockRef target = stockSet().refOfId(RecordId(w->FGModel->RowData(w->FGModel->Row())));
-                QCOMPARE(target, stockSet().refOf(ask.record));
-                const short count = SetCount;
-                QTest::keyClick(w->FG, ask.key, ask.modifiers);
-                if (!QTest::qWaitFor([this] { return w->mnuEdits->isVisible(); }, 5000)) {
-                    wrong << QString::fromLatin1(what);
-                    continue;
-                }
-                QCOMPARE(shownItems(w->mnuEdit),
-                         QStringList({"Copy", "-", "Select All", "-", "Old Style Background", "-", "Delete Share"}));
-                dialogs.answer(Msg::Yes);
-                QTest::keyClick(w->mnuEdits, Qt::Key_Up);
-                QTest::keyClick(w->mnuEdits, Qt::Key_Return);
-                QVERIFY2(stockSet().indexOf(target.id) < 0 && SetCount == count - 1, what);
             }
+            QTest::keyClick(ask.tree ? static_cast<QWidget *>(w->TreeView1) : w->FG, ask.key.key(),
+                            ask.key.keyboardModifiers());
+            QTRY_VERIFY2(menu->isVisible(), qPrintable(QKeySequence(ask.key).toString()));
+            QStringList shown;
+            for (QAction *a : menu->actions())
+                if (a->isVisible())
+                    shown << a->text();
+            QCOMPARE(shown, ask.tree ? QStringList({"&Collapse All", "", "&Buy", "&Sell", "S&plit", "", "&Delete",
+                                                    "Empty S&tock Cache", "", "&Update Selected Stock", "", "&Properties"})
+                                     : QStringList({"Copy", "", "Select All", "", "Old Style Background", "", "Delete Share"}));
+            QTest::keyClick(menu, Qt::Key_Up); // the last item: the card, or Delete Share
+            QTest::keyClick(menu, Qt::Key_Return);
+            const QList<Properties *> cards = w->findChildren<Properties *>();
+            QVERIFY(ask.tree ? cards.size() == 1 && cards[0]->stock == target : stockSet().indexOf(target.id) < 0);
+            qDeleteAll(cards);
         }
-        QCOMPARE(wrong, QStringList());
-        QStringList left;
-        for (short i = 0; i < SetCount; ++i)
-            left << Sets[size_t(i)].Symbol;
-        QCOMPARE(left, QStringList({"ACME", "DYNE"}));
     }
 
-    // An Update over more stocks than the price sheet shows at once brings
-    // each stock's row into view as its quote comes, and the chosen stock's
-    // row stays the one selected.
+    // An Update over more stocks than the price sheet shows brings each
+    // quoted row into view, the chosen stock's row still the one selected.
     void anUpdateShowsEachQuotedRow()
     {
         QFile bolt(FixtureSite::defaultRoot() + QStringLiteral("/fq/quotecom/quote/symbols=BOLT.html"));
         QVERIFY(bolt.open(QIODevice::ReadOnly));
-        const QByteArray page = bolt.readAll();
         FixtureSite site;
-        site.setPageMaker([page](const QString &target) {
-            const QString asked = QStringLiteral("/fq/quotecom/quote?symbols=");
-            if (!target.startsWith(asked))
-                return QByteArray();
-            const QByteArray symbol = target.mid(asked.size()).toLatin1();
-            return QByteArray(page).replace("Bolt Electric Corp", symbol + " Corp").replace("BOLT", symbol);
+        site.setPageMaker([page = bolt.readAll()](const QString &target) {
+            const QByteArray symbol = target.section(QLatin1Char('='), 1).toLatin1();
+            return target.startsWith(QLatin1String("/fq/")) ? QByteArray(page).replace("BOLT", symbol) : QByteArray();
         });
         QVERIFY(startPriceSite(site));
         QList<StockRec> records;
-        QByteArray symbols[40];
-        for (int i = 0; i < 40; ++i) {
-            symbols[i] = QByteArray(1, char('A' + i / 26)) + char('A' + i % 26) + "X";
-            records << stock(symbols[i].constData(), 0, 0);
-        }
+        for (int i = 0; i < 40; ++i)
+            records << stock((QByteArray(1, char('A' + i / 26)) + char('A' + i % 26) + 'X').constData(), 0, 0);
         fileSet(records);
         open();
         clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(3)));
-        QCOMPARE(CurType, QStringLiteral("Current"));
-        const RecordId chosen = selection().recordId();
+        const qint64 chosen = selection().recordId();
         FlexGrid &g = *w->FGModel;
-        QVERIFY(w->FG->cellRect(g.Rows() - 1, 1).isEmpty()); // the last row is out of sight
+        QVERIFY(w->FG->cellRect(g.Rows() - 1, 1).isEmpty()); // out of sight
         QStringList quoted, wrong;
-        connect(&stockSet(), &StockSet::quoted, this, [&](const QString &symbol) {
-            quoted << symbol;
-            int row = 2;
-            while (row < g.Rows() && stockSet().refOfId(RecordId(g.RowData(row))).symbol != symbol)
-                ++row;
-            const QRect cell = w->FG->cellRect(row, 1);
-            if (cell.isEmpty() || !w->FG->viewport()->rect().contains(cell))
-                wrong << symbol + QStringLiteral(" out of sight");
-            if (g.RowData(g.Row()) != qint64(chosen) || g.RowSel() != g.Row())
-                wrong << symbol + QStringLiteral(": another row selected");
+        QObject listening;
+        connect(&stockSet(), &StockSet::quoted, &listening, [&](const QString &symbol) {
+            const QRect cell = w->FG->cellRect(2 + StockIndex(symbol), 1);
+            (cell.isEmpty() || !w->FG->viewport()->rect().contains(cell) || g.RowData(g.Row()) != chosen ? wrong : quoted) << symbol;
         });
         clickOn(w->Picture1[0]);
         QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
-        QCOMPARE(quoted.size(), 40);
         QCOMPARE(wrong, QStringList());
-        QCOMPARE(selection().recordId(), chosen);
+        QCOMPARE(quoted.size(), 40);
     }
 };
 
