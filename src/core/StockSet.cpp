@@ -303,10 +303,12 @@ Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
     if (filing == Filing::Save && (changedRecords || m_unsaved) && !save(&why))
         filed = Outcome::notSaved(setNotSavedMessage(why));
     if (changedRecords || filing == Filing::AsFiled) {
-        emit changed(what);
-        // The chosen stock follows its record: moved, gone, or another set's.
+        // The chosen stock follows its record (moved, gone, or another
+        // set's) before anyone hears of the change, so no listener meets
+        // a choice of a record that has gone.
         if (what == Change::Stocks)
             selection().followRecords();
+        emit changed(what);
     }
     return filed;
 }

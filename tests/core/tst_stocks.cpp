@@ -492,6 +492,11 @@ private slots:
         StockSet &owner = stockSet();
         QVERIFY(owner.read().done());
         QSignalSpy said(&owner, &StockSet::changed);
+        // What a listener finds chosen: the chosen record followed already.
+        QStringList chosenHeard;
+        QObject listening;
+        connect(&owner, &StockSet::changed, &listening,
+                [&] { chosenHeard << CurSymbol + QString::number(selection().record()); });
         const auto kinds = [&] {
             QList<StockSet::Change> k;
             for (const QList<QVariant> &args : std::as_const(said))
@@ -547,6 +552,8 @@ private slots:
                  Outcome::Gone); // not in the set asked for
         const StockRef secondAcme = owner.refOf(3);
         QCOMPARE(kinds(), QList<StockSet::Change>{});
+        chosenHeard.clear();
+        selection().chooseStock(QStringLiteral("IBM"), owner.refOf(0).id);
         QVERIFY(owner.commit(0, dropAcme).done());
         QCOMPARE(QStringList({Sets[0].Symbol, Sets[1].Symbol, Sets[2].Symbol}), QStringList({"IBM", "BOLT", "ACME"}));
         QCOMPARE(Sets[2].LowTarget, 8.0f); // the second record, not the first
@@ -557,6 +564,7 @@ private slots:
         QVERIFY(owner.switchTo(2).done());
         QCOMPARE(kinds(), (QList<StockSet::Change>{StockSet::Change::Stocks, StockSet::Change::Stocks,
                                                    StockSet::Change::Name, StockSet::Change::Stocks}));
+        QCOMPARE(chosenHeard, QStringList({"IBM0", "-1", "-1", "-1"}));
         QCOMPARE(readSetFile(0)[1].Symbol, QStringLiteral("ACME"));
         QCOMPARE(readSetFile(0)[1].HighTarget, 50.0f);
         // Limits for a set not shown go to its file, its own record.

@@ -130,7 +130,8 @@ public:
     // (frmMain_records.cpp); what is a StockSet::Change.
     void connectRecordOwners();
     void stocksChanged(int what);
-    // A quote came for symbol during a run: the price sheet shows it.
+    // A quote came for symbol during a run: the price sheet shows it, its
+    // row brought into view.
     void showQuote(const QString &symbol);
     // The set menu's mark on the set shown, and that set stored as the one
     // the next start shows.
@@ -163,7 +164,11 @@ public:
     QStringList GridMenuCells;
     qint64 GridMenuRecord = -1;
     void pointGridMenuAt(int row, int col);
-    void showGridMenu();
+    // The menu the sheet shown offers, opened at a screen point.
+    void showGridMenu(const QPoint &at);
+    // The Menu key or Shift+F10 in the grid: the menu for the current row,
+    // opened at its current cell.
+    void FG_MenuKey();
     void mnuEdit_Click(int Index);
     void deleteShareRow();
     void sellHoldingRow();
@@ -205,6 +210,11 @@ public:
     void TreeView1_NodeClick(int index);
     void TreeView1_MouseDown(int Button, double X = 0, double Y = 0);
     void TreeView1_MouseMove();
+    // The Menu key or Shift+F10 in the tree: the menu for the node
+    // highlighted, opened beside it.
+    void TreeView1_MenuKey();
+    // The tree's menu with the items that fit the node at NodeIndex.
+    void showTreeMenu(const QPoint &at);
     void img_Click(int Index);
     void img_DblClick(int Index); // the stock's properties card
     void lblSbl_Click(int Index);

@@ -1,7 +1,8 @@
 // The main grid's popup menu: copy, select all, the striped price sheet,
 // removing a stock from the set, and selling, editing or removing a trade
 // from the portfolio sheets. The right button first makes the row under the
-// pointer current, and every command works on that row's record.
+// pointer current, and every command works on that row's record; the Menu
+// key and Shift+F10 open it for the current row.
 #include "mainwindow/ui/frmMain.h"
 
 #include "core/Portfolio.h"
@@ -101,7 +102,18 @@ void frmMain::pointGridMenuAt(int row, int col)
         GridMenuCells << g.TextMatrix(row, c);
 }
 
-void frmMain::showGridMenu()
+void frmMain::FG_MenuKey()
+{
+    // The desktop may send both the key and its own request: one menu.
+    if (mnuEdits->isVisible())
+        return;
+    const FlexGrid &g = *FGModel;
+    pointGridMenuAt(g.Row(), g.Col());
+    const QRect cell = FG->cellRect(g.Row(), g.Col());
+    showGridMenu(FG->viewport()->mapToGlobal(cell.isEmpty() ? QPoint() : cell.center()));
+}
+
+void frmMain::showGridMenu(const QPoint &at)
 {
     for (const SheetItems &sheet : EditMenuSheets) {
         if (CurType != QLatin1String(sheet.key))
@@ -114,7 +126,7 @@ void frmMain::showGridMenu()
         if (CurType == QLatin1String("Port"))
             mnuEdit[6]->setEnabled(tradeEntry(GridMenuRecord) >= 0);
         mnuEdit[4]->setChecked(OldStyleBackground);
-        mnuEdits->popup(QCursor::pos());
+        mnuEdits->popup(at);
         return;
     }
 }

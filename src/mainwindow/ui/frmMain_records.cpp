@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ui/PictureBox.h"
 #include "portfolio/StockSetNames.h"
+#include "sheets/market/PriceSheet.h"
 
 #include <QAction>
 
@@ -62,13 +63,17 @@ void frmMain::stocksChanged(int what)
     }
 }
 
-void frmMain::showQuote(const QString &)
+void frmMain::showQuote(const QString &symbol)
 {
-    // The quote is drawn where its stock stands; what is chosen stays chosen
-    // (the tree's highlight, the symbol column and the sheet's selected row
-    // follow the selection only).
+    // The quote is drawn where its stock stands, and its row brought into
+    // view: the run's progress. What is chosen stays chosen (the tree's
+    // highlight, the symbol column and the sheet's selected row follow the
+    // selection only).
+    if (CurType != QLatin1String("Current"))
+        return;
+    FG_Current();
     if (CurType == QLatin1String("Current"))
-        FG_Current();
+        showQuotedRow(*FGModel, symbol);
 }
 
 void frmMain::showSetChoice()

@@ -96,6 +96,9 @@ signals:
     void MouseMove(int Button, int Shift, float X, float Y);
     void MouseUp(int Button, int Shift, float X, float Y);
     void KeyDown(int KeyCode, int Shift);
+    // The keyboard asked for the grid's popup menu (the Menu key,
+    // Shift+F10), after KeyDown.
+    void MenuKey();
     void DragOver(float X, float Y, int State);
     void DragDrop(float X, float Y);
 
@@ -108,6 +111,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

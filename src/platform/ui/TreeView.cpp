@@ -1,8 +1,10 @@
 #include "platform/ui/TreeView.h"
 
 #include "platform/Twips.h"
+#include "platform/ui/MenuKey.h"
 #include "platform/ui/PictureBox.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QIcon>
@@ -11,10 +13,6 @@
 #include <QToolTip>
 
 #include <utility>
-
-namespace {
-
-} // namespace
 
 TreeView::TreeView(QWidget *parent) : QTreeWidget(parent)
 {
@@ -206,7 +204,9 @@ void TreeView::onItemExpanded(QTreeWidgetItem *item, bool expanded)
 
 void TreeView::onCurrentItemChanged(QTreeWidgetItem *current)
 {
-    if (m_syncing)
+    // What the mouse makes current is not chosen: a press on a caption
+    // chooses its node below, through the model.
+    if (m_syncing || m_mouseHandling)
         return;
     const int index = indexOf(current);
     m_syncing = true;
@@ -225,9 +225,37 @@ void TreeView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (isMenuKey(event)) {
+        event->accept();
+        emit MenuKey();
+        return;
+    }
     m_userMove = true;
     QTreeWidget::keyPressEvent(event);
     m_userMove = false;
+}
+
+void TreeView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The desktop's own word for the Menu key; the mouse's right button
+    // has been heard as its press.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        emit MenuKey();
+}
+
+void TreeView::passMouse(const std::function<void()> &handle)
+{
+    const bool outer = !std::exchange(m_mouseHandling, true);
+    handle();
+    if (!outer)
+        return;
+    m_mouseHandling = false;
+    const int held = m_model.SelectedItem();
+    QTreeWidgetItem *item = itemOf(held);
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    if (currentItem() != item || selected.size() != (item ? 1 : 0) || (item && !item->isSelected()))
+        showSelection(held);
 }
 
 void TreeView::mousePressEvent(QMouseEvent *event)
@@ -243,7 +271,7 @@ void TreeView::mousePressEvent(QMouseEvent *event)
     // A press on the expand button only opens or closes the branch.
     const bool onNode = item && visualItemRect(item).contains(event->position().toPoint());
     m_pressedIndex = onNode ? indexOf(item) : 0;
-    QTreeWidget::mousePressEvent(event);
+    passMouse([&] { QTreeWidget::mousePressEvent(event); });
     if (m_pressedIndex && itemOf(m_pressedIndex)) {
         m_model.setSelected(m_pressedIndex, true);
         emit NodeClick(m_pressedIndex);
@@ -253,7 +281,7 @@ void TreeView::mousePressEvent(QMouseEvent *event)
 void TreeView::mouseReleaseEvent(QMouseEvent *event)
 {
     m_pressedIndex = 0;
-    QTreeWidget::mouseReleaseEvent(event);
+    passMouse([&] { QTreeWidget::mouseReleaseEvent(event); });
 }
 
 void TreeView::mouseMoveEvent(QMouseEvent *event)
@@ -261,7 +289,7 @@ void TreeView::mouseMoveEvent(QMouseEvent *event)
     const QPointF at = viewport()->mapTo(this, event->position().toPoint());
     emit MouseMove(VbMouse::buttonsOf(event->buttons()), VbMouse::shiftOf(event->modifiers()),
                    Twips::fromPixelsX(at.x(), this), Twips::fromPixelsY(at.y(), this));
-    QTreeWidget::mouseMoveEvent(event);
+    passMouse([&] { QTreeWidget::mouseMoveEvent(event); });
 }
 
 bool TreeView::viewportEvent(QEvent *event)
