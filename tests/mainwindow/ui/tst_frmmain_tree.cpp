@@ -11,16 +11,20 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/UrlOpener.h"
+#include "platform/PathResolver.h"
+#include "core/StockSet.h"
 #include "platform/ui/FlexGridView.h"
 #include "core/Sites.h"
 #include "transport/UpdateRun.h"
 #include "support/CachePages.h"
 #include "support/DropDeleted.h"
+#include "support/FileSizeLimit.h"
 #include "support/GridDump.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/TreeClicks.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QLabel>
@@ -566,6 +570,84 @@ private slots:
         QCOMPARE(QList<float>({set0[0].LowTarget, set0[0].HighTarget, set0[2].LowTarget, set1[0].LowTarget,
                                set1[0].HighTarget}),
                  QList<float>({3, 2, 7, 5, 6}));
+    }
+
+    // A limit the disk cannot take is not stored, and the words say so
+    // truly, whether its set is current or not: the card (opened while its
+    // set was shown) or the set editor keeps what was typed, and with room
+    // again the same Enter or Apply files it. Cancel after such an Apply
+    // leaves the file as the words said.
+    void fullDiskKeepsTheTypedLimit_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("other"); // the limit's set is not the current one
+        for (const char *way : {"card", "Apply"})
+            for (const bool other : {true, false})
+                QTest::addRow("%s, %s set", way, other ? "another" : "the current") << way << other;
+        QTest::newRow("Cancel after Apply") << "Cancel" << true;
+    }
+    void fullDiskKeepsTheTypedLimit()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, other);
+        const short n = other ? 1 : 0; // the set whose first stock gets the limit
+        const auto chooseSet = [this](int set) {
+            QTest::keyClick(w, Qt::Key_F2);
+            QTRY_VERIFY(w->mnuSets->isVisible());
+            QTest::mouseClick(w->mnuSets, Qt::LeftButton, {}, w->mnuSets->actionGeometry(w->mnuSet[set]).center());
+            QTRY_COMPARE(CurSetNo, short(set));
+        };
+        ScriptedDialogs dialogs;
+        QPointer<QWidget> window;
+        QLineEdit *low = nullptr;
+        QPushButton *confirm = nullptr;
+        if (way == QLatin1String("card")) {
+            chooseSet(n);
+            QTest::mouseDClick(w->img[0], Qt::LeftButton, {}, w->img[0]->rect().center());
+            Properties *card = w->findChild<Properties *>();
+            QVERIFY(card);
+            chooseSet(0);
+            window = card;
+            low = card->txtTarget[0];
+        } else {
+            clickOn(w->Picture1[4]);
+            StkSet *editor = ::setEditor();
+            QVERIFY(editor);
+            for (QListWidget *list : {editor->lstSets, editor->lstStk}) {
+                const QPoint at = list->visualItemRect(list->item(list == editor->lstSets ? n : 0)).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            }
+            window = editor;
+            low = editor->txtAlert[0];
+            confirm = editor->cmdApply;
+        }
+        const auto press = [&] { // Enter on the card, the editor's Apply
+            if (confirm)
+                clickOn(confirm);
+            else
+                QTest::keyClick(low, Qt::Key_Return);
+        };
+        typeInto(low, QStringLiteral("5"));
+        const auto fileBytes = [n] {
+            QFile f(resolvePath(setFilePath(n)));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = fileBytes();
+        {
+            FileSizeLimit full(4096);
+            press();
+        }
+        QVERIFY(dialogs.shown().last().prompt.endsWith(QLatin1String("Nothing was changed. Make room on the disk and try again.")));
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(low->text(), QStringLiteral("5"));
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(stockSet().recordsOf(n)[0].LowTarget, 0.0f);
+        if (way == QLatin1String("Cancel"))
+            clickOn(::setEditor()->cmdCancel);
+        else
+            press();
+        QCOMPARE(readSetFile(n)[0].LowTarget, way == QLatin1String("Cancel") ? 0.0f : 5.0f);
+        QTRY_VERIFY(!window || !window->isVisible() || way == QLatin1String("Apply"));
     }
 
     // A card opened with a double click on a gauge takes the keyboard at
