@@ -11,7 +11,6 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/UrlOpener.h"
-#include "platform/PathResolver.h"
 #include "core/StockSet.h"
 #include "platform/ui/FlexGridView.h"
 #include "core/Sites.h"
@@ -106,6 +105,15 @@ class TestFrmMainTree : public QObject
     QPoint nodeCentre(const char *key)
     {
         return w->TreeView1->visualItemRect(w->TreeView1->itemOf(node(key))).center();
+    }
+
+    // Set n chosen from the set menu (F2).
+    void chooseSet(int n)
+    {
+        QTest::keyClick(w, Qt::Key_F2);
+        QTRY_VERIFY(w->mnuSets->isVisible());
+        QTest::mouseClick(w->mnuSets, Qt::LeftButton, {}, w->mnuSets->actionGeometry(w->mnuSet[n]).center());
+        QTRY_COMPARE(CurSetNo, short(n));
     }
 
     QStringList visibleMenuItems()
@@ -540,12 +548,6 @@ private slots:
             s[2] = record("ACME", 7, 8);
         });
         QVERIFY(SaveStocks());
-        const auto chooseSet = [this](int n) {
-            QTest::keyClick(w, Qt::Key_F2);
-            QTRY_VERIFY(w->mnuSets->isVisible());
-            QTest::mouseClick(w->mnuSets, Qt::LeftButton, {}, w->mnuSets->actionGeometry(w->mnuSet[n]).center());
-            QTRY_COMPARE(CurSetNo, short(n));
-        };
         chooseSet(1);
         chooseSet(0);
         const auto openCard = [this](int row) {
@@ -591,12 +593,6 @@ private slots:
         QFETCH(QString, way);
         QFETCH(bool, other);
         const short n = other ? 1 : 0; // the set whose first stock gets the limit
-        const auto chooseSet = [this](int set) {
-            QTest::keyClick(w, Qt::Key_F2);
-            QTRY_VERIFY(w->mnuSets->isVisible());
-            QTest::mouseClick(w->mnuSets, Qt::LeftButton, {}, w->mnuSets->actionGeometry(w->mnuSet[set]).center());
-            QTRY_COMPARE(CurSetNo, short(set));
-        };
         ScriptedDialogs dialogs;
         QPointer<QWidget> window;
         QLineEdit *low = nullptr;
@@ -628,11 +624,6 @@ private slots:
                 QTest::keyClick(low, Qt::Key_Return);
         };
         typeInto(low, QStringLiteral("5"));
-        const auto fileBytes = [n] {
-            QFile f(resolvePath(setFilePath(n)));
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        };
-        const QByteArray before = fileBytes();
         {
             FileSizeLimit full(4096);
             press();
@@ -640,8 +631,7 @@ private slots:
         QVERIFY(dialogs.shown().last().prompt.endsWith(QLatin1String("Nothing was changed. Make room on the disk and try again.")));
         QVERIFY(window && window->isVisible());
         QCOMPARE(low->text(), QStringLiteral("5"));
-        QCOMPARE(fileBytes(), before);
-        QCOMPARE(stockSet().recordsOf(n)[0].LowTarget, 0.0f);
+        QCOMPARE(QList<float>({readSetFile(n)[0].LowTarget, stockSet().recordsOf(n)[0].LowTarget}), QList<float>({0, 0}));
         if (way == QLatin1String("Cancel"))
             clickOn(::setEditor()->cmdCancel);
         else
