@@ -282,7 +282,7 @@ Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
             return Outcome();
         }
         ErrorTrap(why, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
-        return Outcome::notSaved(setNotSavedMessage(why, n));
+        return Outcome::notSaved(setNotChangedMessage(why, n));
     }
     // What the file does not hold yet is never read away: filed first, or
     // kept as it is.
@@ -292,16 +292,27 @@ Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
     if (const Outcome edited = edit(set); !edited.done())
         return edited;
     const bool changedRecords = set.records != g_records || set.ids != g_ids;
+    std::optional<IdentifiedRecords> before;
+    if (changedRecords && filing == Filing::Save)
+        before = IdentifiedRecords{g_records, g_ids};
+    const bool unsavedBefore = m_unsaved;
     if (changedRecords) {
         take(set);
         m_unsaved = filing != Filing::AsFiled;
     } else if (filing == Filing::AsFiled) {
         m_unsaved = false;
     }
-    Outcome filed;
     QString why;
-    if (filing == Filing::Save && (changedRecords || m_unsaved) && !save(&why))
-        filed = Outcome::notSaved(setNotSavedMessage(why));
+    if (filing == Filing::Save && (changedRecords || m_unsaved) && !save(&why)) {
+        // A change that is filed at once is made only when it is filed: the
+        // records stay as they were (what they kept unsaved included), and
+        // the window that asked for it keeps what the user typed.
+        if (before) {
+            take(*before);
+            m_unsaved = unsavedBefore;
+        }
+        return Outcome::notSaved(setNotChangedMessage(why));
+    }
     if (changedRecords || filing == Filing::AsFiled) {
         // The chosen stock follows its record (moved, gone, or another
         // set's) before anyone hears of the change, so no listener meets
@@ -310,7 +321,7 @@ Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
             selection().followRecords();
         emit changed(what);
     }
-    return filed;
+    return Outcome();
 }
 
 Outcome StockSet::read()
@@ -357,7 +368,7 @@ Outcome StockSet::switchTo(short n)
 {
     if (updateRunning())
         return Outcome::runActive();
-    // Alert limits typed since the last save belong to the set being left:
+    // Quotes kept since the last save belong to the set being left:
     // when they cannot be saved, the set is not left.
     QString why;
     if ((m_unsaved && !save(&why)) || !sync(&why))

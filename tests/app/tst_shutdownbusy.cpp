@@ -252,15 +252,15 @@ int quitAsProgram(int argc, char **argv)
     return app.exec();
 }
 
-// The file the program writes once a limit is kept in memory only (its
+// The file the program writes once a rating is kept in memory only (its
 // save failed on a full disk) and the disk has room again.
 QString limitKeptFile()
 {
     return DataDir + QStringLiteral("/limit-kept");
 }
 
-// The program as main() runs it; the user sets a limit on the first stock
-// while the disk is full, then frees the disk. The test logs out.
+// The program as main() runs it; the run's rating of the first stock comes
+// while the disk is full, then the disk is freed. The test logs out.
 int logOutAsProgram(int argc, char **argv)
 {
     return runWithUser(argc, argv, [](frmMain *w, QTimer &user) {
@@ -268,7 +268,7 @@ int logOutAsProgram(int argc, char **argv)
         bool saved = true;
         {
             FileSizeLimit full(1024);
-            saved = stockSet().setLimits(stockSet().refOf(0), 5.5f, 77.25f).done();
+            saved = stockSet().setRating(QStringLiteral("IBM"), 3.5f) && SaveStocks();
         }
         // A draft in the set editor, never confirmed: ACME removed.
         QTest::mouseClick(w->Picture1[4], Qt::LeftButton);
@@ -408,7 +408,7 @@ private slots:
         QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("IBM"));
     }
 
-    // A log-out (SIGTERM, SIGHUP) files what Shut Down files: the limit the
+    // A log-out (SIGTERM, SIGHUP) files what Shut Down files: the rating the
     // set kept in memory after its save failed reaches the set file; the
     // set editor's draft the user never confirmed does not, and the error
     // log says it was dropped.
@@ -426,13 +426,12 @@ private slots:
         QProcess program;
         startProgram(program, {QLatin1String(SessionArg)});
         QVERIFY2(QTest::qWaitFor([] { return QFile::exists(limitKeptFile()); }, 60000),
-                 "the limit's save did not fail on the full disk");
-        QCOMPARE(readSetFile(0)[0].LowTarget, 0.0f);
+                 "the rating's save did not fail on the full disk");
+        QCOMPARE(readSetFile(0)[0].Rating, 0.0f);
         ::kill(pid_t(program.processId()), signal);
         programEnds(program, 30000);
         const SetRecords filed = readSetFile(0);
-        QCOMPARE(filed[0].LowTarget, 5.5f);
-        QCOMPARE(filed[0].HighTarget, 77.25f);
+        QCOMPARE(filed[0].Rating, 3.5f);
         QCOMPARE(filed[1].Symbol, QStringLiteral("ACME"));
         QVERIFY(ReadErrorLog().contains(QLatin1String("stock-set editor were never applied; they were dropped")));
         SingleInstance next(defaultDataDir());

@@ -592,8 +592,9 @@ private slots:
         }
     }
 
-    // A limit set while the disk is full is kept in the set; with room
-    // again, choosing another set files it before leaving the set.
+    // A limit set while the disk is full is not made; the run's rating
+    // applied meanwhile is kept in the set, and with room again choosing
+    // another set files it before leaving the set.
     void limitKeptThroughAFullDiskReachesTheFile()
     {
         TempProfile profile;
@@ -603,12 +604,12 @@ private slots:
         {
             const FileSizeLimit full(16);
             QCOMPARE(owner.setLimits(owner.refOf(0), 4.5f, 9.0f).kind(), Outcome::NotSaved);
+            QVERIFY(owner.setRating(QStringLiteral("ACME"), 2.5f) && !owner.save());
         }
-        QCOMPARE(Sets[0].LowTarget, 4.5f);
-        QCOMPARE(readSetFile(0)[0].LowTarget, 0.0f);
+        QCOMPARE(QList<float>({Sets[0].LowTarget, Sets[0].Rating}), QList<float>({0, 2.5f}));
+        QCOMPARE(readSetFile(0)[0].Rating, 0.0f);
         QVERIFY(owner.switchTo(1).done());
-        QCOMPARE(readSetFile(0)[0].LowTarget, 4.5f);
-        QCOMPARE(readSetFile(0)[0].HighTarget, 9.0f);
+        QCOMPARE(QList<float>({readSetFile(0)[0].LowTarget, readSetFile(0)[0].Rating}), QList<float>({0, 2.5f}));
     }
 
     void usTableRoundTrips()

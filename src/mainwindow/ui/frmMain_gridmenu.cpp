@@ -230,6 +230,7 @@ void frmMain::deleteTransactionRow()
     if (k < 0)
         return;
     const PortRec t = Port[k];
+    const TradeId asked = portfolio().idOf(short(k));
     QString prompt = QStringLiteral("Are you sure you want to remove this transaction (%1-%2, %3, %4 shares)?")
                          .arg(t.Symbol, t.Action, t.DateText, QString::number(t.Shares));
     if (const qsizetype sales = SalesOf(k).size())
@@ -237,9 +238,9 @@ void frmMain::deleteTransactionRow()
                              : QStringLiteral("\r\nIts %1 sales will be removed too.").arg(sales);
     if (MsgBox(prompt, Msg::YesNo + Msg::Question, QStringLiteral("Delete Transaction?")) != Msg::Yes)
         return;
-    // The trade the question named: the portfolio may have changed while it was open.
-    if (!(Port[k] == t))
-        return;
-    sayFailure(DeleteTrade(qint16(k)), QStringLiteral("Delete Transaction?"));
+    // The trade the question named, whatever an Update wrote into it while
+    // the question was open; the owner says what keeps it (a run under way,
+    // the trade gone meanwhile, a full disk).
+    sayFailure(RemoveTrade(asked), QStringLiteral("Delete Transaction?"));
     ::FG_PortfolioLog();
 }

@@ -203,9 +203,8 @@ void Properties::cmdOK_Click()
             limit[i] = text.trimmed().toFloat();
     }
     if (const Outcome stored = stockSet().setLimits(stock, limit[0], limit[1]); !stored.done()) {
-        // Gone: nothing stored. Not saved: the current set keeps the limits
-        // in memory, and its next save takes them. The card stays, with
-        // what was typed.
+        // Gone, or not saved: nothing stored. The card stays, with what was
+        // typed, for another try.
         MsgBox(stored.why(),
                Msg::OKOnly + (stored.kind() == Outcome::NotSaved ? Msg::Exclamation : Msg::Information),
                windowTitle());
