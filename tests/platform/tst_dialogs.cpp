@@ -1,7 +1,11 @@
 #include "platform/Dialogs.h"
+#include "platform/ui/PictureBox.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "support/HostileTexts.h"
 
 #include <QApplication>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <functional>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -77,6 +81,32 @@ private slots:
 
         pressWhenShown([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
         QCOMPARE(InputBox(QStringLiteral("Name"), QStringLiteral("Set"), QStringLiteral("Group1")), QString());
+        setDialogHandler(nullptr);
+    }
+
+    // A server's words (a mail refusal, an FTP reply) in a real box, and in a
+    // status line and its tip, show as the text they are: no markup, no link.
+    void outsideWordsStayText()
+    {
+        WidgetDialogs dialogs;
+        setDialogHandler(&dialogs);
+        for (const HostileText &h : hostileTexts()) {
+            QString shown;
+            pressWhenShown([&shown](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                shown = box->textFormat() == Qt::PlainText ? box->text() : QString();
+                box->button(QMessageBox::Ok)->click();
+            });
+            MsgBox(QStringLiteral("Code recieved: 550 ") + h.text);
+            QCOMPARE(shown, QStringLiteral("Code recieved: 550 ") + h.text);
+            ClickLabel status(h.text);
+            status.setToolTip(h.text);
+            QHelpEvent hover(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+            QApplication::sendEvent(&status, &hover);
+            const QString tip = QToolTip::text(); // read as markup when it looks like markup
+            QCOMPARE((Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip).simplified(), h.text.simplified());
+            QCOMPARE(status.textFormat(), Qt::PlainText);
+        }
         setDialogHandler(nullptr);
     }
 };

@@ -2,9 +2,12 @@
 
 #include "platform/Twips.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTextDocument>
+#include <QToolTip>
 
 int VbMouse::buttonOf(Qt::MouseButton button)
 {
@@ -293,14 +296,29 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
     emit DblClick();
 }
 
-ClickLabel::ClickLabel(QWidget *parent) : QLabel(parent)
+ClickLabel::ClickLabel(QWidget *parent) : ClickLabel(QString(), parent)
 {
+}
+
+// Captions and status lines, some of them a server's words: shown as the
+// text they are, never as markup or links.
+ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
     setMouseTracking(true);
 }
 
-ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+bool ClickLabel::event(QEvent *event)
 {
-    setMouseTracking(true);
+    if (event->type() == QEvent::ToolTip && Qt::mightBeRichText(toolTip())) {
+        // A status line's whole text that starts like markup: shown as the
+        // text it is, not as markup.
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           Qt::convertFromPlainText(toolTip(), Qt::WhiteSpaceNormal), this, rect());
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)
