@@ -120,9 +120,11 @@ private slots:
         FG_IT();
         const QString mainSheet = dumpGrid(window->grid);
         for (int n = 1; n <= 2; ++n) {
-            ZoomFlag = true;
-            FG_IT();
-            QVERIFY(!ZoomFlag);
+            {
+                const ZoomRequest zoom;
+                FG_IT();
+                QVERIFY(!ZoomFlag);
+            }
             QCOMPARE(zoomWindows().size(), n);
         }
         QCOMPARE(dumpGrid(window->grid), mainSheet);
@@ -152,8 +154,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         if (bytes != "-")
             writeCachePage(QStringLiteral("IBM_it.Sh"), bytes);
-        ZoomFlag = true;
-        FG_IT();
+        {
+            const ZoomRequest zoom;
+            FG_IT();
+        }
         dropAndRun();
         QVERIFY(!ZoomFlag);
         int zooms = 0;
