@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/ErrorLog.h"
+#include "core/LongAction.h"
 #include "core/Registry.h"
 #include "core/Version.h"
 #include "core/ui/ClosingGuard.h"
@@ -241,6 +242,9 @@ void frmSupport::SendData()
         return; // one request at a time
     if (txtName->text().isEmpty() && txtEmail->text().isEmpty() && txtError->toPlainText().isEmpty()
         && txtDesc->toPlainText().isEmpty())
+        return;
+    const LongAction action(LongKind::Mail);
+    if (!action)
         return;
     // Any server name given here is a server; without one the request stays
     // in the window as typed.
