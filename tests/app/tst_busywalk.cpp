@@ -3,6 +3,7 @@
 // generated. Whatever the user does inside those waits, no record is
 // written into the wrong place, no file is damaged, nothing crashes.
 #include "ControlWalk.h"
+#include "support/CachePages.h"
 #include "support/OwnerReset.h"
 
 #include "core/UpdateGuard.h"
@@ -11,10 +12,17 @@
 #include "platform/ui/WidgetDialogs.h"
 #include "portfolio/ui/Properties.h"
 #include "reports/ui/SummaryOpt.h"
+#include "services/ui/News.h"
+#include "services/ui/frmAdviser.h"
+#include "services/ui/frmEmail.h"
+#include "services/ui/frmSupport.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 #include <QtTest>
 
@@ -114,6 +122,58 @@ class TestBusyWalk : public ControlWalk
             if (!walked.contains(n))
                 left << n;
         return QStringLiteral("%1 of %2 controls not reached: %3").arg(left.size()).arg(names.size()).arg(left.join(", "));
+    }
+
+    // A long action asked for as the user asks for it, the window it
+    // needs opened first; "Timer" is the auto-update timer coming due.
+    void ask(const QString &action)
+    {
+        if (action == QLatin1String("Mail window")) {
+            perform(QStringLiteral("Start/Email/New Massage"));
+            QTest::keyClicks(emailWindow()->txtToEmail, QStringLiteral("friend@example.com"));
+            click(emailWindow()->cmdSend);
+        } else if (action == QLatin1String("Support")) {
+            perform(QStringLiteral("Start/Email/Technical Support"));
+            QTest::keyClicks(supportWindow()->txtDesc, QStringLiteral("It hangs"));
+            click(supportWindow()->Panel1[1]);
+        } else if (action == QLatin1String("Summary")) {
+            perform(QStringLiteral("Label 4"));
+            click(summaryOptions()->cndGenerate);
+        } else if (action == QLatin1String("Tip")) {
+            perform(QStringLiteral("Label 3"));
+            click(adviserWindow()->cmdUpdate);
+        } else if (action == QLatin1String("Version check")) { // inside the settings window's own loop
+            QTimer inLoop;
+            connect(&inLoop, &QTimer::timeout, this, [&] {
+                if (!optionsWindow() || !optionsWindow()->isVisible())
+                    return;
+                inLoop.stop();
+                click(optionsWindow()->cmdUpgrade);
+                if (optionsWindow()) // gone when a newer version was found
+                    click(optionsWindow()->cmd_cancel);
+            });
+            inLoop.start(0);
+            perform(QStringLiteral("Start/Setting/Brindlewick Preferences"));
+        } else if (action == QLatin1String("News")) {
+            perform(QStringLiteral("Toolbar 2"));
+            click(newsWindow()->cmdConnect);
+        } else if (action == QLatin1String("Timer")) {
+            QSignalSpy ticks(w->Timer1, &QTimer::timeout);
+            UpdateInterval = 1; // due at every tick
+            w->Timer1->start(1);
+            QTRY_VERIFY(ticks.size() >= 3);
+            w->Timer1->stop();
+        } else {
+            perform(action);
+        }
+    }
+
+    static int zoomCount()
+    {
+        int n = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            n += qobject_cast<Zoom *>(top) != nullptr;
+        return n;
     }
 
 private slots:
@@ -331,6 +391,107 @@ private slots:
             QCOMPARE(Sets[size_t(i)].LastSale, ownQuotes[size_t(i)].LastSale);
             QCOMPARE(Sets[size_t(i)].LowTarget, card && i == 1 ? 7.0f : 0.0f);
         }
+        delete w;
+    }
+
+    // Inside another long action's wait (an Update waiting for a quote, the
+    // error log's mail for a silent server, the zoom of BOLT's long broker
+    // reports between its yields, the version check on its socket under the
+    // modal settings window) every long action the user asks for is
+    // refused with a box naming what runs, and the timer's Update waits for
+    // the end. A stock chosen meanwhile is drawn in the main grid, and a
+    // zoom makes one new window. The outer wait ends with its own purpose,
+    // not at the end of another action: an Update inside it would have
+    // waited for pages held until it is over.
+    void oneLongActionAtATime_data()
+    {
+        QTest::addColumn<QString>("outer");
+        QTest::addColumn<QString>("running"); // the title of the refusals
+        QTest::newRow("Update") << "Toolbar 0" << "Update running";
+        QTest::newRow("error log mail") << "Start/Email/Send Error Log To Pellor" << "Mail being sent";
+        QTest::newRow("zoom") << "Toolbar 3" << "Sheet being drawn";
+        QTest::newRow("version check") << "Version check" << "Version check running";
+    }
+    void oneLongActionAtATime()
+    {
+        QFETCH(QString, outer);
+        QFETCH(QString, running);
+        Stage stage;
+        START_TEST_SERVER(stage.mail);
+        QVERIFY(openStage(stage, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT")}));
+        for (int box = 0; box < BatchBoxCount; ++box)
+            SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 ? 1 : 0);
+        UnloadOptions();
+        QFile log(dataFile(QStringLiteral("ErrorLog.txt")));
+        QVERIFY(log.open(QIODevice::WriteOnly) && log.write("Description:   the sample error\r\n") > 0);
+        log.close();
+        QByteArray page = "<!-- If Broker -->TimeStamp <!-- End TimeStamp --><TABLE><tr><TD>Reports</TD></tr>";
+        for (int k = 0; k < 3000; ++k)
+            page += "<tr><TD>12/01/99</TD><TD>Prudential</TD><TD>BOLT note</TD></tr>";
+        writeCachePage(QStringLiteral("BOLT_brp.Sh"), page + "</TABLE><!-- End Broker -->");
+        clickStockNode(QStringLiteral("BR2")); // BOLT's broker reports on the main sheet
+        QCOMPARE(CurType, QStringLiteral("BRP"));
+        QTcpServer silent; // takes connections, never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        SmtpClient::DefaultPort = silent.serverPort();
+        SmtpClient::DefaultWaitSeconds = 2;
+        const auto restore = qScopeGuard([] { SmtpClient::DefaultWaitSeconds = 50; });
+        stage.site.setBehaviourForAll({FixtureSite::Mode::Hold});
+        stage.site.clearRequests();
+        YesToEverything dialogs;
+        dialogs.answerSave(dataFile(QStringLiteral("export.out")));
+        const QStringList inner{"Tree", "Toolbar 3", "Toolbar 0", "Start/Update/Update Selected Stock", "Reports/HTML",
+                                "Reports/Comma Delimited Text", "Summary", "Start/Email/Send Error Log To Pellor",
+                                "Mail window", "Support", "Tip", "Version check", "News", "Timer"};
+        QStringList wrong;
+        bool inside = false, walked = false, fallback = false;
+        QTimer user, pagesHeldTooLong;
+        user.setInterval(0);
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (!inside || !(zoomCount() > 0 || silent.hasPendingConnections() || !stage.site.requests().isEmpty()))
+                return;
+            user.stop();
+            for (const QString &action : inner) {
+                if (action == outer || (outer == QLatin1String("Toolbar 0") && action.contains(QLatin1String("Update")))
+                    || (QApplication::activeModalWidget() && action != QLatin1String("Timer")))
+                    continue; // its own button (Stop), or out of the user's reach
+                const qsizetype boxes = dialogs.shown().size();
+                const int zooms = zoomCount();
+                if (action == QLatin1String("Tree"))
+                    clickStockNode(QStringLiteral("ID1")); // ACME
+                else
+                    ask(action);
+                const bool refused = boxes < dialogs.shown().size() && dialogs.shown()[boxes].title == running;
+                if (action == QLatin1String("Tree") ? zoomCount() != zooms || CurSymbol != QLatin1String("ACME")
+                                                          || dumpGrid(*w->FGModel).contains(QLatin1String("BOLT note"))
+                    : action == QLatin1String("Toolbar 3") ? zoomCount() != zooms + 1
+                    : action == QLatin1String("Timer")     ? w->runActive() != (outer == QLatin1String("Toolbar 0"))
+                                                           : !refused)
+                    wrong << action;
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (top != w && top->isVisible() && !qobject_cast<Zoom *>(top))
+                        top->close();
+            }
+            walked = true;
+            if (outer == QLatin1String("Toolbar 0") || outer == QLatin1String("Version check"))
+                stage.site.releaseHeld(); // the page the outer action waits for
+        });
+        connect(&pagesHeldTooLong, &QTimer::timeout, this, [&] { fallback = true; stage.site.releaseHeld(); });
+        pagesHeldTooLong.start(30000);
+        user.start();
+        inside = true;
+        ask(outer);
+        inside = false;
+        QVERIFY2(walked, "the walk never ran inside the wait");
+        QVERIFY2(!fallback, "the wait lasted until the held pages were let go");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        QVERIFY(!QFile::exists(dataFile(QStringLiteral("export.out"))) && opened.isEmpty());
+        if (outer != QLatin1String("Toolbar 0")) { // the timer's Update, once the wait has ended
+            stage.site.clearRequests();
+            stage.site.releaseHeld();
+            QTRY_VERIFY_WITH_TIMEOUT(stage.site.requestCount() > 0, 10000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w->runActive(), 30000);
         delete w;
     }
 };
