@@ -419,6 +419,10 @@ private slots:
         Stage stage;
         START_TEST_SERVER(stage.mail);
         QVERIFY(openStage(stage, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT")}));
+        const auto restore = qScopeGuard([this] {
+            SmtpClient::DefaultWaitSeconds = 50;
+            delete w; // with its timers, also after a failure
+        });
         for (int box = 0; box < BatchBoxCount; ++box)
             SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 ? 1 : 0);
         UnloadOptions();
@@ -435,9 +439,9 @@ private slots:
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         SmtpClient::DefaultPort = silent.serverPort();
         SmtpClient::DefaultWaitSeconds = 2;
-        const auto restore = qScopeGuard([] { SmtpClient::DefaultWaitSeconds = 50; });
         stage.site.setBehaviourForAll({FixtureSite::Mode::Hold});
         stage.site.clearRequests();
+        opened.clear();
         YesToEverything dialogs;
         dialogs.answerSave(dataFile(QStringLiteral("export.out")));
         const QStringList inner{"Tree", "Toolbar 3", "Toolbar 0", "Start/Update/Update Selected Stock", "Reports/HTML",
@@ -483,8 +487,8 @@ private slots:
         ask(outer);
         inside = false;
         QVERIFY2(walked, "the walk never ran inside the wait");
-        QVERIFY2(!fallback, "the wait lasted until the held pages were let go");
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        QVERIFY2(!fallback, "the wait lasted until the held pages were let go");
         QVERIFY(!QFile::exists(dataFile(QStringLiteral("export.out"))) && opened.isEmpty());
         if (outer != QLatin1String("Toolbar 0")) { // the timer's Update, once the wait has ended
             stage.site.clearRequests();
@@ -492,7 +496,6 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(stage.site.requestCount() > 0, 10000);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!w->runActive(), 30000);
-        delete w;
     }
 };
 
