@@ -3,22 +3,17 @@
 // generated. Whatever the user does inside those waits, no record is
 // written into the wrong place, no file is damaged, nothing crashes.
 #include "ControlWalk.h"
-#include "support/CachePages.h"
 #include "support/OwnerReset.h"
 
+#include "core/ErrorLog.h"
 #include "core/UpdateGuard.h"
 #include "retrieval/AutoUpdate.h"
 
 #include "platform/ui/WidgetDialogs.h"
 #include "portfolio/ui/Properties.h"
 #include "reports/ui/SummaryOpt.h"
-#include "services/ui/News.h"
-#include "services/ui/frmAdviser.h"
-#include "services/ui/frmEmail.h"
-#include "services/ui/frmSupport.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -124,56 +119,35 @@ class TestBusyWalk : public ControlWalk
         return QStringLiteral("%1 of %2 controls not reached: %3").arg(left.size()).arg(names.size()).arg(left.join(", "));
     }
 
-    // A long action asked for as the user asks for it, the window it
-    // needs opened first; "Timer" is the auto-update timer coming due.
+    // A long action asked for as the user asks for it: its button pressed
+    // in the window it needs opened first (a modal one runs a loop of its
+    // own); "Timer": the auto-update timer comes due.
     void ask(const QString &action)
     {
-        if (action == QLatin1String("Mail window")) {
-            perform(QStringLiteral("Start/Email/New Massage"));
-            QTest::keyClicks(emailWindow()->txtToEmail, QStringLiteral("friend@example.com"));
-            click(emailWindow()->cmdSend);
-        } else if (action == QLatin1String("Support")) {
-            perform(QStringLiteral("Start/Email/Technical Support"));
-            QTest::keyClicks(supportWindow()->txtDesc, QStringLiteral("It hangs"));
-            click(supportWindow()->Panel1[1]);
-        } else if (action == QLatin1String("Summary")) {
-            perform(QStringLiteral("Label 4"));
-            click(summaryOptions()->cndGenerate);
-        } else if (action == QLatin1String("Tip")) {
-            perform(QStringLiteral("Label 3"));
-            click(adviserWindow()->cmdUpdate);
-        } else if (action == QLatin1String("Version check")) { // inside the settings window's own loop
-            QTimer inLoop;
-            connect(&inLoop, &QTimer::timeout, this, [&] {
-                if (!optionsWindow() || !optionsWindow()->isVisible())
-                    return;
-                inLoop.stop();
-                click(optionsWindow()->cmdUpgrade);
-                if (optionsWindow()) // gone when a newer version was found
-                    click(optionsWindow()->cmd_cancel);
-            });
-            inLoop.start(0);
-            perform(QStringLiteral("Start/Setting/Brindlewick Preferences"));
-        } else if (action == QLatin1String("News")) {
-            perform(QStringLiteral("Toolbar 2"));
-            click(newsWindow()->cmdConnect);
-        } else if (action == QLatin1String("Timer")) {
+        if (action == QLatin1String("Timer")) {
             QSignalSpy ticks(w->Timer1, &QTimer::timeout);
             UpdateInterval = 1; // due at every tick
             w->Timer1->start(1);
             QTRY_VERIFY(ticks.size() >= 3);
-            w->Timer1->stop();
-        } else {
-            perform(action);
+            return w->Timer1->stop();
         }
-    }
-
-    static int zoomCount()
-    {
-        int n = 0;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            n += qobject_cast<Zoom *>(top) != nullptr;
-        return n;
+        static const QHash<QString, QStringList> inWindow = {
+            {"Mail window", {"Start/Email/New Massage", "Send"}}, {"Support", {"Start/Email/Technical Support", "Submit"}},
+            {"Summary", {"Label 4", "Generate"}}, {"Tip", {"Label 3", "Get Free Tip"}}, {"News", {"Toolbar 2", "Connect"}},
+            {"Version check", {"Start/Setting/Brindlewick Preferences", "Check for Upgrade", "Cancel"}}};
+        const QStringList steps = inWindow.value(action, {action});
+        QTimer buttons;
+        connect(&buttons, &QTimer::timeout, this, [&, next = 1]() mutable {
+            if (next == steps.size())
+                return buttons.stop();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                for (QWidget *b : top->findChildren<QWidget *>())
+                    if (top != w && b->isVisible() && b->property("text").toString().remove('&') == steps[next])
+                        return click(b), void(++next);
+        });
+        buttons.start(0);
+        perform(steps.first());
+        QTRY_VERIFY(!buttons.isActive());
     }
 
 private slots:
@@ -394,15 +368,13 @@ private slots:
         delete w;
     }
 
-    // Inside another long action's wait (an Update waiting for a quote, the
-    // error log's mail for a silent server, the zoom of BOLT's long broker
-    // reports between its yields, the version check on its socket under the
-    // modal settings window) every long action the user asks for is
-    // refused with a box naming what runs, and the timer's Update waits for
-    // the end. A stock chosen meanwhile is drawn in the main grid, and a
-    // zoom makes one new window. The outer wait ends with its own purpose,
-    // not at the end of another action: an Update inside it would have
-    // waited for pages held until it is over.
+    // Inside another long action's wait (an Update's for a quote, the error
+    // log mail's for a silent server, a zoom fill's yield, the version
+    // check's under the modal settings window) every long action the user
+    // asks for is refused with a box naming what runs; the timer's Update
+    // waits for the end. A stock chosen meanwhile is drawn in the main grid,
+    // a zoom makes one new window. The outer wait ends with its own purpose,
+    // not when an Update inside it would have got the pages held till then.
     void oneLongActionAtATime_data()
     {
         QTest::addColumn<QString>("outer");
@@ -419,21 +391,13 @@ private slots:
         Stage stage;
         START_TEST_SERVER(stage.mail);
         QVERIFY(openStage(stage, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT")}));
-        const auto restore = qScopeGuard([this] {
-            SmtpClient::DefaultWaitSeconds = 50;
-            delete w; // with its timers, also after a failure
-        });
+        const auto restore = qScopeGuard([this] { SmtpClient::DefaultWaitSeconds = 50; delete w; });
         for (int box = 0; box < BatchBoxCount; ++box)
             SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 ? 1 : 0);
         UnloadOptions();
-        QFile log(dataFile(QStringLiteral("ErrorLog.txt")));
-        QVERIFY(log.open(QIODevice::WriteOnly) && log.write("Description:   the sample error\r\n") > 0);
-        log.close();
-        QByteArray page = "<!-- If Broker -->TimeStamp <!-- End TimeStamp --><TABLE><tr><TD>Reports</TD></tr>";
-        for (int k = 0; k < 3000; ++k)
-            page += "<tr><TD>12/01/99</TD><TD>Prudential</TD><TD>BOLT note</TD></tr>";
-        writeCachePage(QStringLiteral("BOLT_brp.Sh"), page + "</TABLE><!-- End Broker -->");
-        clickStockNode(QStringLiteral("BR2")); // BOLT's broker reports on the main sheet
+        ErrorTrap(QStringLiteral("the sample error"), 5, QString(), QString(), false);
+        clickStockNode(QStringLiteral("BR1")); // ACME's broker reports
+        const QString reports = dumpGrid(*w->FGModel);
         QCOMPARE(CurType, QStringLiteral("BRP"));
         QTcpServer silent; // takes connections, never answers
         QVERIFY(silent.listen(QHostAddress::LocalHost));
@@ -444,36 +408,31 @@ private slots:
         opened.clear();
         YesToEverything dialogs;
         dialogs.answerSave(dataFile(QStringLiteral("export.out")));
-        const QStringList inner{"Tree", "Toolbar 3", "Toolbar 0", "Start/Update/Update Selected Stock", "Reports/HTML",
-                                "Reports/Comma Delimited Text", "Summary", "Start/Email/Send Error Log To Pellor",
-                                "Mail window", "Support", "Tip", "Version check", "News", "Timer"};
+        const auto zooms = [this] { return w->findChildren<Zoom *>().size(); };
         QStringList wrong;
         bool inside = false, walked = false, fallback = false;
         QTimer user, pagesHeldTooLong;
-        user.setInterval(0);
         connect(&user, &QTimer::timeout, this, [&] {
-            if (!inside || !(zoomCount() > 0 || silent.hasPendingConnections() || !stage.site.requests().isEmpty()))
+            if (!inside || !(zooms() || silent.hasPendingConnections() || stage.site.requestCount()))
                 return;
             user.stop();
-            for (const QString &action : inner) {
+            const QWidgetList outerWindows = QApplication::topLevelWidgets();
+            for (const QString &action : QStringList{"Tree", "Toolbar 3", "Toolbar 0", "Start/Update/Update Selected Stock",
+                                          "Reports/HTML", "Reports/Comma Delimited Text", "Summary", "Tip", "News",
+                                          "Start/Email/Send Error Log To Pellor", "Mail window", "Support",
+                                          "Version check", "Timer"}) {
                 if (action == outer || (outer == QLatin1String("Toolbar 0") && action.contains(QLatin1String("Update")))
                     || (QApplication::activeModalWidget() && action != QLatin1String("Timer")))
-                    continue; // its own button (Stop), or out of the user's reach
-                const qsizetype boxes = dialogs.shown().size();
-                const int zooms = zoomCount();
-                if (action == QLatin1String("Tree"))
-                    clickStockNode(QStringLiteral("ID1")); // ACME
-                else
-                    ask(action);
-                const bool refused = boxes < dialogs.shown().size() && dialogs.shown()[boxes].title == running;
-                if (action == QLatin1String("Tree") ? zoomCount() != zooms || CurSymbol != QLatin1String("ACME")
-                                                          || dumpGrid(*w->FGModel).contains(QLatin1String("BOLT note"))
-                    : action == QLatin1String("Toolbar 3") ? zoomCount() != zooms + 1
-                    : action == QLatin1String("Timer")     ? w->runActive() != (outer == QLatin1String("Toolbar 0"))
-                                                           : !refused)
+                    continue; // its own button (Stop there), or out of the user's reach
+                const qsizetype boxes = dialogs.shown().size(), zoomsBefore = zooms();
+                action == QLatin1String("Tree") ? clickStockNode(QStringLiteral("ID2")) : ask(action); // BOLT
+                if (action == QLatin1String("Tree") ? zooms() != zoomsBefore || dumpGrid(*w->FGModel) == reports
+                    : action == QLatin1String("Toolbar 3") ? zooms() != zoomsBefore + 1
+                    : action == QLatin1String("Timer") ? w->runActive() != (outer == QLatin1String("Toolbar 0"))
+                    : dialogs.shown().size() == boxes || dialogs.shown()[boxes].title != running)
                     wrong << action;
                 for (QWidget *top : QApplication::topLevelWidgets())
-                    if (top != w && top->isVisible() && !qobject_cast<Zoom *>(top))
+                    if (!outerWindows.contains(top) && top->isVisible() && !qobject_cast<Zoom *>(top))
                         top->close();
             }
             walked = true;
@@ -482,12 +441,11 @@ private slots:
         });
         connect(&pagesHeldTooLong, &QTimer::timeout, this, [&] { fallback = true; stage.site.releaseHeld(); });
         pagesHeldTooLong.start(30000);
-        user.start();
+        user.start(0);
         inside = true;
         ask(outer);
         inside = false;
-        QVERIFY2(walked, "the walk never ran inside the wait");
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        QVERIFY2(walked && wrong.isEmpty(), qPrintable(QStringLiteral("wrong: ") + wrong.join(QStringLiteral(", "))));
         QVERIFY2(!fallback, "the wait lasted until the held pages were let go");
         QVERIFY(!QFile::exists(dataFile(QStringLiteral("export.out"))) && opened.isEmpty());
         if (outer != QLatin1String("Toolbar 0")) { // the timer's Update, once the wait has ended

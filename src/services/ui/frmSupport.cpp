@@ -240,11 +240,11 @@ void frmSupport::SendData()
 {
     if (m_inFlight.busy() || isClosing(this))
         return; // one request at a time
-    if (txtName->text().isEmpty() && txtEmail->text().isEmpty() && txtError->toPlainText().isEmpty()
-        && txtDesc->toPlainText().isEmpty())
-        return;
     const LongAction action(LongKind::Mail);
     if (!action)
+        return;
+    if (txtName->text().isEmpty() && txtEmail->text().isEmpty() && txtError->toPlainText().isEmpty()
+        && txtDesc->toPlainText().isEmpty())
         return;
     // Any server name given here is a server; without one the request stays
     // in the window as typed.

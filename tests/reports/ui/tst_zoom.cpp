@@ -120,11 +120,9 @@ private slots:
         FG_IT();
         const QString mainSheet = dumpGrid(window->grid);
         for (int n = 1; n <= 2; ++n) {
-            {
-                const ZoomRequest zoom;
-                FG_IT();
-                QVERIFY(!ZoomFlag);
-            }
+            const ZoomRequest zoom;
+            FG_IT();
+            QVERIFY(!ZoomFlag);
             QCOMPARE(zoomWindows().size(), n);
         }
         QCOMPARE(dumpGrid(window->grid), mainSheet);
@@ -154,10 +152,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         if (bytes != "-")
             writeCachePage(QStringLiteral("IBM_it.Sh"), bytes);
-        {
-            const ZoomRequest zoom;
-            FG_IT();
-        }
+        const ZoomRequest zoom;
+        FG_IT();
         dropAndRun();
         QVERIFY(!ZoomFlag);
         int zooms = 0;
