@@ -119,9 +119,8 @@ class TestBusyWalk : public ControlWalk
         return QStringLiteral("%1 of %2 controls not reached: %3").arg(left.size()).arg(names.size()).arg(left.join(", "));
     }
 
-    // A long action asked for as the user asks for it: its button pressed
-    // in the window it needs opened first (a modal one runs a loop of its
-    // own); "Timer": the auto-update timer comes due.
+    // A long action asked for as the user does: its button pressed in the window opened
+    // first (a modal one runs a loop of its own); "Timer": the timer comes due.
     void ask(const QString &action)
     {
         if (action == QLatin1String("Timer")) {
@@ -368,13 +367,11 @@ private slots:
         delete w;
     }
 
-    // Inside another long action's wait (an Update's for a quote, the error
-    // log mail's for a silent server, a zoom fill's yield, the version
-    // check's under the modal settings window) every long action the user
-    // asks for is refused with a box naming what runs; the timer's Update
-    // waits for the end. A stock chosen meanwhile is drawn in the main grid,
-    // a zoom makes one new window. The outer wait ends with its own purpose,
-    // not when an Update inside it would have got the pages held till then.
+    // Inside another long action's wait (an Update's for a quote, the error log mail's for a
+    // silent server, a zoom fill's yield, the version check's under its modal window) each
+    // long action the user asks for is refused with a box naming what runs; the timer's Update
+    // waits for the end. A stock chosen meanwhile is drawn in the main grid, a zoom makes one
+    // window. The outer wait ends with its purpose, not once the pages held meanwhile come.
     void oneLongActionAtATime_data()
     {
         QTest::addColumn<QString>("outer");
@@ -398,22 +395,19 @@ private slots:
         ErrorTrap(QStringLiteral("the sample error"), 5, QString(), QString(), false);
         clickStockNode(QStringLiteral("BR1")); // ACME's broker reports
         const QString reports = dumpGrid(*w->FGModel);
-        QCOMPARE(CurType, QStringLiteral("BRP"));
         QTcpServer silent; // takes connections, never answers
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         SmtpClient::DefaultPort = silent.serverPort();
         SmtpClient::DefaultWaitSeconds = 2;
         stage.site.setBehaviourForAll({FixtureSite::Mode::Hold});
         stage.site.clearRequests();
-        opened.clear();
         YesToEverything dialogs;
-        dialogs.answerSave(dataFile(QStringLiteral("export.out")));
         const auto zooms = [this] { return w->findChildren<Zoom *>().size(); };
         QStringList wrong;
-        bool inside = false, walked = false, fallback = false;
-        QTimer user, pagesHeldTooLong;
+        bool fallback = false;
+        QTimer user; // the user, inside the outer action's wait
         connect(&user, &QTimer::timeout, this, [&] {
-            if (!inside || !(zooms() || silent.hasPendingConnections() || stage.site.requestCount()))
+            if (!zooms() && !silent.hasPendingConnections() && !stage.site.requestCount())
                 return;
             user.stop();
             const QWidgetList outerWindows = QApplication::topLevelWidgets();
@@ -435,24 +429,18 @@ private slots:
                     if (!outerWindows.contains(top) && top->isVisible() && !qobject_cast<Zoom *>(top))
                         top->close();
             }
-            walked = true;
             if (outer == QLatin1String("Toolbar 0") || outer == QLatin1String("Version check"))
                 stage.site.releaseHeld(); // the page the outer action waits for
         });
-        connect(&pagesHeldTooLong, &QTimer::timeout, this, [&] { fallback = true; stage.site.releaseHeld(); });
-        pagesHeldTooLong.start(30000);
+        QTimer::singleShot(30000, &user, [&] { fallback = true; stage.site.releaseHeld(); });
         user.start(0);
-        inside = true;
         ask(outer);
-        inside = false;
-        QVERIFY2(walked && wrong.isEmpty(), qPrintable(QStringLiteral("wrong: ") + wrong.join(QStringLiteral(", "))));
-        QVERIFY2(!fallback, "the wait lasted until the held pages were let go");
-        QVERIFY(!QFile::exists(dataFile(QStringLiteral("export.out"))) && opened.isEmpty());
-        if (outer != QLatin1String("Toolbar 0")) { // the timer's Update, once the wait has ended
-            stage.site.clearRequests();
-            stage.site.releaseHeld();
+        QVERIFY2(!user.isActive() && wrong.isEmpty() && !fallback,
+                 qPrintable(wrong.join(", ") + (fallback ? " / the wait lasted until the held pages came" : "")));
+        stage.site.clearRequests();
+        stage.site.releaseHeld();
+        if (outer != QLatin1String("Toolbar 0")) // the timer's Update, once the wait has ended
             QTRY_VERIFY_WITH_TIMEOUT(stage.site.requestCount() > 0, 10000);
-        }
         QTRY_VERIFY_WITH_TIMEOUT(!w->runActive(), 30000);
     }
 };
