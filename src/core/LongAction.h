@@ -9,7 +9,9 @@
 // is running, in a box, and asks again when it has ended. The timer's
 // Update is never refused: it waits for longActionUnderWay() to turn false.
 // Sheet fills are no long actions: one may start inside any wait, with its
-// own grid.
+// own grid. The news connection and the upgrade download are refused as
+// the rest are, but once started they run on events of their own and hold
+// no wait, so they are under way only while their first handler runs.
 
 enum class LongKind { Update, Report, Summary, Export, Mail, VersionCheck, Tip, Download, News };
 
