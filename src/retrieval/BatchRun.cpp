@@ -1,6 +1,7 @@
 #include "retrieval/BatchRun.h"
 
 #include "core/ErrorLog.h"
+#include "core/LongAction.h"
 #include "core/MainWindow.h"
 #include "core/Portfolio.h"
 #include "core/StockSet.h"
@@ -206,6 +207,10 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
     // One run at a time, also while a stopped run still passes its last
     // boxes; none in a program that is ending.
     if (updateRunning() || g_run || programEnding())
+        return;
+    // Never inside another long action's wait: the user is told what runs.
+    const LongAction action(LongKind::Update);
+    if (!action)
         return;
     // A run for the selected stock covers the stock selected now, to its end.
     UpdateRun run(covers == RunCovers::SelectedStock ? CurSymbol : QString(), BaseCaption);

@@ -120,7 +120,7 @@ private slots:
         FG_IT();
         const QString mainSheet = dumpGrid(window->grid);
         for (int n = 1; n <= 2; ++n) {
-            ZoomFlag = true;
+            const ZoomRequest zoom;
             FG_IT();
             QVERIFY(!ZoomFlag);
             QCOMPARE(zoomWindows().size(), n);
@@ -152,7 +152,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         if (bytes != "-")
             writeCachePage(QStringLiteral("IBM_it.Sh"), bytes);
-        ZoomFlag = true;
+        const ZoomRequest zoom;
         FG_IT();
         dropAndRun();
         QVERIFY(!ZoomFlag);
