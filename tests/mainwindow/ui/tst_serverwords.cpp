@@ -36,24 +36,27 @@
 
 namespace {
 
-// A server that greets, answers each line it receives with the next of its
-// answers, and hangs up when none is left.
+// A server that says its script's lines: the first as its greeting (none
+// when empty), each next one as the answer to a line received; with none
+// left it hangs up.
 class ScriptedPeer : public QObject
 {
 public:
-    ScriptedPeer(const QByteArray &greeting, const QList<QByteArray> &answers)
+    explicit ScriptedPeer(const QString &script)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this, greeting, answers] {
+        connect(&m_server, &QTcpServer::newConnection, this, [this, script] {
             QTcpSocket *c = m_server.nextPendingConnection();
-            c->write(greeting);
-            connect(c, &QTcpSocket::readyRead, c, [c, left = answers]() mutable {
+            QList<QByteArray> lines = script.toLatin1().split('\n');
+            if (!lines.first().isEmpty())
+                c->write(lines.first() + "\r\n");
+            connect(c, &QTcpSocket::readyRead, c, [c, left = lines.mid(1)]() mutable {
                 while (c->canReadLine() && c->state() == QAbstractSocket::ConnectedState) {
                     c->readLine();
                     if (left.isEmpty())
                         c->disconnectFromHost();
                     else
-                        c->write(left.takeFirst());
+                        c->write(left.takeFirst() + "\r\n");
                 }
             });
         });
@@ -76,39 +79,40 @@ public:
     }
 };
 
-// A route from a server's words to a box: the window the user opens once,
-// the server it reaches, and what the user does there to reach it.
+// A route from a server's words to a box: the server's refusal (%1 the
+// words), the window the user opens once, and what the user does there.
 struct Route
 {
-    enum Server { Mail, Web, Ftp };
     const char *name;
-    Server server;
+    const char *refusal;
     std::function<void()> open;
     std::function<void()> act;
 };
 
+const char *const MailRefusal = "220 ready\n250 hi\n550 %1";
+
 const QList<Route> &routes()
 {
     static const QList<Route> all = {
-        {"error-log mail", Route::Mail, [] { frmMain::Show(); },
+        {"error-log mail", MailRefusal, [] { frmMain::Show(); },
          [] {
              for (QAction *a : frmMain::instance()->mnuEmail->actions())
                  if (a->text() == QLatin1String("Send Error Log To Pellor"))
                      a->trigger();
          }},
-        {"send-mail window", Route::Mail,
+        {"send-mail window", MailRefusal,
          [] { ShowEmail(nullptr, 0)->txtToEmail->setText(QStringLiteral("friend@example.com")); },
          [] { QTest::mouseClick(emailWindow()->cmdSend, Qt::LeftButton); }},
-        {"support request", Route::Mail,
+        {"support request", MailRefusal,
          [] {
              ShowSupport(nullptr, 0);
              supportWindow()->chkError->setChecked(false);
              supportWindow()->txtDesc->setPlainText(QStringLiteral("It stops."));
          },
          [] { QTest::keyClick(supportWindow(), Qt::Key_S, Qt::AltModifier); }},
-        {"version check", Route::Web, [] { LoadOptions().show(); },
+        {"version check", "\nHTTP/1.0 500 %1\n", [] { LoadOptions().show(); },
          [] { QTest::mouseClick(optionsWindow()->cmdUpgrade, Qt::LeftButton); }},
-        {"upgrade download", Route::Ftp, [] { ShowUpgrade(); },
+        {"upgrade download", "220 Ready.\n530 %1", [] { ShowUpgrade(); },
          [] {
              upgradeWindow()->lblNav[0]->setEnabled(true); // the window opens with it disabled
              QTest::mouseClick(upgradeWindow()->lblNav[0], Qt::LeftButton);
@@ -116,26 +120,6 @@ const QList<Route> &routes()
     };
     return all;
 }
-
-// A refusal holding the words, as each kind of server sends it.
-std::unique_ptr<ScriptedPeer> refusing(Route::Server server, const QString &words)
-{
-    const QByteArray w = words.toLatin1();
-    switch (server) {
-    case Route::Mail:
-        return std::make_unique<ScriptedPeer>("220 ready\r\n", QList<QByteArray>{"250 hi\r\n", "550 " + w + "\r\n"});
-    case Route::Web: return std::make_unique<ScriptedPeer>("", QList<QByteArray>{"HTTP/1.0 500 " + w + "\r\n\r\n"});
-    default: return std::make_unique<ScriptedPeer>("220 Ready.\r\n", QList<QByteArray>{"530 " + w + "\r\n"});
-    }
-}
-
-// A message box as the user met it.
-struct SeenBox
-{
-    Qt::TextFormat format;
-    QString shown;
-    QList<QUrl> opened;
-};
 
 } // namespace
 
@@ -183,7 +167,7 @@ private slots:
         RealBoxes boxes;
         setDialogHandler(&boxes);
         DesktopOpens desktop;
-        QList<SeenBox> seen;
+        QStringList seen; // each box's words as shown, when shown as text with no link opened
         bool reading = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -191,9 +175,10 @@ private slots:
             if (!box || std::exchange(reading, true))
                 return;
             auto *words = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-            const qsizetype before = desktop.opened.size();
+            desktop.opened.clear();
             clickLabelText(words);
-            seen << SeenBox{words->textFormat(), shownText(words), desktop.opened.mid(before)};
+            const bool asText = words->textFormat() == Qt::PlainText && desktop.opened.isEmpty();
+            seen << (asText ? shownText(words) : QStringLiteral("shown as markup, or a link opened"));
             box->defaultButton()->click();
             reading = false;
         });
@@ -202,16 +187,14 @@ private slots:
         for (const HostileText &h : hostileTexts()) {
             if (!QByteArrayList{"link to a local file", "script element", "bold text"}.contains(h.name))
                 continue;
-            const std::unique_ptr<ScriptedPeer> peer = refusing(r.server, h.text);
-            SmtpClient::DefaultPort = peer->port();
-            SaveSetting(siteSettingName(Site::MakerSite), peer->address());
-            SaveSetting(siteSettingName(Site::MakerFtp), peer->address());
+            const ScriptedPeer peer(QString::fromLatin1(r.refusal).arg(h.text));
+            SmtpClient::DefaultPort = peer.port();
+            SaveSetting(siteSettingName(Site::MakerSite), peer.address());
+            SaveSetting(siteSettingName(Site::MakerFtp), peer.address());
             const qsizetype before = seen.size();
             r.act();
             QTRY_COMPARE_WITH_TIMEOUT(seen.size(), before + 1, 30000);
-            QCOMPARE(seen.last().format, Qt::PlainText);
-            QVERIFY2(seen.last().shown.contains(h.text), qPrintable(seen.last().shown));
-            QCOMPARE(seen.last().opened, QList<QUrl>());
+            QVERIFY2(seen.last().contains(h.text), qPrintable(seen.last()));
         }
     }
 };
