@@ -42,6 +42,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -188,6 +189,20 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
     return out;
 }
 
+// The figure with no file and with `files`, in that order, measured in
+// turn: the large cache first when bigFirst.
+template <class Measure>
+auto inTurn(bool bigFirst, Measure measure, int files)
+{
+    decltype(measure(0)) empty, big;
+    if (bigFirst)
+        big = measure(files);
+    empty = measure(0);
+    if (!bigFirst)
+        big = measure(files);
+    return std::pair{empty, big};
+}
+
 double median(std::vector<double> v)
 {
     return bench::figures(std::move(v)).median;
@@ -234,17 +249,10 @@ int main(int argc, char *argv[])
     std::vector<double> clickRatio, clickCpuRatio, emptyMs, bigMs, emptyCpuMs, bigCpuMs;
     int requests = 0, written = 0;
     for (int i = 0; i < runs; ++i) {
-        // In turn, the first of the pair changing each time.
+        // The first of the pair changing each time.
         const bool bigFirst = i % 2 == 1;
         if (updates) {
-            UpdateFigure e, b;
-            if (bigFirst) {
-                b = firstUpdate(site, symbols, files);
-                e = firstUpdate(site, symbols, 0);
-            } else {
-                e = firstUpdate(site, symbols, 0);
-                b = firstUpdate(site, symbols, files);
-            }
+            const auto [e, b] = inTurn(bigFirst, [&](int n) { return firstUpdate(site, symbols, n); }, files);
             if (e.requests <= 0 || e.pages <= 0 || e.requests != b.requests || e.pages != b.pages) {
                 std::fprintf(stderr, "big_cache: the Updates differ or fetched nothing: %d requests and %d pages "
                                      "with an empty cache, %d and %d with %d files\n",
@@ -265,14 +273,7 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
         }
         if (clicks) {
-            ClickFigures e, b;
-            if (bigFirst) {
-                b = missingClicks(site, symbols, files);
-                e = missingClicks(site, symbols, 0);
-            } else {
-                e = missingClicks(site, symbols, 0);
-                b = missingClicks(site, symbols, files);
-            }
+            const auto [e, b] = inTurn(bigFirst, [&](int n) { return missingClicks(site, symbols, n); }, files);
             if (!e.ok || !b.ok)
                 return 1;
             emptyMs.push_back(median(e.ms));
