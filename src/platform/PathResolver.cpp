@@ -186,13 +186,25 @@ FolderIndex *currentIndex(const QString &folder)
     index.stamp = *now;
     index.age.start();
     ++g_listings;
-    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
-        while (const dirent *entry = ::readdir(dir))
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                addName(index, QFile::decodeName(entry->d_name));
-        ::closedir(dir);
+    // A listing that fails (no descriptor left) keeps no index: the next
+    // look-up lists the folder again.
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    bool whole = dir != nullptr;
+    while (dir) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            whole = errno == 0;
+            ::closedir(dir);
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            addName(index, QFile::decodeName(entry->d_name));
     }
-    return &index;
+    if (whole)
+        return &index;
+    forget(found);
+    return nullptr;
 }
 
 // The spelling on disk of `name` in the existing folder `here`; "" when no

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,6 +120,7 @@ private slots:
             std::function<bool()> change;
             const char *asked, *found;
             quint64 listings; // where watched
+            bool noDescriptorLeft = false; // looked up with no file descriptor to spare
         };
         const Step steps[] = {
             {"a miss", [] { return true; }, "ibm_it.sh", "ibm_it.sh", 1},
@@ -156,11 +158,25 @@ private slots:
              [&] { return QDir(f).rename(f, f + QStringLiteral(".old")) && QDir().mkpath(f) && outside("Zed.sh"); },
              "zed.SH", "Zed.sh", 1},
             {"a name the old one holds", [] { return true; }, "MSFT_EE.sh", "MSFT_EE.sh", 0},
+            {"another folder, listed with no descriptor left",
+             [&] { return QDir(f).rename(f, f + QStringLiteral(".2")) && QDir().mkpath(f) && outside("Fd.sh"); }, "fd.SH",
+             "fd.SH", 1, true},
+            {"the same with descriptors again", [] { return true; }, "fd.SH", "Fd.sh", 1},
         };
         for (const Step &step : steps) {
             const quint64 before = folderListings();
             QVERIFY2(step.change(), step.what);
+            rlimit files {};
+            QVERIFY(getrlimit(RLIMIT_NOFILE, &files) == 0);
+            const rlimit kept = files;
+            if (step.noDescriptorLeft) {
+                const int lowest = ::open("/dev/null", O_RDONLY); // the lowest number free
+                QVERIFY(lowest >= 0 && ::close(lowest) == 0);
+                files.rlim_cur = rlim_t(lowest);
+                QVERIFY(setrlimit(RLIMIT_NOFILE, &files) == 0);
+            }
             const QString found = resolvePath(f + QStringLiteral("\\") + QLatin1String(step.asked));
+            QVERIFY(setrlimit(RLIMIT_NOFILE, &kept) == 0);
             QVERIFY2(found == in(step.found), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step.what), found)));
             if (watched)
                 QVERIFY2(folderListings() - before == step.listings,
