@@ -162,6 +162,16 @@ private slots:
              [&] { return QDir(f).rename(f, f + QStringLiteral(".2")) && QDir().mkpath(f) && outside("Fd.sh"); }, "fd.SH",
              "fd.SH", 1, true},
             {"the same with descriptors again", [] { return true; }, "fd.SH", "Fd.sh", 1},
+            {"a copy of a whole cache made outside, more than the system's queue holds",
+             [&] {
+                 QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+                 const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 16384;
+                 for (int i = 0; i <= queued; ++i)
+                     if (!QFile(in("P") + QString::number(i) + QStringLiteral(".Sh")).open(QIODevice::WriteOnly))
+                         return false;
+                 return outside("Last.Sh");
+             },
+             "LAST.sh", "Last.Sh", 1},
         };
         for (const Step &step : steps) {
             const quint64 before = folderListings();
