@@ -19,7 +19,13 @@
 //   big_cache [runs [stocks [files]]]   (default 5 alternations, 50 stocks, 67000 files)
 //   big_cache --clicks [runs [stocks [files]]]   the clicks only
 //   big_cache --update [runs [stocks [files]]]   the Update only
+//   big_cache --instructions DIR [runs [stocks [files]]]
+//       the clicks only, each counted alone by callgrind (run under it with
+//       --collect-atstart=no --callgrind-out-file=DIR/cg.out, as
+//       benchmarks/click_instructions.sh does), which no load on the
+//       machine moves: the instructions a click, read back from DIR.
 #include "BenchSite.h"
+#include "Callgrind.h"
 
 #include "core/DataDir.h"
 #include "core/Registry.h"
@@ -42,6 +48,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -135,8 +142,11 @@ void pause(int ms)
 struct ClickFigures
 {
     std::vector<double> ms, cpuMs;
+    QStringList counted; // the labels of the clicks' counts (--instructions)
     bool ok = true;
 };
+
+QString g_countsDir; // --instructions: where callgrind dumps
 
 // Clicks on the "Insider Trade" leaves of stocks never updated, one after
 // another, each a little over a second after the last.
@@ -169,10 +179,21 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
         QTest::mouseMove(tree->viewport(), at);
         QCoreApplication::processEvents();
         const QString page = cacheFolder() + QLatin1Char('/') + symbols[stock] + QStringLiteral("_it.Sh");
+        static int clicks = 0;
+        const QString label = QStringLiteral("bw:click:%1").arg(++clicks);
         QElapsedTimer t;
         t.start();
         const double cpu = bench::threadCpu();
+        if (!g_countsDir.isEmpty()) {
+            CALLGRIND_ZERO_STATS;
+            CALLGRIND_TOGGLE_COLLECT;
+        }
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        if (!g_countsDir.isEmpty()) {
+            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_DUMP_STATS_AT(qPrintable(label));
+            out.counted << label;
+        }
         out.cpuMs.push_back((bench::threadCpu() - cpu) * 1e3);
         out.ms.push_back(t.nsecsElapsed() / 1e6);
         const QString shown = w->FGModel->TextMatrix(0, 0);
@@ -208,6 +229,47 @@ double median(std::vector<double> v)
     return bench::figures(std::move(v)).median;
 }
 
+// The clicks' instructions, read back from callgrind's dumps: each
+// alternation's median click in each folder, and their ratio.
+int countedMain(const std::vector<std::pair<QStringList, QStringList>> &counted, int files, int runs)
+{
+    const std::map<QString, qint64> counts = bench::dumpedCounts(g_countsDir);
+    const auto medianOf = [&](const QStringList &labels, bool *missing) {
+        std::vector<double> v;
+        for (const QString &l : labels) {
+            const auto c = counts.find(l);
+            *missing = *missing || c == counts.end() || c->second <= 0;
+            v.push_back(c == counts.end() ? 0.0 : double(c->second));
+        }
+        return median(v);
+    };
+    std::vector<double> empty, big, ratio;
+    for (size_t i = 0; i < counted.size(); ++i) {
+        bool missing = false;
+        empty.push_back(medianOf(counted[i].first, &missing));
+        big.push_back(medianOf(counted[i].second, &missing));
+        if (missing) {
+            std::fprintf(stderr, "big_cache: a click was not counted (was it run under callgrind with "
+                                 "--callgrind-out-file=%s/cg.out?)\n",
+                         qPrintable(g_countsDir));
+            return 2;
+        }
+        ratio.push_back(big.back() / empty.back());
+        std::printf("  alternation %zu, a missing page's click (median of %d): empty %.0f instructions, %d files "
+                    "%.0f: %.3f x\n",
+                    i + 1, ClicksPerWindow, empty.back(), files, big.back(), ratio.back());
+    }
+    const bench::Figures e = bench::figures(empty), b = bench::figures(big), r = bench::figures(ratio);
+    std::printf("min / median / max over %d alternations: a missing page's click, empty folder %.0f / %.0f / %.0f "
+                "instructions, %d files %.0f / %.0f / %.0f: %.3f / %.3f / %.3f x (goal <= 2.00)\n",
+                runs, e.min, e.median, e.max, files, b.min, b.median, b.max, r.min, r.median, r.max);
+    std::printf("SUMMARY click_instructions files=%d click_empty_instructions=%.0f click_big_instructions=%.0f "
+                "click_instruction_ratio_min=%.3f click_instruction_ratio_median=%.3f click_instruction_ratio_max=%.3f "
+                "goal_click_ratio=2.00\n",
+                files, e.median, b.median, r.min, r.median, r.max);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -224,6 +286,15 @@ int main(int argc, char *argv[])
     } else if (!args.isEmpty() && args[0] == QLatin1String("--update")) {
         clicks = false;
         args.removeFirst();
+    } else if (args.size() >= 2 && args[0] == QLatin1String("--instructions")) {
+        updates = false;
+        g_countsDir = args[1];
+        args = args.mid(2);
+        if (!BW_HAVE_CALLGRIND || !RUNNING_ON_VALGRIND) {
+            std::fprintf(stderr, "big_cache: --instructions counts only under callgrind "
+                                 "(benchmarks/click_instructions.sh)\n");
+            return 2;
+        }
     }
     const int runs = args.size() > 0 ? qMax(1, args[0].toInt()) : 5;
     const int stocks = args.size() > 1 ? qBound(2, args[1].toInt(), int(SetSize)) : 50;
@@ -247,6 +318,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> updateRatio, cpuRatio, emptyS, bigS, emptyCpu, bigCpu;
     std::vector<double> clickRatio, clickCpuRatio, emptyMs, bigMs, emptyCpuMs, bigCpuMs;
+    std::vector<std::pair<QStringList, QStringList>> counted; // each alternation's click labels, empty and big
     int requests = 0, written = 0;
     for (int i = 0; i < runs; ++i) {
         // The first of the pair changing each time.
@@ -276,6 +348,7 @@ int main(int argc, char *argv[])
             const auto [e, b] = inTurn(bigFirst, [&](int n) { return missingClicks(site, symbols, n); }, files);
             if (!e.ok || !b.ok)
                 return 1;
+            counted.push_back({e.counted, b.counted});
             emptyMs.push_back(median(e.ms));
             bigMs.push_back(median(b.ms));
             emptyCpuMs.push_back(median(e.cpuMs));
@@ -293,6 +366,8 @@ int main(int argc, char *argv[])
                          bs = bench::figures(bigS), ec = bench::figures(emptyCpu), bc = bench::figures(bigCpu),
                          kr = bench::figures(clickRatio), kc = bench::figures(clickCpuRatio),
                          em = bench::figures(emptyMs), bm = bench::figures(bigMs);
+    if (!g_countsDir.isEmpty())
+        return countedMain(counted, files, runs);
     std::printf("min / median / max over %d alternations:\n", runs);
     if (updates)
         std::printf("  first Update, %d stocks: empty cache %.2f / %.2f / %.2f s, %d files %.2f / %.2f / %.2f s:"

@@ -38,6 +38,8 @@ for b in $builds; do
     echo "--- a large page cache (67,000 files of other stocks) against an empty one: a first Update, 50 stocks," \
          "30 ms per request; a missing page's click"
     "$b/benchmarks/big_cache" "$runs" | tee "$out/$b.big-cache"
+    echo "--- a missing page's click beside a large page cache, instructions (callgrind)"
+    benchmarks/click_instructions.sh "$b" "$runs" | tee "$out/$b.click-instructions"
     echo "--- the run's own instructions per request"
     benchmarks/instructions.sh "$b" 50 201 | tee "$out/$b.instructions"
     echo "--- start-up, offscreen"
@@ -87,10 +89,12 @@ for b in $builds; do
          "$(value update_ratio_median "$c") / $(value update_ratio_max "$c")   goal <= 1.05" \
          "(medians $(value update_big_s "$c") s / $(value update_empty_s "$c") s; the window's thread" \
          "$(value update_cpu_big_s "$c") s / $(value update_cpu_empty_s "$c") s)"
-    echo "  a missing page's click, 67,000 files / an empty folder: $(value click_ratio_min "$c") /" \
-         "$(value click_ratio_median "$c") / $(value click_ratio_max "$c")   goal <= 2.00" \
-         "(medians $(value click_big_ms "$c") ms / $(value click_empty_ms "$c") ms; by the thread's processor time" \
-         "$(value click_cpu_ratio_min "$c") / $(value click_cpu_ratio_median "$c") / $(value click_cpu_ratio_max "$c"))"
+    k="$out/$b.click-instructions"
+    echo "  a missing page's click, 67,000 files / an empty folder, by instructions: $(value click_instruction_ratio_min "$k") /" \
+         "$(value click_instruction_ratio_median "$k") / $(value click_instruction_ratio_max "$k")   goal <= 2.00" \
+         "(medians $(value click_big_instructions "$k") / $(value click_empty_instructions "$k"))"
+    echo "    (the clock, for information: $(value click_ratio_min "$c") / $(value click_ratio_median "$c") /" \
+         "$(value click_ratio_max "$c"), medians $(value click_big_ms "$c") ms / $(value click_empty_ms "$c") ms)"
     i="$out/$b.instructions"
     echo "  instructions per request without painting, 50 stocks $(value s50_per_request "$i"), 201 stocks" \
          "$(value s201_per_request "$i"): $(value growth "$i") x"

@@ -32,6 +32,7 @@
 //       a count does not follow how long it lasted. Each grown sheet is
 //       judged by its ratio to its floor, at 100 KB and at 5 MB.
 #include "BenchSite.h"
+#include "Callgrind.h"
 #include "GridFloor.h"
 
 #include "core/DataDir.h"
@@ -80,17 +81,6 @@
 #include <map>
 #include <functional>
 #include <vector>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define BW_HAVE_CALLGRIND 1
-#else
-#define BW_HAVE_CALLGRIND 0
-#define RUNNING_ON_VALGRIND 0
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_TOGGLE_COLLECT
-#define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
-#endif
 
 namespace {
 
@@ -399,34 +389,6 @@ private:
     QList<QPointer<QTimer>> m_stopped;
 };
 
-// The counts callgrind dumped (CALLGRIND_DUMP_STATS_AT) in dir, by label.
-std::map<QString, qint64> dumpedCounts(const QString &dir, std::map<QString, QString> *files)
-{
-    std::map<QString, qint64> counts;
-    const QStringList names = QDir(dir).entryList({QStringLiteral("cg.out*")}, QDir::Files);
-    for (const QString &name : names) {
-        QFile f(dir + QLatin1Char('/') + name);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        QString label;
-        qint64 total = -1;
-        while (!f.atEnd()) {
-            const QByteArray line = f.readLine().trimmed();
-            static const QByteArray trigger = "desc: Trigger: Client Request: ";
-            if (line.startsWith(trigger))
-                label = QString::fromLatin1(line.mid(trigger.size()));
-            else if (line.startsWith("totals:") || (total < 0 && line.startsWith("summary:")))
-                total = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
-        }
-        if (label.startsWith(QLatin1String("bw:")) && total >= 0) {
-            counts[label] = total;
-            if (files)
-                (*files)[label] = f.fileName();
-        }
-    }
-    return counts;
-}
-
 QString label(const char *kind, size_t sheet, int at)
 {
     return QStringLiteral("bw:%1:%2:%3").arg(QLatin1String(kind)).arg(sheet).arg(at);
@@ -714,7 +676,7 @@ int main(int argc, char **argv)
     const auto nameOf = [&](long s) { return s < 0 ? "" : all[size_t(s)].name; };
     std::map<QString, QString> dumpFiles;
     if (counting) {
-        const std::map<QString, qint64> counts = dumpedCounts(countsDir, &dumpFiles);
+        const std::map<QString, qint64> counts = bench::dumpedCounts(countsDir, &dumpFiles);
         for (size_t s = 0; s < all.size(); ++s)
             for (int at : {0, 1}) {
                 const auto sheet = counts.find(label("sheet", s, at)), floor = counts.find(label("floor", s, at));
