@@ -11,7 +11,9 @@
 //     cache (a stock never updated), the user's way: the mouse over the
 //     leaf, a click, each click a second or more after the last. Each must
 //     show the sheet's missing-page message for that stock (else status 1:
-//     the click did not take the miss path).
+//     the click did not take the miss path). A window's clicks go first,
+//     unmeasured, for what the process loads once; each window's median
+//     click stands for it (its first click in a folder lists the folder).
 //
 // Prints each alternation, then min / median / max of the ratios big / empty
 // and a last line a script can read.
@@ -320,6 +322,14 @@ int main(int argc, char *argv[])
     std::vector<double> clickRatio, clickCpuRatio, emptyMs, bigMs, emptyCpuMs, bigCpuMs;
     std::vector<std::pair<QStringList, QStringList>> counted; // each alternation's click labels, empty and big
     int requests = 0, written = 0;
+    if (clicks) {
+        // A window's first clicks in the process pay for what is loaded once:
+        // clicked through before any is measured.
+        const QString countsDir = std::exchange(g_countsDir, QString());
+        if (!missingClicks(site, symbols, 0).ok)
+            return 1;
+        g_countsDir = countsDir;
+    }
     for (int i = 0; i < runs; ++i) {
         // The first of the pair changing each time.
         const bool bigFirst = i % 2 == 1;
