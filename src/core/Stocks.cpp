@@ -100,10 +100,11 @@ QByteArray setFileBytes(const SetRecords &records)
 
 std::optional<int> stocksInDamagedSetFile(const QByteArray &bytes)
 {
-    auto records = std::make_unique<std::array<StockRec, SetSize>>();
-    if (bytes.isEmpty() || readRecords(bytes, *records, stockVisit))
+    // Walked, not read: the start reads the set it shows once, later.
+    const RecordWalk walk = walkRecords<StockRec, SetSize>(bytes, stockVisit, &StockRec::Symbol, true);
+    if (bytes.isEmpty() || walk.whole)
         return std::nullopt;
-    return int(std::count_if(records->begin(), records->end(), [](const StockRec &s) { return !s.Symbol.isEmpty(); }));
+    return walk.keyed;
 }
 
 Outcome ReadStocks()
