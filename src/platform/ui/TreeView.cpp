@@ -135,9 +135,8 @@ void TreeView::addItems()
     // roots go in last, so a whole rebuild hands its branches over in one step.
     m_items.resize(size_t(last), nullptr);
     QList<QTreeWidgetItem *> roots;
-    for (int i = first; i <= last; ++i) {
-        if (!m_model.isMade(i))
-            continue; // made with its branch, when it is opened
+    // A branch not made yet is made with its items, when it is opened.
+    for (int i = m_model.madeFrom(first); i <= last; i = m_model.madeFrom(i + 1)) {
         const int parentIndex = m_model.Parent(i);
         QTreeWidgetItem *parent = parentIndex ? m_items[size_t(parentIndex - 1)] : nullptr;
         if (!parentIndex) {
@@ -150,10 +149,9 @@ void TreeView::addItems()
         }
     }
     addTopLevelItems(roots);
-    for (int i = first; i <= last; ++i)
-        if (m_model.Expanded(i))
-            if (QTreeWidgetItem *item = m_items[size_t(i - 1)])
-                item->setExpanded(true);
+    for (int i = m_model.madeFrom(first); i <= last; i = m_model.madeFrom(i + 1))
+        if (QTreeWidgetItem *item = m_items[size_t(i - 1)]; item && m_model.Expanded(i))
+            item->setExpanded(true);
     m_syncing = false;
     if (m_model.SelectedItem() >= first)
         showSelection(m_model.SelectedItem());
