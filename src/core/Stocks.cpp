@@ -89,8 +89,13 @@ QString setFilePath(short n)
 SetRecords readSetFile(short n)
 {
     SetRecords records;
-    readFile(setFilePath(n), records, stockVisit, QStringLiteral("Stocks_ReadStocks"));
+    readSetFile(n, records);
     return records;
+}
+
+void readSetFile(short n, SetRecords &records)
+{
+    readFile(setFilePath(n), records, stockVisit, QStringLiteral("Stocks_ReadStocks"));
 }
 
 QByteArray setFileBytes(const SetRecords &records)
