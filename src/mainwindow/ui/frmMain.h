@@ -3,7 +3,7 @@
 #include "core/MainWindow.h"
 #include "core/StockSet.h"
 #include "mainwindow/ui/ChosenStockViews.h"
-#include "mainwindow/ui/MadeOnUse.h"
+#include "platform/ui/MadeOnUse.h"
 #include "platform/ui/NewsTicker.h"
 #include "platform/ui/TreeView.h"
 #include "retrieval/BatchRun.h"

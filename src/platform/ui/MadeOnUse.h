@@ -6,10 +6,11 @@
 
 // A part of a window that its first paint does not show (a menu, its items,
 // the tray's icon), made later than the window: every such part of the
-// owner is made at once (Owner::makeUnseenParts), when the window has first
-// been painted or at the first use of any of them through its holder,
-// whichever comes first. The making itself fills the holders (assignment
-// and << store without making anything); made() reads one as it stands.
+// owner is made at once (Owner::makeUnseenParts) at the first use of any of
+// them through its holder, or sooner when the owner chooses (the main
+// window makes them once it has first been painted). The making itself
+// fills the holders (assignment and << store without making anything);
+// made() reads one as it stands.
 template <class Owner, class T>
 class MadeOnUse
 {
