@@ -1,6 +1,7 @@
 #include "retrieval/BatchRun.h"
 
 #include "core/ErrorLog.h"
+#include "core/LongAction.h"
 #include "core/MainWindow.h"
 #include "core/Portfolio.h"
 #include "core/StockSet.h"
@@ -207,6 +208,10 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
     // One run at a time, also while a stopped run still passes its last
     // boxes; none in a program that is ending.
     if (updateRunning() || g_run || programEnding())
+        return;
+    // Never inside another long action's wait: the user is told what runs.
+    const LongAction action(LongKind::Update);
+    if (!action)
         return;
     // What the run made and dropped goes back to the system once it is over
     // (after the run's own state, below, is gone).

@@ -1,10 +1,12 @@
 #include "platform/Dialogs.h"
+#include "platform/ui/ElidingLabel.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "support/HostileTexts.h"
+#include "support/ShownText.h"
 
 #include <QApplication>
-#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <functional>
 #include <QInputDialog>
@@ -84,8 +86,9 @@ private slots:
         setDialogHandler(nullptr);
     }
 
-    // A server's words (a mail refusal, an FTP reply) in a real box, and in a
-    // status line and its tip, show as the text they are: no markup, no link.
+    // A server's words (a mail refusal, an FTP reply) in a real box, and in
+    // a status line and its tip, and a page's words in the tree's tip, show
+    // as the text they are: no markup, no link.
     void outsideWordsStayText()
     {
         WidgetDialogs dialogs;
@@ -101,11 +104,19 @@ private slots:
             QCOMPARE(shown, QStringLiteral("Code recieved: 550 ") + h.text);
             ClickLabel status(h.text);
             status.setToolTip(h.text);
-            QHelpEvent hover(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
-            QApplication::sendEvent(&status, &hover);
-            const QString tip = QToolTip::text(); // read as markup when it looks like markup
-            QCOMPARE((Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip).simplified(), h.text.simplified());
+            ElidingLabel line; // cut to its room: its tip holds the whole text
+            line.setText(h.text);
+            line.resize(4, 20);
+            TreeView tree;
+            tree.setToolTipSource([&h] { return h.text; });
+            for (QWidget *tipped : {static_cast<QWidget *>(&status), static_cast<QWidget *>(&line), tree.viewport()}) {
+                QToolTip::hideText();
+                QHelpEvent hover(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+                QApplication::sendEvent(tipped, &hover);
+                QCOMPARE(shownToolTip().simplified(), h.text.simplified());
+            }
             QCOMPARE(status.textFormat(), Qt::PlainText);
+            QCOMPARE(shownText(&line), h.text);
         }
         setDialogHandler(nullptr);
     }

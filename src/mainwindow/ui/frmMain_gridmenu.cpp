@@ -107,10 +107,8 @@ void frmMain::FG_MenuKey()
     // The desktop may send both the key and its own request: one menu.
     if (mnuEdits->isVisible())
         return;
-    const FlexGrid &g = *FGModel;
-    pointGridMenuAt(g.Row(), g.Col());
-    const QRect cell = FG->cellRect(g.Row(), g.Col());
-    showGridMenu(FG->viewport()->mapToGlobal(cell.isEmpty() ? QPoint() : cell.center()));
+    pointGridMenuAt(FGModel->Row(), FGModel->Col());
+    showGridMenu(FG->menuPoint());
 }
 
 void frmMain::showGridMenu(const QPoint &at)

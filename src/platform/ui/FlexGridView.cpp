@@ -653,6 +653,12 @@ void FlexGridView::keyPressEvent(QKeyEvent *event)
     }
 }
 
+QPoint FlexGridView::menuPoint() const
+{
+    const QRect cell = m_grid ? cellRect(m_grid->Row(), m_grid->Col()) : QRect();
+    return viewport()->mapToGlobal(cell.isEmpty() ? QPoint() : cell.center());
+}
+
 void FlexGridView::contextMenuEvent(QContextMenuEvent *event)
 {
     // The desktop's own word for the Menu key; the mouse's right button

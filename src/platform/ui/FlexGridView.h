@@ -85,6 +85,9 @@ public:
     // Where a cell is drawn in the viewport; an empty rectangle when it is
     // hidden or scrolled out of sight.
     QRect cellRect(int row, int col) const;
+    // Where a popup menu the keyboard asked for opens: the current cell's
+    // centre on the screen (the view's corner when it is out of sight).
+    QPoint menuPoint() const;
     // The row and column at a viewport position (-1 outside the cells).
     int rowAt(int y) const;
     int colAt(int x) const;

@@ -1,13 +1,12 @@
 #include "platform/ui/PictureBox.h"
 
 #include "platform/Twips.h"
+#include "platform/ui/PlainToolTip.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QTextDocument>
-#include <QToolTip>
 
 int VbMouse::buttonOf(Qt::MouseButton button)
 {
@@ -311,11 +310,9 @@ ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(parent)
 
 bool ClickLabel::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && Qt::mightBeRichText(toolTip())) {
-        // A status line's whole text that starts like markup: shown as the
-        // text it is, not as markup.
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                           Qt::convertFromPlainText(toolTip(), Qt::WhiteSpaceNormal), this, rect());
+    if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+        // A status line's whole text: shown as the text it is.
+        showPlainToolTip(static_cast<QHelpEvent *>(event)->globalPos(), toolTip(), this, rect());
         return true;
     }
     return QLabel::event(event);

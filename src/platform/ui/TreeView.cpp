@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 #include "platform/ui/MenuKey.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/PlainToolTip.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -300,7 +301,7 @@ bool TreeView::viewportEvent(QEvent *event)
         if (m_toolTip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), m_toolTip, viewport());
+            showPlainToolTip(help->globalPos(), m_toolTip, viewport()); // a page's words
         return true;
     }
     return QTreeWidget::viewportEvent(event);

@@ -81,6 +81,7 @@ public:
     void FG_MouseDown(int Button, int Shift, float X, float Y);
     void FG_MouseMove(int Button, int Shift, float X, float Y);
     void FG_KeyDown(int KeyCode, int Shift);
+    void FG_MenuKey();
 
     // Before the window is first shown: at least as large as the main
     // grid (grid, in pixels) with the label row above it, within the screen.
@@ -101,6 +102,7 @@ private:
     void createMenus();
     bool m_menusMade = false;
     void wireGridEvents();
+    void showGridMenu(const QPoint &at);
     void Form_Load();
     void Form_Resize();
     void cmdMin_Click();

@@ -1,6 +1,7 @@
 #include "services/ui/News.h"
 
 #include "core/DataDir.h"
+#include "core/LongAction.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Utilities.h"
@@ -247,6 +248,10 @@ void News::cmdConnect_Click()
         client.ConnectToServer(); // says it is connected already
         return;
     }
+    // The exchange then runs on events of its own, holding no wait.
+    const LongAction action(LongKind::News);
+    if (!action)
+        return;
     if (!client.ConnectToServer()) {
         lblNav_Click(2); // no server name yet
         return;

@@ -5,7 +5,7 @@
 // main window.
 
 // Draws the price sheet into the target grid (the main grid, or a new zoom
-// window's grid while ZoomFlag is set). Records 0 to SetCount - 1 are
+// window's grid for a zoom request). Records 0 to SetCount - 1 are
 // walked in order; a record whose row text is shorter than 29 characters
 // (no quote data) is left out. Column 0 carries a picture: "DN" for a
 // falling percent change, "UP" for a rising one, "LOW" or "HIGH" when the

@@ -12,9 +12,12 @@
 #include "platform/ui/TreeView.h"
 #include "portfolio/ui/Properties.h"
 #include "portfolio/ui/StkSet.h"
+#include "portfolio/ui/frmPurchace.h"
+#include "support/HostileTexts.h"
 #include "support/PriceRuns.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
+#include "support/ShownText.h"
 #include "support/TreeClicks.h"
 #include "support/UserInput.h"
 #include "support/site/FixtureSite.h"
@@ -327,6 +330,48 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
         QCOMPARE(wrong, QStringList());
         QCOMPARE(quoted.size(), 40);
+    }
+
+    // A quote page's words (a link to a local file, a picture, a script
+    // element, bold text, as the page writes them to be read) reach the
+    // card and the Buy window as the stock's record holds them, never read
+    // as markup.
+    void pageWordsShowAsText()
+    {
+        QHash<QByteArray, QString> words; // page cell -> what the page writes there
+        for (const HostileText &h : hostileTexts())
+            words[h.name] = h.text.toHtmlEscaped();
+        QFile acme(FixtureSite::defaultRoot() + QStringLiteral("/fq/quotecom/quote/symbols=ACME.html"));
+        QVERIFY(acme.open(QIODevice::ReadOnly));
+        const QByteArray page = QByteArray(acme.readAll())
+                                    .replace("Acme Widgets Inc", words["link to a local file"].toLatin1())
+                                    .replace("Dec 3 1999 4:01PM ET", words["picture with onerror"].toLatin1())
+                                    .replace("NYSE", words["script element"].toLatin1())
+                                    .replace("Industrial Machinery", words["bold text"].toLatin1());
+        FixtureSite site;
+        site.setPageMaker([page](const QString &target) {
+            return target.startsWith(QLatin1String("/fq/")) && target.endsWith(QLatin1String("=ACME")) ? page : QByteArray();
+        });
+        QVERIFY(startPriceSite(site));
+        fileSet({stock("ACME", 0, 0)});
+        open();
+        clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(0)));
+        clickOn(w->Picture1[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        const StockRec quoted = Sets[0];
+        QCOMPARE(quoted.Name, words["link to a local file"]);
+        treeMenu(stockNodeKey(0), "&Properties");
+        const Properties *card = w->findChild<Properties *>();
+        treeMenu(stockNodeKey(0), "&Buy");
+        QVERIFY(card && purchaseWindow());
+        const struct { const char *label; const QLabel *shown; QString words; } labels[] = {
+            {"card's name", card->lblName, quoted.Name},          {"card's time", card->lblTime, quoted.LastUpdate},
+            {"card's exchange", card->lblData[16], quoted.Exchange}, {"card's industry", card->lblData[17], quoted.Industry},
+            {"Buy window's name", purchaseWindow()->lblName, quoted.Name}};
+        for (const auto &l : labels)
+            QVERIFY2(l.words.contains(QLatin1String("&lt;")) && shownText(l.shown) == l.words,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(l.label), shownText(l.shown))));
+        purchaseWindow()->close();
     }
 };
 
