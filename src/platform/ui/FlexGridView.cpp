@@ -65,12 +65,6 @@ QColor oleToColor(OleColor value, const QPalette &palette)
     }
 }
 
-LaidOutTexts &FlexGridView::laidOut()
-{
-    static LaidOutTexts texts;
-    return texts;
-}
-
 FlexGridView::FlexGridView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     init();
@@ -415,10 +409,10 @@ void FlexGridView::drawCell(QPainter &p, const QRect &rect, int row, int col) co
             // Raised text has its light edge above and left, inset text below and right.
             const bool raised = s.textStyle == 1 || s.textStyle == 3;
             p.setPen(palette().color(QPalette::Light));
-            laidOut().draw(p, textRect.translated(raised ? -1 : 1, raised ? -1 : 1), textFlags(s), text, s.font);
+            m_laidOut.draw(p, textRect.translated(raised ? -1 : 1, raised ? -1 : 1), textFlags(s), text, s.font);
         }
         p.setPen(s.foreColor);
-        laidOut().draw(p, textRect, textFlags(s), text, s.font);
+        m_laidOut.draw(p, textRect, textFlags(s), text, s.font);
     }
 
     const int lines = s.fixed ? 2 : m_grid->GridLines();

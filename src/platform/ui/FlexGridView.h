@@ -203,7 +203,5 @@ private:
     QHash<int, Raised> m_raisedCols, m_raisedRows;
     bool m_fitPending = false;
     bool m_fitting = false;
-    // The texts painted, each laid out once, for every grid view: the main
-    // grid and its zoom windows show the same texts.
-    static LaidOutTexts &laidOut();
+    mutable LaidOutTexts m_laidOut; // the texts painted, each laid out once
 };

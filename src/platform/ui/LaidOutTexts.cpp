@@ -5,8 +5,8 @@
 
 namespace {
 
-// The texts kept start again past this many, so that a long session of
-// sheet after sheet does not keep every text it showed.
+// A view that shows sheet after sheet starts again past this many texts,
+// so that a long session does not keep every text it showed.
 constexpr qsizetype MostKept = 20000;
 
 } // namespace
