@@ -112,12 +112,12 @@ for b in $builds; do
              "$(value "s${n}_instructions_min" "$f") / $(value "s${n}_instructions_median" "$f") /" \
              "$(value "s${n}_instructions_max" "$f"), floor $(value floor_instructions_min "$f") /" \
              "$(value floor_instructions_median "$f") / $(value floor_instructions_max "$f"):" \
-             "$(value "s${n}_instruction_ratio" "$f") x the floor's   goal <= 1.50"
+             "$(value "s${n}_instruction_ratio" "$f") x the floor's   goal <= 1.35"
     done
     m="$out/$b.memory"
     echo "  memory after a 201-stock Update and ten zoom windows, private dirty: $(value dirty_mb_min "$m") /" \
          "$(value dirty_mb_median "$m") / $(value dirty_mb_max "$m") MB, floor $(value floor_dirty_mb_min "$m") /" \
-         "$(value floor_dirty_mb_median "$m") / $(value floor_dirty_mb_max "$m") MB: $(value dirty_ratio "$m") x the floor's   goal <= 1.50"
+         "$(value floor_dirty_mb_median "$m") / $(value floor_dirty_mb_max "$m") MB: $(value dirty_ratio "$m") x the floor's   goal <= 1.25"
     echo "    (resident $(value rss_mb_min "$m") / $(value rss_mb_median "$m") / $(value rss_mb_max "$m") MB," \
          "$(value rss_ratio "$m") x the floor's; Pss $(value pss_mb_min "$m") / $(value pss_mb_median "$m") /" \
          "$(value pss_mb_max "$m") MB, $(value pss_ratio "$m") x the floor's)"

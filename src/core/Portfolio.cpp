@@ -347,8 +347,8 @@ short CheckSold(qint16 Id, qint16 Shares, const QString &Symbol)
 
 std::optional<int> tradesInDamagedPortfolio(const QByteArray &bytes)
 {
-    std::array<PortRec, PortSize> entries;
-    if (bytes.isEmpty() || readWholeRecords(bytes, entries, portVisit) == PortSize)
+    const RecordWalk walk = walkRecords<PortRec, PortSize>(bytes, portVisit, &PortRec::Symbol, false);
+    if (bytes.isEmpty() || walk.whole)
         return std::nullopt;
-    return int(std::count_if(entries.begin(), entries.end(), [](const PortRec &e) { return !e.Symbol.isEmpty(); }));
+    return walk.keyed;
 }

@@ -89,8 +89,13 @@ QString setFilePath(short n)
 SetRecords readSetFile(short n)
 {
     SetRecords records;
-    readFile(setFilePath(n), records, stockVisit, QStringLiteral("Stocks_ReadStocks"));
+    readSetFile(n, records);
     return records;
+}
+
+void readSetFile(short n, SetRecords &records)
+{
+    readFile(setFilePath(n), records, stockVisit, QStringLiteral("Stocks_ReadStocks"));
 }
 
 QByteArray setFileBytes(const SetRecords &records)
@@ -100,10 +105,11 @@ QByteArray setFileBytes(const SetRecords &records)
 
 std::optional<int> stocksInDamagedSetFile(const QByteArray &bytes)
 {
-    auto records = std::make_unique<std::array<StockRec, SetSize>>();
-    if (bytes.isEmpty() || readRecords(bytes, *records, stockVisit))
+    // Walked, not read: the start reads the set it shows once, later.
+    const RecordWalk walk = walkRecords<StockRec, SetSize>(bytes, stockVisit, &StockRec::Symbol, true);
+    if (bytes.isEmpty() || walk.whole)
         return std::nullopt;
-    return int(std::count_if(records->begin(), records->end(), [](const StockRec &s) { return !s.Symbol.isEmpty(); }));
+    return walk.keyed;
 }
 
 Outcome ReadStocks()

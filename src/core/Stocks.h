@@ -123,6 +123,9 @@ QString setFilePath(short n);
 // damaged file reads as far as it is whole and is logged as
 // "Stocks_ReadStocks".
 SetRecords readSetFile(short n);
+// The same into records (a set is a tenth of a megabyte: no copy of it on
+// the stack).
+void readSetFile(short n, SetRecords &records);
 // The records as a set file holds them.
 QByteArray setFileBytes(const SetRecords &records);
 

@@ -9,6 +9,7 @@
 #include "core/SharedState.h"
 #include "core/UpdateGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/Heap.h"
 #include "platform/Sleep.h"
 #include "platform/SocketControl.h"
 #include "platform/TransferControl.h"
@@ -212,6 +213,9 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
     const LongAction action(LongKind::Update);
     if (!action)
         return;
+    // What the run made and dropped goes back to the system once it is over
+    // (after the run's own state, below, is gone).
+    const auto giveBack = qScopeGuard([] { giveBackFreeMemory(); });
     // A run for the selected stock covers the stock selected now, to its end.
     UpdateRun run(covers == RunCovers::SelectedStock ? CurSymbol : QString(), BaseCaption);
     g_run = &run;

@@ -249,6 +249,35 @@ private slots:
         QCOMPARE(fileBytes(QStringLiteral("Set0.dat")), bytes);
     }
 
+    // The start's check of the set files counts, at every cut, the stocks
+    // whose symbol the read keeps (a cut record keeps its fields read so
+    // far); a whole file, an empty one and one longer than the set are no
+    // damage.
+    void damageCountedAtEveryCut()
+    {
+        QByteArray blank = text("") + text("") + text("") + QByteArray(4, '\0');
+        for (int i = 0; i < 19; ++i)
+            blank += text("");
+        blank += QByteArray(8, '\0') + text("");
+        QCOMPARE(blank.size(), 58);
+        const QByteArray third = text("") + text("CDE") + blank.mid(4);
+        QByteArray file = goldenRecord() + blank + third;
+        for (int i = 3; i < 201; ++i)
+            file += blank;
+        // Where each symbol's last byte ends.
+        const qsizetype ends[] = {6, goldenRecord().size() + 58 + 7};
+        QList<qsizetype> cuts{5000, file.size() - 1, file.size(), file.size() + 2};
+        for (qsizetype cut = 0; cut < 200; ++cut)
+            cuts << cut;
+        for (const qsizetype cut : cuts) {
+            std::optional<int> expected;
+            if (cut > 0 && cut < file.size())
+                expected = int(std::count_if(std::begin(ends), std::end(ends), [&](qsizetype e) { return e <= cut; }));
+            QCOMPARE(stocksInDamagedSetFile(file.left(cut) + QByteArray(qMax<qsizetype>(0, cut - file.size()), 'x')),
+                     expected);
+        }
+    }
+
     // A NaN in a record read from its file is no change: the set is not
     // written again on the next switch; a quote applied is.
     void notANumberIsNoChange()

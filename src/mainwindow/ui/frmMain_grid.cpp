@@ -37,7 +37,6 @@ void frmMain::wireGridEvents()
     connect(FG, &FlexGridView::DragDrop, this, &frmMain::FG_DragDrop, Qt::UniqueConnection);
     connect(FG, &FlexGridView::KeyDown, this, &frmMain::FG_KeyDown, Qt::UniqueConnection);
     connect(FG, &FlexGridView::MenuKey, this, &frmMain::FG_MenuKey, Qt::UniqueConnection);
-    createGridMenu();
 }
 
 void frmMain::FG_Click()

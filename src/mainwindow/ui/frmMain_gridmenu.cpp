@@ -61,7 +61,7 @@ int tradeEntry(qint64 record)
 
 void frmMain::createGridMenu()
 {
-    if (mnuEdits)
+    if (mnuEdits.made())
         return;
     mnuEdits = new QMenu(QStringLiteral("Edit"), this);
     mnuEdits->setObjectName(QStringLiteral("mnuEdits"));

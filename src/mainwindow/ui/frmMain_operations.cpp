@@ -73,6 +73,9 @@ void frmMain::FixLayOut()
 }
 void frmMain::LoadSets()
 {
+    // Not made yet: its making reads them.
+    if (mnuSet.made().isEmpty())
+        return;
     const QStringList names = StockSet::namesOf(short(SetNameCount));
     for (int n = 0; n < SetNameCount; ++n) {
         const QString &name = names[n];

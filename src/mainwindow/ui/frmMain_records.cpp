@@ -47,6 +47,7 @@ void frmMain::stocksChanged(int what)
         ClearSymbols();
         LoadPrices();
         ShowRec();
+        ++m_symbolColumnFills;
         if (FormResizer)
             setMinimumSize(smallestLayout()); // the set's symbols stay whole
         Panel1[1]->setText(stockSet().name());
@@ -76,13 +77,21 @@ void frmMain::showQuote(const QString &symbol)
         showQuotedRow(*FGModel, symbol);
 }
 
+void frmMain::showSetMark()
+{
+    // Not made yet: its making puts the mark.
+    if (CurSetNo < 0 || CurSetNo >= mnuSet.made().size())
+        return;
+    for (QAction *a : mnuSet.made())
+        a->setChecked(false);
+    mnuSet.made()[CurSetNo]->setChecked(true);
+}
+
 void frmMain::showSetChoice()
 {
-    if (CurSetNo < 0 || CurSetNo >= mnuSet.size())
+    if (CurSetNo < 0 || CurSetNo >= SetNameCount)
         return;
-    for (QAction *a : mnuSet)
-        a->setChecked(false);
-    mnuSet[CurSetNo]->setChecked(true);
+    showSetMark();
     // Written only when it changes: every start chooses the stored set.
     // A choice that cannot be kept is said; the set is shown all the same.
     StoreSettings({{QStringLiteral("LastGroup"), QString::number(CurSetNo)}},

@@ -73,7 +73,10 @@ void frmMain::connectTree()
         connect(lblSbl[i], &ClickLabel::MouseDown, this, [this, i] { lblSbl_MouseDown(i); });
         connect(lblSbl[i], &ClickLabel::MouseUp, this, [this, i] { lblSbl_MouseUp(i); });
     }
+}
 
+void frmMain::createTreeMenu()
+{
     mnuTrees = new QMenu(QStringLiteral("Tree"), this);
     mnuTrees->setObjectName(QStringLiteral("mnuTrees"));
     for (int i = 0; i < TreeMenuItems; ++i) {

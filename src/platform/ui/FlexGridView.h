@@ -182,10 +182,17 @@ private:
     {
         int width = -1;      // the widest line, pixels; -1: nothing shown
         bool breaks = false; // the text holds a CR or a LF
-        int wrapRoom = -1;   // the room its height below was taken for
-        int wrapHeight = 0;  // pixels, wrapped at its blanks where wider than the room
     };
     std::vector<FitCell> m_fitCells; // row by row
+    // The height of a cell of more than one line (its own breaks, or
+    // wrapped), by its place in m_fitCells, with the room it was taken for:
+    // kept apart, as most cells are one line and never have one.
+    struct FitWrap
+    {
+        int room = -1;
+        int height = 0; // pixels, wrapped at its blanks where wider than the room
+    };
+    QHash<size_t, FitWrap> m_fitWraps;
     std::vector<int> m_widest;       // each column's widest shown cell
     std::vector<int> m_fitColPx;     // the columns' pixels as the last fit left them
     int m_fitRows = 0, m_fitCols = 0;

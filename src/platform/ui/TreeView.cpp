@@ -38,6 +38,7 @@ TreeView::TreeView(QWidget *parent) : QTreeWidget(parent)
         m_syncing = true;
         clear();
         m_items.clear();
+        m_known = 0;
         m_syncing = false;
     });
     connect(&m_model, &TreeModel::nodeAdded, this, [this] { addItems(); });
@@ -63,17 +64,17 @@ void TreeView::setImageList(std::function<QPixmap(int)> images)
 {
     m_images = std::move(images);
     m_icons.clear();
-    for (int i = 1; i <= int(m_items.size()); ++i)
-        refreshIcon(i);
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        refreshIcon(it.key());
 }
 
 QTreeWidgetItem *TreeView::itemOf(int index) const
 {
-    if (index < 1 || index > int(m_items.size()))
+    if (index < 1 || index > m_known)
         return nullptr;
-    if (!m_items[size_t(index - 1)])
+    if (!m_items.contains(index))
         const_cast<TreeView *>(this)->makeItem(index);
-    return m_items[size_t(index - 1)];
+    return m_items.value(index);
 }
 
 int TreeView::indexOf(const QTreeWidgetItem *item) const
@@ -89,7 +90,7 @@ QTreeWidgetItem *TreeView::newItem(int index)
     // that there is something to open.
     if (m_model.hasChildren(index))
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    m_items[size_t(index - 1)] = item;
+    m_items.insert(index, item);
     refreshIcon(index);
     return item;
 }
@@ -111,7 +112,7 @@ void TreeView::makeChildren(QTreeWidgetItem *item)
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     for (int child : children)
         if (m_model.Expanded(child))
-            m_items[size_t(child - 1)]->setExpanded(true);
+            m_items.value(child)->setExpanded(true);
     m_syncing = syncing;
 }
 
@@ -126,7 +127,7 @@ void TreeView::addItems()
 {
     if (m_model.updatesSuspended())
         return;
-    const int first = int(m_items.size()) + 1;
+    const int first = m_known + 1;
     const int last = m_model.Count();
     if (first > last)
         return;
@@ -134,13 +135,12 @@ void TreeView::addItems()
     // A node's item is made when its parent's item has its children already
     // (or it is a root); the others wait until their branch is opened. New
     // roots go in last, so a whole rebuild hands its branches over in one step.
-    m_items.resize(size_t(last), nullptr);
+    m_known = last;
     QList<QTreeWidgetItem *> roots;
-    for (int i = first; i <= last; ++i) {
-        if (!m_model.isMade(i))
-            continue; // made with its branch, when it is opened
+    // A branch not made yet is made with its items, when it is opened.
+    for (int i = m_model.madeFrom(first); i <= last; i = m_model.madeFrom(i + 1)) {
         const int parentIndex = m_model.Parent(i);
-        QTreeWidgetItem *parent = parentIndex ? m_items[size_t(parentIndex - 1)] : nullptr;
+        QTreeWidgetItem *parent = parentIndex ? m_items.value(parentIndex) : nullptr;
         if (!parentIndex) {
             roots << newItem(i);
         } else if (parent && (parent->childCount() > 0 || parent->isExpanded())) {
@@ -151,10 +151,9 @@ void TreeView::addItems()
         }
     }
     addTopLevelItems(roots);
-    for (int i = first; i <= last; ++i)
-        if (m_model.Expanded(i))
-            if (QTreeWidgetItem *item = m_items[size_t(i - 1)])
-                item->setExpanded(true);
+    for (int i = m_model.madeFrom(first); i <= last; i = m_model.madeFrom(i + 1))
+        if (QTreeWidgetItem *item = m_items.value(i); item && m_model.Expanded(i))
+            item->setExpanded(true);
     m_syncing = false;
     if (m_model.SelectedItem() >= first)
         showSelection(m_model.SelectedItem());
@@ -163,7 +162,7 @@ void TreeView::addItems()
 void TreeView::refreshIcon(int index)
 {
     // An item not made yet takes its picture when it is made.
-    QTreeWidgetItem *item = index >= 1 && index <= int(m_items.size()) ? m_items[size_t(index - 1)] : nullptr;
+    QTreeWidgetItem *item = m_items.value(index);
     if (!item)
         return;
     const int image = m_model.shownImage(index);

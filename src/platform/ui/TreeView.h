@@ -77,10 +77,7 @@ private:
     QTreeWidgetItem *newItem(int index);
     void makeChildren(QTreeWidgetItem *item);
     void makeItem(int index);
-    QTreeWidgetItem *existingItem(int index) const
-    {
-        return index >= 1 && index <= int(m_items.size()) ? m_items[size_t(index - 1)] : nullptr;
-    }
+    QTreeWidgetItem *existingItem(int index) const { return m_items.value(index); }
     void refreshIcon(int index);
     void showSelection(int index);
     void onItemExpanded(QTreeWidgetItem *item, bool expanded);
@@ -90,7 +87,11 @@ private:
     void passMouse(const std::function<void()> &handle);
 
     TreeModel m_model;
-    std::vector<QTreeWidgetItem *> m_items; // m_items[i - 1] shows node i; nullptr: not made yet
+    // The item that shows node i, for the nodes made so far (most nodes of
+    // a large tree wait in branches never opened); of the nodes up to
+    // m_known, those without one wait for their branch to be opened.
+    QHash<int, QTreeWidgetItem *> m_items;
+    int m_known = 0;
     std::function<QPixmap(int)> m_images;
     QHash<int, QIcon> m_icons;
     QString m_toolTip;

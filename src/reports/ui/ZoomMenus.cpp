@@ -12,6 +12,15 @@
 #include <QFrame>
 #include <QMenu>
 
+#include <utility>
+
+void Zoom::makeUnseenParts()
+{
+    if (std::exchange(m_menusMade, true))
+        return;
+    createMenus();
+}
+
 void Zoom::createMenus()
 {
     mnuEdits = new QMenu(QStringLiteral("Edit"), this);
