@@ -42,6 +42,9 @@ int runMainLoop(QApplication &app)
     // handled here, as the loop would have handled it.
     handlePendingSessionEnd();
     const int code = sessionEndHandled() ? 0 : app.exec();
+    // Windows closed before a loop that never ran (the splash, say) were
+    // waiting for it: they go now.
+    deleteDisposedWindows();
     leaveMain();
     FinishProgramIcon();
     return code;
