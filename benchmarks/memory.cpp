@@ -325,7 +325,7 @@ int main(int argc, char *argv[])
                 qPrintable(line(fr)), r.median / fr.median);
     std::printf("    Pss             %s   floor's %s   median / floor's %.2f\n", qPrintable(line(s)),
                 qPrintable(line(fs)), s.median / fs.median);
-    std::printf("    private dirty   %s   floor's %s   median / floor's %.2f (goal <= 1.50)\n", qPrintable(line(d)),
+    std::printf("    private dirty   %s   floor's %s   median / floor's %.2f (goal <= 1.25)\n", qPrintable(line(d)),
                 qPrintable(line(fd)), ratio);
     std::printf("  floor: memory_floor, Qt Widgets alone, 11 windows of the same sizes painting the sheet's %d rows\n"
                 "  (windows: %s)\n", rows, qPrintable(sizes.join(QLatin1Char(' '))));
@@ -337,7 +337,7 @@ int main(int argc, char *argv[])
                 " dirty_mb_min=%.1f dirty_mb_median=%.1f dirty_mb_max=%.1f"
                 " floor_rss_mb_median=%.1f floor_pss_mb_median=%.1f"
                 " floor_dirty_mb_min=%.1f floor_dirty_mb_median=%.1f floor_dirty_mb_max=%.1f"
-                " updated_dirty_mb_median=%.1f rss_ratio=%.3f pss_ratio=%.3f dirty_ratio=%.3f goal_dirty_ratio=1.50\n",
+                " updated_dirty_mb_median=%.1f rss_ratio=%.3f pss_ratio=%.3f dirty_ratio=%.3f goal_dirty_ratio=1.25\n",
                 qPrintable(bench::platformName()), runs, u.median, r.min, r.median, r.max, s.min, s.median, s.max,
                 d.min, d.median, d.max, fr.median, fs.median, fd.min, fd.median, fd.max, ud.median, r.median / fr.median,
                 s.median / fs.median, ratio);

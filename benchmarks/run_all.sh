@@ -3,10 +3,11 @@
 # default build (build), each figure printed beside its goal at the end.
 # Wall-clock figures are only worth reading on a quiet machine: run this
 # when nothing else builds or runs; the figures counted in instructions
-# (the sheets beside the grid's floor, their growth, the update run's own
-# instructions) are the ones to judge by on a busy machine. Takes about an
-# hour and a half, most of it the update run with every request answered
-# 30 ms late (201 stocks) and the sheets under callgrind.
+# (the sheets beside the grid's floor at 100 KB and at 5 MB, the update
+# run's own instructions) are the ones to judge by on a busy machine. Takes
+# about an hour and three quarters, most of it the update run with every
+# request answered 30 ms late (201 stocks), the first Updates beside a large
+# page cache and the sheets under callgrind.
 #   benchmarks/run_all.sh [ALTERNATIONS]   (default 5; start-up takes at least 7)
 #   BUILDS=build-release benchmarks/run_all.sh   (one build only: about half the time)
 set -euo pipefail
@@ -16,7 +17,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" valgrind xvfb xauth
 runs=${1:-5}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-targets=(sheet_fill update_run startup memory)
+targets=(sheet_fill update_run big_cache startup memory)
 builds=${BUILDS:-build-release build}
 for b in $builds; do
     case $b in
@@ -34,6 +35,11 @@ for b in $builds; do
     benchmarks/sheet_instructions.sh "$b" | tee "$out/$b.sheet-instructions"
     echo "--- update run, 30 ms per request"
     "$b/benchmarks/update_run" --delay 30 "$runs" 50 201 | tee "$out/$b.delayed"
+    echo "--- a large page cache (67,000 files of other stocks) against an empty one: a first Update, 50 stocks," \
+         "30 ms per request; a missing page's click"
+    "$b/benchmarks/big_cache" "$runs" | tee "$out/$b.big-cache"
+    echo "--- a missing page's click beside a large page cache, instructions (callgrind)"
+    benchmarks/click_instructions.sh "$b" "$runs" | tee "$out/$b.click-instructions"
     echo "--- the run's own instructions per request"
     benchmarks/instructions.sh "$b" 50 201 | tee "$out/$b.instructions"
     echo "--- start-up, offscreen"
@@ -54,12 +60,16 @@ for b in $builds; do
     echo "$b:"
     s="$out/$b.sheets"
     i="$out/$b.sheet-instructions"
-    echo "  sheets through the view, instructions per 100 KB over the grid's floor for the same cells, at 100 KB:" \
-         "median $(value median_ratio "$i") x   goal <= 2.00;" \
-         "worst $(value worst_ratio "$i") x ($(value worst_ratio_sheet "$i"))   goal <= 2.50"
-    echo "  sheets through the view, growth to 5 MB by instructions per KB: worst $(value worst_growth "$i") x" \
-         "($(value worst_growth_sheet "$i")), median $(value median_growth "$i") x; $(value over_growth "$i") of" \
-         "$(value sheets "$i") over   goal <= 1.50"
+    echo "  sheets through the view, instructions over the grid's floor for the same cells, at 100 KB" \
+         "($(value sheets "$i") grown sheets):" \
+         "median $(value median_ratio "$i") x   goal <= 1.60;" \
+         "worst $(value worst_ratio "$i") x ($(value worst_ratio_sheet "$i"))   goal <= 2.00"
+    echo "  the same at 5 MB: median $(value median_ratio_5m "$i") x   goal <= 2.00;" \
+         "worst $(value worst_ratio_5m "$i") x ($(value worst_ratio_5m_sheet "$i"))   goal <= 2.50"
+    echo "    (counted after a warm-up sheet, timers stopped: $(value held_ticks "$i") ticks held back," \
+         "$(value stray_paints "$i") paints of another window inside the counts; for information, instructions" \
+         "per KB at 5 MB over those at 100 KB: median $(value median_growth "$i"), worst $(value worst_growth "$i")" \
+         "($(value worst_growth_sheet "$i")))"
     echo "  sheets of a fixed shape (rows do not grow with the page; not judged for growth): $(value fixed_sheets "$s")," \
          "the slowest $(value worst_fixed_fill_ms "$s") ms a fill ($(value worst_fixed "$s")); instructions a fill in the table above"
     echo "  (the clock, for information) sheets through the view, worst at 100 KB: $(value worst_view_100k_min "$s") /" \
@@ -74,6 +84,17 @@ for b in $builds; do
         echo "  update run / plain client, 30 ms per request, $n stocks: $(value "s${n}_ratio_min" "$d") /" \
              "$(value "s${n}_ratio_median" "$d") / $(value "s${n}_ratio_max" "$d")   goal <= 1.02"
     done
+    c="$out/$b.big-cache"
+    echo "  first Update, 50 stocks, 67,000 cached files of other stocks / an empty cache: $(value update_ratio_min "$c") /" \
+         "$(value update_ratio_median "$c") / $(value update_ratio_max "$c")   goal <= 1.05" \
+         "(medians $(value update_big_s "$c") s / $(value update_empty_s "$c") s; the window's thread" \
+         "$(value update_cpu_big_s "$c") s / $(value update_cpu_empty_s "$c") s)"
+    k="$out/$b.click-instructions"
+    echo "  a missing page's click, 67,000 files / an empty folder, by instructions: $(value click_instruction_ratio_min "$k") /" \
+         "$(value click_instruction_ratio_median "$k") / $(value click_instruction_ratio_max "$k")   goal <= 2.00" \
+         "(medians $(value click_big_instructions "$k") / $(value click_empty_instructions "$k"))"
+    echo "    (the clock, for information: $(value click_ratio_min "$c") / $(value click_ratio_median "$c") /" \
+         "$(value click_ratio_max "$c"), medians $(value click_big_ms "$c") ms / $(value click_empty_ms "$c") ms)"
     i="$out/$b.instructions"
     echo "  instructions per request without painting, 50 stocks $(value s50_per_request "$i"), 201 stocks" \
          "$(value s201_per_request "$i"): $(value growth "$i") x"
@@ -91,12 +112,12 @@ for b in $builds; do
              "$(value "s${n}_instructions_min" "$f") / $(value "s${n}_instructions_median" "$f") /" \
              "$(value "s${n}_instructions_max" "$f"), floor $(value floor_instructions_min "$f") /" \
              "$(value floor_instructions_median "$f") / $(value floor_instructions_max "$f"):" \
-             "$(value "s${n}_instruction_ratio" "$f") x the floor's   goal <= 1.50"
+             "$(value "s${n}_instruction_ratio" "$f") x the floor's   goal <= 1.35"
     done
     m="$out/$b.memory"
     echo "  memory after a 201-stock Update and ten zoom windows, private dirty: $(value dirty_mb_min "$m") /" \
          "$(value dirty_mb_median "$m") / $(value dirty_mb_max "$m") MB, floor $(value floor_dirty_mb_min "$m") /" \
-         "$(value floor_dirty_mb_median "$m") / $(value floor_dirty_mb_max "$m") MB: $(value dirty_ratio "$m") x the floor's   goal <= 1.50"
+         "$(value floor_dirty_mb_median "$m") / $(value floor_dirty_mb_max "$m") MB: $(value dirty_ratio "$m") x the floor's   goal <= 1.25"
     echo "    (resident $(value rss_mb_min "$m") / $(value rss_mb_median "$m") / $(value rss_mb_max "$m") MB," \
          "$(value rss_ratio "$m") x the floor's; Pss $(value pss_mb_min "$m") / $(value pss_mb_median "$m") /" \
          "$(value pss_mb_max "$m") MB, $(value pss_ratio "$m") x the floor's)"

@@ -26,8 +26,13 @@
 //       beside it the grid's floor for the same cells (recorded from the
 //       sheet's grid and set one by one into a fresh grid and view, which
 //       fits and paints: no page, no parsing); the counts are read back
-//       from the dumps in DIR and printed per 100 KB read.
+//       from the dumps in DIR and printed per 100 KB read. Each sheet is
+//       counted right after the same warm-up sheet (Profile), whatever the
+//       order, with every timer stopped (the ticker, the frames), so that
+//       a count does not follow how long it lasted. Each grown sheet is
+//       judged by its ratio to its floor, at 100 KB and at 5 MB.
 #include "BenchSite.h"
+#include "Callgrind.h"
 #include "GridFloor.h"
 #include "SheetPages.h"
 
@@ -44,11 +49,14 @@
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -58,17 +66,6 @@
 #include <map>
 #include <functional>
 #include <vector>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define BW_HAVE_CALLGRIND 1
-#else
-#define BW_HAVE_CALLGRIND 0
-#define RUNNING_ON_VALGRIND 0
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_TOGGLE_COLLECT
-#define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
-#endif
 
 namespace {
 
@@ -138,33 +135,71 @@ public:
     }
 };
 
-// The counts callgrind dumped (CALLGRIND_DUMP_STATS_AT) in dir, by label.
-std::map<QString, qint64> dumpedCounts(const QString &dir, std::map<QString, QString> *files)
+// While a fill and its floor are counted no timer runs, so that a count
+// does not follow how long it lasts under callgrind (which runs a fill
+// some 50 times slower): no ticker step, no status text or frame held for
+// the end of its 40 ms. A QTimer is stopped at its first tick and started
+// again when the count ends; a tick of another object's timer is held back.
+// Work handed to the next pass of events (a timer of no interval) runs. It
+// is set going a little before the count, so that the short timers
+// (the ticker's 30 ms step, the frames) are stopped before it starts.
+class ClockStop : public QObject
 {
-    std::map<QString, qint64> counts;
-    const QStringList names = QDir(dir).entryList({QStringLiteral("cg.out*")}, QDir::Files);
-    for (const QString &name : names) {
-        QFile f(dir + QLatin1Char('/') + name);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        QString label;
-        qint64 total = -1;
-        while (!f.atEnd()) {
-            const QByteArray line = f.readLine().trimmed();
-            static const QByteArray trigger = "desc: Trigger: Client Request: ";
-            if (line.startsWith(trigger))
-                label = QString::fromLatin1(line.mid(trigger.size()));
-            else if (line.startsWith("totals:") || (total < 0 && line.startsWith("summary:")))
-                total = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
-        }
-        if (label.startsWith(QLatin1String("bw:")) && total >= 0) {
-            counts[label] = total;
-            if (files)
-                (*files)[label] = f.fileName();
-        }
+public:
+    int ticks = 0;  // ticks held back inside counts
+    int stray = 0;  // paints inside counts of a window other than the one counted
+
+    void start()
+    {
+        qApp->installEventFilter(this);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 60)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    return counts;
-}
+
+    // The window whose fill (or floor) is counted from now on; none: no count.
+    void counting(const QWidget *window) { m_counted = window; }
+
+    void end()
+    {
+        m_counted = nullptr;
+        qApp->removeEventFilter(this);
+        for (const QPointer<QTimer> &t : std::as_const(m_stopped))
+            if (t)
+                t->start();
+        m_stopped.clear();
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            stray += m_counted && o->isWidgetType() && static_cast<QWidget *>(o)->window() != m_counted;
+            return false;
+        }
+        if (e->type() != QEvent::Timer)
+            return false;
+        if (auto *t = qobject_cast<QTimer *>(o)) {
+            if (t->interval() == 0)
+                return false;
+            t->stop();
+            m_stopped << t;
+        } else {
+            const int id = static_cast<QTimerEvent *>(e)->timerId();
+            const QList<QAbstractEventDispatcher::TimerInfo> timers =
+                QAbstractEventDispatcher::instance()->registeredTimers(o);
+            if (std::none_of(timers.cbegin(), timers.cend(),
+                             [id](const auto &info) { return info.timerId == id && info.interval > 0; }))
+                return false;
+        }
+        ticks += m_counted != nullptr;
+        return true;
+    }
+
+private:
+    const QWidget *m_counted = nullptr;
+    QList<QPointer<QTimer>> m_stopped;
+};
 
 QString label(const char *kind, size_t sheet, int at)
 {
@@ -274,6 +309,17 @@ int main(int argc, char **argv)
         return count.paints > before;
     };
 
+    // Filled before each counted sheet, so that every sheet is counted
+    // after the same one (the grid it leaves to clear, its columns' looks),
+    // whatever the order: a page that is not grown, the same at both sizes.
+    const std::vector<Sheet> every = bench::sheets();
+    const auto warmUp = std::find_if(every.cbegin(), every.cend(),
+                                     [](const Sheet &sheet) { return qstrcmp(sheet.name, "Profile") == 0; });
+    if (warmUp == every.cend())
+        return 2;
+    ClockStop clock;
+    bool clockStopped = false;
+
     std::vector<Result> results(all.size());
     QStringList noData;
     int latePaints = 0;
@@ -347,10 +393,21 @@ int main(int argc, char **argv)
             std::vector<double> ms;
             for (int r = 0; r < runs; ++r) {
                 bench::settleAndPaint(w); // nothing left over from the last sheet
+                if (counting && !clockStopped) {
+                    const int warmed = painted.paints;
+                    warmUp->fill();
+                    if (!waitForPaint(w, painted, warmed)) {
+                        std::fprintf(stderr, "sheet_fill: the warm-up sheet was not painted\n");
+                        return 2;
+                    }
+                    clock.start();
+                    clockStopped = true;
+                }
                 const qint64 bytesBefore = counting ? bytesReadSoFar() : 0;
                 QElapsedTimer t;
                 t.start();
                 if (counting) {
+                    clock.counting(w);
                     CALLGRIND_ZERO_STATS;
                     CALLGRIND_TOGGLE_COLLECT;
                 }
@@ -366,6 +423,7 @@ int main(int argc, char **argv)
                 if (counting) {
                     CALLGRIND_TOGGLE_COLLECT;
                     CALLGRIND_DUMP_STATS_AT(qPrintable(label("sheet", s, at)));
+                    clock.counting(nullptr);
                 }
                 ms.push_back(msOf(t));
                 if (counting && r == 0)
@@ -395,7 +453,11 @@ int main(int argc, char **argv)
                 floorView.grid()->Clear();
                 floorView.grid()->setRows(2);
                 floorView.grid()->setCols(1);
+                // What the sheet's window has still to draw, drawn before the floor is counted.
+                for (int pass = 0; pass < 3; ++pass)
+                    bench::settleAndPaint(w);
                 bench::settleAndPaint(&floorView);
+                clock.counting(&floorView);
                 CALLGRIND_ZERO_STATS;
                 CALLGRIND_TOGGLE_COLLECT;
                 bench::replayCells(floorView, cells);
@@ -403,10 +465,13 @@ int main(int argc, char **argv)
                 bench::settleAndPaint(&floorView);
                 CALLGRIND_TOGGLE_COLLECT;
                 CALLGRIND_DUMP_STATS_AT(qPrintable(label("floor", s, at)));
+                clock.counting(nullptr);
                 if (!waitForPaint(&floorView, floorPainted, before)) {
                     std::fprintf(stderr, "sheet_fill: the floor for %s was not painted\n", all[s].name);
                     return 2;
                 }
+                clock.end();
+                clockStopped = false;
             }
         }
     }
@@ -414,7 +479,7 @@ int main(int argc, char **argv)
     const auto nameOf = [&](long s) { return s < 0 ? "" : all[size_t(s)].name; };
     std::map<QString, QString> dumpFiles;
     if (counting) {
-        const std::map<QString, qint64> counts = dumpedCounts(countsDir, &dumpFiles);
+        const std::map<QString, qint64> counts = bench::dumpedCounts(countsDir, &dumpFiles);
         for (size_t s = 0; s < all.size(); ++s)
             for (int at : {0, 1}) {
                 const auto sheet = counts.find(label("sheet", s, at)), floor = counts.find(label("floor", s, at));
@@ -437,9 +502,12 @@ int main(int argc, char **argv)
                     "floor: the same cells set one by one into a fresh grid and view, fitted and painted\n");
         std::printf("%-24s %14s %14s %7s %14s %14s %7s %8s %15s %17s\n", "", "sheet 100 KB", "floor 100 KB", "ratio",
                     "sheet 5 MB", "floor 5 MB", "ratio", "growth", "rows", "KB read");
-        std::vector<double> ratios, growths;
-        long worstRatio = -1, worstGrowth = -1;
-        int overGrowth = 0, grownSheets = 0;
+        // Each grown sheet is judged against its floor at both sizes; the
+        // per-KB growth is information (the grid's fixed costs spread over
+        // 50 times the bytes at 5 MB, so it falls whatever the sheet does).
+        std::vector<double> ratios[2], growths;
+        long worstRatio[2] = {-1, -1}, worstGrowth = -1;
+        int grownSheets = 0;
         const auto ratioOf = [&](size_t s, int at) {
             return double(results[s].instructions[at]) / double(qMax<qint64>(1, results[s].floor[at]));
         };
@@ -455,11 +523,13 @@ int main(int argc, char **argv)
                         per100k(r.instructions[0], s, 0), per100k(r.floor[0], s, 0), ratioOf(s, 0),
                         per100k(r.instructions[1], s, 1), per100k(r.floor[1], s, 1), ratioOf(s, 1), growthOf(s),
                         r.view[0].rows, r.view[1].rows, r.bytes[0] / 1024, r.bytes[1] / 1024);
-            ratios.push_back(ratioOf(s, 0));
+            for (int at : {0, 1}) {
+                ratios[at].push_back(ratioOf(s, at));
+                long &worst = worstRatio[at];
+                worst = worst < 0 || ratioOf(s, at) > ratioOf(size_t(worst), at) ? long(s) : worst;
+            }
             growths.push_back(growthOf(s));
-            worstRatio = worstRatio < 0 || ratioOf(s, 0) > ratioOf(size_t(worstRatio), 0) ? long(s) : worstRatio;
             worstGrowth = worstGrowth < 0 || growthOf(s) > growthOf(size_t(worstGrowth)) ? long(s) : worstGrowth;
-            overGrowth += growthOf(s) > 1.5;
         }
         std::printf("\nsheets of a fixed shape (rows the same at 100 KB and 5 MB; not judged for growth),"
                     " instructions a fill (sheet / floor)\n");
@@ -492,19 +562,25 @@ int main(int argc, char **argv)
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ratioOf(a, 0) > ratioOf(b, 0); });
         for (size_t i = 0; i < order.size() && i < 3; ++i)
             std::printf("PROFILE \"%s\" %s\n", all[order[i]].name, qPrintable(dumpFiles[label("sheet", order[i], 0)]));
-        const double medianRatio = median(ratios);
-        const double worst = worstRatio < 0 ? 0.0 : ratioOf(size_t(worstRatio), 0);
+        const auto worstOf = [&](int at) { return worstRatio[at] < 0 ? 0.0 : ratioOf(size_t(worstRatio[at]), at); };
         const double worstG = worstGrowth < 0 ? 0.0 : growthOf(size_t(worstGrowth));
-        std::printf("goal: instructions per 100 KB over the floor's for the same cells, at 100 KB: median <= 2.00 x "
-                    "(%.2f), worst <= 2.50 x (%.2f, %s);\n"
-                    "      per-KB instructions at 5 MB over those at 100 KB <= 1.50 (worst %.2f, %s; %d of %d over)\n",
-                    medianRatio, worst, nameOf(worstRatio), worstG, nameOf(worstGrowth), overGrowth, grownSheets);
+        std::printf("goal: instructions over the floor's for the same cells, at 100 KB: median <= 1.60 x (%.2f), "
+                    "worst <= 2.00 x (%.2f, %s);\n"
+                    "      at 5 MB: median <= 2.00 x (%.2f), worst <= 2.50 x (%.2f, %s)\n"
+                    "(information) per-KB instructions at 5 MB over those at 100 KB: median %.2f, worst %.2f (%s)\n"
+                    "counted after the warm-up sheet (%s), the timers stopped: %d ticks held back, %d paints of "
+                    "a window other than the one counted\n",
+                    median(ratios[0]), worstOf(0), nameOf(worstRatio[0]), median(ratios[1]), worstOf(1),
+                    nameOf(worstRatio[1]), median(growths), worstG, nameOf(worstGrowth), warmUp->name, clock.ticks,
+                    clock.stray);
         std::printf("SUMMARY sheet_instructions sheets=%d median_ratio=%.2f worst_ratio=%.2f worst_ratio_sheet=\"%s\" "
-                    "goal_median_ratio=2.00 goal_worst_ratio=2.50 median_growth=%.2f worst_growth=%.2f "
-                    "worst_growth_sheet=\"%s\" over_growth=%d goal_growth=1.50 fixed_sheets=%d short_sheets=%d "
-                    "no_data=%lld late_paints=%d paint_passes_max=%d\n",
-                    grownSheets, medianRatio, worst, nameOf(worstRatio), median(growths), worstG, nameOf(worstGrowth),
-                    overGrowth, fixedSheets, shortSheets, qint64(noData.size()), latePaints, mostPasses);
+                    "goal_median_ratio=1.60 goal_worst_ratio=2.00 median_ratio_5m=%.2f worst_ratio_5m=%.2f "
+                    "worst_ratio_5m_sheet=\"%s\" goal_median_ratio_5m=2.00 goal_worst_ratio_5m=2.50 median_growth=%.2f "
+                    "worst_growth=%.2f worst_growth_sheet=\"%s\" fixed_sheets=%d short_sheets=%d no_data=%lld "
+                    "late_paints=%d paint_passes_max=%d held_ticks=%d stray_paints=%d\n",
+                    grownSheets, median(ratios[0]), worstOf(0), nameOf(worstRatio[0]), median(ratios[1]), worstOf(1),
+                    nameOf(worstRatio[1]), median(growths), worstG, nameOf(worstGrowth), fixedSheets, shortSheets,
+                    qint64(noData.size()), latePaints, mostPasses, clock.ticks, clock.stray);
     } else {
         std::printf("\nms per 100 KB read (min / median / max); growth: the median per 100 KB at 5 MB over that at 100 KB"
                     " (the clock: information; instructions judge growth)\n");

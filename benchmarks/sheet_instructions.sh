@@ -4,7 +4,8 @@
 # main window at 100 KB and at 5 MB (the fill, the fit, the paint), and the
 # floor for the same cells (set one by one into a fresh grid and view, then
 # fitted and painted: no page read), each counted alone (client requests
-# around each, --collect-atstart=no). Counts are repeatable, unlike the clock.
+# around each, --collect-atstart=no), each after the same warm-up sheet with
+# the window's timers stopped. Counts are repeatable, unlike the clock.
 # Then the top entries of a callgrind profile of the three sheets farthest
 # above their floor.
 #   benchmarks/sheet_instructions.sh [BUILD_DIR [sheet ...]]   (default build-release, every sheet)

@@ -3,7 +3,10 @@
 // full set of 201, no splash delay; beside it, alternating with it, the
 // floor: a fresh process of a program of its own that links Qt alone
 // (startup_floor, built beside this one), which shows a splash with text,
-// then a window, to the window's first paint. Prints min / median / max of
+// then a window with the fonts of the program's first screen, to the
+// window's first paint. Work the first paint does not show (the menus, the
+// tray, the window's icon) comes after it and is not counted; the profile
+// is one a first start left behind. Prints min / median / max of
 // the runs, the ratio of the medians and a last line a script can read. Run
 // under QT_QPA_PLATFORM=offscreen, or under Xvfb (benchmarks/xvfb.sh).
 // With --instructions, the same starts counted instead of timed: the
@@ -19,11 +22,13 @@
 #include "FirstPaint.h"
 
 #include "app/Main.h"
+#include "core/DataDir.h"
 #include "core/Registry.h"
 #include "core/Stocks.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/FontWarmup.h"
 #include "platform/Heap.h"
+#include "platform/PathResolver.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "reports/ui/Zoom.h"
 #include "sheets/ColLayout.h"
@@ -150,10 +155,13 @@ void prepareProfile(TempProfile &profile, int stocks)
     }
     SaveStocks();
     resetStocks();
-    // What the first start left behind: the set it showed and the (empty)
-    // column layout, so that this start writes neither.
+    // What the first start left behind: the set it showed, the (empty)
+    // column layout and the page-cache folders, so that this start makes
+    // none of them.
     SaveSetting(QStringLiteral("LastGroup"), QStringLiteral("0"));
     LoadLayout();
+    for (const QString &folder : frmMain::CacheFolderPaths(DataDir))
+        QDir().mkpath(resolvePath(folder));
 }
 
 QString millions(const bench::Figures &f)
@@ -192,11 +200,12 @@ int countInstructions(const char *platform, int runs)
     const bench::Figures f = bench::figures(floor);
     std::printf("start-up instructions on every thread, a fresh process to the first painted window on %s,\n"
                 "%d alternations (min / median / max):\n", platform, runs);
-    std::printf("  floor: a splash with text, then a window (startup_floor)   %s\n", qPrintable(millions(f)));
+    std::printf("  floor: a splash with text, then a window with the first screen's fonts (startup_floor)   %s\n",
+                qPrintable(millions(f)));
     QString summary;
     for (const auto &[stocks, counts] : program) {
         const bench::Figures p = bench::figures(counts);
-        std::printf("  main window, %3d stocks   %s   median / floor's median %.2f (goal <= 1.50)\n", stocks,
+        std::printf("  main window, %3d stocks   %s   median / floor's median %.2f (goal <= 1.35)\n", stocks,
                     qPrintable(millions(p)), p.median / f.median);
         summary += QStringLiteral(" s%1_instructions_min=%2 s%1_instructions_median=%3 s%1_instructions_max=%4"
                                   " s%1_instruction_ratio=%5")
@@ -207,7 +216,7 @@ int countInstructions(const char *platform, int runs)
                        .arg(p.median / f.median, 0, 'f', 3);
     }
     std::printf("SUMMARY startup_instructions platform=%s runs=%d floor_instructions_min=%lld "
-                "floor_instructions_median=%lld floor_instructions_max=%lld%s goal_ratio=1.50\n",
+                "floor_instructions_median=%lld floor_instructions_max=%lld%s goal_ratio=1.35\n",
                 platform, runs, qint64(f.min), qint64(f.median), qint64(f.max), qPrintable(summary));
     return 0;
 }
@@ -254,7 +263,7 @@ int main(int argc, char *argv[])
     for (const auto &[stocks, r] : results)
         std::printf("  main window, %3d stocks   %.1f / %.1f / %.1f ms   median / floor's median %.2f (goal <= 1.50)\n",
                     stocks, r.min, r.median, r.max, r.median / f.median);
-    std::printf("  floor: a splash with text, then a window (startup_floor)   %.1f / %.1f / %.1f ms\n", f.min, f.median, f.max);
+    std::printf("  floor: a splash with text, then a window with the first screen's fonts (startup_floor)   %.1f / %.1f / %.1f ms\n", f.min, f.median, f.max);
     std::printf("SUMMARY startup platform=%s", platform);
     for (const auto &[stocks, r] : results)
         std::printf(" s%d_ms_min=%.1f s%d_ms_median=%.1f s%d_ms_max=%.1f s%d_ratio=%.3f", stocks, r.min, stocks, r.median,

@@ -1,9 +1,11 @@
-// The stored adviser tip, FTP server replies and the text of mail and news
-// articles, from any bytes.
+// The stored adviser tip, FTP server replies, a news server's group list
+// and the text of mail and news articles, from any bytes.
 #include "FuzzProfile.h"
 #include "services/Adviser.h"
 #include "services/FtpDownload.h"
+#include "services/GroupList.h"
 #include "services/MimeText.h"
+#include "platform/Latin1File.h"
 #include "platform/LineReader.h"
 
 #include <algorithm>
@@ -51,6 +53,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (nextEnd >= 0 && !(reader.overlong() && nextEnd > bound))
             __builtin_trap();
         if (!reader.overlong() && reader.pending() != rest.size())
+            __builtin_trap();
+    }
+
+    // The news client's group list within a small bound: what it takes
+    // never costs more, each name is the first word of its line, and no
+    // name it keeps holds a line break (it goes to the server as one line).
+    {
+        GroupListBound::MaxCost = 4096;
+        GroupListBound cost;
+        qint64 spent = 0;
+        for (const QByteArray &line : bytes.split('\n')) {
+            const QByteArray name = listedGroupName(line);
+            if (name.contains(' ') || !line.contains(name))
+                __builtin_trap();
+            if (!cost.take(name.size()))
+                break;
+            spent += GroupListBound::EntryCost + name.size();
+            if (isOneLine(keptTextFrom(name)) && (name.contains('\r') || name.contains('\0')))
+                __builtin_trap();
+        }
+        if (spent > GroupListBound::MaxCost)
             __builtin_trap();
     }
 

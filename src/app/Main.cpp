@@ -103,8 +103,6 @@ bool Main()
     const StartFiles files = filesAhead.get();
     if (files.lock == SingleInstance::HeldByAnother || loggedOut())
         return giveUpStart();
-    // The main window's icon is drawn on a worker thread meanwhile too.
-    PrepareProgramIcon();
 
     if (files.lock == SingleInstance::NotWritten)
         MsgBox(QStringLiteral("Brindlewick could not write its lock file\r\n") +

@@ -1,37 +1,13 @@
 #include "app/Main.h"
+#include "app/MainLoop.h"
 #include "platform/FontWarmup.h"
 #include "platform/Heap.h"
 #include "platform/SessionEnd.h"
-#include "platform/ui/ResourcePictures.h"
 #include "platform/ui/WidgetDialogs.h"
-#include "platform/ui/WindowDisposal.h"
 #include "reports/ui/Zoom.h"
 #include "webqueries/ui/TechGraph.h"
 
 #include <QApplication>
-#include <QTimer>
-#include <QWidget>
-
-namespace {
-// Windows of the start-up chain hand over to each other (a form closes, the
-// next one opens), so the program cannot end when "the last window" closes.
-// It ends when no window has been visible for two checks in a row instead:
-// the user closed the first-run forms by their close box.
-void quitWhenNoWindowIsLeft(QApplication &app)
-{
-    auto *timer = new QTimer(&app);
-    auto idleTicks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, &app, [idleTicks] {
-        bool visible = false;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            visible = visible || w->isVisible();
-        *idleTicks = visible ? 0 : *idleTicks + 1;
-        if (*idleTicks >= 2)
-            QApplication::quit();
-    });
-    timer->start(2000);
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -55,16 +31,7 @@ int main(int argc, char *argv[])
         finishFontWarmup();
         return 0;
     }
-    quitWhenNoWindowIsLeft(app);
-    // From here on a window is deleted only from the main loop itself.
-    setOutermostLoopLevel(1);
-    // A log-out handled before the main loop runs asked a loop that was not
-    // running to end: the program ends without it. One that came since is
-    // handled here, as the loop would have handled it.
-    handlePendingSessionEnd();
-    const int code = sessionEndHandled() ? 0 : app.exec();
-    leaveMain();
-    FinishProgramIcon();
+    const int code = runMainLoop(app);
     finishFontWarmup();
     return code;
 }

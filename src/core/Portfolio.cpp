@@ -15,7 +15,24 @@ namespace {
 
 // The owner's storage; the rest of the program sees it through the views.
 PortArray g_entries;
+std::array<TradeId, PortSize> g_ids{};
+TradeId g_lastId = 0;
 short g_count = 0;
+
+// The ids of entries as they hold trades now, against what was held
+// before: a trade that stays in its entry with its symbol keeps its id, a
+// trade that came in takes a new one.
+std::array<TradeId, PortSize> idsFor(const PortArray &entries)
+{
+    std::array<TradeId, PortSize> ids = g_ids;
+    for (size_t i = 0; i < PortSize; ++i) {
+        if (entries[i].Symbol.isEmpty())
+            ids[i] = 0;
+        else if (!ids[i] || entries[i].Symbol != g_entries[i].Symbol)
+            ids[i] = ++g_lastId;
+    }
+    return ids;
+}
 
 template <class R, class F>
 void portFields(R &r, F &&f)
@@ -81,6 +98,7 @@ Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(
                 return Outcome::runActive();
     const bool changedTrades = entries != g_entries;
     if (filing == Filing::AsFiled) {
+        g_ids = idsFor(entries);
         g_entries = entries;
         m_unsaved = false;
         recount();
@@ -92,6 +110,8 @@ Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(
     if (filing == Filing::SaveOrKeep && !changedTrades && !m_unsaved)
         return Outcome();
     const PortArray before = g_entries;
+    const auto idsBefore = g_ids;
+    g_ids = idsFor(entries);
     g_entries = entries;
     QString reason;
     const bool written = write(&reason, filing == Filing::SaveOrKeep ? DiskSync::Renamed : DiskSync::Synced);
@@ -102,6 +122,7 @@ Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(
         filed = notSaved(reason);
         if (filing == Filing::SaveOrUndo) {
             g_entries = before;
+            g_ids = idsBefore;
             return filed;
         }
         m_unsaved = true;
@@ -224,8 +245,21 @@ bool Portfolio::applyLastSale(const QString &symbol, const QString &lastSale, QS
         .done();
 }
 
+TradeId Portfolio::idOf(short index) const
+{
+    return index >= 0 && index < PortSize ? g_ids[size_t(index)] : 0;
+}
+
+short Portfolio::indexOf(TradeId id) const
+{
+    const auto at = id ? std::find(g_ids.begin(), g_ids.end(), id) : g_ids.end();
+    return at == g_ids.end() ? short(-1) : short(at - g_ids.begin());
+}
+
 void Portfolio::reset(const PortArray &entries)
 {
+    g_ids.fill(0);
+    g_ids = idsFor(entries);
     g_entries = entries;
     m_unsaved = false;
     m_unsynced = false;
@@ -313,8 +347,8 @@ short CheckSold(qint16 Id, qint16 Shares, const QString &Symbol)
 
 std::optional<int> tradesInDamagedPortfolio(const QByteArray &bytes)
 {
-    std::array<PortRec, PortSize> entries;
-    if (bytes.isEmpty() || readWholeRecords(bytes, entries, portVisit) == PortSize)
+    const RecordWalk walk = walkRecords<PortRec, PortSize>(bytes, portVisit, &PortRec::Symbol, false);
+    if (bytes.isEmpty() || walk.whole)
         return std::nullopt;
-    return int(std::count_if(entries.begin(), entries.end(), [](const PortRec &e) { return !e.Symbol.isEmpty(); }));
+    return walk.keyed;
 }

@@ -40,6 +40,14 @@ extern const PortArray &Port;
 // Entries 0 to 99 with a symbol.
 extern const short &PortCount;
 
+// A trade's identity (0: none), given by the owner when the trade comes
+// in and never given again while the program runs. A trade keeps it while
+// it stays in its entry (an edit, the Update's last sale), so a holder (a
+// question about it) finds it through the owner, and "gone" means gone.
+// The file stores no ids: a trade read again in the same entry with the
+// same symbol keeps its id.
+using TradeId = quint32;
+
 // What CheckSold answers for a purchase of which nothing is held any more
 // (apart from any share count, 30,000 included).
 inline constexpr short SoldOut = -1;
@@ -66,6 +74,12 @@ public:
     Outcome read();
     // The trades filed as they are. False, with the reason, on failure.
     bool write(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
+    // The id of the trade in entry index; 0 for a free entry or an index
+    // outside 0 to 100.
+    TradeId idOf(short index) const;
+    // The entry that holds the trade with this id now; -1 when it has gone.
+    short indexOf(TradeId id) const;
+
     // Changes the file does not hold (an Update's last sales whose write failed).
     bool unsaved() const { return m_unsaved; }
     // Puts on the disk what writes that did not wait for it left to the system.

@@ -63,13 +63,30 @@ bool RecordReader::read(QString &text)
     const char *length = take(2);
     if (!length)
         return false;
-    const char *bytes = take(qFromLittleEndian<quint16>(length));
+    const quint16 n = qFromLittleEndian<quint16>(length);
+    const char *bytes = take(n);
     if (!bytes) {
         m_pos = start;
         return false;
     }
-    text = QString::fromLatin1(bytes, qFromLittleEndian<quint16>(length));
+    // Most texts of a set file are empty: the same empty text, shared.
+    static const QString empty = QString::fromLatin1(bytes, 0);
+    text = n == 0 ? empty : QString::fromLatin1(bytes, n);
     return true;
+}
+
+qsizetype RecordReader::skipText()
+{
+    const qsizetype start = m_pos;
+    const char *length = take(2);
+    if (!length)
+        return -1;
+    const quint16 n = qFromLittleEndian<quint16>(length);
+    if (!take(n)) {
+        m_pos = start;
+        return -1;
+    }
+    return n;
 }
 
 bool RecordReader::read(float &single)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <type_traits>
 
 // The binary layout of the program's record files ("Set<n>.dat",
 // "Portfolio.dat", "US.dat"): records back to back, no header; inside a
@@ -43,6 +44,12 @@ public:
     bool read(float &single);
     bool read(qint16 &integer);
     bool read(double &date);
+
+    // A field passed over as read() would read it, without storing it: a
+    // text gives its length (-1 when it does not fit), any other field
+    // whether its bytes are there.
+    qsizetype skipText();
+    bool skip(qsizetype bytes) { return take(bytes) != nullptr; }
 
     // True once a field ran past the end of the data.
     bool failed() const { return m_failed; }
@@ -97,6 +104,39 @@ int readWholeRecords(const QByteArray &data, std::array<Rec, N> &records, Fields
         ++whole;
     }
     return whole;
+}
+
+// How a record file's records stand, walked without being read: whether
+// the data held all N whole, and how many records have a key text that is
+// not empty, among the whole ones and the one cut off when cutCounts (as
+// readRecords keeps a cut record's fields and readWholeRecords does not).
+struct RecordWalk
+{
+    bool whole = true;
+    int keyed = 0;
+};
+template <class Rec, std::size_t N, class Fields>
+RecordWalk walkRecords(const QByteArray &data, Fields fields, QString Rec::*key, bool cutCounts)
+{
+    RecordReader reader(data);
+    RecordWalk walk;
+    Rec shape{}; // gives each field's kind; nothing is stored in it
+    for (std::size_t n = 0; n < N && walk.whole; ++n) {
+        bool keyed = false;
+        fields(shape, [&](auto &field) {
+            using Field = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, QString>) {
+                const qsizetype length = reader.skipText();
+                keyed = keyed || (&field == &(shape.*key) && length > 0);
+            } else {
+                reader.skip(qsizetype(sizeof(Field)));
+            }
+        });
+        walk.whole = !reader.failed();
+        if (keyed && (walk.whole || cutCounts))
+            ++walk.keyed;
+    }
+    return walk;
 }
 
 // The bytes of a record file; a missing file is created empty first (and

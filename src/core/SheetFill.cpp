@@ -22,6 +22,11 @@ bool SheetFill::overtaken() const
     return !m_grid || !m_grid->isNewestFill(m_ticket);
 }
 
+bool sheetFillRunning()
+{
+    return g_running != nullptr;
+}
+
 void fillYield()
 {
     DoEvents();

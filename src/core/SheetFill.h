@@ -40,6 +40,9 @@ private:
     SheetFill *m_interrupted = nullptr;
 };
 
+// A fill is under way (the events running now run inside its yield).
+bool sheetFillRunning();
+
 // The one yield of a fill: pending events run (a whole other fill may run
 // among them), then a running fill that a newer one overtook ends
 // (FillOvertaken).

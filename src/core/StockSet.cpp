@@ -6,10 +6,11 @@
 #include "core/UpdateGuard.h"
 #include "platform/SettingsStore.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <bitset>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -27,7 +28,8 @@ struct IdTable
     RecordIds ids{};
     std::array<QString, SetSize> symbols;
 };
-QHash<short, IdTable> g_idTables;
+// A node each (a hash lays out room for dozens of these tables at once).
+std::map<short, IdTable> g_idTables;
 RecordId g_lastId = 0;
 
 RecordId newId()
@@ -50,6 +52,13 @@ RecordIds identify(short n, const SetRecords &records)
         }
     }
     return table.ids;
+}
+
+// Set n's file, read with its records' ids.
+void readIdentified(short n, IdentifiedRecords &set)
+{
+    readSetFile(n, set.records);
+    set.ids = identify(n, set.records);
 }
 
 // What set n holds now, kept for its next reading.
@@ -183,8 +192,8 @@ IdentifiedRecords StockSet::identifiedRecordsOf(short n) const
 {
     if (n == g_number)
         return IdentifiedRecords{g_records, g_ids};
-    IdentifiedRecords set{readSetFile(n), {}};
-    set.ids = identify(n, set.records);
+    IdentifiedRecords set;
+    readIdentified(n, set);
     return set;
 }
 
@@ -271,51 +280,67 @@ Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
     m_heldAsRead = false;
     if (gate == Gate::NotDuringRun && updateRunning())
         return Outcome::runActive();
+    // The copies of a set live on the heap: a change runs its listeners
+    // (the views' redraws) while they live, and on the stack they would
+    // keep a third of a megabyte of it in use.
     if (n != g_number) {
         // Another set lives in its file alone.
-        IdentifiedRecords set = identifiedRecordsOf(n);
-        if (const Outcome edited = edit(set); !edited.done())
+        const std::unique_ptr<IdentifiedRecords> set(new IdentifiedRecords);
+        readIdentified(n, *set);
+        if (const Outcome edited = edit(*set); !edited.done())
             return edited;
         QString why;
-        if (saveRecordFile(setFilePath(n), setFileBytes(set.records), &why)) {
-            remember(n, set);
+        if (saveRecordFile(setFilePath(n), setFileBytes(set->records), &why)) {
+            remember(n, *set);
             return Outcome();
         }
         ErrorTrap(why, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
-        return Outcome::notSaved(setNotSavedMessage(why, n));
+        return Outcome::notSaved(setNotChangedMessage(why, n));
     }
     // What the file does not hold yet is never read away: filed first, or
     // kept as it is.
     if (QString why; filing == Filing::AsFiled && m_unsaved && !save(&why))
         return Outcome::notSaved(setNotSavedMessage(why));
-    IdentifiedRecords set{g_records, g_ids};
-    if (const Outcome edited = edit(set); !edited.done())
+    const std::unique_ptr<IdentifiedRecords> set(new IdentifiedRecords{g_records, g_ids});
+    if (const Outcome edited = edit(*set); !edited.done())
         return edited;
-    const bool changedRecords = set.records != g_records || set.ids != g_ids;
+    const bool changedRecords = set->records != g_records || set->ids != g_ids;
+    std::unique_ptr<IdentifiedRecords> before;
+    if (changedRecords && filing == Filing::Save)
+        before.reset(new IdentifiedRecords{g_records, g_ids});
+    const bool unsavedBefore = m_unsaved;
     if (changedRecords) {
-        take(set);
+        take(*set);
         m_unsaved = filing != Filing::AsFiled;
     } else if (filing == Filing::AsFiled) {
         m_unsaved = false;
     }
-    Outcome filed;
     QString why;
-    if (filing == Filing::Save && (changedRecords || m_unsaved) && !save(&why))
-        filed = Outcome::notSaved(setNotSavedMessage(why));
+    if (filing == Filing::Save && (changedRecords || m_unsaved) && !save(&why)) {
+        // A change that is filed at once is made only when it is filed: the
+        // records stay as they were (what they kept unsaved included), and
+        // the window that asked for it keeps what the user typed.
+        if (before) {
+            take(*before);
+            m_unsaved = unsavedBefore;
+        }
+        return Outcome::notSaved(setNotChangedMessage(why));
+    }
     if (changedRecords || filing == Filing::AsFiled) {
-        emit changed(what);
-        // The chosen stock follows its record: moved, gone, or another set's.
+        // The chosen stock follows its record (moved, gone, or another
+        // set's) before anyone hears of the change, so no listener meets
+        // a choice of a record that has gone.
         if (what == Change::Stocks)
             selection().followRecords();
+        emit changed(what);
     }
-    return filed;
+    return Outcome();
 }
 
 Outcome StockSet::read()
 {
     const Outcome read = change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled, [](IdentifiedRecords &set) {
-        set.records = readSetFile(g_number);
-        set.ids = identify(g_number, set.records);
+        readIdentified(g_number, set);
         return Outcome();
     });
     m_heldAsRead = read.done();
@@ -355,7 +380,7 @@ Outcome StockSet::switchTo(short n)
 {
     if (updateRunning())
         return Outcome::runActive();
-    // Alert limits typed since the last save belong to the set being left:
+    // Quotes kept since the last save belong to the set being left:
     // when they cannot be saved, the set is not left.
     QString why;
     if ((m_unsaved && !save(&why)) || !sync(&why))

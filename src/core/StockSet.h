@@ -19,7 +19,11 @@
 // number and name are read everywhere through the views Sets, SetCount and
 // CurSetNo (Stocks.h), and change only here: every change goes through one
 // private path that checks it against a running Update, applies it, files
-// it where it files, and says it with changed().
+// it where it files, and says it with changed(). A change the user asks for
+// is filed at once, and made only when it is filed: when the file cannot be
+// written the records stay as they were and the outcome says so (the window
+// that asked keeps what was typed). Only what an Update writes (quotes,
+// ratings) is kept unsaved for the next save.
 //
 // Each record has an identity the owner gives it (RecordId), which no other
 // record takes while the program runs and which it keeps wherever it moves
@@ -92,7 +96,7 @@ public:
     };
 
     // The records set n holds: the current set's as the program keeps them
-    // (alert limits not yet filed included), another set's as its file holds
+    // (quotes not yet filed included), another set's as its file holds
     // them. Nothing is made current.
     SetRecords recordsOf(short n) const;
     // The same with the id of each record.
@@ -134,13 +138,12 @@ public:
     // that failed.
     bool sync(QString *why = nullptr);
 
-    // Makes set n current, its file read. Alert limits not yet filed are
+    // Makes set n current, its file read. Quotes not yet filed are
     // saved first; when they cannot be, the set is not left.
     Outcome switchTo(short n);
     // Removes the stock's record (found by its id, wherever it stands now),
     // moves the stocks after it up and saves. Gone when it is no longer in
-    // its set. When the file could not be written the set in
-    // memory goes on without the stock.
+    // its set. When the file could not be written the stock stays.
     Outcome remove(const StockRef &stock);
     // Moves the stocks whose symbol has two characters or more to the front
     // in their order and drops the rest; not saved.
@@ -150,8 +153,7 @@ public:
     // whose record has gone meanwhile, starts blank;
     // the typed limits go to their rows; then set n's file is written.
     // During an Update a draft that adds, moves or removes stocks is
-    // refused. When the file could not be written the current set in
-    // memory keeps the draft.
+    // refused. When the file could not be written nothing changes.
     Outcome commit(short n, const SetDraft &draft);
     // Stores the name of set n. False when the setting could not be written.
     bool rename(short n, const QString &name);
@@ -166,9 +168,8 @@ public:
     bool setRating(const QString &symbol, float rating);
     // The alert limits of the stock's record (a limit not given keeps its
     // value), then its set saved: the current set, or another set's file.
-    // Gone when the record is no longer in its set (nothing changed);
-    // NotSaved when the file could not be written (the current set keeps
-    // the limits in memory, and its next save files them).
+    // Gone when the record is no longer in its set; NotSaved when the file
+    // could not be written. Either way nothing changed.
     Outcome setLimits(const StockRef &stock, std::optional<float> low, std::optional<float> high);
 
 signals:

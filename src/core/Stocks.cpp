@@ -89,8 +89,13 @@ QString setFilePath(short n)
 SetRecords readSetFile(short n)
 {
     SetRecords records;
-    readFile(setFilePath(n), records, stockVisit, QStringLiteral("Stocks_ReadStocks"));
+    readSetFile(n, records);
     return records;
+}
+
+void readSetFile(short n, SetRecords &records)
+{
+    readFile(setFilePath(n), records, stockVisit, QStringLiteral("Stocks_ReadStocks"));
 }
 
 QByteArray setFileBytes(const SetRecords &records)
@@ -100,10 +105,11 @@ QByteArray setFileBytes(const SetRecords &records)
 
 std::optional<int> stocksInDamagedSetFile(const QByteArray &bytes)
 {
-    auto records = std::make_unique<std::array<StockRec, SetSize>>();
-    if (bytes.isEmpty() || readRecords(bytes, *records, stockVisit))
+    // Walked, not read: the start reads the set it shows once, later.
+    const RecordWalk walk = walkRecords<StockRec, SetSize>(bytes, stockVisit, &StockRec::Symbol, true);
+    if (bytes.isEmpty() || walk.whole)
         return std::nullopt;
-    return int(std::count_if(records->begin(), records->end(), [](const StockRec &s) { return !s.Symbol.isEmpty(); }));
+    return walk.keyed;
 }
 
 Outcome ReadStocks()
@@ -116,11 +122,25 @@ bool SaveStocks(QString *why, DiskSync sync)
     return stockSet().save(why, sync);
 }
 
-QString setNotSavedMessage(const QString &why, short n)
+namespace {
+
+QString setFileFailure(const QString &why, short n)
 {
     return QStringLiteral("The stock group could not be saved to\r\n") + QDir::toNativeSeparators(resolvePath(setFilePath(n))) +
-           QStringLiteral("\r\n(") + why +
-           QStringLiteral(").\r\n\r\nYour changes are kept while Brindlewick runs. Make room on the disk and try again.");
+           QStringLiteral("\r\n(") + why + QStringLiteral(").\r\n\r\n");
+}
+
+} // namespace
+
+QString setNotSavedMessage(const QString &why, short n)
+{
+    return setFileFailure(why, n)
+           + QStringLiteral("Your changes are kept while Brindlewick runs. Make room on the disk and try again.");
+}
+
+QString setNotChangedMessage(const QString &why, short n)
+{
+    return setFileFailure(why, n) + QStringLiteral("Nothing was changed. Make room on the disk and try again.");
 }
 
 QString GetStockLine(const QString &symbol)

@@ -80,8 +80,10 @@ extern std::array<USRec, USSize> US;
 Outcome ReadStocks();
 bool SaveStocks(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
 // What the user is told when set n's file (by default the current set's)
-// could not be saved.
+// could not be saved: with the changes the program keeps for its next save
+// (an Update's quotes), or with a change that was not made.
 QString setNotSavedMessage(const QString &why, short n = CurSetNo);
+QString setNotChangedMessage(const QString &why, short n = CurSetNo);
 
 // Lookups walk every record (free ones hold no symbol, so never match).
 // For the first record whose Symbol equals symbol (case-sensitive):
@@ -121,6 +123,9 @@ QString setFilePath(short n);
 // damaged file reads as far as it is whole and is logged as
 // "Stocks_ReadStocks".
 SetRecords readSetFile(short n);
+// The same into records (a set is a tenth of a megabyte: no copy of it on
+// the stack).
+void readSetFile(short n, SetRecords &records);
 // The records as a set file holds them.
 QByteArray setFileBytes(const SetRecords &records);
 

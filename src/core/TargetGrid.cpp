@@ -6,9 +6,21 @@
 #include <QCoreApplication>
 
 QPointer<FlexGrid> TargetGrid;
-bool ZoomFlag = false;
 
 namespace {
+
+bool g_zoomAsked = false;
+int g_zoomDepth = 0; // the yields under way when it was asked
+
+// The request, when the fill starting now is the one it was made for: no
+// yield has begun since (a fill started inside another's yield runs deeper).
+bool takeZoomRequest()
+{
+    if (!g_zoomAsked || g_zoomDepth != yieldDepth())
+        return false;
+    g_zoomAsked = false;
+    return true;
+}
 
 ZoomWindowFactory &zoomFactory()
 {
@@ -24,6 +36,21 @@ FlexGrid *mainFG()
 
 } // namespace
 
+const bool &ZoomFlag = g_zoomAsked;
+
+ZoomRequest::ZoomRequest() : m_outerAsked(g_zoomAsked), m_outerDepth(g_zoomDepth)
+{
+    g_zoomAsked = true;
+    g_zoomDepth = yieldDepth();
+}
+
+ZoomRequest::~ZoomRequest()
+{
+    // A zoom asked for inside another's wait leaves the other's as it was.
+    g_zoomAsked = m_outerAsked;
+    g_zoomDepth = m_outerDepth;
+}
+
 void setZoomWindowFactory(ZoomWindowFactory factory)
 {
     zoomFactory() = std::move(factory);
@@ -31,20 +58,17 @@ void setZoomWindowFactory(ZoomWindowFactory factory)
 
 SheetTarget::SheetTarget(bool zoomable)
 {
-    if (zoomable && ZoomFlag && zoomFactory()) {
+    // Taken also when no zoom window can be had: the sheet goes to the main
+    // grid, and the next sheet does not zoom by surprise.
+    if (zoomable && takeZoomRequest() && zoomFactory()) {
         m_zoom = zoomFactory()();
         if (m_zoom)
             m_grid = m_zoom->grid();
         if (!m_grid)
             m_zoom.reset();
     }
-    if (!m_grid) {
-        // No zoom window to be had: the sheet goes to the main grid and the
-        // request is spent, so the next sheet does not zoom by surprise.
-        if (zoomable)
-            ZoomFlag = false;
+    if (!m_grid)
         m_grid = mainFG();
-    }
     TargetGrid = m_grid;
 }
 
@@ -53,7 +77,6 @@ SheetTarget::~SheetTarget()
     if (!m_zoom || m_shown)
         return;
     m_zoom.reset();
-    ZoomFlag = false;
     TargetGrid = mainFG();
 }
 
@@ -64,12 +87,11 @@ void SheetTarget::showZoom()
     m_zoom->show();
     m_shown = true;
     DoEvents();
-    ZoomFlag = false;
 }
 
 void resetTargetGrid()
 {
     TargetGrid = nullptr;
-    ZoomFlag = false;
+    g_zoomAsked = false;
     zoomFactory() = nullptr;
 }

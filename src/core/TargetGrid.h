@@ -13,8 +13,26 @@
 
 // The grid the last fill routine took (it clears itself when that grid goes).
 extern QPointer<FlexGrid> TargetGrid;
-// Set by the zoom command: the next fill routine draws into a new zoom window.
-extern bool ZoomFlag;
+
+// The zoom command's request, for as long as it lives: the fill routine it
+// runs draws into a new zoom window. The request is that fill's alone: the
+// fill's target takes it before the fill first lets events run, and a fill
+// started among those events (another stock chosen meanwhile) never sees
+// it, nor does any fill after.
+class ZoomRequest
+{
+public:
+    ZoomRequest();
+    ~ZoomRequest();
+    ZoomRequest(const ZoomRequest &) = delete;
+    ZoomRequest &operator=(const ZoomRequest &) = delete;
+
+private:
+    bool m_outerAsked;
+    int m_outerDepth;
+};
+// A zoom is asked for and no fill has taken it yet (read only).
+extern const bool &ZoomFlag;
 
 // A zoom window asked for by a fill routine, created hidden. A window that
 // was never shown goes with its handle; once shown it lives on its own
@@ -34,12 +52,12 @@ using ZoomWindowFactory = std::function<std::unique_ptr<ZoomWindowHandle>()>;
 // Installed once by the zoom window's module; empty: zooms draw into the main grid.
 void setZoomWindowFactory(ZoomWindowFactory factory);
 
-// The grid of one fill: while ZoomFlag is set (and the sheet can be
-// zoomed), a new zoom window's grid, else the main grid; TargetGrid points
-// at it. showZoom() ends a successful fill: the window is shown, pending
-// events run once and ZoomFlag is cleared. A fill that ends without it
-// leaves no hidden window behind: the window is dropped, ZoomFlag is
-// cleared and TargetGrid goes back to the main grid.
+// The grid of one fill, decided when it starts: when the fill takes a zoom
+// request (and the sheet can be zoomed), a new zoom window's grid, else the
+// main grid; TargetGrid points at it. showZoom() ends a successful fill:
+// the window is shown and pending events run once. A fill that ends
+// without it leaves no hidden window behind: the window is dropped and
+// TargetGrid goes back to the main grid.
 class SheetTarget
 {
 public:

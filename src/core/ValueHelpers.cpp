@@ -12,9 +12,8 @@ namespace {
 
 // value with the given decimals in the locale's notation, rounded half away
 // from zero as a decimal number would be (0.125 gives 0.13).
-QString formatNumber(double value, int decimals, bool groupThousands)
+QString formatNumber(const QLocale &locale, double value, int decimals, bool groupThousands)
 {
-    const QLocale locale;
     const double scale = std::pow(10.0, decimals);
     const double scaled = std::fabs(value) * scale;
     // The small nudge lets a binary value just under a decimal tie round up.
@@ -50,6 +49,11 @@ double divide(qint32 num, qint32 den)
 
 QString FormatP(const QString &s, bool FourDecimals)
 {
+    return FormatP(s, FourDecimals, QLocale());
+}
+
+QString FormatP(const QString &s, bool FourDecimals, const QLocale &notation)
+{
     QString result;
     try {
         const int decimals = FourDecimals ? 4 : 2;
@@ -63,7 +67,7 @@ QString FormatP(const QString &s, bool FourDecimals)
             const int b = vb::InStr(s, QStringLiteral(" "));
             if (b == 0) {
                 const qint32 num = ratioPart(vb::Left(s, p - 1));
-                result = formatNumber(divide(num, den), decimals, true);
+                result = formatNumber(notation, divide(num, den), decimals, true);
             } else {
                 // "12 3/8": the whole part, then the blank and the numerator.
                 const QString wholeText = vb::Trim(vb::Left(s, b));
@@ -71,14 +75,14 @@ QString FormatP(const QString &s, bool FourDecimals)
                 const double fraction = divide(ratioPart(vb::Mid(s, b, p - b)), den);
                 // The whole part's sign covers the fraction too: "-1 3/8" is -1.375.
                 const bool negative = wholeText.startsWith(QLatin1Char('-'));
-                result = formatNumber(negative ? whole - fraction : whole + fraction, decimals, false);
+                result = formatNumber(notation, negative ? whole - fraction : whole + fraction, decimals, false);
             }
         }
         if (result.startsWith(QLatin1Char('.'))) {
             bool ok = false;
             const double value = QLocale::c().toDouble(QStringLiteral("0") + result, &ok);
             // A number too large for a price (".9E30") keeps its text.
-            result = ok && std::fabs(value) < 1e15 ? formatNumber(value, 2, false) : QStringLiteral("0") + result;
+            result = ok && std::fabs(value) < 1e15 ? formatNumber(notation, value, 2, false) : QStringLiteral("0") + result;
         }
     } catch (const vb::Error &e) {
         ErrorTrap(e.description, float(e.number), ErrSource, QStringLiteral("Misc_FormatP"), false);

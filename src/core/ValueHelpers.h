@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QLocale;
+
 // The shared helpers that work on the program's values or report through
 // its error log; the text, file and HTML helpers beside them are in
 // text/TextHelpers.h.
@@ -18,6 +20,9 @@
 // on the fraction ("-1 3/8" is -1.38). A part that is not a whole number or
 // a zero denominator is logged as "Misc_FormatP" and gives "".
 QString FormatP(const QString &s, bool FourDecimals);
+// The same in the given notation rather than the user's: a file another
+// program reads keeps the point whatever the user's settings.
+QString FormatP(const QString &s, bool FourDecimals, const QLocale &notation);
 
 // Every occurrence of each listed text (a tag name) inside the tags of s
 // replaced by its lower-case form, in list order; the text between the tags

@@ -296,16 +296,14 @@ int stockNodeOf(const TreeModel &tree, int index)
     return 0;
 }
 
-bool selectPriceRow(FlexGrid &grid, RecordId record)
+bool selectPriceRow(FlexGrid &grid, RecordId record, bool scroll)
 {
     for (int r = 2; r < grid.Rows() && record; ++r) {
         if (grid.RowData(r) != qint64(record))
             continue;
         grid.setRedraw(false);
-        if (r > grid.TopRow() + 6)
-            grid.setTopRow(r);
-        if (r < grid.TopRow())
-            grid.setTopRow(r);
+        if (scroll)
+            bringPriceRowIntoView(grid, r);
         grid.setRow(r);
         grid.setCol(0);
         grid.setRowSel(r);

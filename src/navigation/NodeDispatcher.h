@@ -36,10 +36,10 @@ public:
 void TreeView1_NodeClick(TreeModel &tree, int index, NavigationHost &host);
 
 // In the price sheet of grid: selects the row from 2 on that shows the
-// record, from column 0 to 1, and scrolls it to the top when it lies more
-// than six rows below the top row or above it. False (nothing changed)
-// when no row shows it.
-bool selectPriceRow(FlexGrid &grid, RecordId record);
+// record, from column 0 to 1, and (scroll) scrolls it to the top when it
+// lies more than six rows below the top row or above it. False (nothing
+// changed) when no row shows it.
+bool selectPriceRow(FlexGrid &grid, RecordId record, bool scroll = true);
 
 // The stock node (key "ID..." with the stock picture) that node index
 // belongs to: the node itself or its nearest such ancestor; 0 for none.

@@ -44,13 +44,6 @@ const QHash<QString, void (*)()> &zoomTable()
     return table;
 }
 
-// Whatever the fill did, the next sheet goes to the main grid again.
-struct ZoomScope
-{
-    ZoomScope() { ZoomFlag = true; }
-    ~ZoomScope() { ZoomFlag = false; }
-};
-
 } // namespace
 
 QStringList zoomSheetKeys()
@@ -67,7 +60,7 @@ bool ZoomSheet(const QString &sheetKey)
 {
     if (sheetKey.startsWith(QLatin1String("F_"))) {
         const QString key = sheetKey;
-        ZoomScope zoom;
+        const ZoomRequest zoom;
         FG_Funds(key);
         return true;
     }
@@ -75,7 +68,7 @@ bool ZoomSheet(const QString &sheetKey)
     if (!fill)
         return false;
     {
-        ZoomScope zoom;
+        const ZoomRequest zoom;
         fill();
     }
     DoEvents();

@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // The zoom command: the sheet with this key drawn once more, into a new zoom
-// window, by running its fill routine with ZoomFlag set. False (and nothing
-// done) for a key that cannot be zoomed. ZoomFlag is always clear after.
+// window, by running its fill routine with a zoom request (ZoomRequest),
+// which no other fill takes. False (and nothing done) for a key that
+// cannot be zoomed.
 bool ZoomSheet(const QString &sheetKey);
 
 // The keys of the sheets a zoom redraws (fund lists, "F_" and the list's

@@ -13,3 +13,10 @@ void keepMemoryForReuse()
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
 }
+
+void giveBackFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}

@@ -1,15 +1,17 @@
 #include "platform/PathResolver.h"
 
 #include "platform/FileStamp.h"
+#include "platform/PathResolverWatch.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,26 +26,48 @@ std::optional<FileStamp> folderStamp(const QString &folder)
 
 // A folder's names by their case-folded spelling, so that a name missing
 // under the spelling asked for is found under another in one step rather
-// than by listing a cache folder of thousands of pages per look-up. An
-// index serves while the folder keeps the stamp it was made at (the
-// program's own writes keep both up to date, see notePathCreated), and for
-// a second at most: another program's change that fell within the file
+// than by listing a cache folder of thousands of pages per look-up.
+//
+// A folder the system watches (folderwatch) is listed once: every change
+// to it, this program's or another's, comes as an event and is read before
+// the next look-up, and the index serves for as long as the path leads to
+// the same folder. The events name the entries changed; what the index
+// holds of each is what the disk says when the event is read, so renames
+// that trade two names, and events read late, leave it as the folder is.
+//
+// An index of a folder without a watch (a network share, the system's
+// watches used up) serves while the folder keeps the stamp it was made at
+// (the program's own writes keep both up to date, see notePathCreated),
+// and for a second at most: another program's change within the file
 // system's clock tick would leave the stamp as it was.
 struct FolderIndex
 {
     FileStamp stamp;
     QElapsedTimer age;
+    int watch = -1;
     QHash<QString, QStringList> names; // folded -> the spellings on disk, first as a sorted listing gives them
 };
 
 constexpr qint64 IndexLifetimeMs = 1000;
 constexpr qsizetype MaxIndexes = 64;
 
-QHash<QString, FolderIndex> &indexes()
+using Indexes = QHash<QString, FolderIndex>;
+
+Indexes &indexes()
 {
-    static QHash<QString, FolderIndex> all;
+    static Indexes all;
     return all;
 }
+
+// The folder of each watched index, by its watch.
+QHash<int, QString> &watchedFolders()
+{
+    static QHash<int, QString> folders;
+    return folders;
+}
+
+quint64 g_listings = 0;
+bool g_watching = true;
 
 // A listing sorted by name ignoring case, and by the exact spelling among
 // names equal but for case.
@@ -61,30 +85,126 @@ void addName(FolderIndex &index, const QString &name)
     spellings.insert(std::lower_bound(spellings.begin(), spellings.end(), name, listsBefore), name);
 }
 
+void removeName(FolderIndex &index, const QString &name)
+{
+    if (auto spellings = index.names.find(name.toCaseFolded()); spellings != index.names.end()) {
+        spellings->removeOne(name);
+        if (spellings->isEmpty())
+            index.names.erase(spellings);
+    }
+}
+
+void unwatch(FolderIndex &index)
+{
+    if (index.watch < 0)
+        return;
+    folderwatch::remove(index.watch);
+    watchedFolders().remove(index.watch);
+    index.watch = -1;
+}
+
+// The index dropped: the folder is listed again when next needed.
+void forget(Indexes::iterator index)
+{
+    unwatch(*index);
+    indexes().erase(index);
+}
+
+void forgetAll(bool watchedOnly)
+{
+    Indexes &all = indexes();
+    for (auto i = all.begin(); i != all.end();) {
+        if (watchedOnly && i->watch < 0) {
+            ++i;
+            continue;
+        }
+        unwatch(*i);
+        i = all.erase(i);
+    }
+}
+
+// The changes to watched folders since the last look-up, into their indexes.
+void takeEvents()
+{
+    folderwatch::takeEvents([](const folderwatch::Event &event) {
+        if (event.kind == folderwatch::Event::Lost) {
+            forgetAll(true);
+            return;
+        }
+        const auto folder = watchedFolders().constFind(event.watch);
+        if (folder == watchedFolders().cend())
+            return; // an index forgotten since
+        const auto index = indexes().find(*folder);
+        if (index == indexes().end()) {
+            watchedFolders().erase(folder);
+            return;
+        }
+        if (event.kind == folderwatch::Event::FolderGone) {
+            forget(index);
+            return;
+        }
+        struct stat st;
+        if (::lstat(QFile::encodeName(index.key() + QLatin1Char('/') + event.name).constData(), &st) == 0)
+            addName(*index, event.name);
+        else
+            removeName(*index, event.name);
+    });
+}
+
+// The index still tells the folder now at the path (stamped `now`).
+bool serves(const FolderIndex &index, const FileStamp &now)
+{
+    if (index.watch >= 0)
+        return index.stamp.device == now.device && index.stamp.inode == now.inode;
+    return index.stamp == now && index.age.elapsed() < IndexLifetimeMs;
+}
+
 FolderIndex *currentIndex(const QString &folder)
 {
+    takeEvents();
     const std::optional<FileStamp> now = folderStamp(folder);
     if (!now)
         return nullptr;
     auto &all = indexes();
     auto found = all.find(folder);
-    if (found != all.end() && found->stamp == *now && found->age.elapsed() < IndexLifetimeMs)
+    if (found != all.end() && serves(*found, *now))
         return &*found;
     if (found == all.end()) {
         if (all.size() >= MaxIndexes)
-            all.clear();
+            forgetAll(false);
         found = all.insert(folder, FolderIndex{});
     }
     FolderIndex &index = *found;
+    unwatch(index); // another folder at the path
+    // Watched before it is listed: a change while it is listed comes as an event.
+    if (g_watching) {
+        index.watch = folderwatch::add(folder);
+        if (index.watch >= 0)
+            watchedFolders().insert(index.watch, folder);
+    }
     index.names.clear();
     index.stamp = *now;
     index.age.start();
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        addName(index, it.fileName());
+    ++g_listings;
+    // A listing that fails (no descriptor left) keeps no index: the next
+    // look-up lists the folder again.
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    bool whole = dir != nullptr;
+    while (dir) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            whole = errno == 0;
+            ::closedir(dir);
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            addName(index, QFile::decodeName(entry->d_name));
     }
-    return &index;
+    if (whole)
+        return &index;
+    forget(found);
+    return nullptr;
 }
 
 // The spelling on disk of `name` in the existing folder `here`; "" when no
@@ -136,7 +256,7 @@ void split(const QString &realPath, QString &folder, QString &name)
 }
 
 // After the program's own change: the index stays, at the folder's new stamp.
-void restamp(QHash<QString, FolderIndex> &all, QHash<QString, FolderIndex>::iterator index)
+void restamp(Indexes &all, Indexes::iterator index)
 {
     if (const std::optional<FileStamp> now = folderStamp(index.key()))
         index->stamp = *now;
@@ -244,8 +364,9 @@ int openResolved(const QString &path, int flags, QString *real)
 
 namespace {
 
-// After the program's own change of one name in a folder with an index:
-// the index changed by it and kept at the folder's new stamp.
+// After the program's own change of one name in a folder with an index
+// that is not watched (a watched one hears of it from the system): the
+// index changed by it and kept at the folder's new stamp.
 template <class Change>
 void noteChange(const QString &realPath, Change change)
 {
@@ -253,7 +374,7 @@ void noteChange(const QString &realPath, Change change)
     split(realPath, folder, name);
     auto &all = indexes();
     const auto found = all.find(folder);
-    if (found == all.end())
+    if (found == all.end() || found->watch >= 0)
         return;
     change(*found, name);
     restamp(all, found);
@@ -263,16 +384,22 @@ void noteChange(const QString &realPath, Change change)
 
 void notePathCreated(const QString &realPath)
 {
-    noteChange(realPath, [](FolderIndex &index, const QString &name) { addName(index, name); });
+    noteChange(realPath, addName);
 }
 
 void notePathRemoved(const QString &realPath)
 {
-    noteChange(realPath, [](FolderIndex &index, const QString &name) {
-        if (auto spellings = index.names.find(name.toCaseFolded()); spellings != index.names.end()) {
-            spellings->removeOne(name);
-            if (spellings->isEmpty())
-                index.names.erase(spellings);
-        }
-    });
+    noteChange(realPath, removeName);
+}
+
+quint64 folderListings()
+{
+    return g_listings;
+}
+
+void setFolderWatching(bool on)
+{
+    g_watching = on;
+    if (!on)
+        forgetAll(true);
 }

@@ -24,6 +24,14 @@ int openResolved(const QString &path, int flags, QString *real);
 // The program's own changes to a folder, told to the resolver so that it
 // need not list the folder again: a file now exists, or no longer exists,
 // under exactly this (resolved) path. Leaving a change untold costs time,
-// never a wrong answer.
+// never a wrong answer. (A folder the system watches is never listed
+// again for any change, the program's or another's.)
 void notePathCreated(const QString &realPath);
 void notePathRemoved(const QString &realPath);
+
+// Folders listed so far (for tests and benchmarks).
+quint64 folderListings();
+
+// Off: no folder is watched, each followed as one the system cannot watch
+// is (for tests). On by default.
+void setFolderWatching(bool on);

@@ -1,8 +1,10 @@
 #include "platform/TreeModel.h"
 
+#include <algorithm>
+
 void TreeBranch::add(int parent, const QString &keyStart, const QString &text, int image)
 {
-    m_positions.insert(keyStart, int(m_nodes.size()));
+    m_positions.insert_or_assign(keyStart, int(m_nodes.size()));
     m_nodes.append({parent, keyStart, text, image});
 }
 
@@ -61,7 +63,10 @@ int TreeModel::AddBranch(int parent, const QString &key, const QString &text, in
     if (root && branch && branch->size() > 0) {
         const int b = int(m_branches.size());
         m_branches.push_back({branch, keySuffix, root, Count() + 1});
-        m_branchesBySuffix[keySuffix] << b;
+        QList<int> &sameSuffix = m_branchesBySuffix[keySuffix];
+        if (sameSuffix.isEmpty())
+            m_suffixLengths.insert(keySuffix.size());
+        sameSuffix << b;
         node(root)->hangingBranch = b;
         m_slots.resize(m_slots.size() + size_t(branch->size()), -1 - b);
     }
@@ -74,6 +79,16 @@ void TreeModel::reserve(int nodes, int madeNodes)
 {
     m_slots.reserve(size_t(nodes));
     m_keys.reserve(madeNodes);
+}
+
+int TreeModel::madeFrom(int index) const
+{
+    index = std::max(index, 1);
+    while (index <= Count() && !isMade(index)) {
+        const Branch &b = m_branches[size_t(branchOf(index))];
+        index = b.first + b.nodes->size();
+    }
+    return std::min(index, Count() + 1);
 }
 
 const TreeBranch::Node *TreeModel::pending(int index) const
@@ -122,13 +137,18 @@ TreeModel::Node *TreeModel::madeNode(int index)
 
 int TreeModel::findPending(const QString &key) const
 {
-    for (qsizetype cut = 1; cut < key.size(); ++cut) {
-        const auto branches = m_branchesBySuffix.constFind(key.mid(cut));
+    // Cut where a branch's suffix could start, the longest suffix first.
+    for (const qsizetype length : m_suffixLengths) {
+        const qsizetype cut = key.size() - length;
+        if (cut < 1 || length < 1)
+            continue;
+        const auto branches = m_branchesBySuffix.find(QStringView(key).mid(cut));
         if (branches == m_branchesBySuffix.cend())
             continue;
-        for (const int b : *branches) {
+        for (const int b : branches->second) {
             const Branch &branch = m_branches[size_t(b)];
-            const int position = branch.nodes->m_positions.value(key.left(cut), -1);
+            const auto found = branch.nodes->m_positions.find(QStringView(key).left(cut));
+            const int position = found == branch.nodes->m_positions.cend() ? -1 : found->second;
             if (position >= 0 && !isMade(branch.first + position))
                 return branch.first + position;
         }
@@ -156,6 +176,7 @@ void TreeModel::Clear()
     m_roots.clear();
     m_branches.clear();
     m_branchesBySuffix.clear();
+    m_suffixLengths.clear();
     m_selected = 0;
     emit cleared();
 }

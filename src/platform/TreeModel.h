@@ -5,8 +5,27 @@
 #include <QObject>
 #include <QString>
 
+#include <QStringView>
+
 #include <deque>
+#include <functional>
+#include <set>
+#include <unordered_map>
 #include <vector>
+
+// Keys of a hash looked up by a piece of another text, without copying it.
+struct KeyPieceHash
+{
+    using is_transparent = void;
+    size_t operator()(QStringView text) const noexcept { return qHash(text); }
+};
+struct KeyPieceEqual
+{
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+template <class T>
+using KeyPieceMap = std::unordered_map<QString, T, KeyPieceHash, KeyPieceEqual>;
 
 // The nodes of a tree control, without a widget: each node has a unique
 // key (matched exactly, letter case included), a text, a picture number,
@@ -39,7 +58,7 @@ private:
         int image;
     };
     QList<Node> m_nodes;
-    QHash<QString, int> m_positions; // keyStart -> position
+    KeyPieceMap<int> m_positions; // keyStart -> position
 };
 
 class TreeModel : public QObject
@@ -76,6 +95,9 @@ public:
     bool hasChildren(int index) const;
     // False for a node of a branch not made yet.
     bool isMade(int index) const { return isNode(index) && m_slots[size_t(index - 1)] >= 0; }
+    // The first made node at index or after it (a branch not made yet is
+    // passed over whole); Count() + 1 when there is none.
+    int madeFrom(int index) const;
     // Removes every node.
     void Clear();
 
@@ -169,7 +191,8 @@ private:
 
     QHash<QString, int> m_keys;
     std::vector<Branch> m_branches;
-    QHash<QString, QList<int>> m_branchesBySuffix;
+    KeyPieceMap<QList<int>> m_branchesBySuffix;
+    std::set<qsizetype, std::greater<>> m_suffixLengths; // of the suffixes in m_branchesBySuffix
     QList<int> m_roots;
     int m_selected = 0;
     int m_suspended = 0;

@@ -1,16 +1,106 @@
 #include "platform/UrlOpener.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Sleep.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 std::function<bool(const QUrl &)> &handler()
 {
     static std::function<bool(const QUrl &)> h;
     return h;
+}
+
+// How long the desktop's opener is given to say that it failed. One that
+// runs longer is running the browser itself (it waits for the browser to
+// close), so the page is open.
+constexpr int OpenerVerdictMs = 10000;
+int g_undecided = 0;
+
+// Openers still running. Kept, never deleted while they run: deleting one
+// would end it and the browser it is waiting for.
+QList<QProcess *> &runningOpeners()
+{
+    static QList<QProcess *> openers;
+    return openers;
+}
+
+void sayNotOpened(const QUrl &url)
+{
+    // No browser (or mail program) took the address: the user is told
+    // which one, so it can be opened by hand.
+    const bool mail = url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+    const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    MsgBox((mail ? QStringLiteral("The mail program could not be started for\r\n")
+                 : QStringLiteral("The page could not be opened in the browser:\r\n"))
+               + address + QStringLiteral("\r\n\r\nCheck that a default ")
+               + (mail ? QStringLiteral("mail program") : QStringLiteral("web browser"))
+               + QStringLiteral(" is set up on this computer."),
+           Msg::OKOnly + Msg::Exclamation, QStringLiteral("Page Not Opened"));
+}
+
+// Hands the address to the desktop's opener (xdg-open) without waiting for
+// it: its exit status, when it comes within the verdict time, says whether
+// a browser took the page, and a failure is said then.
+void startDesktopOpener(const QString &program, const QUrl &url)
+{
+    auto *opener = new QProcess;
+    opener->setProgram(program);
+    opener->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    // No pipes: a browser left running after the program ends writes nowhere.
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto decided = std::make_shared<bool>(false);
+    const auto verdict = [decided, url](bool opened) {
+        if (*decided)
+            return;
+        *decided = true;
+        if (opened || programEnding() || QCoreApplication::closingDown()) {
+            --g_undecided;
+            return;
+        }
+        // Said from the event loop, not from inside the process's signal.
+        QTimer::singleShot(0, qApp, [url] {
+            sayNotOpened(url);
+            --g_undecided;
+        });
+    };
+    const auto ended = [opener, verdict](bool opened) {
+        verdict(opened);
+        runningOpeners().removeOne(opener);
+        opener->deleteLater();
+    };
+    QObject::connect(opener, &QProcess::finished, opener, [ended](int code, QProcess::ExitStatus status) {
+        ended(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [ended](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            ended(false);
+    });
+    QTimer::singleShot(OpenerVerdictMs, opener, [verdict] { verdict(true); });
+    ++g_undecided;
+    runningOpeners() << opener;
+    opener->start();
+}
+
+// The desktop's opener where it has one that reports its outcome.
+QString desktopOpener()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+#else
+    return QString();
+#endif
 }
 } // namespace
 
@@ -36,20 +126,21 @@ bool openExternalUrl(const QUrl &url, const QString &ownFolder)
 {
     if (!isOpenableUrl(url, ownFolder))
         return false;
-    const bool opened = handler() ? handler()(url) : QDesktopServices::openUrl(url);
-    if (!opened) {
-        // No browser (or mail program) took the address: the user is told
-        // which one, so it can be opened by hand.
-        const bool mail = url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
-        const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
-        MsgBox((mail ? QStringLiteral("The mail program could not be started for\r\n")
-                     : QStringLiteral("The page could not be opened in the browser:\r\n"))
-                   + address + QStringLiteral("\r\n\r\nCheck that a default ")
-                   + (mail ? QStringLiteral("mail program") : QStringLiteral("web browser"))
-                   + QStringLiteral(" is set up on this computer."),
-               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Page Not Opened"));
+    if (!handler()) {
+        if (const QString opener = desktopOpener(); !opener.isEmpty()) {
+            startDesktopOpener(opener, url);
+            return true;
+        }
     }
+    const bool opened = handler() ? handler()(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        sayNotOpened(url);
     return opened;
+}
+
+int undecidedUrlOpens()
+{
+    return g_undecided;
 }
 
 void setUrlOpenerHandler(std::function<bool(const QUrl &)> h)

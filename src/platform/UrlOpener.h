@@ -10,8 +10,12 @@
 bool isOpenableUrl(const QUrl &url, const QString &ownFolder);
 
 // Opens the address; false when refused or the desktop could not open it.
-// When the desktop could not, a message box names the address.
+// When the desktop could not, a message box names the address. The
+// desktop's opener is not waited for: when it fails after this returns
+// (no browser found), the box comes then.
 bool openExternalUrl(const QUrl &url, const QString &ownFolder = QString());
+// Addresses handed to the desktop's opener whose outcome is not known yet.
+int undecidedUrlOpens();
 
 // Replaces the desktop call (an empty function restores it).
 void setUrlOpenerHandler(std::function<bool(const QUrl &)> handler);

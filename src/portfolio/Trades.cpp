@@ -359,3 +359,11 @@ Outcome DeleteTrade(qint16 index)
     entries << index;
     return said(portfolio().deleteTrades(entries));
 }
+
+Outcome RemoveTrade(TradeId trade)
+{
+    const short index = portfolio().indexOf(trade);
+    if (index < 0)
+        return Outcome::gone(QStringLiteral("This trade is no longer in the portfolio; nothing was removed."));
+    return DeleteTrade(index);
+}

@@ -73,3 +73,7 @@ Outcome EditTransaction(qint16 index, const PortRec &opened, const TradeFields &
 // with the sales made from it, which would otherwise point at nothing;
 // nothing else changes.
 Outcome DeleteTrade(qint16 index);
+// The same for the trade with this id, wherever it stands now (whatever an
+// Update wrote into it meanwhile); gone, with nothing removed, when the
+// portfolio no longer holds it.
+Outcome RemoveTrade(TradeId trade);

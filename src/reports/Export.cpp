@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -82,6 +83,30 @@ QStringList quoteFields(const StockRec &r)
     return {r.Symbol, r.Name,    r.Change,      r.PctChange, r.Volume,    r.DayHigh,   r.DayLow,
             r.Bid,    r.Ask,     r.LastTradeSize, r.Open,    r.PrevClose, r.High52,    r.Low52,
             r.EPS,    r.PERatio, r.DivPerShare, r.Exchange,  r.Industry,  r.LastUpdate, r.LastSale};
+}
+
+// A field that a spreadsheet would take for a formula ("=HYPERLINK(...)",
+// "@SUM(...)", "+cmd|...") kept as text by a leading apostrophe; its first
+// letter counts after the blanks and quotes a spreadsheet may drop. Numbers
+// and signed changes ("+1/2", "-0.25", "-1.27%") stay as they are.
+QString spreadsheetText(const QString &field)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[+-]?((\d[\d,]*(\.\d+)?|\.\d+)( \d+/\d+)?|\d+/\d+)%?$)"));
+    const auto first = std::find_if(field.cbegin(), field.cend(),
+                                    [](QChar c) { return c != QLatin1Char(' ') && c != QLatin1Char('"'); });
+    if (first == field.cend() || !QStringView(u"=+-@").contains(*first) || number.match(field).hasMatch())
+        return field;
+    return QLatin1Char('\'') + field;
+}
+
+// The 21 fields as a spreadsheet is to read them.
+QStringList spreadsheetFields(const StockRec &r)
+{
+    QStringList fields = quoteFields(r);
+    for (QString &f : fields)
+        f = spreadsheetText(f);
+    return fields;
 }
 
 // A field of a comma file in double quotes when it holds a comma, a quote or
@@ -174,14 +199,32 @@ QString volumeField(const QString &volume)
     return hundreds == 0 ? QString() : QString::number(hundreds);
 }
 
+// Prices in the notation the receiving programs read whatever the user's
+// settings: "12.5000", never "12,5000".
 QString price4(const QString &text)
 {
-    return FormatP(text, true);
+    return FormatP(text, true, QLocale::c());
 }
 
 QString price2(const QString &text)
 {
-    return FormatP(text, false);
+    return FormatP(text, false, QLocale::c());
+}
+
+bool isPriceFile(short format)
+{
+    return format >= QuickenPre5 && format <= Prodigy;
+}
+
+// A stock the quote service has given no price (just added, "N/A", its
+// page unreadable and the quote set to 0) has no day to report: a price file
+// leaves it out rather than tell the receiving program that it fell to 0.
+// A last sale that is no price reads as 0, as it would in the line.
+bool hasLastSale(const StockRec &r)
+{
+    const QString &s = r.LastSale;
+    return !s.isEmpty() && s.back() >= QLatin1Char('0') && s.back() <= QLatin1Char('9') &&
+           std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
 }
 
 // A field of a text format: a tab, a line break or another control
@@ -216,7 +259,7 @@ QString recordLine(short format, const StockRec &raw, const QString &sep)
     switch (format) {
     case CommaText:
     case Excel: {
-        QStringList fields = quoteFields(r);
+        QStringList fields = spreadsheetFields(r);
         for (QString &f : fields)
             f = csvField(f);
         return fields.join(sep);
@@ -239,7 +282,7 @@ QString recordLine(short format, const StockRec &raw, const QString &sep)
         return QStringList{quotedField(r.Symbol), quotedField(dateField(r.LastUpdate)), quotedField(price2(r.LastSale))}
             .join(sep);
     default: // tab separated, in a file or on the clipboard
-        return quoteFields(r).join(sep);
+        return spreadsheetFields(r).join(sep);
     }
 }
 
@@ -313,8 +356,11 @@ QString exportText(short format, const FileLayout &layout)
         // Today's date first, written the American way the quote program reads.
         text = reportClock().date().toString(QStringLiteral("MM/dd/yy")) + CrLf;
         const int end = quoteLinkEnd();
-        for (int i = 0; i < end; ++i)
-            text += recordLine(format, Sets[size_t(i)], sep) + lineEnd;
+        for (int i = 0; i < end; ++i) {
+            const StockRec &r = Sets[size_t(i)];
+            if (r.Symbol.isEmpty() || hasLastSale(r))
+                text += recordLine(format, r, sep) + lineEnd;
+        }
         return text;
     }
     if (format == Xml)
@@ -323,7 +369,7 @@ QString exportText(short format, const FileLayout &layout)
                QStringLiteral("    <Stocks>") + CrLf;
     // Every record: a set may have free records between its stocks.
     for (const StockRec &r : Sets) {
-        if (r.Symbol.isEmpty())
+        if (r.Symbol.isEmpty() || (isPriceFile(format) && !hasLastSale(r)))
             continue;
         text += format == Xml ? xmlStock(r) : recordLine(format, r, sep) + lineEnd;
     }

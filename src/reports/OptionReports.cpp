@@ -1,9 +1,9 @@
 // The call and put reports of a cached option chain.
-#include "core/Sites.h"
 #include "core/Stocks.h"
 #include "platform/Dialogs.h"
 #include "platform/ScreenPointer.h"
 #include "platform/Sleep.h"
+#include "reports/OutsideText.h"
 #include "reports/ReportFrame.h"
 #include "reports/Reports.h"
 
@@ -46,13 +46,14 @@ void chainReport(const QString &symbol, const Side &side)
         out += h + LB;
     out += QStringLiteral("</TR>") + LB + QStringLiteral("<TR>");
 
-    const QString host = QStringLiteral("http://") + siteHost(Site::OptionsExchange) + QStringLiteral("/cgi-bin/cboeget.exe?TICKER=");
+    // The chain is plain text: each field shown as it stands, and a name's
+    // code a part of its link's one address.
     const auto link = [&](const QString &name) {
-        return QLatin1String(side.linkOpen) + QLatin1Char('"') + host + optionCode(name) + QStringLiteral("\">") + name +
+        return QLatin1String(side.linkOpen) + QLatin1Char('"') + optionAddress(name) + QStringLiteral("\">") + plainText(name) +
                QLatin1String(side.linkClose) + LB;
     };
     const auto value = [](const QString &field) {
-        return QStringLiteral("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>") + field +
+        return QStringLiteral("<Td Align=\"Right\" Width=\"12%\"><Font color=#484848 size=-1>") + plainText(field) +
                QStringLiteral("</Font></td>") + LB;
     };
     bool first = true;

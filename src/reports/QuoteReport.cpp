@@ -1,6 +1,7 @@
 // The quote table of the whole stock set.
 #include "core/Stocks.h"
 #include "platform/ScreenPointer.h"
+#include "reports/OutsideText.h"
 #include "reports/ReportFrame.h"
 #include "reports/Reports.h"
 
@@ -21,24 +22,25 @@ void Reports::H_Current()
     out += QStringLiteral("</tr>") + LB + QStringLiteral("<tr>") + LB;
 
     const QString close = QStringLiteral("</font></td>") + LB;
-    const auto left = [&](const QString &v) { return QStringLiteral("<td align=\"left\" nowrap><font size=-1>") + v + close; };
-    const auto right = [&](const QString &v) { return QStringLiteral("<td align=\"right\" nowrap><font size=-1>") + v + close; };
-    const auto centre = [&](const QString &v) { return QStringLiteral("<td align=\"center\" nowrap><font size=-1>") + v + close; };
-    // Every stock of the set, also those after a free record.
+    const auto left = [&](const QString &v) { return QStringLiteral("<td align=\"left\" nowrap><font size=-1>") + asText(v) + close; };
+    const auto right = [&](const QString &v) { return QStringLiteral("<td align=\"right\" nowrap><font size=-1>") + asText(v) + close; };
+    const auto centre = [&](const QString &v) { return QStringLiteral("<td align=\"center\" nowrap><font size=-1>") + asText(v) + close; };
+    // Every stock of the set, also those after a free record; its fields
+    // (from the quote pages) as text.
     for (const StockRec &s : Sets) {
         if (s.Symbol.isEmpty())
             continue;
         QString arrow, change;
         const QChar sign = s.PctChange.isEmpty() ? QChar() : s.PctChange.front();
         if (sign == QLatin1Char('-')) {
-            change = QStringLiteral("<td align=\"right\" nowrap><font size=-1 color=#ff0000>") + s.PctChange + close;
+            change = QStringLiteral("<td align=\"right\" nowrap><font size=-1 color=#ff0000>") + asText(s.PctChange) + close;
             arrow = QStringLiteral("<td align=\"center\"><img src=\"../../dn.gif\"></td>");
         } else if (sign == QLatin1Char('0')) {
             // Unchanged: no arrow and no colour.
             change = right(s.PctChange);
             arrow = QStringLiteral("<td align=\"center\">&nbsp;</td>");
         } else {
-            change = QStringLiteral("<td align=\"right\" nowrap><font size=-1 color=#006600>") + s.PctChange + close;
+            change = QStringLiteral("<td align=\"right\" nowrap><font size=-1 color=#006600>") + asText(s.PctChange) + close;
             arrow = QStringLiteral("<td align=\"center\"><img src=\"../../up.gif\"></td>");
         }
         out += arrow + left(s.Name) + right(s.LastSale) + right(s.Change) + change + right(s.Volume) + right(s.DayHigh) +

@@ -2,12 +2,14 @@
 #include "reports/ReportPictures.h"
 
 #include "core/DataDir.h"
+#include "core/Sites.h"
 #include "text/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
 #include "platform/UrlOpener.h"
+#include "reports/OutsideText.h"
 #include "reports/Reports.h"
 
 #include <QDir>
@@ -147,7 +149,7 @@ QString footer()
 
 QString head(const QString &bgColor, const QString &title, const QString &subTitle, const QStringList &table)
 {
-    return Reports::PageHead(bgColor, title, subTitle) +
+    return Reports::PageHead(bgColor, asText(title), subTitle) +
            Reports::TableHead(table.value(0), table.value(1), table.value(2), table.value(3), table.value(4));
 }
 
@@ -176,6 +178,12 @@ QString optionCode(const QString &name)
     return close > open ? name.mid(open + 1, close - open - 1).trimmed() : QString();
 }
 
+QString optionAddress(const QString &text)
+{
+    return plainText(QStringLiteral("http://") + siteHost(Site::OptionsExchange) + QStringLiteral("/cgi-bin/cboeget.exe?TICKER=") +
+                     optionCode(text));
+}
+
 QString shortInterestText(const QString &page)
 {
     return ReplaceInTags(page, {{QStringLiteral("TR"), QStringLiteral("tr")},
@@ -192,8 +200,9 @@ QString filingLink(const QString &value)
     const qsizetype q2 = q1 >= 0 ? value.indexOf(QLatin1Char('"'), q1 + 1) : -1;
     if (q2 < 0)
         return value;
-    return QStringLiteral("<A HREF=\"") + value.mid(q1 + 1, q2 - q1 - 1) + QStringLiteral("\">") + value.mid(q2 + 1) +
-           QStringLiteral("</a>");
+    const QString text = value.mid(q2 + 1);
+    const std::optional<QString> address = linkAddress(value.mid(q1 + 1, q2 - q1 - 1));
+    return address ? QStringLiteral("<A HREF=\"") + *address + QStringLiteral("\">") + text + QStringLiteral("</a>") : text;
 }
 
 QString insiderTable(QString part)
@@ -205,6 +214,16 @@ QString insiderTable(QString part)
                                                           {QStringLiteral("TH"), QStringLiteral("th")}});
     return replaced(table, {{QStringLiteral("<td><a href=\""), QStringLiteral("<td>")},
                                         {QStringLiteral(".html\">"), QStringLiteral(".html></td><td>")}});
+}
+
+QString insiderNameCell(const QString &path, const QString &name)
+{
+    const std::optional<QString> address =
+        linkAddress(QStringLiteral("http://") + siteHost(Site::FinancePortal) + QLatin1Char('/') + path);
+    const QString small = QStringLiteral("<small>") + name + QStringLiteral("<small>");
+    return QStringLiteral("<TD ALIGN=\"LEFT\">") +
+           (address ? QStringLiteral("<a href=\"") + *address + QStringLiteral("\">") + small + QStringLiteral("</a>") : small) +
+           QStringLiteral("</Font></td>");
 }
 
 QStringList insiderHeadings()

@@ -76,7 +76,8 @@ QString pageEnd();
 // The closing text of every report page: its table closed, then pageEnd.
 QString footer();
 
-// The page head and table head of a report (see Reports::PageHead).
+// The page head and table head of a report (see Reports::PageHead), the
+// title (a stock's name) written as text.
 QString head(const QString &bgColor, const QString &title, const QString &subTitle, const QStringList &table);
 
 // Writes the page (and one line break) as 8-bit text over any earlier file,
@@ -87,16 +88,24 @@ bool publish(const QString &path, const QString &page);
 // The code in an option's name: between its first "(" and the ")" after
 // it, trimmed; "" when the name has no such pair.
 QString optionCode(const QString &name);
+// The address of the options-quote page of the code in text (optionCode),
+// escaped for the program's own double-quoted link.
+QString optionAddress(const QString &text);
 
 // The cached short-interest page with its table tags in one case.
 QString shortInterestText(const QString &page);
 // A filings value holding a quoted target as a link to it, followed by
-// its text; a lone quote leaves the value as it is.
+// its text; a lone quote leaves the value as it is. A target that is no
+// web address (linkAddress) gives the text alone, with no link.
 QString filingLink(const QString &value);
 
 // The insider trades: the fourth table of the page part, with a linked
 // name made two cells, the name's page path and then the name.
 QString insiderTable(QString part);
+// The insider's name cell: the name linked to the finance portal's page
+// at path (the page's own link target, written as one escaped address),
+// or the name alone when that makes no web address.
+QString insiderNameCell(const QString &path, const QString &name);
 // The seven headings of the insider trades.
 QStringList insiderHeadings();
 

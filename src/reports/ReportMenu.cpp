@@ -1,6 +1,10 @@
 #include "reports/Reports.h"
 
+#include "core/LongAction.h"
+
 #include <QHash>
+
+#include <optional>
 
 void ReportSheet(QString sheetKey, QString symbol)
 {
@@ -16,4 +20,18 @@ void ReportSheet(QString sheetKey, QString symbol)
         {"EG", &Reports::H_EG},   {"QR", &Reports::H_QR},   {"SI", &Reports::H_SI}};
     if (const auto member = members.value(sheetKey))
         (report.*member)(symbol);
+}
+
+void RunReportCommand(int index, const QString &sheetKey, const QString &symbol)
+{
+    constexpr int ClipboardCommand = 15; // no wait: it copies at once
+    if (index < 0 || index > 16)
+        return;
+    std::optional<LongAction> action;
+    if (index != ClipboardCommand && !action.emplace(index == 0 ? LongKind::Report : LongKind::Export))
+        return;
+    if (index == 0)
+        ReportSheet(sheetKey, symbol);
+    else
+        Reports().Export(short(index - 1));
 }

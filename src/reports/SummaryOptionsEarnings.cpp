@@ -4,6 +4,7 @@
 #include "text/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleep.h"
+#include "reports/OutsideText.h"
 #include "reports/ReportFrame.h"
 #include "reports/Summery.h"
 
@@ -11,10 +12,11 @@ using namespace report;
 
 namespace {
 
-QString optionLink(const QString &name, const QString &code)
+// The chain is plain text: its name shown as it stands, the code in
+// codeText a part of the one address.
+QString optionLink(const QString &name, const QString &codeText)
 {
-    return QStringLiteral("<a href=\"http://") + siteHost(Site::OptionsExchange) + QStringLiteral("/cgi-bin/cboeget.exe?TICKER=") + code +
-           QStringLiteral("\">") + name;
+    return QStringLiteral("<a href=\"") + optionAddress(codeText) + QStringLiteral("\">") + plainText(name);
 }
 
 struct Earnings
@@ -84,14 +86,14 @@ QString chain(const QString &page, bool puts, const std::function<qsizetype(cons
             const QString &f = fields[k];
             if (!puts && k == 0)
                 buf += QStringLiteral(R"(<Td Align="Left" Width="25%"><Font color=#484848 size=-1 Face="Arial">)") +
-                       optionLink(f, optionCode(line)) + QStringLiteral("</a></FONT></td>") + LB;
+                       optionLink(f, line) + QStringLiteral("</a></FONT></td>") + LB;
             else if (!puts && k <= 6)
-                buf += value + f + QStringLiteral("</Font></td>") + LB;
+                buf += value + plainText(f) + QStringLiteral("</Font></td>") + LB;
             else if (puts && k == 7)
-                buf += QStringLiteral(R"(<Td Align="Left" Width="12%"><Font color=#484848 size=-1>)") + optionLink(f, optionCode(f)) +
+                buf += QStringLiteral(R"(<Td Align="Left" Width="12%"><Font color=#484848 size=-1>)") + optionLink(f, f) +
                        QStringLiteral("</a></Font></td>") + LB;
             else if (puts && k > 7)
-                buf += value + f + QStringLiteral("</Font></td>") + LB;
+                buf += value + plainText(f) + QStringLiteral("</Font></td>") + LB;
         }
         out += buf + QStringLiteral("</tr>") + LB;
         buf = QStringLiteral("<tr>") + LB;
@@ -137,7 +139,6 @@ QString Summery::S_IT()
             // A linked name becomes two cells: the page's path, then the name.
             const QString table = insiderTable(part);
             Rows rows{QString(), headingRow(insiderHeadings())};
-            const QString portal = QStringLiteral("http://") + siteHost(Site::FinancePortal) + QLatin1Char('/');
             const QString left = QStringLiteral(R"(<TD ALIGN="LEFT"><FONT size=-1 color=#151515>)");
             const QString right = QStringLiteral(R"(<TD ALIGN="RIGHT"><FONT size=-1 color=#151515>)");
             const QString close = QStringLiteral("</Font></td>");
@@ -154,8 +155,7 @@ QString Summery::S_IT()
                         path = text;
                         break;
                     case 2:
-                        rows.cell(QStringLiteral(R"(<TD ALIGN="LEFT"><a href=")") + portal + path + QStringLiteral("\"><small>"), text,
-                                  QStringLiteral("<small></a></Font></td>"));
+                        rows.cell(insiderNameCell(path, text), QString(), QString());
                         break;
                     case 3:
                     case 5:

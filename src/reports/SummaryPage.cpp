@@ -9,6 +9,7 @@
 #include "platform/Latin1File.h"
 #include "platform/ScreenPointer.h"
 #include "platform/Sleep.h"
+#include "reports/OutsideText.h"
 #include "reports/ReportFrame.h"
 #include "reports/Reports.h"
 #include "reports/Summery.h"
@@ -95,7 +96,7 @@ bool Summery::GanarateHTML(quint8 Pr, quint8 AR, quint8 LP, quint8 HAbs, quint8 
 {
     HourglassPointer busy;
     const QString file = reportPath(QStringLiteral("Summary\\") + m_symbol + QStringLiteral(".htm"));
-    const QString name = DisplayNameOf(m_symbol);
+    const QString name = asText(DisplayNameOf(m_symbol));
     QString page = QStringLiteral("<HTML><HEAD><TITLE>") + name +
                    QStringLiteral(R"( Summary</TITLE></HEAD><BODY BGCOLOR="#ffffff">)") + LB +
                    QStringLiteral(R"(<P><CENTER><B><U><FONT SIZE="+3" FACE="Times New Roman">)") + name +
@@ -174,13 +175,14 @@ QVariant Summery::TablePrice()
         }
     if (!r)
         return QString();
+    // The record's fields as text.
     const auto row = [this](const char *c1, const QString &d1, const char *c2, const QString &d2) {
-        return RowPrice(QLatin1String(c1), d1, QLatin1String(c2), d2).toString();
+        return RowPrice(QLatin1String(c1), asText(d1), QLatin1String(c2), asText(d2)).toString();
     };
     return QStringLiteral("<P><CENTER>") + Table(QStringLiteral("100%"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0")) +
            QStringLiteral(R"(<TR><TD COLSPAN="2" align="CENTER">)") + SectionFont +
            QStringLiteral(R"(Latest Prices</U></FONT></B></TD></TR><TR><TD COLSPAN="2"><P><CENTER><TABLE BORDER="1" CELLSPACING="0" CELLPADDING="0">)") +
-           row("Symbol:", r->Symbol, "", QString()) + row("Last Update:", r->LastUpdate, "Open:", r->Open) +
+           row("Symbol:", plainText(r->Symbol), "", QString()) + row("Last Update:", r->LastUpdate, "Open:", r->Open) +
            row("Last Sale:", r->LastSale, "Previous Close:", r->PrevClose) +
            row("Change:", r->Change, "$ Change :", r->PctChange) + row("Today High:", r->DayHigh, "Today Low:", r->DayLow) +
            row("Volume:", r->Volume, "EPS:", r->EPS) + row("Ask:", r->Ask, "Bid:", r->Bid) +
@@ -215,11 +217,14 @@ QString Summery::S_PR()
 QString Summery::S_Chart()
 {
     // The picture comes from the chart site, so it shows only when the
-    // program can reach the network.
+    // program can reach the network. The symbol is typed text: a part of
+    // the one address, or shown as it stands.
     if (RasConnected() >= 1)
-        return QStringLiteral(R"(<img border="0" src="http://)") + siteHost(Site::ChartImages) + QStringLiteral("/c/3m/") +
-               m_symbol.left(1).toLower() + QLatin1Char('/') + m_symbol + QStringLiteral(R"(.gif">)");
-    return QStringLiteral("<FONT Size=-2>Connect to the Internet to view ") + m_symbol + QStringLiteral(" chart</FONT>");
+        return QStringLiteral(R"(<img border="0" src=")") +
+               plainText(QStringLiteral("http://") + siteHost(Site::ChartImages) + QStringLiteral("/c/3m/") + m_symbol.left(1).toLower() +
+                         QLatin1Char('/') + m_symbol + QStringLiteral(".gif")) +
+               QStringLiteral(R"(">)");
+    return QStringLiteral("<FONT Size=-2>Connect to the Internet to view ") + plainText(m_symbol) + QStringLiteral(" chart</FONT>");
 }
 
 QString Summery::S_AR()

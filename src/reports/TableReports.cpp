@@ -1,7 +1,6 @@
 // The insider-trades, filings and short-interest reports, and the members
 // of the report family that write nothing.
 #include "core/DataDir.h"
-#include "core/Sites.h"
 #include "core/Stocks.h"
 #include "core/ValueHelpers.h"
 #include "text/TextHelpers.h"
@@ -39,7 +38,6 @@ void Reports::H_IT(const QString &Symbol)
     const QString table = insiderTable(partOrWhole(page, QStringLiteral("Insider Trades"), QStringLiteral("</html")));
     QString out = head(QString(), GetDisplayName(), QStringLiteral("Insiders Traders"), frame100("1", "0", "0")) +
                   QStringLiteral("<TR>") + headings(insiderHeadings()) + QStringLiteral("</TR>") + LB + QStringLiteral("<TR>");
-    const QString portal = QStringLiteral("http://") + siteHost(Site::FinancePortal) + QLatin1Char('/');
     bool first = true;
     forEachRow(table, [&](const QString &row) {
         if (!first)
@@ -58,8 +56,7 @@ void Reports::H_IT(const QString &Symbol)
                 path = value;
                 break;
             case 2:
-                out += QStringLiteral("<TD ALIGN=\"LEFT\"><a href=\"") + portal + path + QStringLiteral("\"><small>") + value +
-                       QStringLiteral("<small></a></Font></td>") + LB;
+                out += insiderNameCell(path, value) + LB;
                 break;
             case 3:
                 out += QStringLiteral("<TD ALIGN=\"LEFT\"><FONT size=-1 color=#151515>") + value + close;

@@ -1,6 +1,7 @@
 #include "retrieval/BatchRun.h"
 
 #include "core/ErrorLog.h"
+#include "core/LongAction.h"
 #include "core/MainWindow.h"
 #include "core/Portfolio.h"
 #include "core/StockSet.h"
@@ -8,6 +9,7 @@
 #include "core/SharedState.h"
 #include "core/UpdateGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/Heap.h"
 #include "platform/Sleep.h"
 #include "platform/SocketControl.h"
 #include "platform/TransferControl.h"
@@ -207,6 +209,13 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
     // boxes; none in a program that is ending.
     if (updateRunning() || g_run || programEnding())
         return;
+    // Never inside another long action's wait: the user is told what runs.
+    const LongAction action(LongKind::Update);
+    if (!action)
+        return;
+    // What the run made and dropped goes back to the system once it is over
+    // (after the run's own state, below, is gone).
+    const auto giveBack = qScopeGuard([] { giveBackFreeMemory(); });
     // A run for the selected stock covers the stock selected now, to its end.
     UpdateRun run(covers == RunCovers::SelectedStock ? CurSymbol : QString(), BaseCaption);
     g_run = &run;

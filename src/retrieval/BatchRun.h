@@ -40,7 +40,8 @@ struct BatchServices
 enum class RunCovers { WholeSet, SelectedStock };
 
 // Does nothing while a run is active (also one that Stop has ended but
-// that is still passing its remaining boxes).
+// that is still passing its remaining boxes); inside another long action's
+// wait it says what runs and does nothing (core/LongAction.h).
 void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services,
                RunCovers covers = RunCovers::WholeSet);
 // Ends the run: no further fetch starts, the transfer, socket exchange or

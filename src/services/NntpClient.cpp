@@ -105,6 +105,12 @@ void NntpClient::Disconnect()
 
 void NntpClient::sendCommand(const QString &text, Kind kind, int walk)
 {
+    // A line break in what the command names would make it more than one.
+    if (!isOneLine(text)) {
+        status(text.section(QLatin1Char(' '), 0, 0)
+               + QStringLiteral(" was not sent: a name or number in it holds a line break."));
+        return;
+    }
     Winsock1.SendData(text + QStringLiteral("\r\n"));
     const bool idle = m_pending.isEmpty();
     m_pending.append({kind, walk});
@@ -201,27 +207,45 @@ void NntpClient::onData()
 
 void NntpClient::listLine(const QByteArray &line)
 {
-    // The group's name, the first word of its line, alone is kept: in
-    // UTF-8 (as servers give names) read as such, other bytes as Latin-1.
-    const QByteArray text = line.startsWith("..") ? line.mid(1) : line;
-    const qsizetype blank = text.indexOf(' ');
-    const QByteArray bytes = blank < 0 ? text : text.left(blank);
-    m_replyBytes += bytes.size();
-    if (m_replyBytes > MaxListedBytes) {
-        replyTooLarge();
+    // Every line costs, whether it names a group or not.
+    const QByteArray bytes = listedGroupName(line);
+    if (!m_listCost.take(bytes.size())) {
+        const qsizetype listed = m_listNames.size();
+        addListed();
+        // The rest of the list is never read: the connection cannot go on.
+        endConnection();
+        status(QStringLiteral("Group list too long: %1 groups are listed; the rest was not read (disconnected).")
+                   .arg(listed));
         return;
     }
+    // The group's name in UTF-8 (as servers give names) read as such,
+    // other bytes as Latin-1; no name, or one that could be neither opened
+    // nor kept in "Server.lst", is no group.
     const QString name = keptTextFrom(bytes);
+    if (name.isEmpty() || !isOneLine(name))
+        return;
     if (name.toUtf8() != bytes)
         m_listBytes.insert(name, bytes);
     m_listNames << name;
+}
+
+void NntpClient::addListed()
+{
+    // A name listed again in UTF-8 goes back in UTF-8.
+    if (!m_listedNames.isEmpty())
+        for (const QString &name : std::as_const(m_listNames))
+            m_listedNames.remove(name);
+    m_listedNames.insert(m_listBytes);
+    if (view.groupsAdded)
+        view.groupsAdded(m_listNames);
+    m_listNames.clear();
+    m_listBytes.clear();
 }
 
 void NntpClient::replyTooLarge()
 {
     const Kind kind = m_pending.isEmpty() ? Kind::Greeting : m_pending.first().kind;
     const bool body = m_inReply && m_multi && kind == Kind::Body;
-    const bool names = listing() && !m_reader.overlong();
     // Of an article, what came is shown; a list or a header cut off adds nothing.
     if (body && view.bodyText) {
         const BodyForm form = m_bodyForms.value(m_statusLine.section(QLatin1Char(' '), 1, 1));
@@ -233,11 +257,8 @@ void NntpClient::replyTooLarge()
     status(body ? QStringLiteral("The article is too large (") + limits
                       + QStringLiteral("): only its beginning is shown. The rest was not read, and the server was "
                                        "disconnected.")
-           : names ? QStringLiteral("The server's group list is too large (%1 MB of names): it was not read, and "
-                                    "the server was disconnected.")
-                         .arg(MaxListedBytes >> 20)
-                   : QStringLiteral("The server's reply is too large (") + limits
-                         + QStringLiteral("): it was not read, and the server was disconnected."));
+                : QStringLiteral("The server's reply is too large (") + limits
+                      + QStringLiteral("): it was not read, and the server was disconnected."));
 }
 
 void NntpClient::onLine(const QByteArray &bytes)
@@ -247,6 +268,7 @@ void NntpClient::onLine(const QByteArray &bytes)
         m_statusLine = line;
         m_lines.clear();
         m_replyBytes = 0;
+        m_listCost.clear();
         const Kind kind = m_pending.isEmpty() ? Kind::Greeting : m_pending.first().kind;
         m_multi = multiLine(kind, line.left(3).toInt());
         m_inReply = true;
@@ -294,14 +316,8 @@ void NntpClient::finishReply()
         // The list counts only once its closing "." came: a list cut off
         // by a hang-up, the time limit or a bound adds nothing.
         if (code == 215) {
-            // A name listed again in UTF-8 goes back in UTF-8.
-            if (!m_listedNames.isEmpty())
-                for (const QString &name : std::as_const(m_listNames))
-                    m_listedNames.remove(name);
-            m_listedNames.insert(m_listBytes);
             status(QStringLiteral("List Download"));
-            if (view.groupsAdded)
-                view.groupsAdded(m_listNames);
+            addListed();
             if (view.listDone)
                 view.listDone();
         }

@@ -2,6 +2,7 @@
 
 #include "platform/LineReader.h"
 #include "platform/SocketControl.h"
+#include "services/GroupList.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -22,10 +23,14 @@
 // A request made while the headers are being walked takes its turn in the
 // same order, and the walk goes on.
 // The group list is read line by line as it arrives: of each line only the
-// group's name (its first word) is kept, so a list of any length costs its
-// names, not its lines; each line is bounded by MaxLineBytes and the names
-// kept by MaxListedBytes. The list counts only once its "." came: a list
-// cut off (a hang-up, the time limit, a bound) adds nothing to the window.
+// group's name (its first word) is kept, and a line that names no group
+// (empty, or holding a line break) adds nothing. Each line is bounded by
+// MaxLineBytes and the list by what it costs (GroupListBound): at that
+// bound the groups read so far are listed, the bound is said, and the
+// server is left. Otherwise the list counts only once its "." came: a list
+// cut off (a hang-up, the time limit, an overlong line) adds nothing.
+// Every command goes as one line: one whose name or number (typed, or
+// taken from the server) holds a line break is not sent, and that is said.
 // The client follows the socket: a hang-up or a refused connection is said
 // at once. Every wait is bounded from its start, however the server trickles
 // its bytes: the connection and its greeting get WaitSeconds from the
@@ -64,8 +69,6 @@ public:
     int Port = DefaultPort;
     int WaitSeconds = 60;
     int ListSeconds = 30 * 60;
-    // The most the names of one group list may hold, in bytes.
-    static inline qint64 MaxListedBytes = 8 * MaxReplyBytes;
 
     // What the window shows; each may be left empty.
     struct View
@@ -105,6 +108,8 @@ private:
     void onData();
     void onLine(const QByteArray &line);
     void listLine(const QByteArray &line);
+    // Hands the window the groups of the list read so far.
+    void addListed();
     void awaitNext();
     bool listing() const;
     void finishReply();
@@ -117,7 +122,8 @@ private:
     static bool multiLine(Kind kind, int code);
 
     LineReader m_reader;
-    qint64 m_replyBytes = 0; // the lines of the reply being read (the list: its names)
+    qint64 m_replyBytes = 0; // the lines of the reply being read
+    GroupListBound m_listCost; // what the group list being read costs
     QList<Pending> m_pending;
     // The reply being read: its status line and, for a multi-line one, its lines.
     QString m_statusLine;

@@ -22,8 +22,8 @@
 // cache file, clean-up, marker, grid size, link columns, alignments,
 // widths, headers, title, row heights, no-data text) and FillSheet runs the
 // shared steps:
-//   sheet key -> target grid (main grid, or a new zoom window's grid while
-//   ZoomFlag is set) -> read the cached page -> cut the table text ->
+//   sheet key -> target grid (main grid, or a new zoom window's grid for
+//   a zoom request) -> read the cached page -> cut the table text ->
 //   prepare the grid with drawing off -> walk rows and cells -> format ->
 //   drawing on -> show the zoom window.
 // Text searches are case-sensitive and count from 1, as the page parsers

@@ -4,6 +4,7 @@
 #include "webqueries/QueryWindows.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -119,7 +120,9 @@ void fillEmptyNewsDates(NewsDates &dates)
 
 QString newsQueryUrl(const QStringList &symbols, int lengthDays, const NewsDates &dates)
 {
-    QString joined = urlPart(symbols.value(0));
+    // A "+" in the first box is the site's own joiner, kept: it asks for
+    // symbols the further boxes leave out (two letters, as GE).
+    QString joined = QString::fromLatin1(QUrl::toPercentEncoding(symbols.value(0), "+"));
     for (int i = 1; i < symbols.size() && i < 5; ++i)
         if (symbols[i].size() > 2)
             joined += QLatin1Char('+') + urlPart(symbols[i]);

@@ -46,5 +46,6 @@ QString paddedDateText(const QString &text);
 bool readsAsNumber(const QString &text);
 
 // The headline page's address: the first symbol as it is, each further one
-// of three characters or more after a "+", every value percent-encoded.
+// of three characters or more after a "+", every value percent-encoded but
+// the "+" joining symbols in the first.
 QString newsQueryUrl(const QStringList &symbols, int lengthDays, const NewsDates &dates);

@@ -5,6 +5,7 @@
 #include "ControlWalk.h"
 #include "support/OwnerReset.h"
 
+#include "core/ErrorLog.h"
 #include "core/UpdateGuard.h"
 #include "retrieval/AutoUpdate.h"
 
@@ -14,7 +15,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 #include <QtTest>
 
@@ -114,6 +117,36 @@ class TestBusyWalk : public ControlWalk
             if (!walked.contains(n))
                 left << n;
         return QStringLiteral("%1 of %2 controls not reached: %3").arg(left.size()).arg(names.size()).arg(left.join(", "));
+    }
+
+    // A long action asked for as the user does: its button pressed in the window opened
+    // first (a modal one runs a loop of its own); "Timer": the timer comes due.
+    void ask(const QString &action)
+    {
+        if (action == QLatin1String("Timer")) {
+            QSignalSpy ticks(w->Timer1, &QTimer::timeout);
+            UpdateInterval = 1; // due at every tick
+            w->Timer1->start(1);
+            QTRY_VERIFY(ticks.size() >= 3);
+            return w->Timer1->stop();
+        }
+        static const QHash<QString, QStringList> inWindow = {
+            {"Mail window", {"Start/Email/New Massage", "Send"}}, {"Support", {"Start/Email/Technical Support", "Submit"}},
+            {"Summary", {"Label 4", "Generate"}}, {"Tip", {"Label 3", "Get Free Tip"}}, {"News", {"Toolbar 2", "Connect"}},
+            {"Version check", {"Start/Setting/Brindlewick Preferences", "Check for Upgrade", "Cancel"}}};
+        const QStringList steps = inWindow.value(action, {action});
+        QTimer buttons;
+        connect(&buttons, &QTimer::timeout, this, [&, next = 1]() mutable {
+            if (next == steps.size())
+                return buttons.stop();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                for (QWidget *b : top->findChildren<QWidget *>())
+                    if (top != w && b->isVisible() && b->property("text").toString().remove('&') == steps[next])
+                        return click(b), void(++next);
+        });
+        buttons.start(0);
+        perform(steps.first());
+        QTRY_VERIFY(!buttons.isActive());
     }
 
 private slots:
@@ -332,6 +365,83 @@ private slots:
             QCOMPARE(Sets[size_t(i)].LowTarget, card && i == 1 ? 7.0f : 0.0f);
         }
         delete w;
+    }
+
+    // Inside another long action's wait (an Update's for a quote, the error log mail's for a
+    // silent server, a zoom fill's yield, the version check's under its modal window) each
+    // long action the user asks for is refused with a box naming what runs; the timer's Update
+    // waits for the end. A stock chosen meanwhile is drawn in the main grid, a zoom makes one
+    // window. The outer wait ends with its purpose, not once the pages held meanwhile come.
+    void oneLongActionAtATime_data()
+    {
+        QTest::addColumn<QString>("outer");
+        QTest::addColumn<QString>("running"); // the title of the refusals
+        QTest::newRow("Update") << "Toolbar 0" << "Update running";
+        QTest::newRow("error log mail") << "Start/Email/Send Error Log To Pellor" << "Mail being sent";
+        QTest::newRow("zoom") << "Toolbar 3" << "Sheet being drawn";
+        QTest::newRow("version check") << "Version check" << "Version check running";
+    }
+    void oneLongActionAtATime()
+    {
+        QFETCH(QString, outer);
+        QFETCH(QString, running);
+        Stage stage;
+        START_TEST_SERVER(stage.mail);
+        QVERIFY(openStage(stage, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT")}));
+        const auto restore = qScopeGuard([this] { SmtpClient::DefaultWaitSeconds = 50; delete w; });
+        for (int box = 0; box < BatchBoxCount; ++box)
+            SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 ? 1 : 0);
+        UnloadOptions();
+        ErrorTrap(QStringLiteral("the sample error"), 5, QString(), QString(), false);
+        clickStockNode(QStringLiteral("BR1")); // ACME's broker reports
+        const QString reports = dumpGrid(*w->FGModel);
+        QTcpServer silent; // takes connections, never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        SmtpClient::DefaultPort = silent.serverPort();
+        SmtpClient::DefaultWaitSeconds = 2;
+        stage.site.setBehaviourForAll({FixtureSite::Mode::Hold});
+        stage.site.clearRequests();
+        YesToEverything dialogs;
+        const auto zooms = [this] { return w->findChildren<Zoom *>().size(); };
+        QStringList wrong;
+        bool fallback = false;
+        QTimer user; // the user, inside the outer action's wait
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (!zooms() && !silent.hasPendingConnections() && !stage.site.requestCount())
+                return;
+            user.stop();
+            const QWidgetList outerWindows = QApplication::topLevelWidgets();
+            for (const QString &action : QStringList{"Tree", "Toolbar 3", "Toolbar 0", "Start/Update/Update Selected Stock",
+                                          "Reports/HTML", "Reports/Comma Delimited Text", "Summary", "Tip", "News",
+                                          "Start/Email/Send Error Log To Pellor", "Mail window", "Support",
+                                          "Version check", "Timer"}) {
+                if (action == outer || (outer == QLatin1String("Toolbar 0") && action.contains(QLatin1String("Update")))
+                    || (QApplication::activeModalWidget() && action != QLatin1String("Timer")))
+                    continue; // its own button (Stop there), or out of the user's reach
+                const qsizetype boxes = dialogs.shown().size(), zoomsBefore = zooms();
+                action == QLatin1String("Tree") ? clickStockNode(QStringLiteral("ID2")) : ask(action); // BOLT
+                if (action == QLatin1String("Tree") ? zooms() != zoomsBefore || dumpGrid(*w->FGModel) == reports
+                    : action == QLatin1String("Toolbar 3") ? zooms() != zoomsBefore + 1
+                    : action == QLatin1String("Timer") ? w->runActive() != (outer == QLatin1String("Toolbar 0"))
+                    : dialogs.shown().size() == boxes || dialogs.shown()[boxes].title != running)
+                    wrong << action;
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (!outerWindows.contains(top) && top->isVisible() && !qobject_cast<Zoom *>(top))
+                        top->close();
+            }
+            if (outer == QLatin1String("Toolbar 0") || outer == QLatin1String("Version check"))
+                stage.site.releaseHeld(); // the page the outer action waits for
+        });
+        QTimer::singleShot(30000, &user, [&] { fallback = true; stage.site.releaseHeld(); });
+        user.start(0);
+        ask(outer);
+        QVERIFY2(!user.isActive() && wrong.isEmpty() && !fallback,
+                 qPrintable(wrong.join(", ") + (fallback ? " / the wait lasted until the held pages came" : "")));
+        stage.site.clearRequests();
+        stage.site.releaseHeld();
+        if (outer != QLatin1String("Toolbar 0")) // the timer's Update, once the wait has ended
+            QTRY_VERIFY_WITH_TIMEOUT(stage.site.requestCount() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->runActive(), 30000);
     }
 };
 

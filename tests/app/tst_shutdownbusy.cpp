@@ -6,6 +6,7 @@
 // with and without "Confirm on exit". The process must end, releasing its
 // single-instance lock, with the set file whole.
 #include "app/Main.h"
+#include "app/MainLoop.h"
 #include "core/StockSet.h"
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
@@ -13,6 +14,7 @@
 #include "core/Sites.h"
 #include "core/Stocks.h"
 #include "mainwindow/ui/frmMain.h"
+#include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/WidgetDialogs.h"
@@ -50,6 +52,7 @@ const char *const ProgramArg = "--as-program";
 const char *const QuitArg = "--quit-with"; // window, way, confirm
 const char *const SessionArg = "--log-out";
 const char *const BusyQuitArg = "--busy-quit";
+const char *const EarlyLogOutArg = "--log-out-before-loop"; // handled, pending
 
 // The file the test writes once the site has been asked for BOLT's quote.
 QString pressNowFile()
@@ -66,15 +69,22 @@ void nameTheProgram()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+// The program's application as main() makes it, every box taking its
+// default answer.
+struct ProgramApp
+{
+    ProgramApp(int &argc, char **argv) : app(argc, argv) { nameTheProgram(); installZoomWindows(); }
+    QApplication app;
+    ScriptedDialogs dialogs;
+};
+
 // The program as main() runs it, every box taking its default answer;
 // every 50 ms once the main window shows, act takes the user's next step
 // (user: the timer that paces them).
 int runWithUser(int argc, char **argv, const std::function<void(frmMain *, QTimer &)> &act)
 {
-    QApplication app(argc, argv);
-    nameTheProgram();
-    ScriptedDialogs dialogs;
-    installZoomWindows();
+    ProgramApp program(argc, argv);
+    QApplication &app = program.app;
     if (!Main())
         return 3;
     QTimer user;
@@ -92,10 +102,8 @@ int runWithUser(int argc, char **argv, const std::function<void(frmMain *, QTime
 // toolbar button, and Alt+X comes while BOLT's quote is awaited.
 int runAsProgram(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    nameTheProgram();
-    ScriptedDialogs dialogs; // any box takes its default answer
-    installZoomWindows();
+    ProgramApp program(argc, argv);
+    QApplication &app = program.app;
     if (!Main())
         return 3;
     // Two timers: a timer does not fire again while its own slot runs, and
@@ -244,15 +252,15 @@ int quitAsProgram(int argc, char **argv)
     return app.exec();
 }
 
-// The file the program writes once a limit is kept in memory only (its
+// The file the program writes once a rating is kept in memory only (its
 // save failed on a full disk) and the disk has room again.
 QString limitKeptFile()
 {
     return DataDir + QStringLiteral("/limit-kept");
 }
 
-// The program as main() runs it; the user sets a limit on the first stock
-// while the disk is full, then frees the disk. The test logs out.
+// The program as main() runs it; the run's rating of the first stock comes
+// while the disk is full, then the disk is freed. The test logs out.
 int logOutAsProgram(int argc, char **argv)
 {
     return runWithUser(argc, argv, [](frmMain *w, QTimer &user) {
@@ -260,7 +268,7 @@ int logOutAsProgram(int argc, char **argv)
         bool saved = true;
         {
             FileSizeLimit full(1024);
-            saved = stockSet().setLimits(stockSet().refOf(0), 5.5f, 77.25f).done();
+            saved = stockSet().setRating(QStringLiteral("IBM"), 3.5f) && SaveStocks();
         }
         // A draft in the set editor, never confirmed: ACME removed.
         QTest::mouseClick(w->Picture1[4], Qt::LeftButton);
@@ -273,6 +281,20 @@ int logOutAsProgram(int argc, char **argv)
         if (!saved && kept.open(QIODevice::WriteOnly))
             kept.close();
     });
+}
+
+// The program as main() runs it, logged out once its main window shows:
+// the log-out is handled before the main loop runs, or waits for it.
+int logOutBeforeTheLoopAsProgram(int argc, char **argv)
+{
+    ProgramApp program(argc, argv);
+    if (!Main() || !frmMain::instance()->isVisible())
+        return 3;
+    ::raise(SIGTERM);
+    const bool handled = qstrcmp(argv[2], "handled") == 0;
+    for (QDeadlineTimer bound(20000); handled && !sessionEndHandled() && !bound.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return sessionEndHandled() == handled ? runMainLoop(program.app) : 5;
 }
 
 // The file the program writes when a Shut Down was given up and the
@@ -386,7 +408,7 @@ private slots:
         QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("IBM"));
     }
 
-    // A log-out (SIGTERM, SIGHUP) files what Shut Down files: the limit the
+    // A log-out (SIGTERM, SIGHUP) files what Shut Down files: the rating the
     // set kept in memory after its save failed reaches the set file; the
     // set editor's draft the user never confirmed does not, and the error
     // log says it was dropped.
@@ -404,17 +426,29 @@ private slots:
         QProcess program;
         startProgram(program, {QLatin1String(SessionArg)});
         QVERIFY2(QTest::qWaitFor([] { return QFile::exists(limitKeptFile()); }, 60000),
-                 "the limit's save did not fail on the full disk");
-        QCOMPARE(readSetFile(0)[0].LowTarget, 0.0f);
+                 "the rating's save did not fail on the full disk");
+        QCOMPARE(readSetFile(0)[0].Rating, 0.0f);
         ::kill(pid_t(program.processId()), signal);
         programEnds(program, 30000);
         const SetRecords filed = readSetFile(0);
-        QCOMPARE(filed[0].LowTarget, 5.5f);
-        QCOMPARE(filed[0].HighTarget, 77.25f);
+        QCOMPARE(filed[0].Rating, 3.5f);
         QCOMPARE(filed[1].Symbol, QStringLiteral("ACME"));
         QVERIFY(ReadErrorLog().contains(QLatin1String("stock-set editor were never applied; they were dropped")));
         SingleInstance next(defaultDataDir());
         QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
+    }
+
+    // A log-out once the main window shows and before the main loop runs
+    // (handled then, or waiting for the loop) ends the program.
+    void logOutBeforeTheMainLoop()
+    {
+        for (const char *handler : {"handled", "pending"}) {
+            TempProfile profile;
+            programProfile(profile, false, {QStringLiteral("IBM")});
+            QProcess program;
+            startProgram(program, {QLatin1String(EarlyLogOutArg), QLatin1String(handler)});
+            programEnds(program, 30000);
+        }
     }
 
     // A window busy past Shut Down's patience keeps the program, usable;
@@ -485,6 +519,8 @@ int main(int argc, char **argv)
         return busyQuitAsProgram(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], SessionArg) == 0)
         return logOutAsProgram(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], EarlyLogOutArg) == 0)
+        return logOutBeforeTheLoopAsProgram(argc, argv);
     QApplication app(argc, argv);
     TestShutDownBusy test;
     return QTest::qExec(&test, argc, argv);

@@ -152,6 +152,24 @@ private slots:
         QVERIFY(log.readAll().endsWith("Where: Stocks_ReadPortfolio\r\n"));
     }
 
+    // At every cut the start counts the trades whose entries are whole (a
+    // cut entry is no trade); the whole file and an empty one are no damage.
+    void damageCountedAtEveryCut()
+    {
+        const QByteArray file = handBuiltFile();
+        const qsizetype tradeEnds[] = {77, 149, 184, file.size()}; // entries 1, 3, 4 and 100
+        QList<qsizetype> cuts{1000, file.size() - 1};
+        for (qsizetype cut = 0; cut < 300; ++cut)
+            cuts << cut;
+        for (const qsizetype cut : cuts) {
+            std::optional<int> expected;
+            if (cut > 0 && cut < file.size())
+                expected = int(std::count_if(std::begin(tradeEnds), std::end(tradeEnds), [&](qsizetype e) { return e <= cut; }));
+            QCOMPARE(tradesInDamagedPortfolio(file.left(cut)), expected);
+        }
+        QCOMPARE(tradesInDamagedPortfolio(file), std::nullopt);
+    }
+
     // A portfolio that cannot be written (here a full disk) is said in the
     // error log, whoever saved it, and the file keeps what it held.
     void unwrittenPortfolioIsLogged()

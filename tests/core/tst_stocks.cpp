@@ -249,6 +249,35 @@ private slots:
         QCOMPARE(fileBytes(QStringLiteral("Set0.dat")), bytes);
     }
 
+    // The start's check of the set files counts, at every cut, the stocks
+    // whose symbol the read keeps (a cut record keeps its fields read so
+    // far); a whole file, an empty one and one longer than the set are no
+    // damage.
+    void damageCountedAtEveryCut()
+    {
+        QByteArray blank = text("") + text("") + text("") + QByteArray(4, '\0');
+        for (int i = 0; i < 19; ++i)
+            blank += text("");
+        blank += QByteArray(8, '\0') + text("");
+        QCOMPARE(blank.size(), 58);
+        const QByteArray third = text("") + text("CDE") + blank.mid(4);
+        QByteArray file = goldenRecord() + blank + third;
+        for (int i = 3; i < 201; ++i)
+            file += blank;
+        // Where each symbol's last byte ends.
+        const qsizetype ends[] = {6, goldenRecord().size() + 58 + 7};
+        QList<qsizetype> cuts{5000, file.size() - 1, file.size(), file.size() + 2};
+        for (qsizetype cut = 0; cut < 200; ++cut)
+            cuts << cut;
+        for (const qsizetype cut : cuts) {
+            std::optional<int> expected;
+            if (cut > 0 && cut < file.size())
+                expected = int(std::count_if(std::begin(ends), std::end(ends), [&](qsizetype e) { return e <= cut; }));
+            QCOMPARE(stocksInDamagedSetFile(file.left(cut) + QByteArray(qMax<qsizetype>(0, cut - file.size()), 'x')),
+                     expected);
+        }
+    }
+
     // A NaN in a record read from its file is no change: the set is not
     // written again on the next switch; a quote applied is.
     void notANumberIsNoChange()
@@ -492,6 +521,11 @@ private slots:
         StockSet &owner = stockSet();
         QVERIFY(owner.read().done());
         QSignalSpy said(&owner, &StockSet::changed);
+        // What a listener finds chosen: the chosen record followed already.
+        QStringList chosenHeard;
+        QObject listening;
+        connect(&owner, &StockSet::changed, &listening,
+                [&] { chosenHeard << CurSymbol + QString::number(selection().record()); });
         const auto kinds = [&] {
             QList<StockSet::Change> k;
             for (const QList<QVariant> &args : std::as_const(said))
@@ -547,6 +581,8 @@ private slots:
                  Outcome::Gone); // not in the set asked for
         const StockRef secondAcme = owner.refOf(3);
         QCOMPARE(kinds(), QList<StockSet::Change>{});
+        chosenHeard.clear();
+        selection().chooseStock(QStringLiteral("IBM"), owner.refOf(0).id);
         QVERIFY(owner.commit(0, dropAcme).done());
         QCOMPARE(QStringList({Sets[0].Symbol, Sets[1].Symbol, Sets[2].Symbol}), QStringList({"IBM", "BOLT", "ACME"}));
         QCOMPARE(Sets[2].LowTarget, 8.0f); // the second record, not the first
@@ -557,6 +593,7 @@ private slots:
         QVERIFY(owner.switchTo(2).done());
         QCOMPARE(kinds(), (QList<StockSet::Change>{StockSet::Change::Stocks, StockSet::Change::Stocks,
                                                    StockSet::Change::Name, StockSet::Change::Stocks}));
+        QCOMPARE(chosenHeard, QStringList({"IBM0", "-1", "-1", "-1"}));
         QCOMPARE(readSetFile(0)[1].Symbol, QStringLiteral("ACME"));
         QCOMPARE(readSetFile(0)[1].HighTarget, 50.0f);
         // Limits for a set not shown go to its file, its own record.
@@ -584,8 +621,9 @@ private slots:
         }
     }
 
-    // A limit set while the disk is full is kept in the set; with room
-    // again, choosing another set files it before leaving the set.
+    // A limit set while the disk is full is not made; the run's rating
+    // applied meanwhile is kept in the set, and with room again choosing
+    // another set files it before leaving the set.
     void limitKeptThroughAFullDiskReachesTheFile()
     {
         TempProfile profile;
@@ -595,12 +633,12 @@ private slots:
         {
             const FileSizeLimit full(16);
             QCOMPARE(owner.setLimits(owner.refOf(0), 4.5f, 9.0f).kind(), Outcome::NotSaved);
+            QVERIFY(owner.setRating(QStringLiteral("ACME"), 2.5f) && !owner.save());
         }
-        QCOMPARE(Sets[0].LowTarget, 4.5f);
-        QCOMPARE(readSetFile(0)[0].LowTarget, 0.0f);
+        QCOMPARE(QList<float>({Sets[0].LowTarget, Sets[0].Rating}), QList<float>({0, 2.5f}));
+        QCOMPARE(readSetFile(0)[0].Rating, 0.0f);
         QVERIFY(owner.switchTo(1).done());
-        QCOMPARE(readSetFile(0)[0].LowTarget, 4.5f);
-        QCOMPARE(readSetFile(0)[0].HighTarget, 9.0f);
+        QCOMPARE(QList<float>({readSetFile(0)[0].LowTarget, readSetFile(0)[0].Rating}), QList<float>({0, 2.5f}));
     }
 
     void usTableRoundTrips()

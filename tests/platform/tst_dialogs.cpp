@@ -1,7 +1,13 @@
 #include "platform/Dialogs.h"
+#include "platform/ui/ElidingLabel.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "support/HostileTexts.h"
+#include "support/ShownText.h"
 
 #include <QApplication>
+#include <QToolTip>
 #include <functional>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -77,6 +83,41 @@ private slots:
 
         pressWhenShown([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
         QCOMPARE(InputBox(QStringLiteral("Name"), QStringLiteral("Set"), QStringLiteral("Group1")), QString());
+        setDialogHandler(nullptr);
+    }
+
+    // A server's words (a mail refusal, an FTP reply) in a real box, and in
+    // a status line and its tip, and a page's words in the tree's tip, show
+    // as the text they are: no markup, no link.
+    void outsideWordsStayText()
+    {
+        WidgetDialogs dialogs;
+        setDialogHandler(&dialogs);
+        for (const HostileText &h : hostileTexts()) {
+            QString shown;
+            pressWhenShown([&shown](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                shown = box->textFormat() == Qt::PlainText ? box->text() : QString();
+                box->button(QMessageBox::Ok)->click();
+            });
+            MsgBox(QStringLiteral("Code recieved: 550 ") + h.text);
+            QCOMPARE(shown, QStringLiteral("Code recieved: 550 ") + h.text);
+            ClickLabel status(h.text);
+            status.setToolTip(h.text);
+            ElidingLabel line; // cut to its room: its tip holds the whole text
+            line.setText(h.text);
+            line.resize(4, 20);
+            TreeView tree;
+            tree.setToolTipSource([&h] { return h.text; });
+            for (QWidget *tipped : {static_cast<QWidget *>(&status), static_cast<QWidget *>(&line), tree.viewport()}) {
+                QToolTip::hideText();
+                QHelpEvent hover(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+                QApplication::sendEvent(tipped, &hover);
+                QCOMPARE(shownToolTip().simplified(), h.text.simplified());
+            }
+            QCOMPARE(status.textFormat(), Qt::PlainText);
+            QCOMPARE(shownText(&line), h.text);
+        }
         setDialogHandler(nullptr);
     }
 };

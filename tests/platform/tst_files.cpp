@@ -14,6 +14,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <functional>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +88,110 @@ private slots:
         // Removed from outside: the name asked for is kept again.
         QVERIFY(QFile::remove(folder + QStringLiteral("/IBM_it.Sh")));
         QCOMPARE(resolvePath(asked), folder + QStringLiteral("/ibm_it.sh"));
+    }
+
+    // A cache folder changed step by step, by the program and from outside
+    // it: each look-up answers as a fresh listing would. A folder the system
+    // watches is listed once, and again only when another folder takes its
+    // path; one it does not watch answers the same.
+    void resolverIndexFollowsEveryChange_data()
+    {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("watched") << true;
+        QTest::newRow("not watched") << false;
+    }
+
+    void resolverIndexFollowsEveryChange()
+    {
+        QFETCH(bool, watched);
+        setFolderWatching(watched);
+        const auto restore = qScopeGuard([] { setFolderWatching(true); });
+        QTemporaryDir dir;
+        const QString f = dir.path() + QStringLiteral("/Cache");
+        QVERIFY(QDir().mkpath(f));
+        const auto in = [&](const char *name) { return f + QLatin1Char('/') + QLatin1String(name); };
+        const auto outside = [&](const char *name) { return QFile(in(name)).open(QIODevice::WriteOnly); };
+        const auto move = [&](const char *from, const char *to) { return QFile::rename(in(from), in(to)); };
+        const auto gone = [&](const char *name) { return QFile::remove(in(name)); };
+        const auto own = [&](const char *name) { return savePageFile(f + QStringLiteral("\\") + QLatin1String(name), "p"); };
+        struct Step
+        {
+            const char *what;
+            std::function<bool()> change;
+            const char *asked, *found;
+            quint64 listings; // where watched
+            bool noDescriptorLeft = false; // looked up with no file descriptor to spare
+        };
+        const Step steps[] = {
+            {"a miss", [] { return true; }, "ibm_it.sh", "ibm_it.sh", 1},
+            {"the same miss again", [] { return true; }, "ibm_it.sh", "ibm_it.sh", 0},
+            {"made outside at once after a miss", [&] { return outside("IBM_it.Sh"); }, "ibm_it.sh", "IBM_it.Sh", 0},
+            {"the program's write, another spelling", [&] { return own("ibm_IT.SH"); }, "IBM_IT.sh", "IBM_it.Sh", 0},
+            {"the program's new page", [&] { return own("msft_ee.sh"); }, "MSFT_EE.SH", "msft_ee.sh", 0},
+            {"a second later, a write and a miss",
+             [&] {
+                 QTest::qSleep(1100);
+                 return own("acme_qr.sh");
+             },
+             "none.sh", "none.sh", 0},
+            {"renamed outside to other letters", [&] { return move("IBM_it.Sh", "IBM_IT.SH"); }, "ibm_it.sh", "IBM_IT.SH", 0},
+            {"a second spelling from outside", [&] { return outside("ibm_IT.sh"); }, "Ibm_It.Sh", "IBM_IT.SH", 0},
+            {"the first spelling deleted outside", [&] { return gone("IBM_IT.SH"); }, "Ibm_It.Sh", "ibm_IT.sh", 0},
+            {"two names traded outside",
+             [&] {
+                 return outside("QQQ.sh") && ::renameat2(AT_FDCWD, QFile::encodeName(in("QQQ.sh")).constData(), AT_FDCWD,
+                                                         QFile::encodeName(in("ibm_IT.sh")).constData(), RENAME_EXCHANGE) == 0;
+             },
+             "IBM_IT.SH", "ibm_IT.sh", 0},
+            {"the other traded name", [] { return true; }, "qqq.SH", "QQQ.sh", 0},
+            {"made outside, then looked up by a child process",
+             [&] {
+                 const pid_t child = fork();
+                 if (child == 0)
+                     _exit(resolvePath(in("CHILD.sh")).isEmpty());
+                 int status = 1;
+                 return outside("Child.sh") && child > 0 && waitpid(child, &status, 0) == child && status == 0;
+             },
+             "child.sh", "Child.sh", 0},
+            {"deleted outside", [&] { return gone("ibm_IT.sh"); }, "IBM_IT.SH", "IBM_IT.SH", 0},
+            {"another folder in its place",
+             [&] { return QDir(f).rename(f, f + QStringLiteral(".old")) && QDir().mkpath(f) && outside("Zed.sh"); },
+             "zed.SH", "Zed.sh", 1},
+            {"a name the old one holds", [] { return true; }, "MSFT_EE.sh", "MSFT_EE.sh", 0},
+            {"another folder, listed with no descriptor left",
+             [&] { return QDir(f).rename(f, f + QStringLiteral(".2")) && QDir().mkpath(f) && outside("Fd.sh"); }, "fd.SH",
+             "fd.SH", 1, true},
+            {"the same with descriptors again", [] { return true; }, "fd.SH", "Fd.sh", 1},
+            {"a copy of a whole cache made outside, more than the system's queue holds",
+             [&] {
+                 QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+                 const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 16384;
+                 for (int i = 0; i <= queued; ++i)
+                     if (!QFile(in("P") + QString::number(i) + QStringLiteral(".Sh")).open(QIODevice::WriteOnly))
+                         return false;
+                 return outside("Last.Sh");
+             },
+             "LAST.sh", "Last.Sh", 1},
+        };
+        for (const Step &step : steps) {
+            const quint64 before = folderListings();
+            QVERIFY2(step.change(), step.what);
+            rlimit files {};
+            QVERIFY(getrlimit(RLIMIT_NOFILE, &files) == 0);
+            const rlimit kept = files;
+            if (step.noDescriptorLeft) {
+                const int lowest = ::open("/dev/null", O_RDONLY); // the lowest number free
+                QVERIFY(lowest >= 0 && ::close(lowest) == 0);
+                files.rlim_cur = rlim_t(lowest);
+                QVERIFY(setrlimit(RLIMIT_NOFILE, &files) == 0);
+            }
+            const QString found = resolvePath(f + QStringLiteral("\\") + QLatin1String(step.asked));
+            QVERIFY(setrlimit(RLIMIT_NOFILE, &kept) == 0);
+            QVERIFY2(found == in(step.found), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step.what), found)));
+            if (watched)
+                QVERIFY2(folderListings() - before == step.listings,
+                         qPrintable(QStringLiteral("%1: %2 listings").arg(QLatin1String(step.what)).arg(folderListings() - before)));
+        }
     }
 
     // A cached page replaces the old one whole, shorter or longer; a write

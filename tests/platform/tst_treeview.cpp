@@ -137,6 +137,46 @@ private slots:
             QCOMPARE(lazy.children(i), eager.children(i));
     }
 
+    // Branches whose key endings end one another ("1", "11", "211") still
+    // answer every key as nodes added one by one, refuse a later node one
+    // of their keys, and are passed over whole while not made.
+    void branchKeysWhoseEndingsOverlap_data()
+    {
+        QTest::addColumn<QList<int>>("stocks");
+        QTest::newRow("longer after shorter") << QList<int>{1, 11, 211, 2};
+        QTest::newRow("shorter after longer") << QList<int>{211, 11, 1, 21};
+        QTest::newRow("one stock") << QList<int>{7};
+    }
+    void branchKeysWhoseEndingsOverlap()
+    {
+        QFETCH(QList<int>, stocks);
+        TreeBranch pages;
+        pages.add(-1, QStringLiteral("C"), QStringLiteral("Charts"), 5);
+        pages.add(0, QStringLiteral("M"), QStringLiteral("1 Month"), 5);
+        TreeModel lazy, eager;
+        for (TreeModel *m : {&lazy, &eager})
+            m->Add(QString(), QStringLiteral("All"), QStringLiteral("Stocks"), 14);
+        for (const int stock : stocks) {
+            const QString n = QString::number(stock);
+            QVERIFY(lazy.AddBranch(1, QStringLiteral("ID") + n, n, 1, &pages, n));
+            const int id = eager.AddUnder(1, QStringLiteral("ID") + n, n, 1);
+            eager.AddUnder(eager.AddUnder(id, QStringLiteral("C") + n, QStringLiteral("Charts"), 5), QStringLiteral("M") + n,
+                           QStringLiteral("1 Month"), 5);
+        }
+        for (int i = 1; i <= eager.Count(); ++i) {
+            QCOMPARE(lazy.find(eager.Key(i)), i);
+            int made = i;
+            while (made <= lazy.Count() && !lazy.isMade(made))
+                ++made;
+            QCOMPARE(lazy.madeFrom(i), made);
+        }
+        QCOMPARE(lazy.find(QStringLiteral("C3")), 0);
+        QCOMPARE(lazy.AddUnder(1, QStringLiteral("M") + QString::number(stocks.last()), QStringLiteral("Again")), 0);
+        const int count = lazy.Count();
+        QCOMPARE(lazy.AddUnder(1, QStringLiteral("C") + QString::number(stocks.first()) + QStringLiteral("5"), QStringLiteral("New")),
+                 count + 1);
+    }
+
     // A branch's items are made when the user first opens it; until then
     // its arrow shows all the same. Opened by a click on the arrow or by
     // the Right key, it shows its nodes with their pictures, nodes added to

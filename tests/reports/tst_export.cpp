@@ -8,6 +8,7 @@
 #include "platform/ui/WidgetDialogs.h"
 #include "reports/Reports.h"
 #include "support/GoldenFile.h"
+#include "support/HostileTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
@@ -161,14 +162,25 @@ private slots:
     }
 
     // The price files' lines of ABC (12 1/2, up 1/4, 12 3/4 to 12, opened
-    // at 12 1/4, 98,700 shares, July 21, in '99).
+    // at 12 1/4, 98,700 shares, July 21, in '99), the same bytes where the
+    // user writes numbers the German way; a stock never quoted left out.
     void workedExample()
     {
-        QCOMPARE(fileLines(exportTo(4, QStringLiteral("meta.txt"))).value(0),
-                 QStringLiteral("ABC,d,07/21/99,12.2500,12.7500,12,12.5000,987,0"));
-        QCOMPARE(fileLines(exportTo(3, QStringLiteral("q5.txt"))).value(0),
-                 QStringLiteral("ABC 987 12.7500 12 12.5000 0.2500 07/21/99"));
-        QCOMPARE(fileLines(exportTo(5, QStringLiteral("ql.txt"))).value(1), QStringLiteral("ABC        12.50"));
+        seedSet([](SetRecords &s) { s[5].Symbol = QStringLiteral("CRWN"); });
+        QMap<short, QByteArray> first;
+        for (const QLocale &locale : {QLocale(), QLocale(QLocale::German, QLocale::Germany)}) {
+            QLocale::setDefault(locale);
+            QCOMPARE(fileLines(exportTo(4, QStringLiteral("meta.txt"))).value(0),
+                     QStringLiteral("ABC,d,07/21/99,12.2500,12.7500,12,12.5000,987,0"));
+            QCOMPARE(fileLines(exportTo(3, QStringLiteral("q5.txt"))).value(0),
+                     QStringLiteral("ABC 987 12.7500 12 12.5000 0.2500 07/21/99"));
+            QCOMPARE(fileLines(exportTo(5, QStringLiteral("ql.txt"))).value(1), QStringLiteral("ABC        12.50"));
+            for (short format = 2; format <= 6; ++format) {
+                const QByteArray bytes = fileBytes(exportTo(format, QStringLiteral("prices")));
+                QVERIFY2(!bytes.contains("CRWN"), bytes.constData());
+                QCOMPARE(bytes, *first.insert(format, first.value(format, bytes)));
+            }
+        }
     }
 
     // The price files date each quote by its own day, in the two-digit
@@ -217,18 +229,27 @@ private slots:
     // row of 21 fields, the 20 in their places and the last sale as the
     // quote gave it last; in the XML file a LastSale after LastUpdate. A
     // name taken from a page with a tab, a line break and a control
-    // character in it keeps its row whole.
+    // character in it keeps its row whole; page text a spreadsheet would
+    // take for a formula is read as text, signed changes as they are.
     void spreadsheetsReadTheQuotes()
     {
+        QStringList formulas = {QStringLiteral("\"=2+5\"")};
+        for (const HostileText &h : hostileTexts())
+            if (QStringView(u"=+-@").contains(h.text.front()))
+                formulas << h.text;
         seedSet([&](SetRecords &s) {
             s[2] = s[0];
             s[2].Symbol = QStringLiteral("CTL");
             s[2].Name = QStringLiteral("Tab\tand\x01" "Bell\r\nCorp");
             s[2].LastSale = QStringLiteral("115 7/16");
+            for (qsizetype i = 0; i < formulas.size(); ++i)
+                s[size_t(i) + 5] = stock({"F", formulas[i], "7", "-0.25", "-3.3%", "7", "7", "7", "1", formulas[i]});
         });
-        const QStringList expected = {"ABC|ABC Corp|Jul 21 4:00PM|12 1/2", "T|AT&T Corp.|Jan 05 4:01PM|48 3/8",
-                                      "CTL|Tab and Bell  Corp|Jul 21 4:00PM|115 7/16",
-                                      "SJC|Smith, \"Jones\" & Co|11:02AM|7.25", "NESN|Nestl\u00e9 SA|Nov 30 3:59PM|101 1/8"};
+        QStringList expected = {"ABC|ABC Corp|Jul 21 4:00PM|12 1/2", "T|AT&T Corp.|Jan 05 4:01PM|48 3/8",
+                                "CTL|Tab and Bell  Corp|Jul 21 4:00PM|115 7/16",
+                                "SJC|Smith, \"Jones\" & Co|11:02AM|7.25", "NESN|Nestl\u00e9 SA|Nov 30 3:59PM|101 1/8"};
+        for (const QString &f : formulas)
+            expected << QStringLiteral("F|'%1|'%1|7").arg(f);
         for (const auto &[format, delimiter] : {std::pair{short(0), "\\t"}, std::pair{short(1), ","}, std::pair{short(7), ","}}) {
             QProcess python;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -254,8 +275,9 @@ private slots:
         }
         Reports().Export(14);
         const QStringList pasted = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        QCOMPARE(pasted.size(), 5);
+        QCOMPARE(pasted.size(), expected.size());
         QCOMPARE(pasted.value(2).split(QLatin1Char('\t')).value(20), QStringLiteral("115 7/16"));
+        QCOMPARE(pasted.value(6).split(QLatin1Char('\t')).mid(1, 3), (QStringList{"'" + formulas[1], "-0.25", "-3.3%"}));
 
         QXmlStreamReader xml(fileBytes(exportTo(15, QStringLiteral("Stocks.xml"))));
         QStringList names, lastTwo;
@@ -272,7 +294,8 @@ private slots:
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(names.value(2), QStringLiteral("TabandBellCorp"));
-        QCOMPARE(lastTwo, (QStringList{"LastUpdate>12 1/2", "LastUpdate>48 3/8", "LastUpdate>115 7/16", "LastUpdate>7.25",
+        QCOMPARE(names.mid(5), formulas);
+        QCOMPARE(lastTwo.mid(0, 5), (QStringList{"LastUpdate>12 1/2", "LastUpdate>48 3/8", "LastUpdate>115 7/16", "LastUpdate>7.25",
                                        "LastUpdate>101 1/8"}));
     }
 

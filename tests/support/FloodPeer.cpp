@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <malloc.h>
+
 namespace {
 
 const char *const Script = R"(
 import threading, time
-kind, size, groups, dripping = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+kind, size, groups, dripping, text = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 
 def trickle(c, head):
     at = 0
@@ -55,7 +57,8 @@ def drip(c, head, data):
 
 def group_list():
     lines = (b"alt.group.%06d %020d %020d y\r\n" % (n, n * 1000, 1) for n in range(1, groups + 1))
-    return b"215 list follows\r\n" + b"".join(lines) + b".\r\n"
+    body = b"".join(lines) if text == "numbered" else (text.encode() + b"\r\n") * groups
+    return b"215 list follows\r\n" + body + b".\r\n"
 
 answers = {b"MODE": b"200 reader\r\n", b"GROUP": b"211 1 1 1 alt.big\r\n",
            b"STAT": b"223 1 <big@flood> selected\r\n",
@@ -119,7 +122,7 @@ ServerStart FloodPeer::start(QString *why)
     static const char *const names[] = {"smtp", "nntp", "trickle", "ftpflood", "ftptrickle"};
     return startPython(QStringLiteral("socket"), QStringLiteral("python3"), QLatin1String(Script),
                        {QLatin1String(names[int(m_kind)]), QString::number(m_bodyBytes),
-                        QString::number(listGroups), trickle},
+                        QString::number(listGroups), trickle, listText},
                        why);
 }
 
@@ -131,4 +134,13 @@ qint64 peakMemoryBytes()
     static const QRegularExpression peak(QStringLiteral("VmHWM:\\s*(\\d+)\\s*kB"));
     const QRegularExpressionMatch m = peak.match(QString::fromLatin1(status.readAll()));
     return m.hasMatch() ? m.captured(1).toLongLong() * 1024 : -1;
+}
+
+void resetPeakMemory()
+{
+    // What the heap keeps free is given back first.
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }

@@ -8,7 +8,7 @@
 //   Nntp: a news server of one group with one article, whose BODY is
 //         bodyBytes of 78-character lines and whose LIST is one endless
 //         line, or listGroups lines "alt.group.000001 <last> <first> y"
-//         (62 bytes each) when that is set;
+//         (62 bytes each), or listGroups lines of listText, when set;
 //   Trickle: answers its first bodyBytes lines at once (a greeting "220 ready",
 //         then "250 ok" to each line received), then sends the next reply
 //         one byte every half second, never reaching its line end;
@@ -30,6 +30,7 @@ public:
     ServerStart start(QString *why);
 
     int listGroups = 0;
+    QString listText = QStringLiteral("numbered");
     QString trickle = QStringLiteral("none");
 
 private:
@@ -37,5 +38,7 @@ private:
     qint64 m_bodyBytes;
 };
 
-// The most memory this process has held so far (VmHWM), in bytes.
+// The most memory this process has held so far (VmHWM), in bytes; the
+// reset makes it what the process holds now.
 qint64 peakMemoryBytes();
+void resetPeakMemory();

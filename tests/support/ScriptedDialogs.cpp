@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include <utility>
+
 ScriptedDialogs::ScriptedDialogs()
 {
     m_previous = setDialogHandler(this);
@@ -10,24 +12,34 @@ ScriptedDialogs::~ScriptedDialogs()
     setDialogHandler(m_previous);
 }
 
+void ScriptedDialogs::meanwhile()
+{
+    if (const std::function<void()> action = std::exchange(m_meanwhile, {}))
+        action();
+}
+
 int ScriptedDialogs::message(const QString &prompt, int style, const QString &title)
 {
     m_shown << Shown{prompt, title, style, false};
-    if (m_answers.isEmpty()) {
+    int answer = defaultAnswer(style);
+    if (m_answers.isEmpty())
         ++m_unexpected;
-        return defaultAnswer(style);
-    }
-    return m_answers.takeFirst();
+    else
+        answer = m_answers.takeFirst();
+    meanwhile();
+    return answer;
 }
 
 QString ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &defaultText)
 {
     m_shown << Shown{prompt, title, 0, true};
-    if (m_inputs.isEmpty()) {
+    QString answer = defaultText;
+    if (m_inputs.isEmpty())
         ++m_unexpected;
-        return defaultText;
-    }
-    return m_inputs.takeFirst();
+    else
+        answer = m_inputs.takeFirst();
+    meanwhile();
+    return answer;
 }
 
 QString ScriptedDialogs::saveFile(const QString &title, const QString &defaultName, const QString &, const QString &)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Answers message and input boxes from a script, and remembers what was
 // shown. Installed for its lifetime. A box with no scripted answer left
 // gets the box's default answer and counts as unexpected.
@@ -25,6 +27,11 @@ public:
 
     void answer(int msgAnswer) { m_answers << msgAnswer; }
     void answerInput(const QString &text) { m_inputs << text; }
+    // What the user does while the next message or input box is open: done
+    // once that box has taken its answer from the script and before it
+    // returns, as a real box's wait lets the program handle it. Boxes opened
+    // meanwhile take the answers after.
+    void whileShown(std::function<void()> action) { m_meanwhile = std::move(action); }
     // The next save dialog answers this path ("" is a cancel).
     void answerSave(const QString &path) { m_saves << path; }
     // What each save dialog with file types was asked to show, in order.
@@ -42,6 +49,10 @@ public:
 
 private:
     DialogHandler *m_previous = nullptr;
+    // The action, done once.
+    void meanwhile();
+
+    std::function<void()> m_meanwhile;
     QList<int> m_answers;
     QStringList m_inputs;
     QStringList m_saves;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,9 +37,14 @@ qint32 wholeTwips(double twips)
 
 bool hasLineEnds(const QWidget *w)
 {
+    // Asked of every control at each resize: answered once for each class.
+    static QHash<const QMetaObject *, bool> classes;
     const QMetaObject *mo = w->metaObject();
-    return mo->indexOfProperty("X1") >= 0 && mo->indexOfProperty("Y1") >= 0 && mo->indexOfProperty("X2") >= 0
-           && mo->indexOfProperty("Y2") >= 0;
+    auto found = classes.constFind(mo);
+    if (found == classes.cend())
+        found = classes.insert(mo, mo->indexOfProperty("X1") >= 0 && mo->indexOfProperty("Y1") >= 0
+                                       && mo->indexOfProperty("X2") >= 0 && mo->indexOfProperty("Y2") >= 0);
+    return *found;
 }
 
 bool isMovedKind(const QString &type)
@@ -94,9 +100,11 @@ qint32 lineEnd(const QWidget *w, const char *name)
 
 QString clsFormResize::controlTypeName(const QWidget *w)
 {
-    const QString named = w->property("ControlType").toString();
-    if (!named.isEmpty())
-        return named;
+    // Named on the control itself, in a property of its own (no class has
+    // one of that name): the look-up among its class's properties is spared.
+    if (w->dynamicPropertyNames().contains("ControlType"))
+        if (const QString named = w->property("ControlType").toString(); !named.isEmpty())
+            return named;
     if (hasLineEnds(w))
         return QStringLiteral("Line");
     if (qobject_cast<const FlexGridView *>(w))

@@ -104,13 +104,14 @@ ChosenStockSheet::ChosenStockSheet(FlexGrid *grid, QObject *parent) : QObject(pa
 {
     connect(&selection(), &Selection::stockChosen, this, [this](bool showSheet) { follow(showSheet); });
     // The price sheet drawn again from the records (a quote, a stock
-    // moved): the chosen stock's row is the one selected.
-    const auto selectChosenRow = [this] {
+    // moved): the chosen stock's row is the one selected. A quote's row is
+    // the one a run brings into view, so its selection scrolls nothing.
+    const auto selectChosenRow = [this](bool scroll) {
         if (CurType == QLatin1String("Current") && !CurSymbol.isEmpty())
-            selectPriceRow(*m_grid, selection().recordId());
+            selectPriceRow(*m_grid, selection().recordId(), scroll);
     };
-    connect(&stockSet(), &StockSet::changed, this, selectChosenRow);
-    connect(&stockSet(), &StockSet::quoted, this, selectChosenRow);
+    connect(&stockSet(), &StockSet::changed, this, [selectChosenRow] { selectChosenRow(true); });
+    connect(&stockSet(), &StockSet::quoted, this, [selectChosenRow] { selectChosenRow(false); });
 }
 
 void ChosenStockSheet::follow(bool showSheet)

@@ -59,8 +59,8 @@ private:
 
 // The sheet on screen: a stock's own sheet is drawn again for the stock
 // chosen, the price sheet selects its row (also when it is drawn again
-// from the records); with no stock chosen a stock's sheet gives way to the
-// price sheet.
+// from the records, scrolling to it unless a quote's row is being shown);
+// with no stock chosen a stock's sheet gives way to the price sheet.
 class ChosenStockSheet : public QObject
 {
 public:

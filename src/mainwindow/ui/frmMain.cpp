@@ -148,6 +148,14 @@ void frmMain::Show()
     g_frmMain->activateWindow();
 }
 
+QStringList frmMain::CacheFolderPaths(const QString &dataDir)
+{
+    QStringList paths;
+    for (const char *folder : CacheFolders)
+        paths << dataDir + QString::fromLatin1(folder);
+    return paths;
+}
+
 void frmMain::PrepareCacheFolders(const QString &dataDir)
 {
     if (g_cacheFolders.valid())
@@ -155,8 +163,8 @@ void frmMain::PrepareCacheFolders(const QString &dataDir)
     // Looked up here, created there, in the same order: the worker touches
     // no state of the program's.
     QStringList missing;
-    for (const char *folder : CacheFolders) {
-        const QString path = resolvePath(dataDir + QString::fromLatin1(folder));
+    for (const QString &folder : CacheFolderPaths(dataDir)) {
+        const QString path = resolvePath(folder);
         if (!QFileInfo(path).isDir())
             missing << path;
     }
@@ -172,7 +180,9 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Brindlewick"));
-    setWindowIcon(ProgramIcon());
+    // The screen the load centres the window on: its resolution sizes the
+    // controls (and is found at once, not looked up for every control).
+    setScreen(QGuiApplication::primaryScreen());
     setMouseTracking(true);
     createControls();
     connectRecordOwners();
@@ -220,8 +230,6 @@ void frmMain::createControls()
     NewsTicker1 = new NewsTicker(this);
     place(NewsTicker1, 120, 120, 9255, 360);
     connect(NewsTicker1, &NewsTicker::ItemClick, this, [this](int item) { NewsTicker1_ItemClick(item); });
-    createTickerMenu();
-    createReportsMenu();
 
     // Working area: tree, symbol column, splitters and grid.
     PicCont = new PictureBox(this);
@@ -237,7 +245,6 @@ void frmMain::createControls()
     picSplit2 = new PictureBox(PicCont);
     picSplit2->setObjectName(QStringLiteral("picSplit2"));
     picSplit2->setBackColor(palette().color(QPalette::Button));
-    picSplit2->setMouseIcon(LoadResCursor(103));
     place(picSplit2, 2280, 0, 30, 2895);
 
     // The arrows are pictures without a ground of their own, under the
@@ -380,20 +387,7 @@ void frmMain::createControls()
         }
     }
 
-    createStartMenu();
-    createConsultationMenu();
     connectTree();
-
-    mnuSets = new QMenu(QStringLiteral("Sets"), this);
-    mnuSets->setObjectName(QStringLiteral("mnuSets"));
-    for (int i = 0; i < SetNameCount; ++i) {
-        QAction *a = mnuSets->addAction(i == 0 ? QStringLiteral("All Stocks") : QStringLiteral("Group %1").arg(i));
-        a->setData(a->text());
-        a->setCheckable(true);
-        a->setChecked(i == 0);
-        connect(a, &QAction::triggered, this, [this, i] { mnuSet_Click(short(i)); });
-        mnuSet << a;
-    }
 
     // Splitters, arrows, symbols and the strip.
     connect(Splitter, &PictureBox::MouseDown, this, &frmMain::Splitter_MouseDown);
@@ -418,7 +412,6 @@ void frmMain::createControls()
 
     for (QWidget *w : findChildren<QWidget *>())
         w->setMouseTracking(true);
-    createTrayIcon();
     wireGridEvents();
     // A running minute goes on: the settings form calls this each time it loads.
     setUpdateTimerHook([this](bool on) {
@@ -451,8 +444,6 @@ void frmMain::Form_Load()
     // the user waits for it.
     m_smallestSizeDue = true;
 
-    Splitter->setMouseIcon(LoadResCursor(103));
-
     // A divider place no screen has is a damaged setting, not a place.
     const int pos = QuerySettingInRange(QStringLiteral("LastTreePos"), 0, 1000000, -1);
     if (pos >= 0) {
@@ -470,8 +461,7 @@ void frmMain::LoadData()
     // Those made ahead are found here; any still missing is made now.
     if (g_cacheFolders.valid())
         g_cacheFolders.get();
-    for (const char *folder : CacheFolders) {
-        const QString path = DataDir + QString::fromLatin1(folder);
+    for (const QString &path : CacheFolderPaths(DataDir)) {
         if (!QFileInfo(resolvePath(path)).isDir()) {
             QDir().mkpath(resolvePath(path));
             DoEvents();
@@ -488,7 +478,11 @@ void frmMain::LoadData()
     LoadSets();
     SetSplashBar(75);
 
+    // The set's owner announces the set shown, and the symbol column is
+    // filled from it then; a switch it refused leaves that to below.
+    const int columnFills = m_symbolColumnFills;
     mnuSet_Click(short(QuerySettingInRange(QStringLiteral("LastGroup"), 0, SetNameCount - 1, 0)));
+    const bool columnFilled = m_symbolColumnFills != columnFills;
 
     ApplyStoredProxy();
 
@@ -499,9 +493,11 @@ void frmMain::LoadData()
     SetSplashBar(85);
     DoEvents();
 
-    LoadPrices();
+    if (!columnFilled)
+        LoadPrices();
     SetSplashBar(90);
-    ShowRec();
+    if (!columnFilled)
+        ShowRec();
     DoEvents();
     SetSplashBar(100);
 
@@ -802,8 +798,10 @@ void frmMain::createConsultationMenu()
 
 void frmMain::checkConsultationItem()
 {
-    for (int i = 0; i < mnuCons.size(); ++i)
-        mnuCons[i]->setChecked(i == ConsultationShown);
+    // Not made yet: its making puts the mark.
+    const QList<QAction *> &items = mnuCons.made();
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setChecked(i == ConsultationShown);
 }
 
 frmAdviser::ServiceBox frmMain::adviserServiceBox()
@@ -880,9 +878,17 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         // The pointer left the label for the window's edge (or the window
         // itself): no move over the strip follows to put the frame out.
         Rect->hide();
-    } else if (event->type() == QEvent::Paint && m_smallestSizeDue && watched == this) {
-        m_smallestSizeDue = false;
-        QTimer::singleShot(0, this, [this] { setMinimumSize(smallestLayout()); });
+    } else if (event->type() == QEvent::Paint && watched == this && (!m_unseenDue || m_smallestSizeDue)) {
+        // Once the window has first been painted: what it does not show,
+        // then its smallest size.
+        if (!m_unseenDue) {
+            m_unseenDue = true;
+            QTimer::singleShot(0, this, [this] { makeUnseenParts(); });
+        }
+        if (m_smallestSizeDue) {
+            m_smallestSizeDue = false;
+            QTimer::singleShot(0, this, [this] { setMinimumSize(smallestLayout()); });
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

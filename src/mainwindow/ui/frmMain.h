@@ -3,6 +3,7 @@
 #include "core/MainWindow.h"
 #include "core/StockSet.h"
 #include "mainwindow/ui/ChosenStockViews.h"
+#include "platform/ui/MadeOnUse.h"
 #include "platform/ui/NewsTicker.h"
 #include "platform/ui/TreeView.h"
 #include "retrieval/BatchRun.h"
@@ -45,6 +46,8 @@ public:
     // on a worker thread, for the window's load to find them made; the load
     // creates them itself otherwise.
     static void PrepareCacheFolders(const QString &dataDir);
+    // The page-cache folders of the program folder, in the order they are made.
+    static QStringList CacheFolderPaths(const QString &dataDir);
     // How often a status text too wide for its panel moves on a character
     // (150 ms unless set; tests make it quick).
     static void setStatusScrollStep(int ms);
@@ -75,25 +78,31 @@ public:
     FlexGrid *FGModel = nullptr;
     FlexGridView *FG = nullptr;
     NewsTicker *NewsTicker1 = nullptr;
-    QMenu *mnuTickers = nullptr;     // the Ticker menu of the toolbar's "Ticker" button
-    QList<QAction *> mnuTicker;
+    // The menus and the tray's icon, which the first paint does not show:
+    // made right after it, or at the first use of any of them if sooner
+    // (a key, a click, a caller reading one).
+    template <class T>
+    using Unseen = MadeOnUse<frmMain, T>;
+    void makeUnseenParts();
+    Unseen<QMenu *> mnuTickers{this};     // the Ticker menu of the toolbar's "Ticker" button
+    Unseen<QList<QAction *>> mnuTicker{this};
     QStringList TickerLinks;         // the address behind each ticker item ("" none)
-    QMenu *mnuStart = nullptr;
-    QList<QAction *> mnuStartItems;  // the Start menu's items by index (nullptr: no item)
-    QMenu *mnuEmail = nullptr;
-    QMenu *mnuSetting = nullptr;
-    QMenu *mnuHelp = nullptr;
-    QMenu *mnuUpdateMenu = nullptr;  // the Update submenu of the Start menu
-    QList<QAction *> mnuUpdate;      // indexes 0, 1, 3 (separator) and 4
-    QMenu *mnuConsMenu = nullptr;    // the "Consultation" menu: check marks of the market list shown
-    QList<QAction *> mnuCons;
-    QMenu *mnuReports = nullptr;     // the Reports menu: the sheet's HTML report and the set's exports
-    QList<QAction *> mnuReport;
-    QMenu *mnuSets = nullptr;        // the set menu, one item per stock set
-    QList<QAction *> mnuSet;
-    QSystemTrayIcon *TrayIcon1 = nullptr; // nullptr where the desktop has no tray
-    QMenu *mnuTrays = nullptr;
-    QList<QAction *> mnuTray;
+    Unseen<QMenu *> mnuStart{this};
+    Unseen<QList<QAction *>> mnuStartItems{this};  // the Start menu's items by index (nullptr: no item)
+    Unseen<QMenu *> mnuEmail{this};
+    Unseen<QMenu *> mnuSetting{this};
+    Unseen<QMenu *> mnuHelp{this};
+    Unseen<QMenu *> mnuUpdateMenu{this};  // the Update submenu of the Start menu
+    Unseen<QList<QAction *>> mnuUpdate{this};      // indexes 0, 1, 3 (separator) and 4
+    Unseen<QMenu *> mnuConsMenu{this};    // the "Consultation" menu: check marks of the market list shown
+    Unseen<QList<QAction *>> mnuCons{this};
+    Unseen<QMenu *> mnuReports{this};     // the Reports menu: the sheet's HTML report and the set's exports
+    Unseen<QList<QAction *>> mnuReport{this};
+    Unseen<QMenu *> mnuSets{this};        // the set menu, one item per stock set
+    Unseen<QList<QAction *>> mnuSet{this};
+    Unseen<QSystemTrayIcon *> TrayIcon1{this}; // nullptr where the desktop has no tray
+    Unseen<QMenu *> mnuTrays{this};
+    Unseen<QList<QAction *>> mnuTray{this};
 
     // Window fields.
     clsFormResize *FormResizer = nullptr;
@@ -130,11 +139,13 @@ public:
     // (frmMain_records.cpp); what is a StockSet::Change.
     void connectRecordOwners();
     void stocksChanged(int what);
-    // A quote came for symbol during a run: the price sheet shows it.
+    // A quote came for symbol during a run: the price sheet shows it, its
+    // row brought into view.
     void showQuote(const QString &symbol);
     // The set menu's mark on the set shown, and that set stored as the one
     // the next start shows.
     void showSetChoice();
+    void showSetMark();
 
     // Grid links (frmMain_grid.cpp): a click on a link cell opens its page,
     // the pointer shows where the links are. wireGridEvents connects FG.
@@ -153,8 +164,8 @@ public:
     void FG_Copy();
     // The grid's popup menu (frmMain_gridmenu.cpp): items 0 to 9, separators
     // included, offered by the sheet shown.
-    QMenu *mnuEdits = nullptr;
-    QList<QAction *> mnuEdit;
+    Unseen<QMenu *> mnuEdits{this};
+    Unseen<QList<QAction *>> mnuEdit{this};
     void createGridMenu();
     // The row the right button was pressed on, its cells as they were then
     // and the record it carries (-1, none and -1 off the data rows): the
@@ -163,7 +174,11 @@ public:
     QStringList GridMenuCells;
     qint64 GridMenuRecord = -1;
     void pointGridMenuAt(int row, int col);
-    void showGridMenu();
+    // The menu the sheet shown offers, opened at a screen point.
+    void showGridMenu(const QPoint &at);
+    // The Menu key or Shift+F10 in the grid: the menu for the current row,
+    // opened at its current cell.
+    void FG_MenuKey();
     void mnuEdit_Click(int Index);
     void deleteShareRow();
     void sellHoldingRow();
@@ -190,9 +205,11 @@ public:
     BatchServices batchServices() const;
     void createTrayIcon();
     void createStartMenu();
+    void createTreeMenu();
+    void createSetMenu();
     // Navigation tree, symbol selection and the tree's popup menu (frmMain_tree.cpp).
-    QMenu *mnuTrees = nullptr;
-    QList<QAction *> mnuTree; // items 0 to 11; separators are items too
+    Unseen<QMenu *> mnuTrees{this};
+    Unseen<QList<QAction *>> mnuTree{this}; // items 0 to 11; separators are items too
     void connectTree();
     void FG_Current();
     // The stock of the record (a place in the current set; or the symbol's
@@ -205,6 +222,11 @@ public:
     void TreeView1_NodeClick(int index);
     void TreeView1_MouseDown(int Button, double X = 0, double Y = 0);
     void TreeView1_MouseMove();
+    // The Menu key or Shift+F10 in the tree: the menu for the node
+    // highlighted, opened beside it.
+    void TreeView1_MenuKey();
+    // The tree's menu with the items that fit the node at NodeIndex.
+    void showTreeMenu(const QPoint &at);
     void img_Click(int Index);
     void img_DblClick(int Index); // the stock's properties card
     void lblSbl_Click(int Index);
@@ -340,6 +362,11 @@ private:
     int px(double twips, bool vertical = false) const;
     bool m_exiting = false;
     bool m_smallestSizeDue = false; // the smallest size is set after the first paint
+    bool m_unseenDue = false;       // the unseen parts are on their way
+    bool m_unseenMade = false;
+    int m_symbolColumnFills = 0; // each set the owner announced filled the symbol column
+    // A divider's cursor at rest (once the unseen parts are made).
+    void showRestingCursor(PictureBox *divider);
     QTimer *m_updateWaits = nullptr; // an automatic Update waiting for a modal window
     // What the run the Update button starts covers (the menus' "selected stock" sets it for one press).
     RunCovers m_nextRunCovers = RunCovers::WholeSet;

@@ -4,6 +4,7 @@
 #include "mainwindow/ui/frmMain.h"
 
 #include "core/Connection.h"
+#include "core/LongAction.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
 #include "platform/Sleep.h"
@@ -141,14 +142,17 @@ void frmMain::Timer1_Timer()
 void frmMain::pressUpdateWhenFree()
 {
     // A run started under a modal window (the set editor, a trade, a
-    // question) would change the records that window is about: the run
-    // waits until the window has closed.
-    if (QApplication::activeModalWidget()) {
+    // question) would change the records that window is about, and one
+    // started inside another long action's wait (a mail, a report, a sheet
+    // being drawn) would hold that wait to its own end: the run waits until
+    // the window has closed and the other action has ended.
+    const auto busy = [] { return QApplication::activeModalWidget() || longActionUnderWay(); };
+    if (busy()) {
         if (!m_updateWaits) {
             m_updateWaits = new QTimer(this);
             m_updateWaits->setInterval(250);
-            connect(m_updateWaits, &QTimer::timeout, this, [this] {
-                if (QApplication::activeModalWidget() || programEnding())
+            connect(m_updateWaits, &QTimer::timeout, this, [this, busy] {
+                if (busy() || programEnding())
                     return;
                 m_updateWaits->stop();
                 if (!runActive())

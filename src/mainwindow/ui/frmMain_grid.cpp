@@ -16,6 +16,7 @@
 #include "platform/ui/PictureBox.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -35,7 +36,7 @@ void frmMain::wireGridEvents()
     connect(FG, &FlexGridView::DragOver, this, [this](float X, float Y, int) { FG_DragOver(X, Y); });
     connect(FG, &FlexGridView::DragDrop, this, &frmMain::FG_DragDrop, Qt::UniqueConnection);
     connect(FG, &FlexGridView::KeyDown, this, &frmMain::FG_KeyDown, Qt::UniqueConnection);
-    createGridMenu();
+    connect(FG, &FlexGridView::MenuKey, this, &frmMain::FG_MenuKey, Qt::UniqueConnection);
 }
 
 void frmMain::FG_Click()
@@ -64,7 +65,7 @@ void frmMain::FG_MouseDown(int Button, int Shift, float X, float Y)
     Q_UNUSED(Shift);
     if (Button == VbMouse::Right) {
         pointGridMenuAt(FGModel->MouseRow(), FGModel->MouseCol());
-        showGridMenu();
+        showGridMenu(QCursor::pos());
         return;
     }
     if (Drag.press(*FGModel, X, Y))

@@ -1,7 +1,8 @@
 // The main grid's popup menu: copy, select all, the striped price sheet,
 // removing a stock from the set, and selling, editing or removing a trade
 // from the portfolio sheets. The right button first makes the row under the
-// pointer current, and every command works on that row's record.
+// pointer current, and every command works on that row's record; the Menu
+// key and Shift+F10 open it for the current row.
 #include "mainwindow/ui/frmMain.h"
 
 #include "core/Portfolio.h"
@@ -60,7 +61,7 @@ int tradeEntry(qint64 record)
 
 void frmMain::createGridMenu()
 {
-    if (mnuEdits)
+    if (mnuEdits.made())
         return;
     mnuEdits = new QMenu(QStringLiteral("Edit"), this);
     mnuEdits->setObjectName(QStringLiteral("mnuEdits"));
@@ -101,7 +102,16 @@ void frmMain::pointGridMenuAt(int row, int col)
         GridMenuCells << g.TextMatrix(row, c);
 }
 
-void frmMain::showGridMenu()
+void frmMain::FG_MenuKey()
+{
+    // The desktop may send both the key and its own request: one menu.
+    if (mnuEdits->isVisible())
+        return;
+    pointGridMenuAt(FGModel->Row(), FGModel->Col());
+    showGridMenu(FG->menuPoint());
+}
+
+void frmMain::showGridMenu(const QPoint &at)
 {
     for (const SheetItems &sheet : EditMenuSheets) {
         if (CurType != QLatin1String(sheet.key))
@@ -114,7 +124,7 @@ void frmMain::showGridMenu()
         if (CurType == QLatin1String("Port"))
             mnuEdit[6]->setEnabled(tradeEntry(GridMenuRecord) >= 0);
         mnuEdit[4]->setChecked(OldStyleBackground);
-        mnuEdits->popup(QCursor::pos());
+        mnuEdits->popup(at);
         return;
     }
 }
@@ -218,6 +228,7 @@ void frmMain::deleteTransactionRow()
     if (k < 0)
         return;
     const PortRec t = Port[k];
+    const TradeId asked = portfolio().idOf(short(k));
     QString prompt = QStringLiteral("Are you sure you want to remove this transaction (%1-%2, %3, %4 shares)?")
                          .arg(t.Symbol, t.Action, t.DateText, QString::number(t.Shares));
     if (const qsizetype sales = SalesOf(k).size())
@@ -225,9 +236,9 @@ void frmMain::deleteTransactionRow()
                              : QStringLiteral("\r\nIts %1 sales will be removed too.").arg(sales);
     if (MsgBox(prompt, Msg::YesNo + Msg::Question, QStringLiteral("Delete Transaction?")) != Msg::Yes)
         return;
-    // The trade the question named: the portfolio may have changed while it was open.
-    if (!(Port[k] == t))
-        return;
-    sayFailure(DeleteTrade(qint16(k)), QStringLiteral("Delete Transaction?"));
+    // The trade the question named, whatever an Update wrote into it while
+    // the question was open; the owner says what keeps it (a run under way,
+    // the trade gone meanwhile, a full disk).
+    sayFailure(RemoveTrade(asked), QStringLiteral("Delete Transaction?"));
     ::FG_PortfolioLog();
 }

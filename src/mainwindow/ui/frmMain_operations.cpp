@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frmMain.h"
 
+#include "core/LongAction.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
@@ -72,6 +73,9 @@ void frmMain::FixLayOut()
 }
 void frmMain::LoadSets()
 {
+    // Not made yet: its making reads them.
+    if (mnuSet.made().isEmpty())
+        return;
     const QStringList names = StockSet::namesOf(short(SetNameCount));
     for (int n = 0; n < SetNameCount; ++n) {
         const QString &name = names[n];
@@ -97,6 +101,9 @@ void frmMain::FG_IPO_With() { ::FG_IPO_With(); }
 void frmMain::FG_WMarket() { ::FG_WMarket(); }
 void frmMain::SendErrorLog()
 {
+    const LongAction action(LongKind::Mail);
+    if (!action)
+        return;
     ::SendErrorLog([this](const QString &text) { setPanelText(6, text); });
 }
 void frmMain::Speak(short Mode)

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ui/PictureBox.h"
 #include "portfolio/StockSetNames.h"
+#include "sheets/market/PriceSheet.h"
 
 #include <QAction>
 
@@ -46,6 +47,7 @@ void frmMain::stocksChanged(int what)
         ClearSymbols();
         LoadPrices();
         ShowRec();
+        ++m_symbolColumnFills;
         if (FormResizer)
             setMinimumSize(smallestLayout()); // the set's symbols stay whole
         Panel1[1]->setText(stockSet().name());
@@ -62,22 +64,34 @@ void frmMain::stocksChanged(int what)
     }
 }
 
-void frmMain::showQuote(const QString &)
+void frmMain::showQuote(const QString &symbol)
 {
-    // The quote is drawn where its stock stands; what is chosen stays chosen
-    // (the tree's highlight, the symbol column and the sheet's selected row
-    // follow the selection only).
+    // The quote is drawn where its stock stands, and its row brought into
+    // view: the run's progress. What is chosen stays chosen (the tree's
+    // highlight, the symbol column and the sheet's selected row follow the
+    // selection only).
+    if (CurType != QLatin1String("Current"))
+        return;
+    FG_Current();
     if (CurType == QLatin1String("Current"))
-        FG_Current();
+        showQuotedRow(*FGModel, symbol);
+}
+
+void frmMain::showSetMark()
+{
+    // Not made yet: its making puts the mark.
+    if (CurSetNo < 0 || CurSetNo >= mnuSet.made().size())
+        return;
+    for (QAction *a : mnuSet.made())
+        a->setChecked(false);
+    mnuSet.made()[CurSetNo]->setChecked(true);
 }
 
 void frmMain::showSetChoice()
 {
-    if (CurSetNo < 0 || CurSetNo >= mnuSet.size())
+    if (CurSetNo < 0 || CurSetNo >= SetNameCount)
         return;
-    for (QAction *a : mnuSet)
-        a->setChecked(false);
-    mnuSet[CurSetNo]->setChecked(true);
+    showSetMark();
     // Written only when it changes: every start chooses the stored set.
     // A choice that cannot be kept is said; the set is shown all the same.
     StoreSettings({{QStringLiteral("LastGroup"), QString::number(CurSetNo)}},

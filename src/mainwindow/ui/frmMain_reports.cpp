@@ -39,8 +39,5 @@ void frmMain::mnuReports_Click()
 
 void frmMain::mnuReport_Click(int Index)
 {
-    if (Index >= 1 && Index <= 16)
-        Reports().Export(short(Index - 1));
-    else if (Index == 0)
-        ReportSheet(CurType, CurSymbol); // by value: a selection made meanwhile is not followed
+    RunReportCommand(Index, CurType, CurSymbol); // by value: a selection made meanwhile is not followed
 }

@@ -54,7 +54,7 @@ void frmMain::Splitter_MouseMove(int, int, double, double Y)
 
 void frmMain::Splitter_MouseUp(int, int, double, double)
 {
-    Splitter->setMouseIcon(LoadResCursor(103));
+    showRestingCursor(Splitter);
     Splitter->setBackColor(palette().color(QPalette::Button));
     SplitterStartY = 2147483647;
 
@@ -132,7 +132,7 @@ void frmMain::picSplit2_MouseMove(int, int, double X, double)
 void frmMain::picSplit2_MouseUp(int, int, double, double)
 {
     // Lays out the upper pane for the divider's position, within its limits.
-    picSplit2->setMouseIcon(LoadResCursor(103));
+    showRestingCursor(picSplit2);
     picSplit2->setBackColor(palette().color(QPalette::Button));
     TreeSplitStartX = 2147483647;
     const double inner = tw(PicCont->width());

@@ -16,14 +16,18 @@
 #include <QAction>
 #include <QMenu>
 
+namespace {
+constexpr int TickerItems = 13;
+}
+
 void frmMain::createTickerMenu()
 {
-    const char *const captions[] = {"Selected Stock Headlines", "Selected Stock Prices", "-", "All Stocks Headlines",
+    const char *const captions[TickerItems] = {"Selected Stock Headlines", "Selected Stock Prices", "-", "All Stocks Headlines",
                                     "All Stocks Price", "-", "Market Headlines", "-",
                                     "Put on air selected  stock headlines", "Put on air selected stock Prices", "-",
                                     "Put on air all news headlines", "Put on air all stocks Prices"};
     mnuTickers = new QMenu(QStringLiteral("Ticker"), this);
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < TickerItems; ++i) {
         const QString caption = QString::fromLatin1(captions[i]);
         QAction *a = caption == QLatin1String("-") ? mnuTickers->addSeparator() : mnuTickers->addAction(caption);
         a->setCheckable(i <= 7 && caption != QLatin1String("-"));
@@ -35,11 +39,14 @@ void frmMain::createTickerMenu()
 
 void frmMain::mnuTicker_Click(int Index)
 {
-    if (Index < 0 || Index >= mnuTicker.size())
+    if (Index < 0 || Index >= TickerItems)
         return;
+    // The menu not made yet (its making checks the first item) is the
+    // chosen stock's ticker shown by the start.
+    const QList<QAction *> &items = mnuTicker.made();
     if (Index <= 7)
-        for (int i = 0; i <= 7; ++i)
-            mnuTicker[i]->setChecked(i == Index);
+        for (int i = 0; i <= 7 && i < items.size(); ++i)
+            items[i]->setChecked(i == Index);
     switch (Index) {
     case 0:
     case 1:
@@ -76,7 +83,9 @@ void frmMain::mnuTicker_Click(int Index)
 
 void frmMain::showChosenStockTicker()
 {
-    mnuTicker_Click(mnuTicker[1]->isChecked() ? 1 : 0);
+    // Before the menu is made its first item is the one checked.
+    const QList<QAction *> &items = mnuTicker.made();
+    mnuTicker_Click(items.size() > 1 && items[1]->isChecked() ? 1 : 0);
 }
 
 void frmMain::emptyChosenStockTicker()

@@ -58,6 +58,7 @@ void frmMain::connectTree()
     connect(TreeView1, &TreeView::MouseDown, this,
             [this](int Button, int, double X, double Y) { TreeView1_MouseDown(Button, X, Y); });
     connect(TreeView1, &TreeView::MouseMove, this, [this] { TreeView1_MouseMove(); });
+    connect(TreeView1, &TreeView::MenuKey, this, &frmMain::TreeView1_MenuKey);
     // The current stock's profile, read when the tooltip is asked for.
     TreeView1->setToolTipSource([] { return GetProfileText(); });
 
@@ -72,7 +73,10 @@ void frmMain::connectTree()
         connect(lblSbl[i], &ClickLabel::MouseDown, this, [this, i] { lblSbl_MouseDown(i); });
         connect(lblSbl[i], &ClickLabel::MouseUp, this, [this, i] { lblSbl_MouseUp(i); });
     }
+}
 
+void frmMain::createTreeMenu()
+{
     mnuTrees = new QMenu(QStringLiteral("Tree"), this);
     mnuTrees->setObjectName(QStringLiteral("mnuTrees"));
     for (int i = 0; i < TreeMenuItems; ++i) {
@@ -110,25 +114,46 @@ void frmMain::TreeView1_MouseDown(int Button, double X, double Y)
 {
     if (Button != VbMouse::Right)
         return;
-    // The node under the pointer becomes the current one first, so that
-    // the menu acts on the stock right-clicked, not the one chosen before.
+    // A stock right-clicked becomes the chosen one first, so that the menu
+    // acts on it, not on the one chosen before; its node is highlighted as
+    // the choice has it. Any other node only decides which items show.
     TreeModel &nodes = TreeView1->Nodes();
     const QPoint at = TreeView1->viewport()->mapFrom(
         TreeView1, QPoint(Twips::toPixelsX(int(X), TreeView1), Twips::toPixelsY(int(Y), TreeView1)));
     QTreeWidgetItem *item = TreeView1->itemAt(at);
     if (const int node = item && TreeView1->visualItemRect(item).contains(at) ? TreeView1->indexOf(item) : 0) {
-        nodes.setSelected(node, true);
         NodeIndex = short(node);
         if (const short record = stockRecordOf(nodes, node);
             isStockNode(nodes, node) && (nodes.Text(node) != CurSymbol || record != selection().record()))
             SelectSymbol(nodes.Text(node), record);
     }
+    showTreeMenu(QCursor::pos());
+}
+
+void frmMain::TreeView1_MenuKey()
+{
+    // The desktop may send both the key and its own request: one menu.
+    if (mnuTrees->isVisible())
+        return;
+    QPoint at;
+    if (const int node = TreeView1->Nodes().SelectedItem()) {
+        NodeIndex = short(node);
+        if (QTreeWidgetItem *item = TreeView1->itemOf(node)) {
+            TreeView1->scrollToItem(item);
+            at = TreeView1->visualItemRect(item).bottomLeft();
+        }
+    }
+    showTreeMenu(TreeView1->viewport()->mapToGlobal(at));
+}
+
+void frmMain::showTreeMenu(const QPoint &at)
+{
     mnuTree[0]->setVisible(true);
     mnuTrees_Click();
-    const bool stock = treeMenuIsForStock(nodes);
+    const bool stock = treeMenuIsForStock(TreeView1->Nodes());
     for (int i = 1; i < TreeMenuItems; ++i)
         mnuTree[i]->setVisible(stock);
-    mnuTrees->popup(QCursor::pos());
+    mnuTrees->popup(at);
 }
 
 void frmMain::TreeView1_MouseMove()

@@ -1,9 +1,10 @@
 #include "platform/ui/ElidingLabel.h"
 
+#include "platform/ui/PlainToolTip.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QToolTip>
 
 ElidingLabel::ElidingLabel(QWidget *parent) : QLabel(parent)
 {
@@ -37,7 +38,7 @@ bool ElidingLabel::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && isCut()) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        QToolTip::showText(help->globalPos(), text(), this, rect());
+        showPlainToolTip(help->globalPos(), text(), this, rect());
         return true;
     }
     return QLabel::event(event);

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/Twips.h"
+#include "platform/ui/MenuKey.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -627,6 +629,11 @@ void FlexGridView::keyPressEvent(QKeyEvent *event)
     const int code = VbMouse::keyCodeOf(event->key());
     if (code)
         emit KeyDown(code, VbMouse::shiftOf(event->modifiers()));
+    if (isMenuKey(event)) {
+        event->accept();
+        emit MenuKey();
+        return;
+    }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const int page = std::max(1, verticalScrollBar()->pageStep());
     switch (event->key()) {
@@ -638,6 +645,21 @@ void FlexGridView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown: moveCurrent(page, 0, extend); break;
     default: QAbstractScrollArea::keyPressEvent(event); break;
     }
+}
+
+QPoint FlexGridView::menuPoint() const
+{
+    const QRect cell = m_grid ? cellRect(m_grid->Row(), m_grid->Col()) : QRect();
+    return viewport()->mapToGlobal(cell.isEmpty() ? QPoint() : cell.center());
+}
+
+void FlexGridView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The desktop's own word for the Menu key; the mouse's right button
+    // has been heard as its press.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        emit MenuKey();
 }
 
 // Moves the current cell (or the selection's end) within the scrolling

@@ -85,6 +85,9 @@ public:
     // Where a cell is drawn in the viewport; an empty rectangle when it is
     // hidden or scrolled out of sight.
     QRect cellRect(int row, int col) const;
+    // Where a popup menu the keyboard asked for opens: the current cell's
+    // centre on the screen (the view's corner when it is out of sight).
+    QPoint menuPoint() const;
     // The row and column at a viewport position (-1 outside the cells).
     int rowAt(int y) const;
     int colAt(int x) const;
@@ -96,6 +99,9 @@ signals:
     void MouseMove(int Button, int Shift, float X, float Y);
     void MouseUp(int Button, int Shift, float X, float Y);
     void KeyDown(int KeyCode, int Shift);
+    // The keyboard asked for the grid's popup menu (the Menu key,
+    // Shift+F10), after KeyDown.
+    void MenuKey();
     void DragOver(float X, float Y, int State);
     void DragDrop(float X, float Y);
 
@@ -108,6 +114,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -175,10 +182,17 @@ private:
     {
         int width = -1;      // the widest line, pixels; -1: nothing shown
         bool breaks = false; // the text holds a CR or a LF
-        int wrapRoom = -1;   // the room its height below was taken for
-        int wrapHeight = 0;  // pixels, wrapped at its blanks where wider than the room
     };
     std::vector<FitCell> m_fitCells; // row by row
+    // The height of a cell of more than one line (its own breaks, or
+    // wrapped), by its place in m_fitCells, with the room it was taken for:
+    // kept apart, as most cells are one line and never have one.
+    struct FitWrap
+    {
+        int room = -1;
+        int height = 0; // pixels, wrapped at its blanks where wider than the room
+    };
+    QHash<size_t, FitWrap> m_fitWraps;
     std::vector<int> m_widest;       // each column's widest shown cell
     std::vector<int> m_fitColPx;     // the columns' pixels as the last fit left them
     int m_fitRows = 0, m_fitCols = 0;

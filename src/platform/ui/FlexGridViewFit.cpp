@@ -90,11 +90,14 @@ void FlexGridView::fitCellsToTexts()
     std::vector<char> recount(size_t(cols), 0); // columns whose widest cell may have gone
     if (all) {
         m_fitCells.assign(size_t(rows) * size_t(cols), FitCell{});
+        m_fitWraps.clear();
         m_widest.assign(size_t(cols), 0);
     } else if (rows != m_fitRows) {
         m_fitCells.resize(size_t(rows) * size_t(cols));
-        if (rows < m_fitRows)
+        if (rows < m_fitRows) {
             recount.assign(size_t(cols), 1);
+            m_fitWraps.removeIf([&](const auto &it) { return it.key() >= m_fitCells.size(); });
+        }
     }
     const auto cellAt = [&](int r, int c) -> FitCell & { return m_fitCells[size_t(r) * size_t(cols) + size_t(c)]; };
 
@@ -107,6 +110,8 @@ void FlexGridView::fitCellsToTexts()
             FitCell &cell = cellAt(r, c);
             const int before = cell.width;
             cell = FitCell{};
+            if (!m_fitWraps.isEmpty())
+                m_fitWraps.remove(size_t(r) * size_t(cols) + size_t(c));
             const QString &text = g.cellText(r, c);
             if (m_rowPx[size_t(r)] != 0 && m_colPx[size_t(c)] != 0 && !text.isEmpty()) {
                 const TextWidths::Measure &m = (g.cellFormat(r, c).bold ? bold : plain).measure(text);
@@ -160,11 +165,12 @@ void FlexGridView::fitCellsToTexts()
             const bool wraps = cell.width > room;
             if (!wraps && !cell.breaks)
                 continue;
-            if (cell.wrapRoom != room) {
-                cell.wrapHeight = (g.cellFormat(r, c).bold ? bold : plain).height(g.cellText(r, c), room, wraps);
-                cell.wrapRoom = room;
+            FitWrap &wrap = m_fitWraps[size_t(r) * size_t(cols) + size_t(c)];
+            if (wrap.room != room) {
+                wrap.height = (g.cellFormat(r, c).bold ? bold : plain).height(g.cellText(r, c), room, wraps);
+                wrap.room = room;
             }
-            need = std::max(need, cell.wrapHeight);
+            need = std::max(need, wrap.height);
         }
         settle(m_raisedRows, r, g.RowHeight(r), need > 0 ? need + 2 * CellTextPadY : 0,
                [&](int twips) {

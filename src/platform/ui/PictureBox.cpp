@@ -1,7 +1,9 @@
 #include "platform/ui/PictureBox.h"
 
 #include "platform/Twips.h"
+#include "platform/ui/PlainToolTip.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -293,14 +295,27 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
     emit DblClick();
 }
 
-ClickLabel::ClickLabel(QWidget *parent) : QLabel(parent)
+ClickLabel::ClickLabel(QWidget *parent) : ClickLabel(QString(), parent)
 {
+}
+
+// Captions and status lines, some of them a server's words: shown as the
+// text they are, never as markup or links.
+ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
     setMouseTracking(true);
 }
 
-ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+bool ClickLabel::event(QEvent *event)
 {
-    setMouseTracking(true);
+    if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+        // A status line's whole text: shown as the text it is.
+        showPlainToolTip(static_cast<QHelpEvent *>(event)->globalPos(), toolTip(), this, rect());
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)

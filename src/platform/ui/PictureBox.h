@@ -132,6 +132,7 @@ signals:
     void MouseUp(int Button, int Shift, double X, double Y);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "platform/ui/ResourcePictures.h"
 
 #include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -433,20 +434,61 @@ void FinishProgramIcon()
         g_programIconImages.wait();
 }
 
+namespace {
+// The icon's pictures in every size, drawn once, when something first asks
+// for one of them (a window frame, the tray): a platform that shows no
+// window icon never has them drawn.
+class DrawnWhenAsked : public QIconEngine
+{
+public:
+    QIconEngine *clone() const override { return new DrawnWhenAsked; }
+    QString key() const override { return QStringLiteral("DrawnWhenAsked"); }
+    bool isNull() override { return false; }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int size : ProgramIconSizes)
+                sizes << QSize(size, size);
+        return sizes;
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    // Shared by every copy of the icon.
+    static const QIcon &drawn()
+    {
+        static const QIcon pictures = [] {
+            g_programIconMade = true;
+            QIcon icon;
+            if (g_programIconImages.valid()) {
+                for (const QImage &image : g_programIconImages.get())
+                    icon.addPixmap(QPixmap::fromImage(image));
+            } else {
+                for (int size : ProgramIconSizes)
+                    icon.addPixmap(appIcon(size));
+            }
+            return icon;
+        }();
+        return pictures;
+    }
+};
+} // namespace
+
 QIcon ProgramIcon()
 {
-    // Drawn once: the main window, the tray and every zoom window share it.
-    static const QIcon icon = [] {
-        g_programIconMade = true;
-        QIcon drawn;
-        if (g_programIconImages.valid()) {
-            for (const QImage &image : g_programIconImages.get())
-                drawn.addPixmap(QPixmap::fromImage(image));
-        } else {
-            for (int size : ProgramIconSizes)
-                drawn.addPixmap(appIcon(size));
-        }
-        return drawn;
-    }();
+    // One icon: the main window, the tray and every zoom window share it.
+    static const QIcon icon(new DrawnWhenAsked);
     return icon;
 }

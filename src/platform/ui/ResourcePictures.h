@@ -28,7 +28,8 @@ QStringList resPictureNames();
 // splitter bar at rest. An unknown number gives the arrow (with no pixmap).
 QCursor LoadResCursor(int id);
 
-// The program's icon in the sizes a window frame and the tray ask for.
+// The program's icon in the sizes a window frame and the tray ask for,
+// drawn when one of them is first asked for.
 QIcon ProgramIcon();
 // Starts drawing the icon's pictures on a worker thread, for the first
 // ProgramIcon() to take; the icon is the same either way.

@@ -1,8 +1,11 @@
 #include "platform/ui/TreeView.h"
 
 #include "platform/Twips.h"
+#include "platform/ui/MenuKey.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/PlainToolTip.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QIcon>
@@ -11,10 +14,6 @@
 #include <QToolTip>
 
 #include <utility>
-
-namespace {
-
-} // namespace
 
 TreeView::TreeView(QWidget *parent) : QTreeWidget(parent)
 {
@@ -39,6 +38,7 @@ TreeView::TreeView(QWidget *parent) : QTreeWidget(parent)
         m_syncing = true;
         clear();
         m_items.clear();
+        m_known = 0;
         m_syncing = false;
     });
     connect(&m_model, &TreeModel::nodeAdded, this, [this] { addItems(); });
@@ -64,17 +64,17 @@ void TreeView::setImageList(std::function<QPixmap(int)> images)
 {
     m_images = std::move(images);
     m_icons.clear();
-    for (int i = 1; i <= int(m_items.size()); ++i)
-        refreshIcon(i);
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        refreshIcon(it.key());
 }
 
 QTreeWidgetItem *TreeView::itemOf(int index) const
 {
-    if (index < 1 || index > int(m_items.size()))
+    if (index < 1 || index > m_known)
         return nullptr;
-    if (!m_items[size_t(index - 1)])
+    if (!m_items.contains(index))
         const_cast<TreeView *>(this)->makeItem(index);
-    return m_items[size_t(index - 1)];
+    return m_items.value(index);
 }
 
 int TreeView::indexOf(const QTreeWidgetItem *item) const
@@ -90,7 +90,7 @@ QTreeWidgetItem *TreeView::newItem(int index)
     // that there is something to open.
     if (m_model.hasChildren(index))
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    m_items[size_t(index - 1)] = item;
+    m_items.insert(index, item);
     refreshIcon(index);
     return item;
 }
@@ -112,7 +112,7 @@ void TreeView::makeChildren(QTreeWidgetItem *item)
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     for (int child : children)
         if (m_model.Expanded(child))
-            m_items[size_t(child - 1)]->setExpanded(true);
+            m_items.value(child)->setExpanded(true);
     m_syncing = syncing;
 }
 
@@ -127,7 +127,7 @@ void TreeView::addItems()
 {
     if (m_model.updatesSuspended())
         return;
-    const int first = int(m_items.size()) + 1;
+    const int first = m_known + 1;
     const int last = m_model.Count();
     if (first > last)
         return;
@@ -135,13 +135,12 @@ void TreeView::addItems()
     // A node's item is made when its parent's item has its children already
     // (or it is a root); the others wait until their branch is opened. New
     // roots go in last, so a whole rebuild hands its branches over in one step.
-    m_items.resize(size_t(last), nullptr);
+    m_known = last;
     QList<QTreeWidgetItem *> roots;
-    for (int i = first; i <= last; ++i) {
-        if (!m_model.isMade(i))
-            continue; // made with its branch, when it is opened
+    // A branch not made yet is made with its items, when it is opened.
+    for (int i = m_model.madeFrom(first); i <= last; i = m_model.madeFrom(i + 1)) {
         const int parentIndex = m_model.Parent(i);
-        QTreeWidgetItem *parent = parentIndex ? m_items[size_t(parentIndex - 1)] : nullptr;
+        QTreeWidgetItem *parent = parentIndex ? m_items.value(parentIndex) : nullptr;
         if (!parentIndex) {
             roots << newItem(i);
         } else if (parent && (parent->childCount() > 0 || parent->isExpanded())) {
@@ -152,10 +151,9 @@ void TreeView::addItems()
         }
     }
     addTopLevelItems(roots);
-    for (int i = first; i <= last; ++i)
-        if (m_model.Expanded(i))
-            if (QTreeWidgetItem *item = m_items[size_t(i - 1)])
-                item->setExpanded(true);
+    for (int i = m_model.madeFrom(first); i <= last; i = m_model.madeFrom(i + 1))
+        if (QTreeWidgetItem *item = m_items.value(i); item && m_model.Expanded(i))
+            item->setExpanded(true);
     m_syncing = false;
     if (m_model.SelectedItem() >= first)
         showSelection(m_model.SelectedItem());
@@ -164,7 +162,7 @@ void TreeView::addItems()
 void TreeView::refreshIcon(int index)
 {
     // An item not made yet takes its picture when it is made.
-    QTreeWidgetItem *item = index >= 1 && index <= int(m_items.size()) ? m_items[size_t(index - 1)] : nullptr;
+    QTreeWidgetItem *item = m_items.value(index);
     if (!item)
         return;
     const int image = m_model.shownImage(index);
@@ -206,7 +204,9 @@ void TreeView::onItemExpanded(QTreeWidgetItem *item, bool expanded)
 
 void TreeView::onCurrentItemChanged(QTreeWidgetItem *current)
 {
-    if (m_syncing)
+    // What the mouse makes current is not chosen: a press on a caption
+    // chooses its node below, through the model.
+    if (m_syncing || m_mouseHandling)
         return;
     const int index = indexOf(current);
     m_syncing = true;
@@ -225,9 +225,37 @@ void TreeView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (isMenuKey(event)) {
+        event->accept();
+        emit MenuKey();
+        return;
+    }
     m_userMove = true;
     QTreeWidget::keyPressEvent(event);
     m_userMove = false;
+}
+
+void TreeView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The desktop's own word for the Menu key; the mouse's right button
+    // has been heard as its press.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        emit MenuKey();
+}
+
+void TreeView::passMouse(const std::function<void()> &handle)
+{
+    const bool outer = !std::exchange(m_mouseHandling, true);
+    handle();
+    if (!outer)
+        return;
+    m_mouseHandling = false;
+    const int held = m_model.SelectedItem();
+    QTreeWidgetItem *item = itemOf(held);
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    if (currentItem() != item || selected.size() != (item ? 1 : 0) || (item && !item->isSelected()))
+        showSelection(held);
 }
 
 void TreeView::mousePressEvent(QMouseEvent *event)
@@ -243,7 +271,7 @@ void TreeView::mousePressEvent(QMouseEvent *event)
     // A press on the expand button only opens or closes the branch.
     const bool onNode = item && visualItemRect(item).contains(event->position().toPoint());
     m_pressedIndex = onNode ? indexOf(item) : 0;
-    QTreeWidget::mousePressEvent(event);
+    passMouse([&] { QTreeWidget::mousePressEvent(event); });
     if (m_pressedIndex && itemOf(m_pressedIndex)) {
         m_model.setSelected(m_pressedIndex, true);
         emit NodeClick(m_pressedIndex);
@@ -253,7 +281,7 @@ void TreeView::mousePressEvent(QMouseEvent *event)
 void TreeView::mouseReleaseEvent(QMouseEvent *event)
 {
     m_pressedIndex = 0;
-    QTreeWidget::mouseReleaseEvent(event);
+    passMouse([&] { QTreeWidget::mouseReleaseEvent(event); });
 }
 
 void TreeView::mouseMoveEvent(QMouseEvent *event)
@@ -261,7 +289,7 @@ void TreeView::mouseMoveEvent(QMouseEvent *event)
     const QPointF at = viewport()->mapTo(this, event->position().toPoint());
     emit MouseMove(VbMouse::buttonsOf(event->buttons()), VbMouse::shiftOf(event->modifiers()),
                    Twips::fromPixelsX(at.x(), this), Twips::fromPixelsY(at.y(), this));
-    QTreeWidget::mouseMoveEvent(event);
+    passMouse([&] { QTreeWidget::mouseMoveEvent(event); });
 }
 
 bool TreeView::viewportEvent(QEvent *event)
@@ -273,7 +301,7 @@ bool TreeView::viewportEvent(QEvent *event)
         if (m_toolTip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), m_toolTip, viewport());
+            showPlainToolTip(help->globalPos(), m_toolTip, viewport()); // a page's words
         return true;
     }
     return QTreeWidget::viewportEvent(event);

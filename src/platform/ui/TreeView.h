@@ -24,6 +24,12 @@
 //   handler moved the selection itself, the tree leaves the key alone.
 // - MouseDown, MouseMove: Button 1 left, 2 right; X and Y in twips. The
 //   right button neither selects nor clicks a node.
+// - MenuKey: the keyboard asked for the tree's popup menu (the Menu key,
+//   Shift+F10), after KeyDown.
+//
+// The highlight is the model's selected node alone: a press beside a
+// caption (the margin, the expand arrow, which still opens and closes its
+// branch) or a drag over other rows highlights nothing else.
 class TreeView : public QTreeWidget
 {
     Q_OBJECT
@@ -56,6 +62,7 @@ signals:
     void KeyDown(int KeyCode, int Shift);
     void MouseDown(int Button, int Shift, double X, double Y);
     void MouseMove(int Button, int Shift, double X, double Y);
+    void MenuKey();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -63,28 +70,34 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void addItems();
     QTreeWidgetItem *newItem(int index);
     void makeChildren(QTreeWidgetItem *item);
     void makeItem(int index);
-    QTreeWidgetItem *existingItem(int index) const
-    {
-        return index >= 1 && index <= int(m_items.size()) ? m_items[size_t(index - 1)] : nullptr;
-    }
+    QTreeWidgetItem *existingItem(int index) const { return m_items.value(index); }
     void refreshIcon(int index);
     void showSelection(int index);
     void onItemExpanded(QTreeWidgetItem *item, bool expanded);
     void onCurrentItemChanged(QTreeWidgetItem *current);
+    // The list's own handling of a mouse event, after which the highlight
+    // is the model's selected node again.
+    void passMouse(const std::function<void()> &handle);
 
     TreeModel m_model;
-    std::vector<QTreeWidgetItem *> m_items; // m_items[i - 1] shows node i; nullptr: not made yet
+    // The item that shows node i, for the nodes made so far (most nodes of
+    // a large tree wait in branches never opened); of the nodes up to
+    // m_known, those without one wait for their branch to be opened.
+    QHash<int, QTreeWidgetItem *> m_items;
+    int m_known = 0;
     std::function<QPixmap(int)> m_images;
     QHash<int, QIcon> m_icons;
     QString m_toolTip;
     std::function<QString()> m_toolTipSource;
     bool m_syncing = false;       // the view is following the model
     bool m_userMove = false;      // the keyboard is moving the selection
+    bool m_mouseHandling = false; // the list handles a mouse event
     int m_pressedIndex = 0;
 };

@@ -87,7 +87,11 @@ int WidgetDialogs::message(const QString &prompt, int style, const QString &titl
     // Made on the heap: should the window it is shown over go while it is
     // open, the box goes with it, and is not freed a second time here.
     const QPointer<QMessageBox> box =
-        new QMessageBox(iconOf(style), titleOr(title), prompt, QMessageBox::NoButton, QApplication::activeWindow());
+        new QMessageBox(iconOf(style), titleOr(title), QString(), QMessageBox::NoButton, QApplication::activeWindow());
+    // The words may be a server's (a mail server's refusal, an error page's
+    // status line): shown as they are, never as markup or links.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(prompt);
     const QList<ButtonSpec> specs = buttonsOf(style & 0x0F);
     for (const ButtonSpec &s : specs)
         box->addButton(s.button);

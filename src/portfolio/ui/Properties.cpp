@@ -81,8 +81,12 @@ Properties::Properties(const StockRef &shown, QWidget *parent) : QWidget(parent,
     Command1 = new QPushButton(this);
     Command1->setToolTip(QStringLiteral("Click To Minimize / Restore"));
     Command1->setFixedHeight(Twips::toPixelsY(120, this));
+    // The name, the time and the values are the quote page's words: shown
+    // as the text they are, never as markup.
     lblName = new QLabel(s.Name, this);
     lblTime = new QLabel(s.LastUpdate, this);
+    for (QLabel *l : {lblName, lblTime})
+        l->setTextFormat(Qt::PlainText);
     pic1 = new QLabel(this);
     auto *general = new QGroupBox(QStringLiteral("General"), this);
     auto *generalRows = new QGridLayout(general);
@@ -98,6 +102,7 @@ Properties::Properties(const StockRef &shown, QWidget *parent) : QWidget(parent,
         caption->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128);"));
         const QString value = valueOf(s, i);
         auto *data = new QLabel(value.isEmpty() ? QStringLiteral("-") : value, current);
+        data->setTextFormat(Qt::PlainText);
         lblData << data;
         const int column = i < 9 ? 0 : 2;
         cells->addWidget(caption, i % 9, column);
@@ -203,9 +208,8 @@ void Properties::cmdOK_Click()
             limit[i] = text.trimmed().toFloat();
     }
     if (const Outcome stored = stockSet().setLimits(stock, limit[0], limit[1]); !stored.done()) {
-        // Gone: nothing stored. Not saved: the current set keeps the limits
-        // in memory, and its next save takes them. The card stays, with
-        // what was typed.
+        // Gone, or not saved: nothing stored. The card stays, with what was
+        // typed, for another try.
         MsgBox(stored.why(),
                Msg::OKOnly + (stored.kind() == Outcome::NotSaved ? Msg::Exclamation : Msg::Information),
                windowTitle());

@@ -88,6 +88,9 @@ frmPurchace::frmPurchace(const PurchaseRequest &request, QWidget *parent) : QDia
     lblCurrent = new QLabel(QStringLiteral("-"), this);
     lblID = new QLabel(QStringLiteral("-"), this);
     lblTotal = new QLabel(QStringLiteral("---"), this);
+    // The symbol as typed, the quote page's name and price: text, never markup.
+    for (QLabel *l : {lblSymbol, lblName, lblCurrent})
+        l->setTextFormat(Qt::PlainText);
     txtDate = new QLineEdit(this);
     txtDate->setToolTip(QStringLiteral("Enter The Parchase Date"));
     txtShares = new QLineEdit(QStringLiteral("0"), this);

@@ -1,5 +1,6 @@
 #include "reports/ui/SummaryOpt.h"
 
+#include "core/LongAction.h"
 #include "core/Registry.h"
 #include "core/ui/ClosingGuard.h"
 #include "platform/Dialogs.h"
@@ -154,7 +155,10 @@ void SummaryOpt::cndGenerate_Click()
     // meanwhile (a Cancel would pull the page out from under its builder),
     // and it closes once the page is written.
     ClosingAttempt closing(this);
-    if (!closing || !ValidateSummaryOpt())
+    if (!closing)
+        return;
+    const LongAction action(LongKind::Summary);
+    if (!action || !ValidateSummaryOpt())
         return;
     const bool kept = SaveSummaryOpt();
     quint8 f[19];

@@ -132,7 +132,6 @@ void Zoom::createControls()
     // A column or row too narrow for its texts grows to show them whole.
     FG->setCellsFitTexts(true);
     FG->setFocus();
-    createMenus();
     wireGridEvents();
 }
 

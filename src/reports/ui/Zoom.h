@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Variant.h"
+#include "platform/ui/MadeOnUse.h"
 #include "sheets/HeadingDrag.h"
 
 #include <QList>
@@ -61,11 +62,13 @@ public:
     void Panel1_MouseMove(int Index);
     void Panel1_MouseUp(int Index);
 
-    // The Edit menu (also on the grid's right button) and the Export menu.
-    QMenu *mnuEdits = nullptr;
-    QList<QAction *> mnuEdit; // 0 "Select All", 1 separator, 2 "Copy"
-    QMenu *mnuExport = nullptr;
-    QList<QAction *> mnuEx;   // 0 "HTML", 1..15 the exports
+    // The Edit menu (also on the grid's right button) and the Export menu,
+    // made at their first use (most zoom windows never show them).
+    void makeUnseenParts();
+    MadeOnUse<Zoom, QMenu *> mnuEdits{this};
+    MadeOnUse<Zoom, QList<QAction *>> mnuEdit{this}; // 0 "Select All", 1 separator, 2 "Copy"
+    MadeOnUse<Zoom, QMenu *> mnuExport{this};
+    MadeOnUse<Zoom, QList<QAction *>> mnuEx{this};   // 0 "HTML", 1..15 the exports
     void mnuExport_Click();
     void mnuEx_Click(int Index);
     void mnuEdit_Click(int Index);
@@ -78,6 +81,7 @@ public:
     void FG_MouseDown(int Button, int Shift, float X, float Y);
     void FG_MouseMove(int Button, int Shift, float X, float Y);
     void FG_KeyDown(int KeyCode, int Shift);
+    void FG_MenuKey();
 
     // Before the window is first shown: at least as large as the main
     // grid (grid, in pixels) with the label row above it, within the screen.
@@ -96,7 +100,9 @@ protected:
 private:
     void createControls();
     void createMenus();
+    bool m_menusMade = false;
     void wireGridEvents();
+    void showGridMenu(const QPoint &at);
     void Form_Load();
     void Form_Resize();
     void cmdMin_Click();

@@ -1,6 +1,6 @@
 // The zoom window's grid: links and the link pointer of the window's own
-// sheet, sorting by a double click, the right button's Edit menu, moving
-// columns by their headings, Ctrl+C and Ctrl+A.
+// sheet, sorting by a double click, the Edit menu (the right button, the
+// Menu key), moving columns by their headings, Ctrl+C and Ctrl+A.
 #include "reports/ui/Zoom.h"
 
 #include "core/SharedState.h"
@@ -23,6 +23,7 @@ void Zoom::wireGridEvents()
     connect(FG, &FlexGridView::MouseUp, this, [this] { Drag.release(); });
     connect(FG, &FlexGridView::DragDrop, this, [this] { Drag.drop(*FGModel); });
     connect(FG, &FlexGridView::KeyDown, this, &Zoom::FG_KeyDown);
+    connect(FG, &FlexGridView::MenuKey, this, &Zoom::FG_MenuKey);
 }
 
 void Zoom::FG_Click()
@@ -47,11 +48,25 @@ void Zoom::FG_DblClick()
 void Zoom::FG_MouseDown(int Button, int, float X, float Y)
 {
     if (Button == VbMouse::Right) {
-        if (ZoomType == QLatin1String("Current") || ZoomType == QLatin1String("Port"))
-            mnuEdits->popup(QCursor::pos());
+        showGridMenu(QCursor::pos());
         return;
     }
     Drag.press(*FGModel, X, Y);
+}
+
+// The Menu key and Shift+F10 open the menu at the current cell.
+void Zoom::FG_MenuKey()
+{
+    // The desktop may send both the key and its own request: one menu.
+    if (!mnuEdits->isVisible())
+        showGridMenu(FG->menuPoint());
+}
+
+// The grid's Edit menu, on the price and portfolio sheets.
+void Zoom::showGridMenu(const QPoint &at)
+{
+    if (ZoomType == QLatin1String("Current") || ZoomType == QLatin1String("Port"))
+        mnuEdits->popup(at);
 }
 
 void Zoom::FG_KeyDown(int KeyCode, int Shift)

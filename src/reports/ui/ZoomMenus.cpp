@@ -12,6 +12,15 @@
 #include <QFrame>
 #include <QMenu>
 
+#include <utility>
+
+void Zoom::makeUnseenParts()
+{
+    if (std::exchange(m_menusMade, true))
+        return;
+    createMenus();
+}
+
 void Zoom::createMenus()
 {
     mnuEdits = new QMenu(QStringLiteral("Edit"), this);
@@ -65,10 +74,8 @@ void Zoom::mnuExport_Click()
 
 void Zoom::mnuEx_Click(int Index)
 {
-    if (Index == 0)
-        ReportSheet(ZoomType, ZoomSymbol);
-    else if (Index >= 1 && Index <= 15)
-        Reports().Export(short(Index - 1));
+    if (Index >= 0 && Index <= 15)
+        RunReportCommand(Index, ZoomType, ZoomSymbol);
 }
 
 void Zoom::mnuEdit_Click(int Index)

@@ -3,6 +3,7 @@
 
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
+#include "core/LongAction.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/ui/BarSkin.h"
@@ -624,6 +625,9 @@ void Options::cmdEmpty_Click()
 
 void Options::cmdUpgrade_Click()
 {
+    const LongAction action(LongKind::VersionCheck);
+    if (!action)
+        return;
     // The check outlives this form should it be closed during the wait.
     const std::shared_ptr<VersionCheck> check = m_version;
     QPointer<Options> self(this);

@@ -1,6 +1,7 @@
 #include "services/ui/News.h"
 
 #include "core/DataDir.h"
+#include "core/LongAction.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Utilities.h"
@@ -18,8 +19,10 @@
 #include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/WindowDisposal.h"
+#include "services/GroupList.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -245,6 +248,10 @@ void News::cmdConnect_Click()
         client.ConnectToServer(); // says it is connected already
         return;
     }
+    // The exchange then runs on events of its own, holding no wait.
+    const LongAction action(LongKind::News);
+    if (!action)
+        return;
     if (!client.ConnectToServer()) {
         lblNav_Click(2); // no server name yet
         return;
@@ -260,9 +267,15 @@ void News::cmdDisconnect_Click()
 
 void News::cmdAdd_Click()
 {
-    const QString group = InputBox(QStringLiteral("Inset new Group"), QStringLiteral("Add Group"));
+    // A name pasted with its line end is taken without it; a line break
+    // within would make it more than one command to the server.
+    const QString group = InputBox(QStringLiteral("Inset new Group"), QStringLiteral("Add Group")).trimmed();
     if (group.isEmpty())
         return;
+    if (!isOneLine(group)) {
+        setStatus(QStringLiteral("The group was not added: a group name cannot hold a line break."));
+        return;
+    }
     List1->addItem(group);
     cmdSave->setEnabled(true);
 }
@@ -308,18 +321,30 @@ void News::cmdSave_Click()
 
 void News::cmdLocal_Click()
 {
-    const std::optional<QByteArray> bytes = readBinaryFile(resolvePath(serverListPath()));
-    if (!bytes)
+    QFile file(resolvePath(serverListPath()));
+    if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString text = keptTextFrom(*bytes);
     setStatus(QStringLiteral("Getting list from file"));
     List1->clear();
-    for (const QString &line : text.split(QStringLiteral("\n"))) {
-        const QString name = QString(line).remove(QLatin1Char('\r'));
-        if (!name.isEmpty())
-            List1->addItem(name);
+    // Line by line within what a group list may cost (which a file larger
+    // than the bound's bytes passes before its end).
+    const QByteArray bytes = file.read(qMin(file.size(), GroupListBound::MaxCost));
+    GroupListBound cost;
+    QStringList names;
+    bool whole = true;
+    for (qsizetype from = 0; whole && from < bytes.size();) {
+        const qsizetype newline = bytes.indexOf('\n', from);
+        const qsizetype end = newline < 0 ? bytes.size() : newline + 1;
+        const QByteArray line = bytes.sliced(from, end - from);
+        from = end;
+        const QString name = keptTextFrom(line).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        if ((whole = cost.take(line.size())) && !name.isEmpty())
+            names << name;
     }
-    setStatus(QStringLiteral("Finished getting list."));
+    List1->addItems(names);
+    setStatus(whole ? QStringLiteral("Finished getting list.")
+                    : QStringLiteral("Server.lst is too long: %1 groups are listed; the rest was not read.")
+                          .arg(names.size()));
     QApplication::beep();
 }
 

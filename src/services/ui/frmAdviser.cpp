@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/DataDir.h"
+#include "core/LongAction.h"
 #include "core/ui/ClosingGuard.h"
 #include "platform/Help.h"
 #include "platform/Latin1File.h"
@@ -140,6 +141,9 @@ void frmAdviser::cmdUpdate_Click()
 {
     // The tip loads while pending events run: a close meanwhile waits
     // until the fetch is back.
+    const LongAction action(LongKind::Tip);
+    if (!action)
+        return;
     const QPointer<frmAdviser> self(this);
     // Closed meanwhile: the tip's exchange ends at once (nothing is stored).
     const BusyWindow busy(this, StopAdviseFetch);

@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/ErrorLog.h"
+#include "core/LongAction.h"
 #include "core/Registry.h"
 #include "core/Version.h"
 #include "core/ui/ClosingGuard.h"
@@ -239,6 +240,9 @@ void frmSupport::SendData()
 {
     if (m_inFlight.busy() || isClosing(this))
         return; // one request at a time
+    const LongAction action(LongKind::Mail);
+    if (!action)
+        return;
     if (txtName->text().isEmpty() && txtEmail->text().isEmpty() && txtError->toPlainText().isEmpty()
         && txtDesc->toPlainText().isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "services/ui/frmUpgrade.h"
 
 #include "core/Connection.h"
+#include "core/LongAction.h"
 #include "core/Sites.h"
 #include "core/ui/ClosingGuard.h"
 #include "core/ui/WindowEffects.h"
@@ -143,6 +144,11 @@ void frmUpgrade::lblNav_Click(int Index)
 void frmUpgrade::StartDownload()
 {
     if (ftp->active())
+        return;
+    // The save dialog and the download's start; the transfer then runs on
+    // events of its own, holding no wait.
+    const LongAction action(LongKind::Download);
+    if (!action)
         return;
     resize(width(), Twips::toPixelsY(1485 * 2, this));
     if (!CheckConnection())

@@ -375,6 +375,22 @@ bool redrawChangedRows(FlexGrid &grid)
 
 } // namespace
 
+void bringPriceRowIntoView(FlexGrid &grid, int row)
+{
+    if (row > grid.TopRow() + 6 || row < grid.TopRow())
+        grid.setTopRow(row);
+}
+
+bool showQuotedRow(FlexGrid &grid, const QString &symbol)
+{
+    for (int r = 2; r < grid.Rows() && !symbol.isEmpty(); ++r)
+        if (stockSet().refOfId(RecordId(std::max<qint64>(grid.RowData(r), 0))).symbol == symbol) {
+            bringPriceRowIntoView(grid, r);
+            return true;
+        }
+    return false;
+}
+
 void FG_Current()
 {
     HourglassPointer hourglass;

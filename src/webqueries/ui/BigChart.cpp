@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -145,7 +146,13 @@ BigChart::BigChart(QWidget *parent) : QWidget(parent, Qt::Dialog)
     connect(Slider1, &QSlider::actionTriggered, this, [this] {
         QMetaObject::invokeMethod(this, [this] { Slider1_Moved(); }, Qt::QueuedConnection);
     });
-    connect(Slider1, &QSlider::sliderMoved, this, [this] { Slider1_Moved(); });
+    // While the thumb is dragged, the name of its position shows beside it.
+    connect(Slider1, &QSlider::sliderMoved, this, [this] {
+        Slider1_Moved();
+        showDragTip();
+    });
+    connect(Slider1, &QSlider::sliderReleased, this, [] { QToolTip::hideText(); });
+    Slider1->installEventFilter(this);
     connect(cmdQuery, &QPushButton::clicked, this, &BigChart::cmdQuery_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &BigChart::cmdCancel_Click);
     // The close box unloads the window at once, without the roll-up.
@@ -185,13 +192,22 @@ void BigChart::takePeriod(int position)
     if (position < 0 || position >= chartPeriods().size())
         return;
     TimePeriod = short(position);
-    Slider1->setToolTip(chartPeriods()[position].tip);
+    DragTip = chartPeriods()[position].tip;
     FillFrequencies(chartPeriods()[position].intraday);
+}
+
+void BigChart::showDragTip()
+{
+    const QLabel *beside = lblTime.value(Slider1->sliderPosition());
+    if (beside && Slider1->isSliderDown())
+        QToolTip::showText(beside->mapToGlobal(QPoint(beside->width(), 0)), DragTip, Slider1);
 }
 
 void BigChart::Slider1_Moved()
 {
-    takePeriod(Slider1->value());
+    // Where the thumb is: while it is dragged, the value follows it only
+    // after the move is reported.
+    takePeriod(Slider1->sliderPosition());
     cboFrq->setCurrentIndex(0);
     cmdSave->setEnabled(true);
 }
@@ -306,6 +322,11 @@ bool BigChart::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == txtSbl || watched == txtMaval))
         cmdSave->setEnabled(true);
+    // A pause in the drag keeps the position's name, not the slider's tip.
+    if (event->type() == QEvent::ToolTip && watched == Slider1 && Slider1->isSliderDown()) {
+        showDragTip();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -43,6 +43,8 @@ public:
 
     // The period position the query sends.
     short TimePeriod = 0;
+    // The name of that position, shown while the slider's thumb is dragged.
+    QString DragTip;
 
     void FillChartCombos();
     void FillFrequencies(bool Intraday);
@@ -64,6 +66,7 @@ private:
     void Form_Load();
     // The period of a position: what the query sends and its sampling list.
     void takePeriod(int position);
+    void showDragTip();
 };
 
 BigChart *chartQueryWindow(); // nullptr when not loaded

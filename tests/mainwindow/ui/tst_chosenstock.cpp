@@ -12,15 +12,20 @@
 #include "platform/ui/TreeView.h"
 #include "portfolio/ui/Properties.h"
 #include "portfolio/ui/StkSet.h"
+#include "portfolio/ui/frmPurchace.h"
+#include "support/HostileTexts.h"
 #include "support/PriceRuns.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
+#include "support/ShownText.h"
 #include "support/TreeClicks.h"
 #include "support/UserInput.h"
 #include "support/site/FixtureSite.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -215,6 +220,158 @@ private slots:
         QCOMPARE(nodes().Key(nodes().SelectedItem()), QStringLiteral("ipo_price"));
         QCOMPARE(CurType, ipoSheet);
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
+    }
+
+    // The tree's highlight stays on the chosen stock, whatever kind of row
+    // a press beside its caption (its margin; the expand arrow, which still
+    // opens the branch) or the right button on a page meets.
+    void theHighlightIsTheChoice()
+    {
+        fileSet({stock("ACME", 0, 0), stock("BOLT", 0, 0), stock("CRWN", 0, 0)});
+        open();
+        enum Where { Margin, Arrow, Caption };
+        const struct { const char *key; Qt::MouseButton button; Where where; } presses[] = {
+            {"ID1", Qt::LeftButton, Margin},        {"AR1", Qt::LeftButton, Margin},
+            {"Y2", Qt::LeftButton, Margin},         {"AR0", Qt::LeftButton, Margin},
+            {"ipo_price", Qt::LeftButton, Margin},  {"ID2", Qt::LeftButton, Arrow},
+            {"AR1", Qt::RightButton, Caption},      {"Y2", Qt::RightButton, Caption},
+            {"ipo_price", Qt::RightButton, Caption}, {"ID1", Qt::RightButton, Margin},
+        };
+        QStringList wrong;
+        for (const auto &press : presses) {
+            clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(0)));
+            const int node = nodes().find(QLatin1String(press.key)), indent = w->TreeView1->indentation();
+            for (int p = nodes().Parent(node); p; p = nodes().Parent(p))
+                nodes().setExpanded(p, true);
+            QTreeWidgetItem *item = w->TreeView1->itemOf(node), *chosen = w->TreeView1->itemOf(nodes().find(stockNodeKey(0)));
+            w->TreeView1->scrollToItem(item);
+            const QRect row = w->TreeView1->visualItemRect(item);
+            const QPoint at(press.where == Margin ? (row.left() - indent) / 2
+                            : press.where == Arrow ? row.left() - indent / 2 : row.center().x(), row.center().y());
+            const bool expanded = nodes().Expanded(node);
+            QTest::mouseMove(w->TreeView1->viewport(), at);
+            QTest::mouseClick(w->TreeView1->viewport(), press.button, {}, at);
+            if (w->mnuTrees->isVisible())
+                QTest::keyClick(w->mnuTrees, Qt::Key_Escape);
+            if (w->TreeView1->selectedItems() != QList{chosen} || w->TreeView1->currentItem() != chosen
+                || selection().record() != 0 || nodes().Expanded(node) != (expanded != (press.where == Arrow)))
+                wrong << QLatin1String(press.key) + QString::number(press.where);
+        }
+        QCOMPARE(wrong, QStringList());
+    }
+
+    // The Menu key and Shift+F10 open the tree's menu for the chosen stock
+    // and the grid's for its current row, as the right button does; an item
+    // chosen with the keys acts on that stock or row.
+    void menuKeysOpenThePopupMenus()
+    {
+        fileSet({stock("ACME", 0, 0), stock("BOLT", 0, 0), stock("CRWN", 0, 0), stock("DYNE", 0, 0)});
+        open();
+        ScriptedDialogs dialogs;
+        const struct { bool tree; QKeyCombination key; short record; } asks[] = {
+            {true, Qt::Key_Menu, 1}, {true, Qt::ShiftModifier | Qt::Key_F10, 2},
+            {false, Qt::Key_Menu, 1}, {false, Qt::ShiftModifier | Qt::Key_F10, 1}};
+        for (const auto &ask : asks) {
+            const StockRef target = stockSet().refOf(ask.record);
+            clickTreeNode(w->TreeView1, nodes().find(ask.tree ? stockNodeKey(ask.record) : QStringLiteral("All")));
+            QMenu *menu = ask.tree ? w->mnuTrees : w->mnuEdits;
+            if (!ask.tree) {
+                dialogs.answer(Msg::Yes);
+                QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {}, w->FG->cellRect(2, 1).center());
+                for (int r = 0; r < ask.record; ++r)
+                    QTest::keyClick(w->FG, Qt::Key_Down);
+            }
+            QTest::keyClick(ask.tree ? static_cast<QWidget *>(w->TreeView1) : w->FG, ask.key.key(),
+                            ask.key.keyboardModifiers());
+            QTRY_VERIFY2(menu->isVisible(), qPrintable(QKeySequence(ask.key).toString()));
+            QStringList shown;
+            for (QAction *a : menu->actions())
+                if (a->isVisible())
+                    shown << a->text();
+            QCOMPARE(shown, ask.tree ? QStringList({"&Collapse All", "", "&Buy", "&Sell", "S&plit", "", "&Delete",
+                                                    "Empty S&tock Cache", "", "&Update Selected Stock", "", "&Properties"})
+                                     : QStringList({"Copy", "", "Select All", "", "Old Style Background", "", "Delete Share"}));
+            QTest::keyClick(menu, Qt::Key_Up); // the last item: the card, or Delete Share
+            QTest::keyClick(menu, Qt::Key_Return);
+            const QList<Properties *> cards = w->findChildren<Properties *>();
+            QVERIFY(ask.tree ? cards.size() == 1 && cards[0]->stock == target : stockSet().indexOf(target.id) < 0);
+            qDeleteAll(cards);
+        }
+    }
+
+    // An Update over more stocks than the price sheet shows brings each
+    // quoted row into view, the chosen stock's row still the one selected.
+    void anUpdateShowsEachQuotedRow()
+    {
+        QFile bolt(FixtureSite::defaultRoot() + QStringLiteral("/fq/quotecom/quote/symbols=BOLT.html"));
+        QVERIFY(bolt.open(QIODevice::ReadOnly));
+        FixtureSite site;
+        site.setPageMaker([page = bolt.readAll()](const QString &target) {
+            const QByteArray symbol = target.section(QLatin1Char('='), 1).toLatin1();
+            return target.startsWith(QLatin1String("/fq/")) ? QByteArray(page).replace("BOLT", symbol) : QByteArray();
+        });
+        QVERIFY(startPriceSite(site));
+        QList<StockRec> records;
+        for (int i = 0; i < 40; ++i)
+            records << stock((QByteArray(1, char('A' + i / 26)) + char('A' + i % 26) + 'X').constData(), 0, 0);
+        fileSet(records);
+        open();
+        clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(3)));
+        const qint64 chosen = selection().recordId();
+        FlexGrid &g = *w->FGModel;
+        QVERIFY(w->FG->cellRect(g.Rows() - 1, 1).isEmpty()); // out of sight
+        QStringList quoted, wrong;
+        QObject listening;
+        connect(&stockSet(), &StockSet::quoted, &listening, [&](const QString &symbol) {
+            const QRect cell = w->FG->cellRect(2 + StockIndex(symbol), 1);
+            (cell.isEmpty() || !w->FG->viewport()->rect().contains(cell) || g.RowData(g.Row()) != chosen ? wrong : quoted) << symbol;
+        });
+        clickOn(w->Picture1[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        QCOMPARE(wrong, QStringList());
+        QCOMPARE(quoted.size(), 40);
+    }
+
+    // A quote page's words (a link to a local file, a picture, a script
+    // element, bold text, as the page writes them to be read) reach the
+    // card and the Buy window as the stock's record holds them, never read
+    // as markup.
+    void pageWordsShowAsText()
+    {
+        QHash<QByteArray, QString> words; // page cell -> what the page writes there
+        for (const HostileText &h : hostileTexts())
+            words[h.name] = h.text.toHtmlEscaped();
+        QFile acme(FixtureSite::defaultRoot() + QStringLiteral("/fq/quotecom/quote/symbols=ACME.html"));
+        QVERIFY(acme.open(QIODevice::ReadOnly));
+        const QByteArray page = QByteArray(acme.readAll())
+                                    .replace("Acme Widgets Inc", words["link to a local file"].toLatin1())
+                                    .replace("Dec 3 1999 4:01PM ET", words["picture with onerror"].toLatin1())
+                                    .replace("NYSE", words["script element"].toLatin1())
+                                    .replace("Industrial Machinery", words["bold text"].toLatin1());
+        FixtureSite site;
+        site.setPageMaker([page](const QString &target) {
+            return target.startsWith(QLatin1String("/fq/")) && target.endsWith(QLatin1String("=ACME")) ? page : QByteArray();
+        });
+        QVERIFY(startPriceSite(site));
+        fileSet({stock("ACME", 0, 0)});
+        open();
+        clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(0)));
+        clickOn(w->Picture1[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        const StockRec quoted = Sets[0];
+        QCOMPARE(quoted.Name, words["link to a local file"]);
+        treeMenu(stockNodeKey(0), "&Properties");
+        const Properties *card = w->findChild<Properties *>();
+        treeMenu(stockNodeKey(0), "&Buy");
+        QVERIFY(card && purchaseWindow());
+        const struct { const char *label; const QLabel *shown; QString words; } labels[] = {
+            {"card's name", card->lblName, quoted.Name},          {"card's time", card->lblTime, quoted.LastUpdate},
+            {"card's exchange", card->lblData[16], quoted.Exchange}, {"card's industry", card->lblData[17], quoted.Industry},
+            {"Buy window's name", purchaseWindow()->lblName, quoted.Name}};
+        for (const auto &l : labels)
+            QVERIFY2(l.words.contains(QLatin1String("&lt;")) && shownText(l.shown) == l.words,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(l.label), shownText(l.shown))));
+        purchaseWindow()->close();
     }
 };
 

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 class TestFrmMain : public QObject
@@ -275,6 +276,61 @@ private slots:
         dialogs.answer(Msg::Yes);
         QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
         QVERIFY(QFile::exists(DataDir + QStringLiteral("/LayOut.dat")));
+    }
+
+    // The menus are made once the window has first been painted; a key
+    // pressed before that, the moment the window is there, finds its menu
+    // whole, the set shown checked among the sets' own names.
+    void firstKeysFindTheirMenus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("items"); // shown, separators too
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << "Start" << 8 << "";
+        QTest::newRow("F3") << int(Qt::Key_F3) << 0 << "Start" << 8 << "";
+        QTest::newRow("Alt+G") << int(Qt::Key_G) << int(Qt::AltModifier) << "Sets" << 21 << "Hardware";
+        QTest::newRow("F2") << int(Qt::Key_F2) << 0 << "Sets" << 21 << "Hardware";
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << int(Qt::AltModifier) << "Reports" << 17 << "";
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << int(Qt::AltModifier) << "Ticker" << 13 << "Selected Stock Headlines";
+    }
+    void firstKeysFindTheirMenus()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, title);
+        QFETCH(int, items);
+        QFETCH(QString, checked);
+        SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group2"), QStringLiteral("Hardware"), REG_SZ);
+        SaveSetting(QStringLiteral("LastGroup"), QStringLiteral("2"));
+        frmMain::Show();
+        frmMain *w = frmMain::instance();
+        QVERIFY(w && !w->mnuStart.made() && !w->mnuSets.made()); // not painted yet
+        QTest::keyClick(w->TreeView1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), title);
+        int shown = 0;
+        QStringList ticked;
+        for (const QAction *a : menu->actions()) {
+            shown += a->isVisible() ? 1 : 0;
+            if (a->isChecked())
+                ticked << a->text();
+        }
+        menu->hide();
+        QCOMPARE(shown, items);
+        QCOMPARE(ticked.join(QLatin1Char(',')), checked);
+    }
+
+    // Without a key: once painted, the window takes its icon and the tray
+    // its own where the desktop has one.
+    void iconAndTrayFollowTheFirstPaint()
+    {
+        frmMain *w = open();
+        QTRY_VERIFY(w->mnuTrays.made());
+        QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(w->TrayIcon1.made() != nullptr, QSystemTrayIcon::isSystemTrayAvailable());
     }
 };
 

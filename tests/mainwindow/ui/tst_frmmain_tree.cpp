@@ -11,16 +11,19 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/UrlOpener.h"
+#include "core/StockSet.h"
 #include "platform/ui/FlexGridView.h"
 #include "core/Sites.h"
 #include "transport/UpdateRun.h"
 #include "support/CachePages.h"
 #include "support/DropDeleted.h"
+#include "support/FileSizeLimit.h"
 #include "support/GridDump.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/TreeClicks.h"
+#include "support/UserInput.h"
 
 #include <QAction>
 #include <QLabel>
@@ -102,6 +105,15 @@ class TestFrmMainTree : public QObject
     QPoint nodeCentre(const char *key)
     {
         return w->TreeView1->visualItemRect(w->TreeView1->itemOf(node(key))).center();
+    }
+
+    // Set n chosen from the set menu (F2).
+    void chooseSet(int n)
+    {
+        QTest::keyClick(w, Qt::Key_F2);
+        QTRY_VERIFY(w->mnuSets->isVisible());
+        QTest::mouseClick(w->mnuSets, Qt::LeftButton, {}, w->mnuSets->actionGeometry(w->mnuSet[n]).center());
+        QTRY_COMPARE(CurSetNo, short(n));
     }
 
     QStringList visibleMenuItems()
@@ -536,12 +548,6 @@ private slots:
             s[2] = record("ACME", 7, 8);
         });
         QVERIFY(SaveStocks());
-        const auto chooseSet = [this](int n) {
-            QTest::keyClick(w, Qt::Key_F2);
-            QTRY_VERIFY(w->mnuSets->isVisible());
-            QTest::mouseClick(w->mnuSets, Qt::LeftButton, {}, w->mnuSets->actionGeometry(w->mnuSet[n]).center());
-            QTRY_COMPARE(CurSetNo, short(n));
-        };
         chooseSet(1);
         chooseSet(0);
         const auto openCard = [this](int row) {
@@ -566,6 +572,72 @@ private slots:
         QCOMPARE(QList<float>({set0[0].LowTarget, set0[0].HighTarget, set0[2].LowTarget, set1[0].LowTarget,
                                set1[0].HighTarget}),
                  QList<float>({3, 2, 7, 5, 6}));
+    }
+
+    // A limit the disk cannot take is not stored, and the words say so
+    // truly, whether its set is current or not: the card (opened while its
+    // set was shown) or the set editor keeps what was typed, and with room
+    // again the same Enter or Apply files it. Cancel after such an Apply
+    // leaves the file as the words said.
+    void fullDiskKeepsTheTypedLimit_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("other"); // the limit's set is not the current one
+        for (const char *way : {"card", "Apply"})
+            for (const bool other : {true, false})
+                QTest::addRow("%s, %s set", way, other ? "another" : "the current") << way << other;
+        QTest::newRow("Cancel after Apply") << "Cancel" << true;
+    }
+    void fullDiskKeepsTheTypedLimit()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, other);
+        const short n = other ? 1 : 0; // the set whose first stock gets the limit
+        ScriptedDialogs dialogs;
+        QPointer<QWidget> window;
+        QLineEdit *low = nullptr;
+        QPushButton *confirm = nullptr;
+        if (way == QLatin1String("card")) {
+            chooseSet(n);
+            QTest::mouseDClick(w->img[0], Qt::LeftButton, {}, w->img[0]->rect().center());
+            Properties *card = w->findChild<Properties *>();
+            QVERIFY(card);
+            chooseSet(0);
+            window = card;
+            low = card->txtTarget[0];
+        } else {
+            clickOn(w->Picture1[4]);
+            StkSet *editor = ::setEditor();
+            QVERIFY(editor);
+            for (QListWidget *list : {editor->lstSets, editor->lstStk}) {
+                const QPoint at = list->visualItemRect(list->item(list == editor->lstSets ? n : 0)).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            }
+            window = editor;
+            low = editor->txtAlert[0];
+            confirm = editor->cmdApply;
+        }
+        const auto press = [&] { // Enter on the card, the editor's Apply
+            if (confirm)
+                clickOn(confirm);
+            else
+                QTest::keyClick(low, Qt::Key_Return);
+        };
+        typeInto(low, QStringLiteral("5"));
+        {
+            FileSizeLimit full(4096);
+            press();
+        }
+        QVERIFY(dialogs.shown().last().prompt.endsWith(QLatin1String("Nothing was changed. Make room on the disk and try again.")));
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(low->text(), QStringLiteral("5"));
+        QCOMPARE(QList<float>({readSetFile(n)[0].LowTarget, stockSet().recordsOf(n)[0].LowTarget}), QList<float>({0, 0}));
+        if (way == QLatin1String("Cancel"))
+            clickOn(::setEditor()->cmdCancel);
+        else
+            press();
+        QCOMPARE(readSetFile(n)[0].LowTarget, way == QLatin1String("Cancel") ? 0.0f : 5.0f);
+        QTRY_VERIFY(!window || !window->isVisible() || way == QLatin1String("Apply"));
     }
 
     // A card opened with a double click on a gauge takes the keyboard at

@@ -18,10 +18,12 @@
 #include "transport/UpdateRun.h"
 #include "sheets/market/PriceSheet.h"
 #include "support/FileSizeLimit.h"
+#include "support/PriceRuns.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/UserInput.h"
+#include "support/site/FixtureSite.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -473,6 +475,78 @@ private slots:
         resetPortfolio();
         QVERIFY(ReadPortfolio().done());
         QVERIFY(Port == expected);
+    }
+
+    // A trade named before a wait is the one acted on after it: "Delete
+    // Transection" answered Yes after an Update wrote the last sale into
+    // every trade removes the purchase and its sale; answered during a run
+    // it is refused with the run's word. An edit whose trade was removed,
+    // and its entry taken by a new purchase, while its price was asked for
+    // says so and leaves the new trade as it is.
+    void tradeNamedBeforeAWait_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<QString>("said");         // the last box's title
+        QTest::addColumn<QStringList>("symbols");  // entries 1 to 4 filed afterwards
+        QTest::newRow("Yes after a run") << "question" << "Delete Transaction?" << QStringList{"", "BOLT", "BOLT", ""};
+        QTest::newRow("Yes during a run") << "run" << "Update running" << QStringList{"ACME", "BOLT", "BOLT", "ACME"};
+        QTest::newRow("edit of a replaced trade") << "edit" << "Edit Transection" << QStringList{"ACME", "BOLT", "BOLT", "ACME"};
+    }
+    void tradeNamedBeforeAWait()
+    {
+        QFETCH(QString, wait);
+        QFETCH(QString, said);
+        QFETCH(QStringList, symbols);
+        FixtureSite site;
+        QVERIFY(startPriceSite(site));
+        FG_PortfolioLog();
+        ScriptedDialogs dialogs;
+        dialogs.answer(Msg::Yes);
+        const auto update = [&] {
+            clickOn(w->Picture1[0]);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->runActive(), 30000);
+        };
+        QByteArray bought;
+        if (wait == QLatin1String("edit")) {
+            menuOnRow(3, "Edit Transection"); // entry 2
+            const QPointer<frmPurchace> p = purchaseWindow();
+            QVERIFY(p);
+            typeInto(p->txtPrice, QString());
+            QTest::keyClick(p->txtPrice, Qt::Key_Delete);
+            dialogs.answerInput(QStringLiteral("11"));
+            dialogs.whileShown([&] {
+                menuOnRow(3, "Delete Transection");
+                treeMenu("ID1", "&Buy");
+                fillTrade(purchaseWindow(), "3/3/2000", "7", "11", "1");
+                bought = portfolioBytes();
+            });
+            clickButton(p->cmdOK);
+            QVERIFY(p && p->isVisible());
+            QCOMPARE(portfolioBytes(), bought);
+            p->close();
+        } else if (wait == QLatin1String("run")) {
+            // Asked once CRAN's quote is, the trades' last sales written.
+            site.setBehaviour(QStringLiteral("/fq/quotecom/quote?symbols=CRAN"), {FixtureSite::Mode::Hold});
+            QTimer user;
+            connect(&user, &QTimer::timeout, w, [&] {
+                if (!site.requests().join().contains("symbols=CRAN"))
+                    return;
+                user.stop();
+                menuOnRow(2, "Delete Transection");
+                site.releaseHeld();
+            });
+            user.start(20);
+            update();
+        } else {
+            dialogs.whileShown(update);
+            menuOnRow(2, "Delete Transection");
+        }
+        QCOMPARE(dialogs.shown().last().title, said);
+        resetPortfolio();
+        QVERIFY(ReadPortfolio().done());
+        QCOMPARE((QStringList{Port[1].Symbol, Port[2].Symbol, Port[3].Symbol, Port[4].Symbol}), symbols);
+        if (wait != QLatin1String("edit"))
+            QVERIFY(Port[3].Extra != QLatin1String("12")); // the run wrote the last sale
     }
 
     // The fields keep what is typed; OK refuses what is not a valid entry,

@@ -250,9 +250,9 @@ private slots:
         QCOMPARE(limitsOnDisk(), QList<float>({12345.67f, 200.0f, 7.25f, 99.99f}));
     }
 
-    // A limit the properties card could not save (a full disk) is kept
-    // while the program runs, as the card says: the set editor shows it,
-    // and the editor's OK files it once there is room.
+    // A limit the properties card could not save (a full disk) is not
+    // stored, as the card says: the card keeps it while the set editor
+    // shows the stored one, and the card's OK files it once there is room.
     void limitKeptAfterAFailedSaveReachesTheFile()
     {
         writeRecords(0, {{0, stock("IBM", 1, 2)}});
@@ -264,17 +264,18 @@ private slots:
             FileSizeLimit full(16);
             clickOn(card->cmdOK);
         }
-        QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("Your changes are kept while Brindlewick runs")));
-        clickOn(card->cmdCancel);
-        QTRY_VERIFY(!card);
+        QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("Nothing was changed.")));
         QCOMPARE(readSetFile(0)[0].LowTarget, 1.0f);
 
         ShowStkSet(nullptr);
         StkSet *editor = setEditor();
         clickRow(editor->lstStk, 0);
-        QCOMPARE(editor->txtAlert[0]->text(), QStringLiteral("5"));
-        clickOn(editor->cmdOK);
+        QCOMPARE(editor->txtAlert[0]->text(), QStringLiteral("1"));
+        clickOn(editor->cmdCancel);
         QTRY_VERIFY(!setEditor());
+        QCOMPARE(card->txtTarget[0]->text(), QStringLiteral("5"));
+        clickOn(card->cmdOK);
+        QTRY_VERIFY(!card);
         QCOMPARE(readSetFile(0)[0].LowTarget, 5.0f);
         QCOMPARE(readSetFile(0)[0].HighTarget, 2.0f);
     }

@@ -120,7 +120,7 @@ private slots:
         FG_IT();
         const QString mainSheet = dumpGrid(window->grid);
         for (int n = 1; n <= 2; ++n) {
-            ZoomFlag = true;
+            const ZoomRequest zoom;
             FG_IT();
             QVERIFY(!ZoomFlag);
             QCOMPARE(zoomWindows().size(), n);
@@ -152,7 +152,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         if (bytes != "-")
             writeCachePage(QStringLiteral("IBM_it.Sh"), bytes);
-        ZoomFlag = true;
+        const ZoomRequest zoom;
         FG_IT();
         dropAndRun();
         QVERIFY(!ZoomFlag);
@@ -240,31 +240,47 @@ private slots:
     }
 
     // Enter, Esc and Alt+X close the window (Enter without moving the
-    // marker); Alt+E moves the marker to "Edit" and the window stays.
+    // marker); Alt+E moves the marker to "Edit" and the window stays. The
+    // Menu key and Shift+F10 open the grid's menu where the right button
+    // does, at the current cell.
     void keyboardCommands_data()
     {
+        QTest::addColumn<QString>("sheet");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("marker"); // label index, -1 none
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true << -1;
-        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true << 0;
-        QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << true << 0;
-        QTest::newRow("Alt+E") << int(Qt::Key_E) << int(Qt::AltModifier) << false << 1;
-        QTest::newRow("Alt+P") << int(Qt::Key_P) << int(Qt::AltModifier) << false << 2;
-        QTest::newRow("X alone") << int(Qt::Key_X) << int(Qt::NoModifier) << false << -1;
+        QTest::addColumn<int>("menu"); // the Edit menu: 0 closed, 1 open, 2 open at the current cell
+        const QString it = QStringLiteral("IT");
+        QTest::newRow("Enter") << it << int(Qt::Key_Return) << int(Qt::NoModifier) << true << -1 << 0;
+        QTest::newRow("Esc") << it << int(Qt::Key_Escape) << int(Qt::NoModifier) << true << 0 << 0;
+        QTest::newRow("Alt+X") << it << int(Qt::Key_X) << int(Qt::AltModifier) << true << 0 << 0;
+        QTest::newRow("Alt+E") << it << int(Qt::Key_E) << int(Qt::AltModifier) << false << 1 << 1;
+        QTest::newRow("Alt+P") << it << int(Qt::Key_P) << int(Qt::AltModifier) << false << 2 << 0;
+        QTest::newRow("X alone") << it << int(Qt::Key_X) << int(Qt::NoModifier) << false << -1 << 0;
+        QTest::newRow("Menu key") << QStringLiteral("Current") << int(Qt::Key_Menu) << int(Qt::NoModifier) << false << -1 << 2;
+        QTest::newRow("Shift+F10") << QStringLiteral("Port") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << -1 << 2;
+        QTest::newRow("Menu key, no menu here") << it << int(Qt::Key_Menu) << int(Qt::NoModifier) << false << -1 << 0;
     }
     void keyboardCommands()
     {
+        QFETCH(QString, sheet);
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, closes);
         QFETCH(int, marker);
-        Zoom *z = openZoom(QStringLiteral("IT"), 8);
+        QFETCH(int, menu);
+        Zoom *z = openZoom(sheet, 8);
         TargetGrid = z->FGModel;
+        z->FGModel->setRows(6);
+        z->FGModel->setRow(4), z->FGModel->setCol(2);
         QPointer<Zoom> alive(z);
         QFrame *shape = z->Shape1;
         QTest::keyClick(z->FG, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); // the grid has the focus
+        QCOMPARE(z->mnuEdits->isVisible(), menu > 0);
+        if (menu == 2)
+            QCOMPARE(z->mnuEdits->pos(), z->FG->viewport()->mapToGlobal(z->FG->cellRect(4, 2).center()));
+        z->mnuEdits->hide();
         QCOMPARE(!shape->isHidden(), marker >= 0);
         if (marker >= 0)
             QCOMPARE(shape->x(), z->Panel1[marker]->x());

@@ -3,10 +3,13 @@
 // reader keeps its bound, shows what it can, and says the rest was too
 // large; the process stays small (its own test program, so the peak it
 // measures is this test's). A list longer than any one reply is read
-// whole, and a server that trickles its replies is given up all the same.
+// whole, one that costs more than its bound is cut there, and a server
+// that trickles its replies is given up all the same.
+#include "core/DataDir.h"
 #include "core/Registry.h"
 #include "platform/FlexGrid.h"
 #include "platform/ui/FlexGridView.h"
+#include "services/GroupList.h"
 #include "services/NntpClient.h"
 #include "services/ui/News.h"
 #include "support/DropDeleted.h"
@@ -44,48 +47,66 @@ private slots:
         NntpClient::DefaultPort = 119;
     }
 
-    // 150,000 groups (9.3 MB, more than any one reply may hold) are all
-    // listed, in order; what is kept of them is their names, and names
-    // past their own bound (2.4 MB of them here) add nothing.
+    // 200,000 groups (12 MB, more than any one reply may hold) are all
+    // listed, in order. A list past what it may cost (a small bound, or
+    // millions of one-letter names or empty lines, from the server or in
+    // "Server.lst") is listed up to there, and the bound is said.
     void longGroupListIsReadWhole_data()
     {
+        QTest::addColumn<QString>("text"); // of each line ("numbered": alt.group.000001 and on)
+        QTest::addColumn<int>("lines");
         QTest::addColumn<qint64>("nameBytes");
         QTest::addColumn<QString>("said");
         QTest::addColumn<int>("added");
-        QTest::newRow("whole") << NntpClient::MaxListedBytes << "List Download" << 150000;
-        QTest::newRow("names past their bound")
-            << (qint64(2) << 20)
-            << "The server's group list is too large (2 MB of names): it was not read, and the server was "
-               "disconnected."
-            << 0;
+        const qint64 bound = GroupListBound::MaxCost;
+        const QString cut = QStringLiteral("Group list too long: %1 groups are listed; the rest was not read (disconnected).");
+        QTest::newRow("whole") << "numbered" << 200000 << bound << "List Download" << 200000;
+        QTest::newRow("names past their bound") << "numbered" << 150000 << (qint64(2) << 20) << cut.arg(7710) << 7710;
+        QTest::newRow("one-letter names") << "a" << 2000000 << bound << cut.arg(326404) << 326404;
+        QTest::newRow("empty lines") << "" << 3000000 << bound << cut.arg(0) << 0;
+        QTest::newRow("Server.lst") << "a" << 2000000 << bound
+                                    << "Server.lst is too long: 323884 groups are listed; the rest was not read." << 323884;
     }
     void longGroupListIsReadWhole()
     {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
         QFETCH(qint64, nameBytes);
         QFETCH(QString, said);
         QFETCH(int, added);
         TempProfile profile;
         profile.createProgramKey();
         FloodPeer peer(FloodPeer::Kind::Nntp);
-        peer.listGroups = 150000;
+        peer.listGroups = lines;
+        peer.listText = text;
         START_TEST_SERVER(peer);
         ScriptedDialogs dialogs;
-        const qint64 bound = std::exchange(NntpClient::MaxListedBytes, nameBytes);
-        const auto restore = qScopeGuard([bound] { NntpClient::MaxListedBytes = bound; });
+        const qint64 bound = std::exchange(GroupListBound::MaxCost, nameBytes);
+        const auto restore = qScopeGuard([bound] { GroupListBound::MaxCost = bound; });
+        const bool fromFile = said.startsWith(QLatin1String("Server.lst"));
+        QFile list(DataDir + QStringLiteral("/Server.lst"));
+        QVERIFY(!fromFile
+                || (list.open(QIODevice::WriteOnly) && list.write((text.toLatin1() + "\r\n").repeated(lines)) > 0));
+        list.close();
+        resetPeakMemory();
         const qint64 before = peakMemoryBytes();
-        News *w = open(peer.port(), 120);
-        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 10000);
-        const int groups = w->List1->count();
-        dialogs.answer(Msg::Yes);
-        QTest::mouseClick(w->cmdServerList, Qt::LeftButton);
-        // The list's end, whichever way it ends.
-        QTRY_VERIFY_WITH_TIMEOUT(w->StatusBar1->text() != QLatin1String("Connected to 127.0.0.1"), 60000);
+        News *w = fromFile ? (ShowNews(nullptr), newsWindow()) : open(peer.port(), 120);
+        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected || fromFile, 10000);
+        if (!fromFile) {
+            dialogs.answer(Msg::Yes);
+            QTest::mouseClick(w->cmdServerList, Qt::LeftButton);
+            // The list's end, whichever way it ends.
+            QTRY_VERIFY_WITH_TIMEOUT(w->StatusBar1->text() != QLatin1String("Connected to 127.0.0.1"), 60000);
+        }
         QCOMPARE(w->StatusBar1->text(), said);
-        QCOMPARE(w->List1->count(), groups + added);
-        QCOMPARE(w->client.Connected, added > 0);
+        QCOMPARE(w->List1->count(), added);
+        QCOMPARE(w->client.Connected, added == lines);
         if (added) {
-            QCOMPARE(w->List1->item(groups)->text(), QStringLiteral("alt.group.000001"));
-            QCOMPARE(w->List1->item(w->List1->count() - 1)->text(), QStringLiteral("alt.group.150000"));
+            const auto name = [&text](int n) {
+                return text != QLatin1String("numbered") ? text : QStringLiteral("alt.group.%1").arg(n, 6, 10, QLatin1Char('0'));
+            };
+            QCOMPARE(w->List1->item(0)->text(), name(1));
+            QCOMPARE(w->List1->item(added - 1)->text(), name(added));
         }
         const qint64 grown = peakMemoryBytes() - before;
         qInfo("peak memory grew by %lld MB", grown >> 20);
@@ -146,6 +167,7 @@ private slots:
         ScriptedDialogs dialogs;
         NntpClient::DefaultPort = peer.port();
         SaveSetting(QStringLiteral("NewsServer"), QStringLiteral("127.0.0.1"));
+        resetPeakMemory();
         const qint64 before = peakMemoryBytes();
 
         // The article: its beginning shown, the rest said to be too large.

@@ -4,17 +4,21 @@
 #include "core/Registry.h"
 #include "platform/FlexGrid.h"
 #include "platform/ui/FlexGridView.h"
+#include "platform/ui/WidgetDialogs.h"
 #include "services/NntpClient.h"
 #include "services/ui/News.h"
 #include "support/DeadPort.h"
 #include "support/DropDeleted.h"
+#include "support/HostileTexts.h"
 #include "support/NewsServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
 
 #include <QDir>
+#include <QClipboard>
 #include <QFile>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QStackedWidget>
 #include <QLineEdit>
 #include <QLabel>
@@ -43,7 +47,9 @@ public:
             m_client->write("200 scripted ready\r\n");
             connect(m_client, &QTcpSocket::readyRead, this, [this] {
                 while (m_client->canReadLine()) {
-                    const QString line = QString::fromLatin1(m_client->readLine()).trimmed();
+                    const QByteArray raw = m_client->readLine();
+                    received += raw;
+                    const QString line = QString::fromLatin1(raw).trimmed();
                     lines << line;
                     for (const auto &[key, answer] : m_script)
                         if (line.startsWith(key)) {
@@ -58,6 +64,7 @@ public:
     }
     int port() const { return m_server.serverPort(); }
     QStringList lines;
+    QByteArray received; // every byte the reader sent
     int gapMs = 50;
 
 private:
@@ -119,6 +126,18 @@ class TestNewsReader : public QObject
     {
         w->FGModel->setTopRow(row);
         QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {}, w->FG->cellRect(row, 1).center());
+    }
+
+    // Into the Add box once it is open: the text typed or pasted, then Enter.
+    static void intoAddBox(const QString &text, bool paste)
+    {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return QTimer::singleShot(10, [text, paste] { intoAddBox(text, paste); });
+        QLineEdit *field = box->findChild<QLineEdit *>();
+        QGuiApplication::clipboard()->setText(text);
+        paste ? QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier) : QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
     }
 
     // Connects to the peer and lists its group alt.test to the end of its
@@ -414,6 +433,59 @@ private slots:
         clickArticle(w, 2);
         QTRY_COMPARE_WITH_TIMEOUT(w->Text2->toPlainText(), QStringLiteral("first line\n.second"), 5000);
         QCOMPARE(peer.lines.mid(1), (QStringList{"GROUP alt.test", "STAT 7", "HEAD", "NEXT", "BODY 7"}));
+    }
+
+    // Each hostile text typed (where keys can) and pasted into the real Add
+    // box: one line is added and opened with one GROUP line, a line break
+    // is refused. Nor does a line break from the server (in a listed name,
+    // an article number) reach it: every command goes as one line.
+    void everyCommandIsOneLine()
+    {
+        ScriptedNntpPeer peer({{"MODE READER", "200 reader\r\n"},
+                               {"LIST", "215 list\r\nalt.cr\rQUIT 1 y\r\nalt.lf\nQUIT 1 y\r\nalt.first 1 y\r\n"
+                                        "alt.walk 1 y\r\n.\r\n"},
+                               {"GROUP alt.first", "211 1 7\nQUIT 7 alt.first\r\n"},
+                               {"GROUP alt.walk", "211 1 7 7 alt.walk\r\n"},
+                               {"GROUP", "411 no such group\r\n"},
+                               {"STAT 7", "223 7 <a@b>\r\n"},
+                               {"HEAD", "221 7\nQUIT <a@b>\r\nSubject: s\r\nDate: d\r\n.\r\n"},
+                               {"NEXT", "421 none\r\n"}});
+        WidgetDialogs boxes;
+        DialogHandler *const scripted = setDialogHandler(&boxes);
+        const auto restore = qScopeGuard([scripted] { setDialogHandler(scripted); });
+        News *w = open(peer.port());
+        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected && !peer.lines.isEmpty(), 5000);
+        for (const HostileText &h : hostileTexts()) {
+            const bool oneLine = !h.text.contains(QLatin1Char('\r')) && !h.text.contains(QLatin1Char('\n'));
+            for (bool paste : {!oneLine, true}) { // (Enter ends the box: keys type no line break)
+                const int count = w->List1->count();
+                const qsizetype sent = peer.received.size();
+                intoAddBox(h.text, paste);
+                QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+                QCOMPARE(w->List1->count(), count + int(oneLine));
+                QCOMPARE(w->StatusBar1->text().startsWith(QLatin1String("The group was not added")), !oneLine);
+                if (!oneLine)
+                    continue;
+                w->List1->setCurrentRow(count);
+                QTest::mouseClick(w->cmdListGroup, Qt::LeftButton);
+                QTRY_COMPARE_WITH_TIMEOUT(peer.received.mid(sent), "GROUP " + h.text.toUtf8() + "\r\n", 5000);
+            }
+        }
+        const int listed = w->List1->count();
+        ScriptedDialogs dialogs;
+        dialogs.answer(Msg::Yes);
+        QTest::mouseClick(w->cmdServerList, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->List1->count(), listed + 2, 5000);
+        w->List1->setCurrentRow(listed);
+        QTest::mouseClick(w->cmdListGroup, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->StatusBar1->text(),
+                                  QStringLiteral("STAT was not sent: a name or number in it holds a line break."), 5000);
+        w->List1->setCurrentRow(listed + 1);
+        QTest::mouseClick(w->cmdListGroup, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->FGModel->Rows(), 3, 5000);
+        clickArticle(w, 2);
+        QCOMPARE(w->StatusBar1->text(), QStringLiteral("BODY was not sent: a name or number in it holds a line break."));
+        QCOMPARE(peer.received.count('\r') + peer.received.count('\n'), 2 * peer.received.count("\r\n"));
     }
 
     // A group list that keeps coming for longer than the time limit is

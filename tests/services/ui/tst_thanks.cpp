@@ -192,8 +192,8 @@ private slots:
         QVERIFY(!thanksWindow());
     }
 
-    // What a failed save kept (a limit typed, the run's last sale, on a
-    // full disk) outlives the records' reading at Close: it is filed
+    // What a failed save kept (the run's rating and last sale, on a full
+    // disk) outlives the records' reading at Close: it is filed
     // first, or kept and said; with room again it reaches the files.
     void closeKeepsWhatAFailedSaveKept()
     {
@@ -207,12 +207,12 @@ private slots:
         ScriptedDialogs dialogs;
         {
             FileSizeLimit full(16);
-            QCOMPARE(stockSet().setLimits(stockSet().refOf(0), 3.0f, 45.0f).kind(), Outcome::NotSaved);
+            QVERIFY(stockSet().setRating(QStringLiteral("ACME"), 3.5f) && !SaveStocks());
             QVERIFY(!portfolio().applyLastSale(QStringLiteral("ACME"), QStringLiteral("12 1/2")));
             QTest::mouseClick(loaded()->cmdClose, Qt::LeftButton);
             QVERIFY(!thanksWindow());
         }
-        QCOMPARE(QList<float>({Sets[0].LowTarget, Sets[0].HighTarget}), QList<float>({3, 45}));
+        QCOMPARE(Sets[0].Rating, 3.5f);
         QCOMPARE(Port[1].Extra, QStringLiteral("12 1/2"));
         QVERIFY(stockSet().unsaved() && portfolio().unsaved());
         QStringList titles;
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(titles.mid(titles.size() - 2), QStringList({"Portfolio not saved", "Stock group not saved"}));
         // With room again the next reading files them first.
         QVERIFY(stockSet().read().done() && portfolio().read().done());
-        QCOMPARE(QList<float>({readSetFile(0)[0].LowTarget, readSetFile(0)[0].HighTarget}), QList<float>({3, 45}));
+        QCOMPARE(readSetFile(0)[0].Rating, 3.5f);
         QCOMPARE(Port[1].Extra, QStringLiteral("12 1/2"));
         QVERIFY(!stockSet().unsaved() && !portfolio().unsaved());
     }

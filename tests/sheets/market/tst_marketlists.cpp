@@ -148,6 +148,9 @@ private slots:
                                                     "Change|P/ERatio||\n" + a + b + c + blank;
         QTest::newRow("tab and &#187; in a name") << QByteArray("Acme Widgets") << QByteArray("Ac\tme &#187;Widgets")
                                                  << a + b + c + blank;
+        // A tab alone leaves the part to the whole clean-up, which takes it out.
+        QTest::newRow("tab in a name") << QByteArray("Acme Widgets") << QByteArray("Ac\tme Widgets\t") << a + b + c + blank;
+        QTest::newRow("tab in a cell tag") << acme << QByteArray("<T\tD>ACME</TD>") << a + b + c + blank;
         QTest::newRow("Show in a name") << QByteArray("Bolt Electric") << QByteArray("Bolt Showcase") << a.chopped(1);
         QTest::newRow("Show made in a name") << QByteArray("Bolt Electric") << QByteArray("Bolt Sh&#187;owcase") << a.chopped(1);
         QTest::newRow("nested table") << acme

@@ -271,7 +271,7 @@ private slots:
         bench->grid.setTextMatrix(0, 2, QStringLiteral("Last Sale"));
         FlexGrid zoomGrid;
         setZoomWindowFactory([&zoomGrid] { return std::make_unique<GridOnlyZoom>(&zoomGrid); });
-        ZoomFlag = true;
+        const ZoomRequest zoom;
         FG_Current();
         QCOMPARE(zoomGrid.TextMatrix(0, 1), QStringLiteral("Last Sale"));
         QCOMPARE(zoomGrid.TextMatrix(2, 2), QStringLiteral("Acme Corp"));

@@ -6,6 +6,7 @@
 #include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
+#include "support/UserInput.h"
 #include "webqueries/NewsQuery.h"
 #include "webqueries/TechIndicators.h"
 #include "core/Registry.h"
@@ -24,7 +25,24 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
 #include <QtTest>
+
+// The desktop's opener (xdg-open) first on PATH: a script that notes the
+// address it is handed in "got" and exits with the status given (3: no browser).
+struct BrowserStandIn : QTemporaryDir
+{
+    const QByteArray oldPath = qgetenv("PATH");
+    explicit BrowserStandIn(int exitStatus)
+    {
+        QFile script(filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$1\" >> \"${0%/*}/got\"\nexit " + QByteArray::number(exitStatus) + "\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(path()) + ':' + oldPath);
+    }
+    ~BrowserStandIn() { qputenv("PATH", oldPath); }
+};
 
 class TestQueryWindows : public QObject
 {
@@ -147,6 +165,26 @@ private slots:
         w->cmdQuery->click();
         QCOMPARE(opened, QStringList{news("symbol=A%26B+C%20D&prev_symbol=&length=7&time=range&month_from=03&day_from=05"
                                           "&month_to=03&day_to=15")});
+    }
+
+    // The first box as typed, handed to the desktop's opener: its "+" joins
+    // symbols, other signs are escaped. An opener finding no browser is said.
+    void newsQueryFirstBox()
+    {
+        setUrlOpenerHandler({});
+        for (const auto &[typed, sent, status] :
+             {std::tuple{"IBM+GE", "IBM+GE", 3}, {"A&B", "A%26B", 0}, {"A#B", "A%23B", 3}, {"A B", "A%20B", 0}}) {
+            const BrowserStandIn browser(status);
+            ScriptedDialogs dialogs;
+            typeInto(openNews(QDate(2026, 3, 15))->txtSymbol[0], QString::fromLatin1(typed));
+            clickOn(newsQueryWindow()->cmdQuery);
+            QTRY_COMPARE(undecidedUrlOpens(), 0);
+            QFile got(browser.filePath(QStringLiteral("got")));
+            QVERIFY(got.open(QIODevice::ReadOnly));
+            QCOMPARE(got.readAll(), news("symbol=").toUtf8() + sent
+                                        + "&prev_symbol=&length=7&time=range&month_from=03&day_from=8&month_to=03&day_to=15\n");
+            QCOMPARE(dialogs.shown().size() == 1 && dialogs.shown()[0].title == "Page Not Opened", status != 0);
+        }
     }
 
     // Every indicator with its defaults, for a lower-case symbol; the first
@@ -277,6 +315,8 @@ private slots:
         SaveSetting(QStringLiteral("ChartOpt"), QStringLiteral(",0,2,1,13,26,0,1,9,20,8,"));
         ShowBigChartWindow();
         w = chartQueryWindow();
+        const auto tipKept = [&w] { return w->Slider1->toolTip() == QLatin1String("Select Time Period"); };
+        QVERIFY(tipKept());
         QCOMPARE(w->cboIndex->currentText(), QStringLiteral("Airlines"));
         QCOMPARE(w->cboLow->currentText(), QStringLiteral("% Compare"));
         QCOMPARE(w->cboUp->currentText(), QStringLiteral("Show All Events"));
@@ -318,6 +358,17 @@ private slots:
         w->txtSbl->setText(QStringLiteral("A&B"));
         w->cmdReset->click();
         QVERIFY(w->cmdSave->isEnabled());
+        // The name of the position under the dragged thumb shows beside it.
+        QSlider *s = w->Slider1;
+        QVERIFY(QTest::qWaitForWindowExposed(w) && tipKept());
+        const int thumb = s->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, s);
+        const QPoint top(s->width() / 2, thumb / 2);
+        QTest::mousePress(s, Qt::LeftButton, {}, top);
+        QTest::mouseMove(s, top + QPoint(0, QStyle::sliderPositionFromValue(0, 14, 2, s->height() - thumb)));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("5 Dayes"));
+        QTest::mouseMove(s, top);
+        QTest::mouseRelease(s, Qt::LeftButton, {}, top);
+        QVERIFY(tipKept());
         QCOMPARE(w->cboFrq->currentText(), QStringLiteral("1-Minute"));
         w->cmdQuery->click();
         QCOMPARE(opened, QStringList{server + "&time=1&freq=9&compidx=nasdaq:3291&comp=A%26B&uf=0&lf=0&ma=0&maval=9"

@@ -1,0 +1,203 @@
+// A server's words in the real message boxes, along every route that shows
+// them: shown as the text they are, and a click on them opens nothing.
+#include "FreshMainWindow.h"
+#include "core/DataDir.h"
+#include "core/Registry.h"
+#include "core/Sites.h"
+#include "mainwindow/ui/frmMain.h"
+#include "platform/Latin1File.h"
+#include "platform/ui/WidgetDialogs.h"
+#include "retrieval/ui/Options.h"
+#include "services/SmtpClient.h"
+#include "services/ui/frmEmail.h"
+#include "services/ui/frmSupport.h"
+#include "services/ui/frmUpgrade.h"
+#include "support/DropDeleted.h"
+#include "support/HostileTexts.h"
+#include "support/ShownText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// A server that says its script's lines: the first as its greeting (none
+// when empty), each next one as the answer to a line received; with none
+// left it hangs up.
+class ScriptedPeer : public QObject
+{
+public:
+    explicit ScriptedPeer(const QString &script)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this, script] {
+            QTcpSocket *c = m_server.nextPendingConnection();
+            QList<QByteArray> lines = script.toLatin1().split('\n');
+            if (!lines.first().isEmpty())
+                c->write(lines.first() + "\r\n");
+            connect(c, &QTcpSocket::readyRead, c, [c, left = lines.mid(1)]() mutable {
+                while (c->canReadLine() && c->state() == QAbstractSocket::ConnectedState) {
+                    c->readLine();
+                    if (left.isEmpty())
+                        c->disconnectFromHost();
+                    else
+                        c->write(left.takeFirst() + "\r\n");
+                }
+            });
+        });
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+};
+
+// The program's own boxes; the save dialog names a file in a folder of the test.
+class RealBoxes : public WidgetDialogs
+{
+public:
+    QTemporaryDir folder;
+    QString saveFile(const QString &, const QString &, const QString &, const QString &) override
+    {
+        return folder.filePath(QStringLiteral("Brw504U.zip"));
+    }
+};
+
+// A route from a server's words to a box: the server's refusal (%1 the
+// words), the window the user opens once, and what the user does there.
+struct Route
+{
+    const char *name;
+    const char *refusal;
+    std::function<void()> open;
+    std::function<void()> act;
+};
+
+const char *const MailRefusal = "220 ready\n250 hi\n550 %1";
+
+const QList<Route> &routes()
+{
+    static const QList<Route> all = {
+        {"error-log mail", MailRefusal, [] { frmMain::Show(); },
+         [] {
+             for (QAction *a : frmMain::instance()->mnuEmail->actions())
+                 if (a->text() == QLatin1String("Send Error Log To Pellor"))
+                     a->trigger();
+         }},
+        {"send-mail window", MailRefusal,
+         [] { ShowEmail(nullptr, 0)->txtToEmail->setText(QStringLiteral("friend@example.com")); },
+         [] { QTest::mouseClick(emailWindow()->cmdSend, Qt::LeftButton); }},
+        {"support request", MailRefusal,
+         [] {
+             ShowSupport(nullptr, 0);
+             supportWindow()->chkError->setChecked(false);
+             supportWindow()->txtDesc->setPlainText(QStringLiteral("It stops."));
+         },
+         [] { QTest::keyClick(supportWindow(), Qt::Key_S, Qt::AltModifier); }},
+        {"version check", "\nHTTP/1.0 500 %1\n", [] { LoadOptions().show(); },
+         [] { QTest::mouseClick(optionsWindow()->cmdUpgrade, Qt::LeftButton); }},
+        {"upgrade download", "220 Ready.\n530 %1", [] { ShowUpgrade(); },
+         [] {
+             upgradeWindow()->lblNav[0]->setEnabled(true); // the window opens with it disabled
+             QTest::mouseClick(upgradeWindow()->lblNav[0], Qt::LeftButton);
+         }},
+    };
+    return all;
+}
+
+} // namespace
+
+class TestServerWords : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempProfile> m_profile;
+
+private slots:
+    void init()
+    {
+        m_profile = freshMainWindowProfile();
+        SaveSetting(QStringLiteral("EmailServer"), QStringLiteral("127.0.0.1"));
+        SaveSetting(QStringLiteral("Email"), QStringLiteral("jo@example.org"));
+        SaveSetting(QStringLiteral("FrmNav"), QStringLiteral("6")); // the settings page with "Check for Upgrade"
+        QVERIFY(saveFileAtomically(DataDir + QStringLiteral("/ErrorLog.txt"), "--------------\r\nDescription: boom\r\n"));
+    }
+    void cleanup()
+    {
+        UnloadEmail();
+        UnloadSupport();
+        UnloadOptions();
+        UnloadUpgrade();
+        delete frmMain::instance();
+        dropDeleted();
+        setDialogHandler(nullptr);
+        SmtpClient::DefaultPort = 25;
+        m_profile.reset();
+    }
+
+    // Each route's window, opened once, meets a server that refuses with a
+    // link to a local file, a script element, bold text: the real box shows
+    // the words as they are, and a click on them hands nothing to the desktop.
+    void serverWordsInBoxesStayText_data()
+    {
+        QTest::addColumn<int>("route");
+        for (int i = 0; i < routes().size(); ++i)
+            QTest::newRow(routes()[i].name) << i;
+    }
+    void serverWordsInBoxesStayText()
+    {
+        QFETCH(int, route);
+        const Route &r = routes()[route];
+        RealBoxes boxes;
+        setDialogHandler(&boxes);
+        DesktopOpens desktop;
+        QStringList seen; // each box's words as shown, when shown as text with no link opened
+        bool reading = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || std::exchange(reading, true))
+                return;
+            auto *words = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            desktop.opened.clear();
+            clickLabelText(words);
+            const bool asText = words->textFormat() == Qt::PlainText && desktop.opened.isEmpty();
+            seen << (asText ? shownText(words) : QStringLiteral("shown as markup, or a link opened"));
+            box->defaultButton()->click();
+            reading = false;
+        });
+        watch.start(20);
+        r.open();
+        for (const HostileText &h : hostileTexts()) {
+            if (!QByteArrayList{"link to a local file", "script element", "bold text"}.contains(h.name))
+                continue;
+            const ScriptedPeer peer(QString::fromLatin1(r.refusal).arg(h.text));
+            SmtpClient::DefaultPort = peer.port();
+            SaveSetting(siteSettingName(Site::MakerSite), peer.address());
+            SaveSetting(siteSettingName(Site::MakerFtp), peer.address());
+            const qsizetype before = seen.size();
+            r.act();
+            QTRY_COMPARE_WITH_TIMEOUT(seen.size(), before + 1, 30000);
+            QVERIFY2(seen.last().contains(h.text), qPrintable(seen.last()));
+        }
+    }
+};
+
+QTEST_MAIN(TestServerWords)
+#include "tst_serverwords.moc"
