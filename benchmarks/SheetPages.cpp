@@ -17,6 +17,8 @@
 #include "sheets/symbol/Statements.h"
 
 #include "core/DataDir.h"
+#include "core/Registry.h"
+#include "core/Sites.h"
 #include "platform/PathResolver.h"
 
 #include <QDirIterator>
@@ -204,6 +206,19 @@ std::vector<Sheet> sheets()
         }
     }
     return s;
+}
+
+bool CachedSheets::start()
+{
+    m_profile.createProgramKey();
+    SaveSetting(QStringLiteral("RunOnce"), 1);
+    if (!m_site.start())
+        return false;
+    setAllSiteHosts(m_site.host());
+    fillSet({stock(), QStringLiteral("IBM"), QStringLiteral("BOLT")});
+    m_view.emplace();
+    m_view->run();
+    return true;
 }
 
 } // namespace bench

@@ -3,11 +3,17 @@
 // What the sheet programs share: every data sheet by name, and the cached
 // pages grown to a size by copies of one of their rows.
 
+#include "BenchSite.h"
+
+#include "support/TempProfile.h"
+#include "support/site/FixtureSite.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace bench {
@@ -40,5 +46,23 @@ QHash<QString, QByteArray> cachedPages();
 // copies of its middle data line (the one with most fields, from the
 // middle on), set after it. Empty when the page cannot be grown.
 QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &after = QByteArray());
+
+// A fresh profile whose set holds ACME (the stock the fixture site has
+// every per-symbol page for), IBM and BOLT, each page of every sheet cached
+// by an update run over the fixture site in the real main window.
+class CachedSheets
+{
+public:
+    // False when the fixture site does not start.
+    bool start();
+    static QString stock() { return QStringLiteral("ACME"); }
+    QString host() const { return m_site.host(); }
+    Window &view() { return *m_view; }
+
+private:
+    TempProfile m_profile;
+    FixtureSite m_site;
+    std::optional<Window> m_view;
+};
 
 } // namespace bench

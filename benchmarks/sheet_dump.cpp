@@ -18,16 +18,12 @@
 #include "SheetPages.h"
 
 #include "core/DataDir.h"
-#include "core/Registry.h"
 #include "core/SharedState.h"
-#include "core/Sites.h"
 #include "core/Stocks.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/PathResolver.h"
 #include "support/GridDump.h"
-#include "support/TempProfile.h"
-#include "support/site/FixtureSite.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -252,17 +248,11 @@ int main(int argc, char **argv)
     for (int a = 3; a < argc; ++a)
         named << QString::fromLocal8Bit(argv[a]);
 
-    TempProfile profile;
-    profile.createProgramKey();
-    SaveSetting(QStringLiteral("RunOnce"), 1);
-    FixtureSite site;
-    if (!site.start())
+    bench::CachedSheets cached; // the real main window, offscreen or on the display
+    if (!cached.start())
         return 1;
-    setAllSiteHosts(site.host());
-    const QString stock = QStringLiteral("ACME");
-    bench::fillSet({stock, QStringLiteral("IBM"), QStringLiteral("BOLT")});
-    bench::Window view;
-    view.run(); // caches every page of every sheet
+    const QString stock = bench::CachedSheets::stock();
+    bench::Window &view = cached.view();
 
     const QHash<QString, QByteArray> pages = bench::cachedPages();
     if (const Outcome read = ReadStocks(); !read.done())
@@ -270,7 +260,7 @@ int main(int argc, char **argv)
     selection().chooseStock(stock);
     frmMain *w = view.window();
     const std::vector<bench::Sheet> all = bench::sheets();
-    const QString host = site.host();
+    const QString host = cached.host();
 
     const auto writePages = [&](const NamedWriting &writing, qsizetype size, const bench::Sheet *own) {
         for (auto p = pages.cbegin(); p != pages.cend(); ++p) {

@@ -37,17 +37,13 @@
 #include "SheetPages.h"
 
 #include "core/DataDir.h"
-#include "core/Registry.h"
 #include "core/SharedState.h"
-#include "core/Sites.h"
 #include "core/Stocks.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/Heap.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/PathResolver.h"
 #include "support/RecordingMainWindow.h"
-#include "support/TempProfile.h"
-#include "support/site/FixtureSite.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -241,18 +237,11 @@ int main(int argc, char **argv)
         runsSmall = 1;
     const int runsLarge = counting ? 1 : qMax(1, runsSmall * 3 / 5);
 
-    TempProfile profile;
-    profile.createProgramKey();
-    SaveSetting(QStringLiteral("RunOnce"), 1);
-    FixtureSite site;
-    if (!site.start())
+    bench::CachedSheets cached; // the real main window, offscreen or on the display
+    if (!cached.start())
         return 1;
-    setAllSiteHosts(site.host());
-    // ACME: the stock the fixture site has every per-symbol page for.
-    const QString stock = QStringLiteral("ACME");
-    bench::fillSet({stock, QStringLiteral("IBM"), QStringLiteral("BOLT")});
-    bench::Window view; // the real main window, offscreen or on the display
-    view.run();         // caches every page of every sheet
+    const QString stock = bench::CachedSheets::stock();
+    bench::Window &view = cached.view();
     // While a run goes on the window is drawn at most once a frame (40 ms):
     // the run's last paint may still be held for the end of its frame, and
     // until it is drawn no other paint is asked for. A fill timed before
