@@ -39,3 +39,9 @@ void SheetBench::addStock(int index, const QString &symbol, const QString &name)
         s[index].Name = name;
     });
 }
+
+void SheetBench::chooseAcme()
+{
+    addStock(0, QStringLiteral("ACME"), QStringLiteral("Acme Widgets Inc"));
+    selection().chooseStock(QStringLiteral("ACME"));
+}

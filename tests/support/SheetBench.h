@@ -19,6 +19,8 @@ public:
 
     // Sets[index] holds symbol and name; SetCount counts up to it.
     void addStock(int index, const QString &symbol, const QString &name = QString());
+    // The first stock, ACME of the fixture site, added and chosen.
+    void chooseAcme();
 
     TempProfile profile;
     RecordingMainWindow window;

@@ -95,8 +95,7 @@ private slots:
     void init()
     {
         bench = new SheetBench;
-        bench->addStock(0, QStringLiteral("ACME"), QStringLiteral("Acme Widgets Inc"));
-        selection().chooseStock(QStringLiteral("ACME"));
+        bench->chooseAcme();
     }
     void cleanup() { delete bench; }
 
