@@ -59,6 +59,8 @@ qsizetype findInLowered(QStringView text, QStringView what, qsizetype from)
     // lowered alone reads as the lowered text does but for its last four
     // letters.
     const qsizetype m = what.size();
+    if (from + m > text.size())
+        return -1; // no room left for it
     // The longest part of `what` that lowering cannot move is looked for as
     // written, and each place it stands tried with the text around it lowered.
     qsizetype keyAt = 0, keyLength = 0;
