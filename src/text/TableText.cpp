@@ -63,8 +63,11 @@ qsizetype findInLowered(QStringView text, QStringView what, qsizetype from)
         return -1; // no room left for it
     // The longest part of `what` that lowering cannot move is looked for as
     // written, and each place it stands tried with the text around it lowered.
+    // The parts are only tried in a short `what` (a page's marker): their
+    // count grows with the square of its length.
+    const qsizetype KeyedLength = 64;
     qsizetype keyAt = 0, keyLength = 0;
-    for (qsizetype i = 0; i < m; ++i)
+    for (qsizetype i = 0; m <= KeyedLength && i < m; ++i)
         for (qsizetype j = m; j > i + keyLength; --j)
             if (!loweringCanMove(what.sliced(i, j - i))) {
                 keyAt = i;

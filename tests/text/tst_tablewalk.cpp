@@ -152,8 +152,9 @@ private slots:
                 QVERIFY2(standsInTag(text, what) == inTag, qPrintable(text));
             }
             const QString lowered = lowerTableTags(text);
+            // A long part of the lowered text too: longer than a marker.
             for (const QString &what : {QStringLiteral("td"), QStringLiteral("r>"), QStringLiteral("<tr"),
-                                       QStringLiteral("able"), QStringLiteral("x")})
+                                       QStringLiteral("able"), QStringLiteral("x"), lowered.mid(lowered.size() / 3, 90)})
                 QVERIFY2(findInLowered(text, what) == lowered.indexOf(what), qPrintable(text));
             for (qsizetype from = 0; from <= text.size(); from += 7) {
                 if (from % 21 == 0)
