@@ -4,6 +4,7 @@
 // or Enter pressed in it. The key belongs to the box - the window under it
 // stays (or goes) as its own rules say, and nothing typed into it is lost.
 #include "app/Main.h"
+#include "core/LongAction.h"
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
 #include "core/Registry.h"
@@ -181,6 +182,8 @@ private slots:
         row("news reader, setting not saved, Enter", "news server", "Setting not saved", Qt::Key_Return);
         row("summary, no section, Escape", "summary", "You have to select at least one option.", Qt::Key_Escape);
         row("summary, no section, Enter", "summary", "You have to select at least one option.", Qt::Key_Return);
+        row("summary, mail being sent, Escape", "summary busy", "A mail is being sent.", Qt::Key_Escape);
+        row("summary, mail being sent, Enter", "summary busy", "A mail is being sent.", Qt::Key_Return);
         row("mail, no server, Escape", "mail", "Please fill empty fileds", Qt::Key_Escape);
         row("mail, no server, Enter", "mail", "Please fill empty fileds", Qt::Key_Return);
         row("start, damaged files, Escape", "start damaged", "Damaged files", Qt::Key_Escape);
@@ -330,6 +333,22 @@ private slots:
             QCOMPARE(w->txtTarget[1]->text(), QStringLiteral("45"));
             QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("ACME"));
             QCOMPARE(readSetFile(0)[0].HighTarget, 0.0f);
+        } else if (window == QLatin1String("summary busy")) {
+            // Generate while a mail is being sent: refused, the window kept
+            // and nothing of the summary begun (its choices not even stored).
+            ShowSummaryOpt(nullptr, QPoint(100, 400));
+            SummaryOpt *w = summaryOptions();
+            shown = w;
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            const LongAction mail(LongKind::Mail);
+            QVERIFY(bool(mail));
+            BoxKeys keys(presses);
+            clickOn(w->cndGenerate);
+            QTRY_COMPARE(keys.pending(), 0);
+            QVERIFY(keys.unmatched.isEmpty());
+            QCOMPARE(summaryOptions(), w);
+            QVERIFY(w->isVisible());
+            QCOMPARE(QuerySetting(QStringLiteral("SummaryOpt")).toString(), QString());
         } else if (window == QLatin1String("summary")) {
             ShowSummaryOpt(nullptr, QPoint(100, 400));
             SummaryOpt *w = summaryOptions();
