@@ -54,20 +54,14 @@ QString midOf(QString &&text, int start, int length)
     return std::move(text);
 }
 
-// keepHtml, the tabs dropped, then tableFrom. Where the page holds no tab
-// and no "</html>" from its "<html>" to the table's end, they read the
-// page as it stands: the marker, then in one search the table's end, or a
-// tab or "</html>" before it, which leaves the steps to run one by one.
-QString standardCut(const SheetSpec &decl, QString page)
-{
-    return htmlTableFrom(std::move(page), decl.marker);
-}
-
 } // namespace
 
-QString htmlTableFrom(QString &&page, const QString &tableMarker)
+// Where the page holds no tab and no "</html>" from its "<html>" to the
+// table's end, the steps read the page as it stands: the marker, then in
+// one search the table's end, or a tab or "</html>" before it, which
+// leaves the steps to run one by one.
+QString htmlTableFrom(QString &&page, const QString &marker)
 {
-    const QString &marker = tableMarker;
     const qsizetype html = findText(page, u"<html>");
     if (html >= 0) {
         const QStringView kept = QStringView(page).sliced(html);
@@ -120,22 +114,7 @@ void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table)
 
 void walkWholeRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
 {
-    int seen = 0;
-    TableWalk rows(table, wordsOf(decl));
-    QVarLengthArray<QString, 16> parts;
-    while (rows.nextRow()) {
-        if (seen++ < decl.skipRows)
-            continue;
-        if (rows.unclosedCell())
-            vb::raise(vb::InvalidCall);
-        // Each cell's text straight into its place in the row.
-        for (qsizetype i = 0; i < rows.cellCount(); ++i)
-            parts.append(rows.cellString(i));
-        grid.AddItemParts(parts);
-        parts.clear();
-    }
-    if (rows.unclosedRow())
-        vb::raise(vb::InvalidCall);
+    addWholeRows(grid, table, wordsOf(decl), decl.skipRows);
     SheetWalk walk{decl, grid, 0, 0};
     for (walk.row = decl.firstRow; walk.row < grid.Rows(); ++walk.row)
         for (int col : decl.linkColumns)
@@ -254,7 +233,7 @@ void FillSheet(const SheetSpec &decl)
             vb::raise(FileNotFound);
         QString page = ReadFile(decl.cachePath);
         fillYield();
-        const QString table = decl.cut ? decl.cut(std::move(page)) : standardCut(decl, std::move(page));
+        const QString table = decl.cut ? decl.cut(std::move(page)) : htmlTableFrom(std::move(page), decl.marker);
         prepareGrid(*grid, decl);
         touched = true;
         if (decl.walk)
@@ -328,6 +307,26 @@ QString tableFrom(QString &&text, const QString &marker)
     if (stop < 0)
         vb::raise(vb::InvalidCall);
     return midOf(std::move(text), int(start + 1), int(stop - start));
+}
+
+void addWholeRows(FlexGrid &grid, QStringView table, TableWords words, int skipRows)
+{
+    int seen = 0;
+    TableWalk rows(table, words);
+    QVarLengthArray<QString, 16> parts;
+    while (rows.nextRow()) {
+        if (seen++ < skipRows)
+            continue;
+        if (rows.unclosedCell())
+            vb::raise(vb::InvalidCall);
+        // Each cell's text straight into its place in the row.
+        for (qsizetype i = 0; i < rows.cellCount(); ++i)
+            parts.append(rows.cellString(i));
+        grid.AddItemParts(parts);
+        parts.clear();
+    }
+    if (rows.unclosedRow())
+        vb::raise(vb::InvalidCall);
 }
 
 void walkRowCells(SheetWalk &walk, const TableWalk &row, const SheetCellStep &f)

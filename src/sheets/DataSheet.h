@@ -197,3 +197,7 @@ QString htmlTableFrom(QString &&page, const QString &marker);
 // fails the page (vb::Error 5).
 using SheetCellStep = std::function<void(SheetWalk &walk, const SheetCell &cell)>;
 void walkRowCells(SheetWalk &walk, const TableWalk &row, const SheetCellStep &f);
+
+// Each row of the table from the skipRows-th on one grid row of its cells'
+// texts. A cell or a row without its end tag fails the page.
+void addWholeRows(FlexGrid &grid, QStringView table, TableWords words, int skipRows);

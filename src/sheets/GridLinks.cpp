@@ -224,9 +224,7 @@ GridLink gridLinkAt(const QString &sheetKey, const FlexGrid &grid, int row, int 
         return {};
     // Addresses come from cached pages: only web pages are opened.
     const QUrl target(address, QUrl::TolerantMode);
-    const QString scheme = target.scheme().toLower();
-    if (!target.isValid() || target.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!isWebUrl(target))
         return {};
     return {GridLink::Open, target};
 }

@@ -216,11 +216,7 @@ QString cellText(const QString &cellHtml)
     return cellTextOf(cellHtml);
 }
 
-namespace {
-
-// The cell's text in the buffer: f(text, length).
-template <typename F>
-decltype(auto) withCellText(QStringView cellHtml, F &&f)
+QString cellTextOf(QStringView cellHtml)
 {
     // HtmlText with "&amp;" read as "&" and the tags dropped, then Trim, in
     // one pass: the text before the first ">" is a tag's too, and a ">"
@@ -261,14 +257,5 @@ decltype(auto) withCellText(QStringView cellHtml, F &&f)
         ++first;
     while (length > first && out[length - 1] == u' ')
         --length;
-    return f(out + first, length - first);
-}
-
-} // namespace
-
-QString cellTextOf(QStringView cellHtml)
-{
-    return withCellText(cellHtml, [](const QChar *text, qsizetype length) {
-        return length ? QString(text, length) : QString();
-    });
+    return length > first ? QString(out + first, length - first) : QString();
 }

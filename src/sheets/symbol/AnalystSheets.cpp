@@ -39,25 +39,10 @@ QString withoutProvider(QString text)
     return text;
 }
 
-// Rows from the fourth on, each its own grid row of its cells, each cell's
-// text put straight into its place.
+// Rows from the fourth on, each its own grid row of its cells.
 void rowsAfterHeadings(FlexGrid &grid, const SheetSpec &, const QString &table)
 {
-    int seen = 0;
-    TableWalk rows(table, TableWords::AnyCase);
-    QVarLengthArray<QString, 16> parts;
-    while (rows.nextRow()) {
-        if (seen++ < 3)
-            continue;
-        if (rows.unclosedCell())
-            vb::raise(vb::InvalidCall);
-        for (qsizetype i = 0; i < rows.cellCount(); ++i)
-            parts.append(rows.cellString(i));
-        grid.AddItemParts(parts);
-        parts.clear();
-    }
-    if (rows.unclosedRow())
-        vb::raise(vb::InvalidCall);
+    addWholeRows(grid, table, TableWords::AnyCase, 3);
 }
 
 // The momentum block's clean-up: tabs as blanks, the cell tags in lower
