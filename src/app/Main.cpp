@@ -12,7 +12,6 @@
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/Sleep.h"
-#include "platform/ui/ResourcePictures.h"
 #include "platform/ui/WindowDisposal.h"
 #include "retrieval/ui/NetSetting.h"
 #include "services/ui/Thanks.h"
@@ -181,6 +180,5 @@ void leaveMain()
 
 void resetMain()
 {
-    FinishProgramIcon();
     g_instance.reset();
 }

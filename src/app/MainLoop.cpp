@@ -2,7 +2,6 @@
 
 #include "app/Main.h"
 #include "platform/SessionEnd.h"
-#include "platform/ui/ResourcePictures.h"
 #include "platform/ui/WindowDisposal.h"
 
 #include <QApplication>
@@ -46,6 +45,5 @@ int runMainLoop(QApplication &app)
     // waiting for it: they go now.
     deleteDisposedWindows();
     leaveMain();
-    FinishProgramIcon();
     return code;
 }

@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <functional>
-#include <future>
 
 // Every picture is drawn here at its design size. Skins vary from top to
 // bottom only, so a marker block copied from the pressed twin onto the face
@@ -401,38 +400,7 @@ QCursor LoadResCursor(int id)
 
 namespace {
 constexpr int ProgramIconSizes[] = {16, 24, 32, 48, 64, 128};
-bool g_programIconMade = false;
-// The icon's pictures drawn ahead by PrepareProgramIcon, until the icon takes them.
-std::future<QList<QImage>> g_programIconImages;
-
-// The same picture as appIcon, on an image so that a worker thread may draw it.
-QImage appIconImage(int size)
-{
-    QImage im(size, size, QImage::Format_ARGB32_Premultiplied);
-    im.fill(Qt::transparent);
-    QPainter p(&im);
-    drawAppIcon(p, size);
-    return im;
-}
 } // namespace
-
-void PrepareProgramIcon()
-{
-    if (g_programIconMade || g_programIconImages.valid())
-        return;
-    g_programIconImages = std::async(std::launch::async, [] {
-        QList<QImage> images;
-        for (int size : ProgramIconSizes)
-            images << appIconImage(size);
-        return images;
-    });
-}
-
-void FinishProgramIcon()
-{
-    if (g_programIconImages.valid())
-        g_programIconImages.wait();
-}
 
 namespace {
 // The icon's pictures in every size, drawn once, when something first asks
@@ -470,15 +438,9 @@ private:
     static const QIcon &drawn()
     {
         static const QIcon pictures = [] {
-            g_programIconMade = true;
             QIcon icon;
-            if (g_programIconImages.valid()) {
-                for (const QImage &image : g_programIconImages.get())
-                    icon.addPixmap(QPixmap::fromImage(image));
-            } else {
-                for (int size : ProgramIconSizes)
-                    icon.addPixmap(appIcon(size));
-            }
+            for (int size : ProgramIconSizes)
+                icon.addPixmap(appIcon(size));
             return icon;
         }();
         return pictures;

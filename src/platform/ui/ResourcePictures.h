@@ -31,10 +31,3 @@ QCursor LoadResCursor(int id);
 // The program's icon in the sizes a window frame and the tray ask for,
 // drawn when one of them is first asked for.
 QIcon ProgramIcon();
-// Starts drawing the icon's pictures on a worker thread, for the first
-// ProgramIcon() to take; the icon is the same either way.
-void PrepareProgramIcon();
-// Waits for that drawing to end: the program may end before any window
-// took the icon (a log-out during the first run's forms), and the drawing
-// must not outlive the application object it paints with.
-void FinishProgramIcon();
