@@ -27,8 +27,9 @@ std::function<bool(const QUrl &)> &handler()
 constexpr int OpenerVerdictMs = 10000;
 int g_undecided = 0;
 
-// Openers still running. Kept, never deleted while they run: deleting one
-// would end it and the browser it is waiting for.
+// Openers still running. They have no owner that could delete them while
+// they run (that would end the browser they wait for); one still running
+// when the program ends is held here, not lost.
 QList<QProcess *> &runningOpeners()
 {
     static QList<QProcess *> openers;
@@ -104,13 +105,20 @@ QString desktopOpener()
 }
 } // namespace
 
+bool isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 bool isOpenableUrl(const QUrl &url, const QString &ownFolder)
 {
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
+        return isWebUrl(url);
     if (scheme == QLatin1String("mailto"))
         return true;
     if (scheme == QLatin1String("file") && !ownFolder.isEmpty()) {

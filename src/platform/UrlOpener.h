@@ -8,6 +8,8 @@
 // program). Only web and mail addresses and files of the program's own
 // folder are opened; anything else is refused. Tests install a recorder.
 bool isOpenableUrl(const QUrl &url, const QString &ownFolder);
+// A web page's address: http or https, with a host.
+bool isWebUrl(const QUrl &url);
 
 // Opens the address; false when refused or the desktop could not open it.
 // When the desktop could not, a message box names the address. The

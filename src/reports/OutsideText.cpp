@@ -1,5 +1,7 @@
 #include "reports/OutsideText.h"
 
+#include "platform/UrlOpener.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
@@ -79,9 +81,7 @@ std::optional<QString> linkAddress(const QString &address)
     const QString a = asFollowed(readReferences(address));
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
     if (scheme.match(a).hasMatch()) {
-        const QUrl url(a, QUrl::TolerantMode);
-        const QString s = url.scheme().toLower();
-        if (!url.isValid() || url.host().isEmpty() || (s != QLatin1String("http") && s != QLatin1String("https")))
+        if (!isWebUrl(QUrl(a, QUrl::TolerantMode)))
             return std::nullopt;
     } else if (QString(a.left(2)).replace(u'\\', u'/') == QLatin1String("//")) {
         return std::nullopt; // another host, reached with the page's own scheme

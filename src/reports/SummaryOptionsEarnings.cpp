@@ -1,6 +1,5 @@
 // The summary's option, earnings and insider-trade tables.
 #include "core/SharedState.h"
-#include "core/Sites.h"
 #include "text/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Sleep.h"

@@ -4,7 +4,6 @@
 #include "webqueries/QueryWindows.h"
 
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace {
 
@@ -122,7 +121,7 @@ QString newsQueryUrl(const QStringList &symbols, int lengthDays, const NewsDates
 {
     // A "+" in the first box is the site's own joiner, kept: it asks for
     // symbols the further boxes leave out (two letters, as GE).
-    QString joined = QString::fromLatin1(QUrl::toPercentEncoding(symbols.value(0), "+"));
+    QString joined = urlPart(symbols.value(0), "+");
     for (int i = 1; i < symbols.size() && i < 5; ++i)
         if (symbols[i].size() > 2)
             joined += QLatin1Char('+') + urlPart(symbols[i]);

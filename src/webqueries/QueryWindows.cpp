@@ -6,9 +6,9 @@ namespace {
 QueryWindowOpeners g_openers;
 } // namespace
 
-QString urlPart(const QString &text)
+QString urlPart(const QString &text, const QByteArray &kept)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, kept));
 }
 
 void setQueryWindowOpeners(QueryWindowOpeners openers)

@@ -10,8 +10,8 @@
 // none is installed nothing is shown.
 
 // A part of an address taken from a text the user or a page gave:
-// percent-encoded, so it stays one value.
-QString urlPart(const QString &text);
+// percent-encoded, so it stays one value (but for the letters kept).
+QString urlPart(const QString &text, const QByteArray &kept = {});
 
 struct QueryWindowOpeners
 {

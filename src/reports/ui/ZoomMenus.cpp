@@ -74,8 +74,7 @@ void Zoom::mnuExport_Click()
 
 void Zoom::mnuEx_Click(int Index)
 {
-    if (Index >= 0 && Index <= 15)
-        RunReportCommand(Index, ZoomType, ZoomSymbol);
+    RunReportCommand(Index, ZoomType, ZoomSymbol);
 }
 
 void Zoom::mnuEdit_Click(int Index)
