@@ -45,6 +45,12 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     return g_handler->message(prompt, style, title);
 }
 
+void Inform(const QString &prompt, int style, const QString &title)
+{
+    if (g_handler)
+        g_handler->inform(prompt, (style & ~0x0F) | Msg::OKOnly, title);
+}
+
 QString ShowSave(const QString &title, const QString &defaultName, const QString &filterDescription,
                  const QString &extension)
 {

@@ -36,6 +36,10 @@ public:
     virtual ~DialogHandler() = default;
     // style = buttons + icon + default button; answers one of the Msg answers.
     virtual int message(const QString &prompt, int style, const QString &title) = 0;
+    // A box that only informs (OK alone): shown, modal to the user, and the
+    // call returns at once, so whatever waits beneath goes on. A handler
+    // that cannot show one so answers it as a message box.
+    virtual void inform(const QString &prompt, int style, const QString &title) { message(prompt, style, title); }
     // The text entered, or "" when the box was cancelled.
     virtual QString input(const QString &prompt, const QString &title, const QString &defaultText) = 0;
     // The save dialog: the full path chosen, or "" when it was cancelled.
@@ -58,6 +62,10 @@ DialogHandler *dialogHandler();
 // With no handler installed the box cannot be shown: MsgBox answers the
 // default button without asking and InputBox answers "".
 int MsgBox(const QString &prompt, int style = Msg::OKOnly, const QString &title = QString());
+// A box that only informs: the user reads it and presses OK, but nothing
+// waits for that (no loop of its own runs above the caller). style gives
+// the icon; the button is OK alone.
+void Inform(const QString &prompt, int style = Msg::OKOnly, const QString &title = QString());
 QString InputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
 // The save dialog with one filter ("Zip File", "zip"); "" when cancelled
 // or when no dialog can be shown.

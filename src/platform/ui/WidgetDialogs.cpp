@@ -110,6 +110,17 @@ int WidgetDialogs::message(const QString &prompt, int style, const QString &titl
     return specs.last().answer;
 }
 
+void WidgetDialogs::inform(const QString &prompt, int style, const QString &title)
+{
+    auto *box = new QMessageBox(iconOf(style), titleOr(title), QString(), QMessageBox::Ok, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    box->setText(prompt);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    // Shown, not run: no loop of the box's own holds whatever waits beneath.
+    box->show();
+}
+
 QString WidgetDialogs::input(const QString &prompt, const QString &title, const QString &defaultText)
 {
     bool ok = false;
