@@ -1,6 +1,7 @@
 #include "platform/PathResolver.h"
 
 #include "platform/FileStamp.h"
+#include "platform/PathResolverNames.h"
 #include "platform/PathResolverWatch.h"
 
 #include <QElapsedTimer>
@@ -9,9 +10,7 @@
 #include <QHash>
 
 #include <cerrno>
-#include <cstring>
-
-#include <dirent.h>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,11 +28,13 @@ std::optional<FileStamp> folderStamp(const QString &folder)
 // than by listing a cache folder of thousands of pages per look-up.
 //
 // A folder the system watches (folderwatch) is listed once: every change
-// to it, this program's or another's, comes as an event and is read before
-// the next look-up, and the index serves for as long as the path leads to
-// the same folder. The events name the entries changed; what the index
-// holds of each is what the disk says when the event is read, so renames
-// that trade two names, and events read late, leave it as the folder is.
+// to it, this program's or another's, comes as an event, read as it comes
+// while the program waits (so that another program's thousands of writes
+// do not overflow the system's queue) and before the next look-up, and the
+// index serves for as long as the path leads to the same folder. The
+// events name the entries changed; what the index holds of each is what
+// the disk says when the event is read, so renames that trade two names,
+// and events read late, leave it as the folder is.
 //
 // An index of a folder without a watch (a network share, the system's
 // watches used up) serves while the folder keeps the stamp it was made at
@@ -45,7 +46,7 @@ struct FolderIndex
     FileStamp stamp;
     QElapsedTimer age;
     int watch = -1;
-    QHash<QString, QStringList> names; // folded -> the spellings on disk, first as a sorted listing gives them
+    FolderNames names;
 };
 
 constexpr qint64 IndexLifetimeMs = 1000;
@@ -68,31 +69,6 @@ QHash<int, QString> &watchedFolders()
 
 quint64 g_listings = 0;
 bool g_watching = true;
-
-// A listing sorted by name ignoring case, and by the exact spelling among
-// names equal but for case.
-bool listsBefore(const QString &a, const QString &b)
-{
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c < 0 || (c == 0 && a < b);
-}
-
-void addName(FolderIndex &index, const QString &name)
-{
-    QStringList &spellings = index.names[name.toCaseFolded()];
-    if (spellings.contains(name))
-        return;
-    spellings.insert(std::lower_bound(spellings.begin(), spellings.end(), name, listsBefore), name);
-}
-
-void removeName(FolderIndex &index, const QString &name)
-{
-    if (auto spellings = index.names.find(name.toCaseFolded()); spellings != index.names.end()) {
-        spellings->removeOne(name);
-        if (spellings->isEmpty())
-            index.names.erase(spellings);
-    }
-}
 
 void unwatch(FolderIndex &index)
 {
@@ -144,10 +120,10 @@ void takeEvents()
             return;
         }
         struct stat st;
-        if (::lstat(QFile::encodeName(index.key() + QLatin1Char('/') + event.name).constData(), &st) == 0)
-            addName(*index, event.name);
+        if (::lstat(QFile::encodeName(index.key()).append('/').append(event.name).constData(), &st) == 0)
+            index->names.add(event.name);
         else
-            removeName(*index, event.name);
+            index->names.remove(event.name);
     });
 }
 
@@ -178,29 +154,18 @@ FolderIndex *currentIndex(const QString &folder)
     unwatch(index); // another folder at the path
     // Watched before it is listed: a change while it is listed comes as an event.
     if (g_watching) {
+        static const bool reading = (folderwatch::whenEventsCome(takeEvents), true);
+        static_cast<void>(reading);
         index.watch = folderwatch::add(folder);
         if (index.watch >= 0)
             watchedFolders().insert(index.watch, folder);
     }
-    index.names.clear();
     index.stamp = *now;
     index.age.start();
     ++g_listings;
     // A listing that fails (no descriptor left) keeps no index: the next
     // look-up lists the folder again.
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    bool whole = dir != nullptr;
-    while (dir) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (!entry) {
-            whole = errno == 0;
-            ::closedir(dir);
-            break;
-        }
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            addName(index, QFile::decodeName(entry->d_name));
-    }
+    const bool whole = index.names.list(QFile::encodeName(folder));
     if (whole)
         return &index;
     forget(found);
@@ -214,8 +179,7 @@ QString matchIn(const QString &here, const QString &name)
     const FolderIndex *index = currentIndex(here);
     if (!index)
         return QString();
-    const auto found = index->names.constFind(name.toCaseFolded());
-    return found == index->names.cend() ? QString() : found->constFirst();
+    return index->names.find(name);
 }
 
 bool isDots(const QString &part)
@@ -384,12 +348,12 @@ void noteChange(const QString &realPath, Change change)
 
 void notePathCreated(const QString &realPath)
 {
-    noteChange(realPath, addName);
+    noteChange(realPath, [](FolderIndex &index, const QString &name) { index.names.add(QFile::encodeName(name)); });
 }
 
 void notePathRemoved(const QString &realPath)
 {
-    noteChange(realPath, removeName);
+    noteChange(realPath, [](FolderIndex &index, const QString &name) { index.names.remove(QFile::encodeName(name)); });
 }
 
 quint64 folderListings()
@@ -402,4 +366,18 @@ void setFolderWatching(bool on)
     g_watching = on;
     if (!on)
         forgetAll(true);
+}
+
+quint64 folderIndexBytes()
+{
+    quint64 bytes = 0;
+    for (const FolderIndex &index : std::as_const(indexes()))
+        bytes += index.names.bytes();
+    return bytes;
+}
+
+void setNameHashMask(quint64 mask)
+{
+    forgetAll(false);
+    FolderNames::setHashMask(mask);
 }

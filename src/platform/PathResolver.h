@@ -29,9 +29,16 @@ int openResolved(const QString &path, int flags, QString *real);
 void notePathCreated(const QString &realPath);
 void notePathRemoved(const QString &realPath);
 
-// Folders listed so far (for tests and benchmarks).
+// Folders listed so far, and the memory their names take now (for tests
+// and benchmarks).
 quint64 folderListings();
+quint64 folderIndexBytes();
 
 // Off: no folder is watched, each followed as one the system cannot watch
 // is (for tests). On by default.
 void setFolderWatching(bool on);
+
+// For tests: names are found by a hash of their folded spelling kept to the
+// bits of `mask` (0: every name's hash meets every other's); all bits by
+// default. The folders are listed again.
+void setNameHashMask(quint64 mask);

@@ -1,6 +1,10 @@
 #include "platform/PathResolverWatch.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QThread>
 
 #include <atomic>
 #include <cerrno>
@@ -52,6 +56,8 @@ bool g_opened = false;
 // none of the parent's events and removes none of its watches.
 std::atomic<bool> g_forked{false};
 bool g_lost = false; // a Lost event owed to the resolver
+std::function<void()> g_read;
+QPointer<QSocketNotifier> g_notifier; // the queue's, in the application's thread
 
 void markForked()
 {
@@ -62,6 +68,7 @@ void markForked()
 int queue()
 {
     if (g_forked.exchange(false, std::memory_order_relaxed) && g_queue >= 0) {
+        delete g_notifier;
         ::close(g_queue);
         g_queue = -1;
         g_lost = true;
@@ -75,6 +82,21 @@ int queue()
     return g_queue;
 }
 
+// The queue read whenever it holds events and the application's event loop
+// runs (none without an application, or off its thread: then it is read at
+// each look-up only).
+void notifyFrom(int fd)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (g_notifier || !app || QThread::currentThread() != app->thread())
+        return;
+    g_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, app);
+    QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
+        if (g_read)
+            g_read();
+    });
+}
+
 } // namespace
 
 int add(const QString &folder)
@@ -82,6 +104,7 @@ int add(const QString &folder)
     const int fd = queue();
     if (fd < 0 || !toldWhole(folder))
         return -1;
+    notifyFrom(fd);
     // Only a new watch: one the folder has already (another path to it)
     // belongs to that path's index.
     const int watch = ::inotify_add_watch(fd, QFile::encodeName(folder).constData(),
@@ -102,7 +125,7 @@ void takeEvents(const std::function<void(const Event &)> &seen)
     const int fd = queue();
     if (g_lost) {
         g_lost = false;
-        seen({Event::Lost, -1, QString()});
+        seen({Event::Lost, -1, QByteArray()});
     }
     if (fd < 0)
         return;
@@ -119,13 +142,18 @@ void takeEvents(const std::function<void(const Event &)> &seen)
             const char *name = buffer + at + sizeof event;
             at += ssize_t(sizeof event + event.len);
             if (event.mask & IN_Q_OVERFLOW)
-                seen({Event::Lost, -1, QString()});
+                seen({Event::Lost, -1, QByteArray()});
             else if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT))
-                seen({Event::FolderGone, event.wd, QString()});
+                seen({Event::FolderGone, event.wd, QByteArray()});
             else if (event.len > 0)
-                seen({Event::Entry, event.wd, QFile::decodeName(QByteArray(name, qsizetype(::strnlen(name, event.len))))});
+                seen({Event::Entry, event.wd, QByteArray(name, qsizetype(::strnlen(name, event.len)))});
         }
     }
+}
+
+void whenEventsCome(const std::function<void()> &read)
+{
+    g_read = read;
 }
 
 } // namespace folderwatch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -8,7 +9,9 @@
 // (inotify): every entry made, removed or renamed in a watched folder, by
 // this program or any other on this machine, is queued before the call that
 // made it returns. A look-up that reads the queue first so knows every
-// change made before it, however coarse the file system's clock.
+// change made before it, however coarse the file system's clock; the queue
+// is also read as events come, whenever the program's event loop runs, so
+// that it does not overflow while the program waits.
 namespace folderwatch {
 
 // A watch on the folder; -1 where there is none to rely on: the system
@@ -27,10 +30,14 @@ struct Event
     };
     Kind kind = Entry;
     int watch = -1;
-    QString name;
+    QByteArray name; // as the folder lists it
 };
 
 // Every event queued since the last call, in order.
 void takeEvents(const std::function<void(const Event &)> &seen);
+
+// What reads the queue (with takeEvents) when events come while the event
+// loop of the application's thread runs.
+void whenEventsCome(const std::function<void()> &read);
 
 } // namespace folderwatch

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
@@ -192,6 +193,122 @@ private slots:
                 QVERIFY2(folderListings() - before == step.listings,
                          qPrintable(QStringLiteral("%1: %2 listings").arg(QLatin1String(step.what)).arg(folderListings() - before)));
         }
+    }
+
+    // The names' index answers as a fresh listing of the folder would,
+    // however the hashes of the names meet: a folder changed step by step
+    // from outside the program and by it, names differing only in letter
+    // case (beyond ASCII too), some changes read while the program waits,
+    // with whole hashes, with three bits of them and with one hash for all.
+    // The folder is watched, so it is listed only when the test asks for it.
+    void resolverNamesAnswerAsAListing_data()
+    {
+        QTest::addColumn<quint64>("mask");
+        QTest::newRow("whole hashes") << ~quint64(0);
+        QTest::newRow("three bits") << quint64(7);
+        QTest::newRow("one hash for every name") << quint64(0);
+    }
+
+    void resolverNamesAnswerAsAListing()
+    {
+        QFETCH(quint64, mask);
+        setNameHashMask(mask);
+        const auto restore = qScopeGuard([] { setNameHashMask(~quint64(0)); });
+        QTemporaryDir dir;
+        const QString f = dir.path() + QStringLiteral("/Cache");
+        QVERIFY(QDir().mkpath(f));
+        const auto in = [&](const QString &name) { return f + QLatin1Char('/') + name; };
+        // As a listing answers: the name as asked where it is so on disk,
+        // else the first spelling of it in a sorted listing, else as asked.
+        const auto listed = [&](const QString &asked) {
+            QStringList same;
+            for (const QString &n : QDir(f).entryList(QDir::Files | QDir::Hidden))
+                if (n.toCaseFolded() == asked.toCaseFolded())
+                    same << n;
+            std::sort(same.begin(), same.end());
+            return in(same.isEmpty() || same.contains(asked) ? asked : same.first());
+        };
+        const QStringList stems = {QStringLiteral("ibm_it.sh"), QStringLiteral("Acme_QR.Sh"),
+                                   QStringLiteral("\u00c4rger_ais.sh"), QStringLiteral("\u212a.sh"),
+                                   QStringLiteral("k.SH"), QStringLiteral("x"), QStringLiteral("LONG_NAME_OF_A_PAGE_ABS.SH"),
+                                   QStringLiteral("Qaaa_abs"), QStringLiteral("ibm_it.sh.backup")};
+        QRandomGenerator random(93);
+        const auto spelling = [&] {
+            QString s = stems[random.bounded(int(stems.size()))];
+            for (QChar &c : s)
+                c = random.bounded(2) ? c.toUpper() : c.toLower();
+            return s;
+        };
+        const auto existing = [&] {
+            const QStringList names = QDir(f).entryList(QDir::Files);
+            return names.isEmpty() ? spelling() : names[random.bounded(int(names.size()))];
+        };
+        QCOMPARE(resolvePath(f + QStringLiteral("\\none")), in(QStringLiteral("none")));
+        quint64 listings = folderListings();
+        for (int step = 0; step < 300; ++step) {
+            if (step % 60 == 59) {
+                setNameHashMask(mask); // the folder listed again as it now stands
+                ++listings;
+            }
+            const QString name = spelling();
+            const char *what[] = {"made outside", "removed outside", "renamed outside", "the program's write",
+                                  "the program's removal", "nothing"};
+            const int change = random.bounded(6);
+            switch (change) {
+            case 0:
+                QVERIFY(QFile(in(name)).open(QIODevice::WriteOnly));
+                break;
+            case 1:
+                QFile::remove(in(existing()));
+                break;
+            case 2:
+                QFile::rename(in(existing()), in(name));
+                break;
+            case 3:
+                QVERIFY(savePageFile(f + QStringLiteral("\\") + name, "p"));
+                break;
+            case 4:
+                removeFile(f + QStringLiteral("\\") + name);
+                break;
+            }
+            if (random.bounded(2))
+                QCoreApplication::processEvents(); // the program waits a moment
+            const QString asked = spelling();
+            const QString found = resolvePath(f + QStringLiteral("\\") + asked);
+            QVERIFY2(found == listed(asked), qPrintable(QStringLiteral("step %1 (%2 %3): %4 for %5, a listing gives %6")
+                                                             .arg(step).arg(QLatin1String(what[change]), name, found, asked,
+                                                                            listed(asked))));
+        }
+        QCOMPARE(folderListings(), listings);
+    }
+
+    // While the program waits, another program's writes to a watched folder
+    // are read as they come: a copy of a whole cache, more names than the
+    // system's queue holds, made in steps with the event loop running
+    // between them, is known at the next look-up without a listing; its
+    // names take at most 64 bytes each.
+    void resolverReadsChangesWhileIdle()
+    {
+        QTemporaryDir dir;
+        const QString f = dir.path() + QStringLiteral("/Cache");
+        QVERIFY(QDir().mkpath(f));
+        QCOMPARE(resolvePath(f + QStringLiteral("\\P0.sh")), f + QStringLiteral("/P0.sh"));
+        const quint64 listings = folderListings();
+        QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+        const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 16384;
+        const int files = queued + 1000;
+        const QByteArray base = QFile::encodeName(f) + "/P";
+        for (int i = 0; i < files; ++i) {
+            const int fd = ::open((base + QByteArray::number(i) + ".Sh").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0 && ::close(fd) == 0);
+            if (i % 1000 == 999)
+                QCoreApplication::processEvents();
+        }
+        QCOMPARE(resolvePath(f + QStringLiteral("\\p%1.SH").arg(files - 1)), f + QStringLiteral("/P%1.Sh").arg(files - 1));
+        QCOMPARE(resolvePath(f + QStringLiteral("\\p0.SH")), f + QStringLiteral("/P0.Sh"));
+        QCOMPARE(folderListings(), listings);
+        QVERIFY2(folderIndexBytes() <= quint64(64) * quint64(files),
+                 qPrintable(QStringLiteral("%1 bytes for %2 names").arg(folderIndexBytes()).arg(files)));
     }
 
     // A cached page replaces the old one whole, shorter or longer; a write

@@ -1,0 +1,321 @@
+#include "platform/PathResolverNames.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+quint64 g_hashMask = ~quint64(0);
+
+constexpr quint64 Ones = 0x0101010101010101ull;
+constexpr quint64 Highs = 0x8080808080808080ull;
+constexpr quint64 Spread = 0x9E3779B97F4A7C15ull;
+
+// A word of ASCII bytes with its capitals made small (a byte from 'A' to
+// 'Z' gets its 0x20 bit), all eight at once: no byte carries into the next.
+inline quint64 foldedWord(quint64 w)
+{
+    const quint64 fromA = w + Ones * (0x80 - 'A');
+    const quint64 pastZ = w + Ones * (0x80 - 'Z' - 1);
+    return w | ((fromA & ~pastZ & Highs) >> 2);
+}
+
+inline quint64 mixed(quint64 h, quint64 word)
+{
+    h = (h ^ word) * Spread;
+    return h ^ (h >> 29);
+}
+
+constexpr quint64 HashStart = 0x6a09e667f3bcc908ull;
+
+// The bytes of a case-folded name hashed eight at a time (the last word
+// filled with zeros), then its length.
+quint64 hashOfFolded(const char *s, std::size_t n)
+{
+    quint64 h = HashStart;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, s + i, 8);
+        h = mixed(h, w);
+    }
+    if (i < n) {
+        quint64 w = 0;
+        std::memcpy(&w, s + i, n - i);
+        h = mixed(h, w);
+    }
+    return mixed(h, n) & g_hashMask;
+}
+
+bool isAscii(const char *s, std::size_t n)
+{
+    return std::all_of(s, s + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isAscii(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// A name's case-folded form as the hash reads it: its ASCII bytes with the
+// capitals made small, or for a name beyond ASCII the UTF-8 of its folded
+// spelling (the same bytes for a name of ASCII only).
+QByteArray foldedBytes(QStringView name)
+{
+    if (!isAscii(name))
+        return name.toString().toCaseFolded().toUtf8();
+    QByteArray out(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        out[i] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+    }
+    return out;
+}
+
+// The hash of a name as the folder lists it.
+quint64 hashOfBytes(const char *s, std::size_t n)
+{
+    if (!isAscii(s, n))
+        return FolderNames::hashOf(QFile::decodeName(QByteArray(s, qsizetype(n))));
+    quint64 h = HashStart;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, s + i, 8);
+        h = mixed(h, foldedWord(w));
+    }
+    if (i < n) {
+        quint64 w = 0;
+        std::memcpy(&w, s + i, n - i);
+        h = mixed(h, foldedWord(w));
+    }
+    return mixed(h, n) & g_hashMask;
+}
+
+// The entries of a listing as the system gives them (getdents64).
+struct Entry
+{
+    quint64 inode;
+    qint64 offset;
+    unsigned short length; // of the whole entry, a multiple of 8
+    unsigned char type;
+    char name[1]; // up to the entry's end, ended by a zero byte
+};
+
+} // namespace
+
+quint64 FolderNames::hashOf(QStringView name)
+{
+    const QByteArray folded = foldedBytes(name);
+    return hashOfFolded(folded.constData(), std::size_t(folded.size()));
+}
+
+void FolderNames::setHashMask(quint64 mask)
+{
+    g_hashMask = mask;
+}
+
+void FolderNames::clear()
+{
+    m_slots = {};
+    m_shift = 64;
+    m_bytes = QByteArray();
+    m_count = 0;
+    m_dropped = 0;
+}
+
+QByteArrayView FolderNames::bytesOf(const Slot &slot) const
+{
+    return QByteArrayView(m_bytes.constData() + slot.at, qsizetype(slot.length));
+}
+
+void FolderNames::makeTable(std::size_t size)
+{
+    m_slots.assign(size, Slot{});
+    m_shift = 64 - std::countr_zero(size);
+}
+
+void FolderNames::insert(const Slot &slot)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = home(slot.hash);
+    while (m_slots[i].length)
+        i = (i + 1) & mask;
+    m_slots[i] = slot;
+}
+
+bool FolderNames::list(const QByteArray &folder)
+{
+    clear();
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::vector<Slot> listed;
+    // Each name is read a word at a time, its end found in its last word:
+    // room for a word's reading past the end of the system's entries.
+    alignas(8) char buffer[32768 + 8];
+    bool whole = true;
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer, 32768);
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        std::memset(buffer + got, 0, 8);
+        for (long at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const Entry *>(buffer + at);
+            at += entry->length;
+            const char *name = entry->name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            // The name hashed, folded, measured and copied word by word.
+            if (m_bytes.capacity() - m_bytes.size() < 256 + 8)
+                m_bytes.reserve(std::max<qsizetype>(2 * m_bytes.capacity(), 64 * 1024));
+            char *out = m_bytes.data() + m_bytes.size();
+            quint64 h = HashStart, beyond = 0;
+            std::size_t n = 0;
+            for (;; n += 8) {
+                quint64 w;
+                std::memcpy(&w, name + n, 8);
+                const quint64 zero = (w - Ones) & ~w & Highs; // its lowest bit marks the first zero byte
+                const int bytes = zero ? std::countr_zero(zero) / 8 : 8;
+                if (bytes < 8)
+                    w &= bytes ? ~quint64(0) >> (64 - 8 * bytes) : 0;
+                beyond |= w & Highs;
+                std::memcpy(out + n, &w, 8);
+                if (bytes)
+                    h = mixed(h, foldedWord(w));
+                if (bytes < 8) {
+                    n += std::size_t(bytes);
+                    break;
+                }
+            }
+            // A name beyond ASCII is hashed by its folded spelling.
+            h = beyond ? hashOfBytes(name, n) : mixed(h, n) & g_hashMask;
+            listed.push_back({h, quint32(m_bytes.size()), quint32(n)});
+            m_bytes.resize(m_bytes.size() + qsizetype(n));
+        }
+    }
+    ::close(fd);
+    if (!whole) {
+        clear();
+        return false;
+    }
+    m_bytes.squeeze();
+    std::size_t size = 16;
+    while (listed.size() * 4 > size * 3)
+        size *= 2;
+    makeTable(size);
+    for (const Slot &s : listed)
+        insert(s);
+    m_count = listed.size();
+    return true;
+}
+
+void FolderNames::add(const char *name, std::size_t length)
+{
+    if (length == 0)
+        return;
+    const quint64 hash = hashOfBytes(name, length);
+    const QByteArrayView wanted(name, qsizetype(length));
+    if (!m_slots.empty()) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = home(hash); m_slots[i].length; i = (i + 1) & mask)
+            if (m_slots[i].hash == hash && bytesOf(m_slots[i]) == wanted)
+                return;
+    }
+    if ((m_count + 1) * 4 > m_slots.size() * 3) {
+        const std::vector<Slot> old = std::exchange(m_slots, {});
+        makeTable(old.empty() ? 16 : old.size() * 2);
+        for (const Slot &s : old)
+            if (s.length)
+                insert(s);
+    }
+    const Slot slot{hash, quint32(m_bytes.size()), quint32(length)};
+    m_bytes.append(name, qsizetype(length));
+    insert(slot);
+    ++m_count;
+}
+
+void FolderNames::remove(const QByteArray &name)
+{
+    if (m_slots.empty() || name.isEmpty())
+        return;
+    const quint64 hash = hashOfBytes(name.constData(), std::size_t(name.size()));
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = home(hash);
+    for (; m_slots[i].length; i = (i + 1) & mask)
+        if (m_slots[i].hash == hash && bytesOf(m_slots[i]) == QByteArrayView(name))
+            break;
+    if (!m_slots[i].length)
+        return;
+    m_dropped += m_slots[i].length;
+    --m_count;
+    // The slots after it, up to a free one, moved back where their probe
+    // would otherwise pass the freed slot.
+    for (std::size_t j = (i + 1) & mask; m_slots[j].length; j = (j + 1) & mask) {
+        const std::size_t k = home(m_slots[j].hash);
+        const bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+        if (!stays) {
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+    }
+    m_slots[i] = Slot{};
+    if (m_dropped > 4096 && m_dropped * 2 > std::size_t(m_bytes.size()))
+        compact();
+}
+
+void FolderNames::compact()
+{
+    QByteArray kept;
+    kept.reserve(m_bytes.size() - qsizetype(m_dropped));
+    for (Slot &s : m_slots) {
+        if (!s.length)
+            continue;
+        const quint32 at = quint32(kept.size());
+        kept.append(bytesOf(s));
+        s.at = at;
+    }
+    m_bytes = std::move(kept);
+    m_dropped = 0;
+}
+
+QString FolderNames::find(QStringView name) const
+{
+    if (m_slots.empty() || name.isEmpty())
+        return QString();
+    const QByteArray folded = foldedBytes(name);
+    const quint64 hash = hashOfFolded(folded.constData(), std::size_t(folded.size()));
+    const auto matches = [&](QByteArrayView spelling) {
+        if (isAscii(spelling.data(), std::size_t(spelling.size())))
+            return spelling.size() == folded.size() &&
+                   std::equal(spelling.begin(), spelling.end(), folded.begin(), [](char a, char b) {
+                       return (a >= 'A' && a <= 'Z' ? char(a + 32) : a) == b;
+                   });
+        return foldedBytes(QFile::decodeName(spelling.toByteArray())) == folded;
+    };
+    QString best;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = home(hash); m_slots[i].length; i = (i + 1) & mask) {
+        const Slot &s = m_slots[i];
+        if (s.hash != hash || !matches(bytesOf(s)))
+            continue;
+        QString spelling = QFile::decodeName(bytesOf(s).toByteArray());
+        if (best.isNull() || spelling < best)
+            best = std::move(spelling);
+    }
+    return best;
+}
+
+std::size_t FolderNames::bytes() const
+{
+    return m_slots.capacity() * sizeof(Slot) + std::size_t(m_bytes.capacity());
+}
