@@ -216,6 +216,14 @@ QList<NamedWriting> writings(int randomCount)
         {"nested", cellsWrapped("<table><tr><td>", "</td></tr></table>", 3), false},
         {"line-ends", both(inserted("\n", "\r"), inserted(">", "\n", 3)), false},
         {"breaks-in-cells", cellsWrapped("\r\n", "<br>\n", 2), false},
+        // The page's own word in its tags and text, wherever a sheet lowers it
+        // before or after it cuts its table: in the table's tags, in the
+        // table's opening, beside the markers, in cells, in tags left open.
+        {"html-words",
+         both(both(both(inserted("<td>", "Html HTML ", 2), inserted("</b>", "<HTML", 3)),
+                   both(inserted("<td", " class=HTML"), inserted("<tr", " id=\"Html THTML\""))),
+              both(inserted("<table", " summary=\"HTML\""), inserted("<p>", "<HTML><Html x=HTML>Html "))),
+         true},
     };
     for (int k = 1; k <= randomCount; ++k)
         w.push_back({QStringLiteral("random-%1").arg(k), randomEdits(quint32(k)), false});

@@ -8,6 +8,8 @@
 #include "text/TextHelpers.h"
 #include "text/VbString.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr OleColor White = 0xFFFFFF;
@@ -19,23 +21,63 @@ int times(double n)
     return qRound(n * BaseRowHeight);
 }
 
-// The statement's table: tabs as blanks, the tag words in lower case in the
-// tags only (an item's name keeps its letters), then the sheet's own steps.
-QString statementTable(const QString &received, const QString &marker, const TextReplacements &steps)
+// Every `from` in text made the longer `to`, left to right as
+// QString::replace does, moving the text within its own memory (grown
+// where it stands when there is room after it) rather than copying it.
+void replaceGrowing(QString &text, QStringView from, QStringView to)
 {
-    const QString page = ReplaceInTags(received, {{QStringLiteral("HTML"), QStringLiteral("html")},
-                                                  {QStringLiteral("Html"), QStringLiteral("html")}});
+    QList<qsizetype> found;
+    for (qsizetype at = text.indexOf(from); at >= 0; at = text.indexOf(from, at + from.size()))
+        found.append(at);
+    if (found.isEmpty())
+        return;
+    const qsizetype read = text.size();
+    text.resize(read + found.size() * (to.size() - from.size()));
+    QChar *t = text.data();
+    qsizetype end = read, written = text.size();
+    for (qsizetype i = found.size() - 1; i >= 0; --i) {
+        const qsizetype after = found[i] + from.size();
+        written -= end - after;
+        std::copy_backward(t + after, t + end, t + written + (end - after));
+        written -= to.size();
+        std::copy(to.begin(), to.end(), t + written);
+        end = found[i];
+    }
+}
+
+// The statement's table, cut out of the page where it stands: from the
+// first "<table" after the marker up to the next "</table>". Then tabs as
+// blanks, and inside the tags only the page's and the table's words in
+// lower case (an item's name keeps its letters). The page's "HTML" is
+// lowered after the cut: no marker or table word can hold or touch it, so
+// the cut falls where it would, and the table's tags are the same tags. Then
+// the sheet's own steps, those that lengthen the text last, in the text's
+// own memory: the fill holds one copy of its page.
+QString statementTable(QString page, const QString &marker, const TextReplacements &steps)
+{
     const int at = vb::InStr(page, marker);
     const int table = vb::InStr(at, page, QStringLiteral("<table"));
     const int end = vb::InStr(table, page, QStringLiteral("</table>"));
-    QString text = vb::Mid(page, table, end - table);
+    if (end < table)
+        vb::raise(vb::InvalidCall);
+    page.truncate(end - 1);
+    page.remove(0, table - 1);
+    QString text = std::move(page);
     replaceLetter(text, u'\t', u' ');
-    text = ReplaceInTags(std::move(text), {{QStringLiteral("TD"), QStringLiteral("td")},
+    text = ReplaceInTags(std::move(text), {{QStringLiteral("HTML"), QStringLiteral("html")},
+                                           {QStringLiteral("Html"), QStringLiteral("html")},
+                                           {QStringLiteral("TD"), QStringLiteral("td")},
                                            {QStringLiteral("Td"), QStringLiteral("td")},
                                            {QStringLiteral("TR"), QStringLiteral("tr")},
                                            {QStringLiteral("Tr"), QStringLiteral("tr")},
                                            {QStringLiteral("TH"), QStringLiteral("th")}});
-    return replaceAll(std::move(text), steps);
+    qsizetype kept = steps.size();
+    while (kept > 0 && steps[kept - 1].to.size() > steps[kept - 1].from.size())
+        --kept;
+    text = replaceAll(std::move(text), steps.first(kept));
+    for (qsizetype i = kept; i < steps.size(); ++i)
+        replaceGrowing(text, steps[i].from, steps[i].to);
+    return text;
 }
 
 // The statement's rows: the first page row is row 0, the title row 1, then
@@ -112,8 +154,8 @@ SheetSpec statement(const char *key, const char *file)
 void FG_ABS()
 {
     SheetSpec s = statement("ABS", "_Abs.Sh");
-    s.cut = [](const QString &page) {
-        return statementTable(page, QStringLiteral("Annual Balance Sheet"),
+    s.cut = [](QString page) {
+        return statementTable(std::move(page), QStringLiteral("Annual Balance Sheet"),
                               {{QStringLiteral("</font></font>"), QStringLiteral("</font>")},
                                {QStringLiteral("ii"), QString()}});
     };
@@ -148,8 +190,8 @@ void FG_ABS()
 void FG_AIS()
 {
     SheetSpec s = statement("AIS", "_Ais.Sh");
-    s.cut = [](const QString &page) {
-        return statementTable(page, QStringLiteral("Annual Income Statement"),
+    s.cut = [](QString page) {
+        return statementTable(std::move(page), QStringLiteral("Annual Income Statement"),
                               {{QStringLiteral("ii"), QString()},
                                {QStringLiteral("<th colspan=5>"), QStringLiteral("<th>")},
                                {QStringLiteral(" colspan=5>"), QStringLiteral("></td><td></td><td></td><td></td><td>")}});

@@ -95,6 +95,32 @@ private slots:
         QCOMPARE(g.TextMatrix(odd + 1, 1), QStringLiteral("310.5"));
     }
 
+    // The income statement's steps on its table where it stands: rows
+    // whose first cell spans five columns (several, one at the table's
+    // end), the page's word in capitals inside its tags and in a name,
+    // a tab in a cell and a doubled "i" in a name.
+    void incomeStatementSteps()
+    {
+        QByteArray page = sitePage(QStringLiteral("cgi-bin/JMFR/FreeReport/ref=DEF&ticker=ACME&hist=1.html"));
+        page.replace("<tr><td>Revenue</td>", "<TR class=HTML><TD colspan=5>Total</TD><td>9</td></tr>\n"
+                                             "<tr><Td Html=1>Revenue</td>");
+        page.replace("<td>Gross Profit</td>", "<td>Gross\tProiifit HTML</td>");
+        page.replace("</table>\r\n<table width", "<tr><td colspan=5>End</td><td>7</td></tr></table>\r\n<table width");
+        writeCachePage(QStringLiteral("ACME_AIS.Sh"), page);
+        FG_AIS();
+        const FlexGrid &g = bench->grid;
+        const auto row = [&](int r) {
+            QStringList cells;
+            for (int c = 0; c < g.Cols(); ++c)
+                cells << g.TextMatrix(r, c);
+            return cells.join(QLatin1Char('|'));
+        };
+        QCOMPARE(row(2), QStringLiteral("||||Total|9"));
+        QCOMPARE(row(3), QStringLiteral("Revenue|2,310.4|2,150.9|1,980.2|1,820.5|1,700.3"));
+        QCOMPARE(row(5), QStringLiteral("Gross Profit HTML|770.2|700.2|635.1|569.6|520.3"));
+        QCOMPARE(row(g.Rows() - 2), QStringLiteral("||||End|7"));
+    }
+
     // A chain line of fourteen fields closed by its line end is read too.
     void chainLineWithoutTrailingComma()
     {
