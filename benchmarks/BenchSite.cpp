@@ -31,6 +31,8 @@
 #include <memory>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -224,6 +226,27 @@ void changeQuotes(FixtureSite &site, const QString &root, QAtomicInt *generation
     });
 }
 
+bool fillCache(const QString &folder, int files)
+{
+    static const char *const kinds[] = {"_abs.Sh", "_ais.Sh", "_eg.Sh", "_eh.Sh", "_ee.Sh", "_ec.Sh", "_it.Sh",
+                                        "_qr.Sh",  "_pr.Sh",  "_si.Sh", "_sp.Sh", "_uh.Sh", "_dh.Sh"};
+    constexpr int Kinds = int(sizeof kinds / sizeof *kinds);
+    if (!QDir().mkpath(folder))
+        return false;
+    const QByteArray base = QFile::encodeName(folder) + '/';
+    for (int i = 0; i < files; ++i) {
+        QByteArray name = base + 'Q';
+        for (int n = i / Kinds, d = 0; d < 4; ++d, n /= 26)
+            name += char('A' + n % 26);
+        name += kinds[i % Kinds];
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
+    return true;
+}
+
 QList<Request> requestsSince(const FixtureSite &site, int from)
 {
     static const QRegularExpression line(QStringLiteral("^GET (http://[^/]*)?(\\S*) HTTP/1\\.[01]\\r\\n"));
@@ -336,6 +359,16 @@ long residentKb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+long heapInUse()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 m = mallinfo2();
+    return long(m.uordblks + m.hblkhd);
+#else
+    return 0;
+#endif
 }
 
 double threadCpu()

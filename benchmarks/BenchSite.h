@@ -34,6 +34,11 @@ void changeQuotes(FixtureSite &site, const QString &root, QAtomicInt *generation
 void fillSet(const QStringList &symbols);
 void fillPortfolio(const QStringList &symbols, int trades);
 
+// `files` empty pages of stocks outside any set ("QAAAA_abs.Sh", ...) in
+// folder, the page kinds of a full Update, as a year of Updates leaves a
+// page cache; false when one could not be made.
+bool fillCache(const QString &folder, int files);
+
 // One request a run made: how it came (the program's own socket client
 // sends the whole address in its request line) and its head.
 struct Request
@@ -81,6 +86,8 @@ struct Figures
 Figures figures(std::vector<double> v);
 
 long residentKb();
+// Bytes the heap has handed out and not had back (small blocks and big ones alike).
+long heapInUse();
 // Processor seconds the calling thread has used (less moved by a busy machine than the clock).
 double threadCpu();
 QString platformName();

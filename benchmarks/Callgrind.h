@@ -14,11 +14,33 @@
 #define BW_HAVE_CALLGRIND 0
 #define RUNNING_ON_VALGRIND 0
 #define CALLGRIND_ZERO_STATS
-#define CALLGRIND_TOGGLE_COLLECT
 #define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
 #endif
 
 namespace bench {
+
+// One stretch of a run counted on every thread of the process: the counts
+// zeroed where it starts and dumped under its label where it ends. (A
+// toggle of collection would count the calling thread only: callgrind runs
+// with collection on from the start, --collect-atstart=yes, its default.)
+inline void startCount()
+{
+    CALLGRIND_ZERO_STATS;
+}
+
+inline void endCount(const QString &label)
+{
+    CALLGRIND_DUMP_STATS_AT(label.toLatin1().constData());
+}
+
+// Called once before the first count: the first dump of a process carries
+// into its call graph the costs of the threads before it (its "totals" do
+// not), which would fill that count's profile; one dump set aside first.
+inline void setAsideFirstDump()
+{
+    startCount();
+    endCount(QStringLiteral("set aside"));
+}
 
 // The counts callgrind dumped (CALLGRIND_DUMP_STATS_AT, each label starting
 // "bw:") into DIR/cg.out*, by label; files, where given, the dump of each.

@@ -12,8 +12,9 @@
 //     leaf, a click, each click a second or more after the last. Each must
 //     show the sheet's missing-page message for that stock (else status 1:
 //     the click did not take the miss path). A window's clicks go first,
-//     unmeasured, for what the process loads once; each window's median
-//     click stands for it (its first click in a folder lists the folder).
+//     unmeasured, for what the process loads once. Of each window's clicks
+//     the first (it lists the folder), the median and the largest are
+//     reported, and what the folder's names take a file.
 //
 // Prints each alternation, then min / median / max of the ratios big / empty
 // and a last line a script can read.
@@ -22,8 +23,8 @@
 //   big_cache --clicks [runs [stocks [files]]]   the clicks only
 //   big_cache --update [runs [stocks [files]]]   the Update only
 //   big_cache --instructions DIR [runs [stocks [files]]]
-//       the clicks only, each counted alone by callgrind (run under it with
-//       --collect-atstart=no --callgrind-out-file=DIR/cg.out, as
+//       the clicks only, each counted alone by callgrind on every thread
+//       (run under it with --callgrind-out-file=DIR/cg.out, as
 //       benchmarks/click_instructions.sh does), which no load on the
 //       machine moves: the instructions a click, read back from DIR.
 #include "BenchSite.h"
@@ -49,13 +50,9 @@
 #include <QTest>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -65,29 +62,6 @@ constexpr int ClicksPerWindow = 5;
 QString cacheFolder()
 {
     return resolvePath(DataDir + QStringLiteral("\\Cache\\DataSheet"));
-}
-
-// `files` empty pages of stocks outside the set ("QAAAA_abs.Sh", ...), the
-// page kinds of a full Update; false when one could not be made.
-bool fillCache(const QString &folder, int files)
-{
-    static const char *const kinds[] = {"_abs.Sh", "_ais.Sh", "_eg.Sh", "_eh.Sh", "_ee.Sh", "_ec.Sh", "_it.Sh",
-                                        "_qr.Sh",  "_pr.Sh",  "_si.Sh", "_sp.Sh", "_uh.Sh", "_dh.Sh"};
-    constexpr int Kinds = int(sizeof kinds / sizeof *kinds);
-    if (!QDir().mkpath(folder))
-        return false;
-    const QByteArray base = QFile::encodeName(folder) + '/';
-    for (int i = 0; i < files; ++i) {
-        QByteArray name = base + 'Q';
-        for (int n = i / Kinds, d = 0; d < 4; ++d, n /= 26)
-            name += char('A' + n % 26);
-        name += kinds[i % Kinds];
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-    }
-    return true;
 }
 
 // A profile holding the set and a 100-trade portfolio, its page cache
@@ -104,7 +78,7 @@ struct Stage
         setAllSiteHosts(site.host());
         bench::fillSet(symbols);
         bench::fillPortfolio(symbols, 100);
-        if (!fillCache(cacheFolder(), files)) {
+        if (!bench::fillCache(cacheFolder(), files)) {
             std::fprintf(stderr, "big_cache: %d cache files could not be made\n", files);
             return;
         }
@@ -143,8 +117,10 @@ void pause(int ms)
 
 struct ClickFigures
 {
-    std::vector<double> ms, cpuMs;
+    std::vector<double> ms, cpuMs; // in the order clicked: the first lists the folder
     QStringList counted; // the labels of the clicks' counts (--instructions)
+    long firstHeap = 0;  // bytes the first click left in use on the heap (the folder's names)
+    quint64 indexBytes = 0; // what the resolver's names took after the clicks
     bool ok = true;
 };
 
@@ -183,21 +159,21 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
         const QString page = cacheFolder() + QLatin1Char('/') + symbols[stock] + QStringLiteral("_it.Sh");
         static int clicks = 0;
         const QString label = QStringLiteral("bw:click:%1").arg(++clicks);
+        const long heap = bench::heapInUse();
         QElapsedTimer t;
         t.start();
         const double cpu = bench::threadCpu();
-        if (!g_countsDir.isEmpty()) {
-            CALLGRIND_ZERO_STATS;
-            CALLGRIND_TOGGLE_COLLECT;
-        }
+        if (!g_countsDir.isEmpty())
+            bench::startCount();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         if (!g_countsDir.isEmpty()) {
-            CALLGRIND_TOGGLE_COLLECT;
-            CALLGRIND_DUMP_STATS_AT(qPrintable(label));
+            bench::endCount(label);
             out.counted << label;
         }
         out.cpuMs.push_back((bench::threadCpu() - cpu) * 1e3);
         out.ms.push_back(t.nsecsElapsed() / 1e6);
+        if (c == 0)
+            out.firstHeap = bench::heapInUse() - heap;
         const QString shown = w->FGModel->TextMatrix(0, 0);
         if (CurType != QLatin1String("IT") || CurSymbol != symbols[stock] || !shown.startsWith(missing) ||
             QFile::exists(page)) {
@@ -209,6 +185,7 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
             return out;
         }
     }
+    out.indexBytes = folderIndexBytes();
     return out;
 }
 
@@ -231,44 +208,116 @@ double median(std::vector<double> v)
     return bench::figures(std::move(v)).median;
 }
 
+// One window's clicks: the first (which lists the folder), the median and
+// the largest.
+struct Clicks
+{
+    double first = 0, median = 0, largest = 0;
+};
+
+Clicks clicksOf(const std::vector<double> &v)
+{
+    const bench::Figures f = bench::figures(v);
+    return {v.empty() ? 0.0 : v.front(), f.median, f.max};
+}
+
+// Each of the three over the alternations, in one folder.
+struct ClickSeries
+{
+    std::vector<double> first, median, largest;
+    void add(const Clicks &c)
+    {
+        first.push_back(c.first);
+        median.push_back(c.median);
+        largest.push_back(c.largest);
+    }
+};
+
+// "first a / b / c, median ..., largest ..." (min / median / max over the alternations).
+void printSeries(const char *folder, const ClickSeries &s, const char *format, const char *unit)
+{
+    std::printf("    %s:", folder);
+    const std::pair<const char *, const std::vector<double> *> kinds[] = {
+        {"first", &s.first}, {"median", &s.median}, {"largest", &s.largest}};
+    for (const auto &[name, v] : kinds) {
+        const bench::Figures f = bench::figures(*v);
+        std::printf(" %s ", name);
+        std::printf(format, f.min);
+        std::printf(" / ");
+        std::printf(format, f.median);
+        std::printf(" / ");
+        std::printf(format, f.max);
+        std::printf(" %s%s", unit, name == kinds[2].first ? "\n" : ";");
+    }
+}
+
+// The figures a script reads: KEY_first_min ... KEY_largest_max.
+void printSummary(const char *key, const ClickSeries &s, const char *format)
+{
+    const std::pair<const char *, const std::vector<double> *> kinds[] = {
+        {"first", &s.first}, {"median", &s.median}, {"largest", &s.largest}};
+    for (const auto &[name, v] : kinds) {
+        const bench::Figures f = bench::figures(*v);
+        for (const auto &[which, value] : {std::pair{"min", f.min}, {"median", f.median}, {"max", f.max}}) {
+            std::printf(" %s_%s_%s=", key, name, which);
+            std::printf(format, value);
+        }
+    }
+}
+
 // The clicks' instructions, read back from callgrind's dumps: each
-// alternation's median click in each folder, and their ratio.
-int countedMain(const std::vector<std::pair<QStringList, QStringList>> &counted, int files, int runs)
+// alternation's first, median and largest click in each folder, and the
+// ratio of the medians.
+int countedMain(const std::vector<std::pair<QStringList, QStringList>> &counted, int files, int runs,
+                double indexBytesPerFile)
 {
     const std::map<QString, qint64> counts = bench::dumpedCounts(g_countsDir);
-    const auto medianOf = [&](const QStringList &labels, bool *missing) {
+    const auto clicksIn = [&](const QStringList &labels, bool *missing) {
         std::vector<double> v;
         for (const QString &l : labels) {
             const auto c = counts.find(l);
             *missing = *missing || c == counts.end() || c->second <= 0;
             v.push_back(c == counts.end() ? 0.0 : double(c->second));
         }
-        return median(v);
+        return clicksOf(v);
     };
-    std::vector<double> empty, big, ratio;
+    ClickSeries empty, big;
+    std::vector<double> ratio;
     for (size_t i = 0; i < counted.size(); ++i) {
         bool missing = false;
-        empty.push_back(medianOf(counted[i].first, &missing));
-        big.push_back(medianOf(counted[i].second, &missing));
+        const Clicks e = clicksIn(counted[i].first, &missing), b = clicksIn(counted[i].second, &missing);
         if (missing) {
             std::fprintf(stderr, "big_cache: a click was not counted (was it run under callgrind with "
                                  "--callgrind-out-file=%s/cg.out?)\n",
                          qPrintable(g_countsDir));
             return 2;
         }
-        ratio.push_back(big.back() / empty.back());
-        std::printf("  alternation %zu, a missing page's click (median of %d): empty %.0f instructions, %d files "
-                    "%.0f: %.3f x\n",
-                    i + 1, ClicksPerWindow, empty.back(), files, big.back(), ratio.back());
+        empty.add(e);
+        big.add(b);
+        ratio.push_back(b.median / e.median);
+        std::printf("  alternation %zu, a missing page's click (%d in each folder), instructions on every thread: "
+                    "empty folder first %.0f, median %.0f, largest %.0f; %d files first %.0f, median %.0f, largest %.0f; "
+                    "medians %.3f x\n",
+                    i + 1, ClicksPerWindow, e.first, e.median, e.largest, files, b.first, b.median, b.largest,
+                    ratio.back());
     }
-    const bench::Figures e = bench::figures(empty), b = bench::figures(big), r = bench::figures(ratio);
-    std::printf("min / median / max over %d alternations: a missing page's click, empty folder %.0f / %.0f / %.0f "
-                "instructions, %d files %.0f / %.0f / %.0f: %.3f / %.3f / %.3f x (goal <= 2.00)\n",
-                runs, e.min, e.median, e.max, files, b.min, b.median, b.max, r.min, r.median, r.max);
+    const bench::Figures r = bench::figures(ratio), bf = bench::figures(big.first);
+    std::printf("min / median / max over %d alternations, instructions on every thread of a missing page's click:\n",
+                runs);
+    printSeries("empty folder", empty, "%.0f", "");
+    printSeries(qPrintable(QStringLiteral("%1 files").arg(files)), big, "%.0f", "");
+    std::printf("  the first click at %d files (it lists the folder): %.0f / %.0f / %.0f (goal <= 50000000);\n"
+                "  the median clicks, %d files / empty folder: %.3f / %.3f / %.3f x (goal <= 2.00);\n"
+                "  the folder's names take %.1f bytes a file (goal <= 64)\n",
+                files, bf.min, bf.median, bf.max, files, r.min, r.median, r.max, indexBytesPerFile);
     std::printf("SUMMARY click_instructions files=%d click_empty_instructions=%.0f click_big_instructions=%.0f "
                 "click_instruction_ratio_min=%.3f click_instruction_ratio_median=%.3f click_instruction_ratio_max=%.3f "
-                "goal_click_ratio=2.00\n",
-                files, e.median, b.median, r.min, r.median, r.max);
+                "goal_click_ratio=2.00 goal_click_first_instructions=50000000 index_bytes_per_file=%.1f "
+                "goal_index_bytes_per_file=64",
+                files, median(empty.median), median(big.median), r.min, r.median, r.max, indexBytesPerFile);
+    printSummary("click_empty", empty, "%.0f");
+    printSummary("click_big", big, "%.0f");
+    std::printf("\n");
     return 0;
 }
 
@@ -319,12 +368,15 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
 
     std::vector<double> updateRatio, cpuRatio, emptyS, bigS, emptyCpu, bigCpu;
-    std::vector<double> clickRatio, clickCpuRatio, emptyMs, bigMs, emptyCpuMs, bigCpuMs;
+    std::vector<double> clickRatio, clickCpuRatio, emptyMs, bigMs, emptyCpuMs, bigCpuMs, indexBytes, firstHeap;
+    ClickSeries emptyClicks, bigClicks;
     std::vector<std::pair<QStringList, QStringList>> counted; // each alternation's click labels, empty and big
     int requests = 0, written = 0;
     if (clicks) {
         // A window's first clicks in the process pay for what is loaded once:
         // clicked through before any is measured.
+        if (!g_countsDir.isEmpty())
+            bench::setAsideFirstDump();
         const QString countsDir = std::exchange(g_countsDir, QString());
         if (!missingClicks(site, symbols, 0).ok)
             return 1;
@@ -359,12 +411,20 @@ int main(int argc, char *argv[])
             if (!e.ok || !b.ok)
                 return 1;
             counted.push_back({e.counted, b.counted});
+            emptyClicks.add(clicksOf(e.ms));
+            bigClicks.add(clicksOf(b.ms));
+            indexBytes.push_back(double(b.indexBytes) / qMax(1, files));
+            firstHeap.push_back(double(b.firstHeap - e.firstHeap) / qMax(1, files));
             emptyMs.push_back(median(e.ms));
             bigMs.push_back(median(b.ms));
             emptyCpuMs.push_back(median(e.cpuMs));
             bigCpuMs.push_back(median(b.cpuMs));
             clickRatio.push_back(bigMs.back() / qMax(1e-6, emptyMs.back()));
             clickCpuRatio.push_back(bigCpuMs.back() / qMax(1e-6, emptyCpuMs.back()));
+            std::printf("  alternation %d, a missing page's click, the first: empty %.3f ms, %d files %.3f ms; "
+                        "the largest: %.3f ms, %.3f ms; the folder's names %.1f bytes a file (by the heap %.1f)\n",
+                        i + 1, e.ms.front(), files, b.ms.front(), emptyClicks.largest.back(), bigClicks.largest.back(),
+                        indexBytes.back(), firstHeap.back());
             std::printf("  alternation %d, a missing page's click (median of %d): empty %.3f ms (processor %.3f ms), "
                         "%d files %.3f ms (%.3f ms): %.2f x\n",
                         i + 1, ClicksPerWindow, emptyMs.back(), emptyCpuMs.back(), files, bigMs.back(),
@@ -377,7 +437,7 @@ int main(int argc, char *argv[])
                          kr = bench::figures(clickRatio), kc = bench::figures(clickCpuRatio),
                          em = bench::figures(emptyMs), bm = bench::figures(bigMs);
     if (!g_countsDir.isEmpty())
-        return countedMain(counted, files, runs);
+        return countedMain(counted, files, runs, median(indexBytes));
     std::printf("min / median / max over %d alternations:\n", runs);
     if (updates)
         std::printf("  first Update, %d stocks: empty cache %.2f / %.2f / %.2f s, %d files %.2f / %.2f / %.2f s:"
@@ -390,6 +450,14 @@ int main(int argc, char *argv[])
                     " %.2f / %.2f / %.2f x (goal <= 2.00); processor time %.2f / %.2f / %.2f x\n",
                     em.min, em.median, em.max, files, bm.min, bm.median, bm.max, kr.min, kr.median, kr.max, kc.min,
                     kc.median, kc.max);
+    if (clicks) {
+        std::printf("  each window's first, median and largest click, ms (min / median / max):\n");
+        printSeries("empty folder", emptyClicks, "%.3f", "ms");
+        printSeries(qPrintable(QStringLiteral("%1 files").arg(files)), bigClicks, "%.3f", "ms");
+        std::printf("  the folder's names after the clicks: %.1f bytes a file by the resolver's count, %.1f by the heap"
+                    " (goal <= 64)\n",
+                    median(indexBytes), median(firstHeap));
+    }
     std::printf("SUMMARY big_cache platform=%s stocks=%d files=%d requests=%d pages_written=%d", qPrintable(bench::platformName()),
                 stocks, files, requests, written);
     if (updates)
@@ -402,6 +470,12 @@ int main(int argc, char *argv[])
                     "click_big_ms=%.3f click_cpu_ratio_min=%.2f click_cpu_ratio_median=%.2f click_cpu_ratio_max=%.2f "
                     "goal_click_ratio=2.00",
                     kr.min, kr.median, kr.max, em.median, bm.median, kc.min, kc.median, kc.max);
+    if (clicks) {
+        std::printf(" index_bytes_per_file=%.1f index_heap_bytes_per_file=%.1f goal_index_bytes_per_file=64",
+                    median(indexBytes), median(firstHeap));
+        printSummary("click_empty_ms", emptyClicks, "%.3f");
+        printSummary("click_big_ms", bigClicks, "%.3f");
+    }
     std::printf("\n");
     return 0;
 }

@@ -3,28 +3,34 @@
 // windows of it open, each in a fresh process started as the program starts
 // (Main), the site served from this process; beside it, alternating with
 // it, the floor: a fresh process of a program of its own that links Qt
-// Widgets alone (memory_floor, built beside this one) showing eleven
-// windows of the same sizes as the program's main window and its ten zoom
-// windows, each painting the same rows of text as the price sheet. Of each
+// alone (memory_floor, built beside this one) showing eleven windows of the
+// same sizes as the program's main window and its ten zoom windows, each
+// painting the same rows of text as the price sheet, with the main
+// window's fonts and Qt Network loaded. Of each
 // process, once it is done and waits, this process reads from
 // /proc/<pid>/smaps_rollup the resident size (of which the shared
 // libraries' pages are most), the proportional share (Pss) and the private
 // dirty memory (what the process itself wrote: heap, backing stores,
 // relocated data), which the goal judges; and from /proc/<pid>/smaps what
-// the private dirty memory is made of. Prints min / median / max and a last
-// line a script can read. Run under QT_QPA_PLATFORM=offscreen, or under Xvfb
-// (benchmarks/xvfb.sh).
+// the private dirty memory is made of. The program runs twice each time:
+// with an empty page cache, and with a large one (67,000 files of other
+// stocks in its sheets' folder, as a year of Updates leaves it, whose names
+// the program keeps once the Update has written there). Prints min /
+// median / max and a last line a script can read. Run under
+// QT_QPA_PLATFORM=offscreen, or under Xvfb (benchmarks/xvfb.sh).
 //
 //   memory [runs]   (default 3; at least 3)
 #include "BenchSite.h"
 
 #include "app/Main.h"
+#include "core/DataDir.h"
 #include "core/Registry.h"
 #include "core/Sites.h"
 #include "core/Stocks.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/Heap.h"
+#include "platform/PathResolver.h"
 #include "platform/Twips.h"
 #include "reports/ui/Zoom.h"
 #include "support/ScriptedDialogs.h"
@@ -98,10 +104,10 @@ long privateDirtyKb()
 
 // In a child: the program after its Update from the site at host (which
 // the parent serves, so that its pages are not counted here) and ten zoom
-// windows; writes the layout for the floor, prints "rss <before> <after
-// run> <private dirty after run>" in KB, then "ready", and waits for its
-// input to end.
-int measureProgram(const QString &host, const QString &layout)
+// windows, `files` pages of other stocks in its page cache; writes the
+// layout for the floor, prints "rss <before> <after run> <private dirty
+// after run>" in KB, then "ready", and waits for its input to end.
+int measureProgram(const QString &host, const QString &layout, int files)
 {
     TempProfile profile;
     profile.createProgramKey();
@@ -112,6 +118,10 @@ int measureProgram(const QString &host, const QString &layout)
     const QStringList symbols = bench::symbols(SetSize);
     bench::fillSet(symbols);
     bench::fillPortfolio(symbols, 100);
+    if (!bench::fillCache(resolvePath(DataDir + QStringLiteral("\\Cache\\DataSheet")), files)) {
+        std::fprintf(stderr, "memory: %d cache files could not be made\n", files);
+        return 1;
+    }
     ScriptedDialogs dialogs;
     installZoomWindows();
     const long before = bench::residentKb();
@@ -256,8 +266,8 @@ int main(int argc, char *argv[])
     keepMemoryForReuse(); // as the program does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() > 3 && args[1] == QLatin1String("--program"))
-        return measureProgram(args[2], args[3]);
+    if (args.size() > 4 && args[1] == QLatin1String("--program"))
+        return measureProgram(args[2], args[3], args[4].toInt());
 
     const int runs = argc > 1 ? qMax(3, atoi(argv[1])) : 3;
     const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/memory_floor");
@@ -268,45 +278,71 @@ int main(int argc, char *argv[])
     bench::changeQuotes(site, root.path(), &generation);
     if (!site.start())
         return 1;
-    std::vector<double> before, updated, updatedDirty, rss, pss, dirty, floorRss, floorPss, floorDirty;
-    Memory lastProgram, lastFloor;
-    for (int i = 0; i < runs; ++i) {
+    std::vector<double> before, updated, updatedDirty, rss, pss, dirty, floorRss, floorPss, floorDirty, bigDirty,
+        ratios, bigRatios;
+    Memory lastProgram, lastFloor, lastBig;
+    constexpr int BigCache = 67000;
+    // The program's run with `files` in its page cache; false when it gave no figures.
+    const auto program = [&](int i, int files, Memory *out) {
         const int requests = site.requestCount();
         generation.ref();
-        const QString layout = layouts.filePath(QStringLiteral("layout.%1").arg(i));
-        const Memory p = child(QCoreApplication::applicationFilePath(), {QStringLiteral("--program"), site.host(), layout});
+        const QString layout = layouts.filePath(QStringLiteral("layout.%1.%2").arg(i).arg(files));
+        const Memory p = child(QCoreApplication::applicationFilePath(),
+                               {QStringLiteral("--program"), site.host(), layout, QString::number(files)});
         const QList<QByteArray> words = p.output.mid(p.output.indexOf("rss ")).split('\n').first().split(' ');
         if (!p.ok || words.size() != 4 || words[3].toLong() <= 0 || site.requestCount() == requests) {
-            std::fprintf(stderr, "memory: the program's run %d gave no figures (%d requests)\n", i + 1,
-                         site.requestCount() - requests);
-            return 1;
+            std::fprintf(stderr, "memory: the program's run %d with %d cached files gave no figures (%d requests)\n",
+                         i + 1, files, site.requestCount() - requests);
+            return false;
         }
-        before.push_back(words[1].toLong() / 1024.0);
-        updated.push_back(words[2].toLong() / 1024.0);
-        updatedDirty.push_back(words[3].toLong() / 1024.0);
-        rss.push_back(p.rss);
-        pss.push_back(p.pss);
-        dirty.push_back(p.dirty);
-        const Memory f = child(floorProgram, {layout});
+        if (files == 0) {
+            before.push_back(words[1].toLong() / 1024.0);
+            updated.push_back(words[2].toLong() / 1024.0);
+            updatedDirty.push_back(words[3].toLong() / 1024.0);
+        }
+        *out = p;
+        return true;
+    };
+    for (int i = 0; i < runs; ++i) {
+        // In turn, the order changing each time: the program, the program
+        // beside a large cache, the floor.
+        Memory p, big, f;
+        const bool backwards = i % 2 == 1;
+        if (!backwards && (!program(i, 0, &p) || !program(i, BigCache, &big)))
+            return 1;
+        // The layout of the program's last run with an empty cache.
+        f = child(floorProgram, {layouts.filePath(QStringLiteral("layout.%1.0").arg(backwards ? i - 1 : i))});
         if (!f.ok) {
             std::fprintf(stderr, "memory: the floor's run %d gave no figures\n", i + 1);
             return 1;
         }
+        if (backwards && (!program(i, BigCache, &big) || !program(i, 0, &p)))
+            return 1;
+        rss.push_back(p.rss);
+        pss.push_back(p.pss);
+        dirty.push_back(p.dirty);
+        bigDirty.push_back(big.dirty);
         floorRss.push_back(f.rss);
         floorPss.push_back(f.pss);
         floorDirty.push_back(f.dirty);
-        std::printf("  process %d: its Update made %d requests; private dirty %.1f MB, floor's %.1f MB\n", i + 1,
-                    site.requestCount() - requests, p.dirty, f.dirty);
+        ratios.push_back(p.dirty / f.dirty);
+        bigRatios.push_back(big.dirty / f.dirty);
+        std::printf("  alternation %d: private dirty %.1f MB, with %d cached files %.1f MB, floor's %.1f MB: "
+                    "%.3f x, %.3f x\n",
+                    i + 1, p.dirty, BigCache, big.dirty, f.dirty, ratios.back(), bigRatios.back());
+        std::fflush(stdout);
         lastProgram = p;
         lastFloor = f;
+        lastBig = big;
     }
     const bench::Figures b = bench::figures(before), u = bench::figures(updated), r = bench::figures(rss),
                          s = bench::figures(pss), d = bench::figures(dirty), fr = bench::figures(floorRss),
                          fs = bench::figures(floorPss), fd = bench::figures(floorDirty);
     const double ratio = d.median / fd.median;
-    const bench::Figures ud = bench::figures(updatedDirty);
+    const bench::Figures ud = bench::figures(updatedDirty), bd = bench::figures(bigDirty),
+                         rt = bench::figures(ratios), brt = bench::figures(bigRatios);
     // The windows' sizes, from the last layout.
-    QFile layout(layouts.filePath(QStringLiteral("layout.%1").arg(runs - 1)));
+    QFile layout(layouts.filePath(QStringLiteral("layout.%1.0").arg(runs - 1)));
     QStringList sizes;
     int rows = 0;
     if (layout.open(QIODevice::ReadOnly))
@@ -325,21 +361,32 @@ int main(int argc, char *argv[])
                 qPrintable(line(fr)), r.median / fr.median);
     std::printf("    Pss             %s   floor's %s   median / floor's %.2f\n", qPrintable(line(s)),
                 qPrintable(line(fs)), s.median / fs.median);
-    std::printf("    private dirty   %s   floor's %s   median / floor's %.2f (goal <= 1.25)\n", qPrintable(line(d)),
+    std::printf("    private dirty   %s   floor's %s   median / floor's %.2f\n", qPrintable(line(d)),
                 qPrintable(line(fd)), ratio);
-    std::printf("  floor: memory_floor, Qt Widgets alone, 11 windows of the same sizes painting the sheet's %d rows\n"
+    std::printf("    private dirty over the floor's, each alternation: %.3f / %.3f / %.3f (goal <= 1.25)\n", rt.min,
+                rt.median, rt.max);
+    std::printf("  the same with %d files of other stocks in the page cache, private dirty %s:\n"
+                "    over the floor's, each alternation: %.3f / %.3f / %.3f (goal <= 1.30)\n",
+                BigCache, qPrintable(line(bd)), brt.min, brt.median, brt.max);
+    std::printf("  floor: memory_floor, Qt alone (Widgets, Network), 11 windows of the same sizes painting the sheet's"
+                " %d rows, the main window's fonts\n"
                 "  (windows: %s)\n", rows, qPrintable(sizes.join(QLatin1Char(' '))));
     std::printf("what the private dirty memory is made of (the last run of each):\n");
     printParts("program", lastProgram);
+    printParts(qPrintable(QStringLiteral("program, %1 cached files").arg(BigCache)), lastBig);
     printParts("floor", lastFloor);
     std::printf("SUMMARY memory platform=%s runs=%d updated_mb_median=%.1f"
                 " rss_mb_min=%.1f rss_mb_median=%.1f rss_mb_max=%.1f pss_mb_min=%.1f pss_mb_median=%.1f pss_mb_max=%.1f"
                 " dirty_mb_min=%.1f dirty_mb_median=%.1f dirty_mb_max=%.1f"
                 " floor_rss_mb_median=%.1f floor_pss_mb_median=%.1f"
                 " floor_dirty_mb_min=%.1f floor_dirty_mb_median=%.1f floor_dirty_mb_max=%.1f"
-                " updated_dirty_mb_median=%.1f rss_ratio=%.3f pss_ratio=%.3f dirty_ratio=%.3f goal_dirty_ratio=1.25\n",
+                " updated_dirty_mb_median=%.1f rss_ratio=%.3f pss_ratio=%.3f dirty_ratio=%.3f goal_dirty_ratio=1.25"
+                " dirty_ratio_min=%.3f dirty_ratio_median=%.3f dirty_ratio_max=%.3f big_cache_files=%d"
+                " big_dirty_mb_min=%.1f big_dirty_mb_median=%.1f big_dirty_mb_max=%.1f big_dirty_ratio_min=%.3f"
+                " big_dirty_ratio_median=%.3f big_dirty_ratio_max=%.3f goal_big_dirty_ratio=1.30\n",
                 qPrintable(bench::platformName()), runs, u.median, r.min, r.median, r.max, s.min, s.median, s.max,
                 d.min, d.median, d.max, fr.median, fs.median, fd.min, fd.median, fd.max, ud.median, r.median / fr.median,
-                s.median / fs.median, ratio);
+                s.median / fs.median, ratio, rt.min, rt.median, rt.max, BigCache, bd.min, bd.median, bd.max, brt.min,
+                brt.median, brt.max);
     return 0;
 }

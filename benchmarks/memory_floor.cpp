@@ -1,10 +1,14 @@
-// The memory benchmark's floor, a program of its own that links Qt Widgets
-// alone: the windows the program has open after its measured scenario, of
+// The memory benchmark's floor, a program of its own that links Qt alone
+// (Widgets and Network): the windows the program has open after its measured scenario, of
 // the same sizes (its main window and ten zoom windows), each showing the
 // same rows of text as the price sheet, painted. Each window holds its own
 // copy of the sheet's text (as each of the program's windows holds a grid
 // of its own) and paints the rows that fit, in columns of the sheet's
-// widths. The layout comes from a file the program's run wrote (memory.cpp):
+// widths. It loads Qt Network, as the program does, and its first window
+// shows captions in the two small fonts the program's main window shows
+// (the 7 point rating captions and the 11 pixel label bar), as the
+// start-up's floor does. The layout comes from a file the program's run
+// wrote (memory.cpp):
 //   window <width> <height>        one line per window, the main window first
 //   widths <pixels> ...            the sheet's column widths
 //   row <cell>\t<cell>...          one line per row of the sheet
@@ -14,6 +18,8 @@
 //   memory_floor LAYOUT_FILE
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QNetworkProxy>
 #include <QPainter>
 #include <QWidget>
 
@@ -104,12 +110,36 @@ int main(int argc, char *argv[])
         std::fputs("memory_floor: no layout to show\n", stderr);
         return 1;
     }
+    // Qt Network is loaded with the program: a reference to one of its
+    // functions (never called) keeps the linker from leaving it out.
+    QNetworkProxy (*volatile network)() = &QNetworkProxy::applicationProxy;
+    static_cast<void>(network);
     std::vector<std::unique_ptr<Sheet>> windows;
     for (const QSize &size : layout.windows) {
         windows.push_back(std::make_unique<Sheet>(layout));
         windows.back()->resize(size);
-        windows.back()->show();
     }
+    // The main window's captions, in its two small fonts.
+    QFont rating = windows.front()->font();
+    rating.setPointSizeF(7);
+    QFont bar = windows.front()->font();
+    bar.setPixelSize(11);
+    int x = 8;
+    for (const char *text : {"Sell", "Underperform", "Hold", "Buy", "Strong Buy"}) {
+        auto *l = new QLabel(QString::fromLatin1(text), windows.front().get());
+        l->setFont(rating);
+        l->move(x, 8);
+        x += 100;
+    }
+    x = 8;
+    for (const char *text : {"Start", "Groups", "Chat", "Adviser", "Summary", "Reports"}) {
+        auto *l = new QLabel(QString::fromLatin1(text), windows.front().get());
+        l->setFont(bar);
+        l->move(x, windows.front()->height() - 24);
+        x += 100;
+    }
+    for (const auto &w : windows)
+        w->show();
     bool painted = false;
     for (int pass = 0; pass < 100 && !painted; ++pass) {
         QCoreApplication::processEvents();
