@@ -2,9 +2,11 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/ui/FlexGridView.h"
+#include "platform/ui/TextWidths.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QWidget>
 
 namespace bench {
@@ -19,10 +21,12 @@ RecordedCells recordCells(const FlexGrid &grid)
     cells.colWidths.reserve(size_t(cells.cols));
     for (int c = 0; c < cells.cols; ++c)
         cells.colWidths.push_back(grid.ColWidth(c));
-    cells.texts.reserve(size_t(cells.rows) * size_t(cells.cols));
+    cells.ends.reserve(size_t(cells.rows) * size_t(cells.cols));
     for (int r = 0; r < cells.rows; ++r)
-        for (int c = 0; c < cells.cols; ++c)
-            cells.texts.push_back(grid.cellText(r, c));
+        for (int c = 0; c < cells.cols; ++c) {
+            cells.letters += grid.cellText(r, c);
+            cells.ends.push_back(cells.letters.size());
+        }
     return cells;
 }
 
@@ -38,10 +42,15 @@ void replayCells(FlexGridView &view, const RecordedCells &cells)
     for (int c = 0; c < cells.cols; ++c)
         g->setColWidth(c, cells.colWidths[size_t(c)]);
     size_t i = 0;
+    qsizetype from = 0;
+    const QChar *letters = cells.letters.constData();
     for (int r = 0; r < cells.rows; ++r)
-        for (int c = 0; c < cells.cols; ++c, ++i)
-            if (!cells.texts[i].isEmpty())
-                g->setTextMatrix(r, c, cells.texts[i]);
+        for (int c = 0; c < cells.cols; ++c, ++i) {
+            const qsizetype to = cells.ends[i];
+            if (to > from)
+                g->setTextMatrix(r, c, QString(letters + from, to - from));
+            from = to;
+        }
     g->setRedraw(true);
 }
 
@@ -49,6 +58,23 @@ void makeLikeMainGrid(FlexGridView &view)
 {
     view.setColumnsFollowWidth(true);
     view.setCellsFitTexts(true);
+}
+
+bool forgetGlyphsAndWidths()
+{
+    // The font database drops every engine when a font is added to it or
+    // taken from it: a font of the system's, added and taken away again.
+    static const char *const files[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                        "/usr/share/fonts/truetype/freefont/FreeSans.ttf"};
+    for (const char *file : files) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        if (id < 0)
+            continue;
+        QFontDatabase::removeApplicationFont(id);
+        TextWidths::forgetAll();
+        return true;
+    }
+    return false;
 }
 
 void settleAndPaint(QWidget *window)

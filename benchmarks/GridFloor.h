@@ -1,9 +1,12 @@
 #pragma once
 
 // The grid's floor: what showing a sheet's cells costs with no page read
-// at all. The cells a fill left in a grid are recorded, and replayed one
-// by one into a fresh grid and its view (drawing off while they are set,
-// as the sheets do), which then fits its rows and columns and paints.
+// at all. The cells a fill left in a grid are recorded as their letters,
+// and replayed one by one into a fresh grid and its view (drawing off while
+// they are set, as the sheets do), each cell's text made as a string of
+// its own from those letters and moved into its cell, as a sheet makes one
+// for each cell it reads; the view then fits its rows and columns and
+// paints.
 
 #include <QList>
 #include <QString>
@@ -23,7 +26,8 @@ struct RecordedCells
     int fixedRows = 0;
     int fixedCols = 0;
     std::vector<int> colWidths; // twips, as the fill set them
-    std::vector<QString> texts; // row by row
+    QString letters;            // every cell's text, row by row, end to end
+    std::vector<qsizetype> ends; // where each cell's text ends in letters
 };
 
 RecordedCells recordCells(const FlexGrid &grid);
@@ -35,6 +39,13 @@ void replayCells(FlexGridView &view, const RecordedCells &cells);
 // The view made as the main window's grid view is: its columns follow its
 // width and its cells fit their texts.
 void makeLikeMainGrid(FlexGridView &view);
+
+// Every font engine of the process dropped, and with them the glyphs they
+// had drawn, and every text width the grid views keep forgotten: the next
+// cells drawn load their glyphs and measure their texts anew, as the first
+// sheet of a session to show them does. False when the fonts could not be
+// dropped (no font file to tell the font database of).
+bool forgetGlyphsAndWidths();
 
 // Runs the events that a fill, a replay or a resize left, then delivers
 // the window's pending update request: one pass of events may leave that

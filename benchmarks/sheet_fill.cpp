@@ -21,7 +21,7 @@
 //                                    sheet, or those named, to profile one)
 //   sheet_fill --instructions DIR [sheet ...]
 //       under callgrind (benchmarks/sheet_instructions.sh runs it so, with
-//       --collect-atstart=no --callgrind-out-file=DIR/cg.out): one fill of
+//       --callgrind-out-file=DIR/cg.out): one fill of
 //       each sheet at each size through the view, each counted alone, and
 //       beside it the grid's floor for the same cells (recorded from the
 //       sheet's grid and set one by one into a fresh grid and view, which
@@ -29,8 +29,16 @@
 //       from the dumps in DIR and printed per 100 KB read. Each sheet is
 //       counted right after the same warm-up sheet (Profile), whatever the
 //       order, with every timer stopped (the ticker, the frames), so that
-//       a count does not follow how long it lasted. Each grown sheet is
-//       judged by its ratio to its floor, at 100 KB and at 5 MB.
+//       a count does not follow how long it lasted; before each count of a
+//       sheet or of its floor the process forgets its glyphs and text widths
+//       and shows the warm-up sheet, so that each count loads the glyphs and
+//       measures the texts the warm-up did not. Each grown sheet is judged
+//       by its ratio to its floor, at 100 KB and at 5 MB.
+//   sheet_fill --instructions DIR --first SHEET
+//       one sheet at 100 KB counted as the session's first: right after the
+//       window's start and its Update, no warm-up, nothing forgotten; per
+//       100 KB read, to set beside its count in the table of a run of every
+//       sheet (benchmarks/sheet_instructions.sh does).
 #include "BenchSite.h"
 #include "Callgrind.h"
 #include "GridFloor.h"
@@ -230,6 +238,11 @@ int main(int argc, char **argv)
         }
     }
     const bool counting = !countsDir.isEmpty();
+    QString first; // --first: the sheet counted as the session's first
+    if (counting && argc > arg + 1 && qstrcmp(argv[arg], "--first") == 0) {
+        first = QString::fromLocal8Bit(argv[arg + 1]);
+        arg = argc; // that sheet alone
+    }
     int runsSmall = 5;
     if (!counting && argc > arg && std::isdigit(static_cast<unsigned char>(argv[arg][0])))
         runsSmall = qMax(1, atoi(argv[arg++]));
@@ -255,6 +268,8 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
+    if (counting)
+        bench::setAsideFirstDump();
     // The cached pages as the run left them.
     const QHash<QString, QByteArray> pages = bench::cachedPages();
 
@@ -265,7 +280,14 @@ int main(int argc, char **argv)
     PaintCount painted;
     w->FG->viewport()->installEventFilter(&painted);
     std::vector<Sheet> all = bench::sheets();
-    if (argc > arg) {
+    if (!first.isEmpty()) {
+        all.erase(std::remove_if(all.begin(), all.end(), [&](const Sheet &sheet) { return first != QLatin1String(sheet.name); }),
+                  all.end());
+        if (all.empty()) {
+            std::fprintf(stderr, "sheet_fill: no sheet of that name\n");
+            return 2;
+        }
+    } else if (argc > arg) {
         const auto named = [&](const Sheet &sheet) {
             for (int a = arg; a < argc; ++a)
                 if (qstrcmp(sheet.name, argv[a]) == 0)
@@ -307,13 +329,35 @@ int main(int argc, char **argv)
     if (warmUp == every.cend())
         return 2;
     ClockStop clock;
-    bool clockStopped = false;
+    // Before each count, of a sheet and of its floor alike: the glyphs and
+    // text widths of the process forgotten, then the warm-up sheet shown,
+    // then the timers stopped. Each count so starts from the same state,
+    // and loads the glyphs and measures the texts that the warm-up did not,
+    // as a sheet does when it is the first to show them.
+    const auto readyToCount = [&] {
+        if (!bench::forgetGlyphsAndWidths()) {
+            std::fprintf(stderr, "sheet_fill: the fonts' glyphs could not be forgotten (no DejaVu or Free Sans font)\n");
+            return false;
+        }
+        bench::settleAndPaint(w);
+        const int warmed = painted.paints;
+        warmUp->fill();
+        if (!waitForPaint(w, painted, warmed)) {
+            std::fprintf(stderr, "sheet_fill: the warm-up sheet was not painted\n");
+            return false;
+        }
+        clock.start();
+        return true;
+    };
 
     std::vector<Result> results(all.size());
     QStringList noData;
     int latePaints = 0;
     int mostPasses = 0; // the passes of events a fill's paint needed at most
+    qint64 firstBytes = 0;
     for (const int at : {0, 1}) {
+        if (at == 1 && !first.isEmpty())
+            break;
         const qsizetype size = at == 0 ? qsizetype(100 * 1024) : qsizetype(5 * 1024 * 1024);
         int grownPages = 0;
         for (auto p = pages.cbegin(); p != pages.cend(); ++p) {
@@ -379,26 +423,40 @@ int main(int argc, char **argv)
         // yields shows the grid as it was before).
         for (size_t s = 0; s < all.size(); ++s) {
             ownPage(all[s], true);
+            if (!first.isEmpty()) {
+                // The session's first sheet: nothing shown before it but the
+                // window as its start and its Update left it.
+                bench::settleAndPaint(w);
+                clock.start();
+                const qint64 bytesBefore = bytesReadSoFar();
+                const int before = painted.paints;
+                clock.counting(w);
+                bench::startCount();
+                all[s].fill();
+                for (int passes = 0; painted.paints == before && passes < 20; ++passes)
+                    bench::settleAndPaint(w);
+                bench::endCount(QStringLiteral("bw:first"));
+                clock.counting(nullptr);
+                clock.end();
+                firstBytes = bytesReadSoFar() - bytesBefore;
+                if (painted.paints == before || showsNoData(*w->FGModel)) {
+                    std::fprintf(stderr, "sheet_fill: %s as the session's first sheet was not painted, or showed no data\n",
+                                 all[s].name);
+                    return 2;
+                }
+                break;
+            }
             std::vector<double> ms;
             for (int r = 0; r < runs; ++r) {
                 bench::settleAndPaint(w); // nothing left over from the last sheet
-                if (counting && !clockStopped) {
-                    const int warmed = painted.paints;
-                    warmUp->fill();
-                    if (!waitForPaint(w, painted, warmed)) {
-                        std::fprintf(stderr, "sheet_fill: the warm-up sheet was not painted\n");
-                        return 2;
-                    }
-                    clock.start();
-                    clockStopped = true;
-                }
+                if (counting && !readyToCount())
+                    return 2;
                 const qint64 bytesBefore = counting ? bytesReadSoFar() : 0;
                 QElapsedTimer t;
                 t.start();
                 if (counting) {
                     clock.counting(w);
-                    CALLGRIND_ZERO_STATS;
-                    CALLGRIND_TOGGLE_COLLECT;
+                    bench::startCount();
                 }
                 all[s].fill();
                 const int before = painted.paints;
@@ -410,9 +468,9 @@ int main(int argc, char **argv)
                 }
                 mostPasses = qMax(mostPasses, passes);
                 if (counting) {
-                    CALLGRIND_TOGGLE_COLLECT;
-                    CALLGRIND_DUMP_STATS_AT(qPrintable(label("sheet", s, at)));
+                    bench::endCount(label("sheet", s, at));
                     clock.counting(nullptr);
+                    clock.end();
                 }
                 ms.push_back(msOf(t));
                 if (counting && r == 0)
@@ -442,30 +500,46 @@ int main(int argc, char **argv)
                 floorView.grid()->Clear();
                 floorView.grid()->setRows(2);
                 floorView.grid()->setCols(1);
+                bench::settleAndPaint(&floorView);
+                if (!readyToCount())
+                    return 2;
                 // What the sheet's window has still to draw, drawn before the floor is counted.
                 for (int pass = 0; pass < 3; ++pass)
                     bench::settleAndPaint(w);
                 bench::settleAndPaint(&floorView);
                 clock.counting(&floorView);
-                CALLGRIND_ZERO_STATS;
-                CALLGRIND_TOGGLE_COLLECT;
+                bench::startCount();
                 bench::replayCells(floorView, cells);
                 const int before = floorPainted.paints;
                 bench::settleAndPaint(&floorView);
-                CALLGRIND_TOGGLE_COLLECT;
-                CALLGRIND_DUMP_STATS_AT(qPrintable(label("floor", s, at)));
+                bench::endCount(label("floor", s, at));
                 clock.counting(nullptr);
                 if (!waitForPaint(&floorView, floorPainted, before)) {
                     std::fprintf(stderr, "sheet_fill: the floor for %s was not painted\n", all[s].name);
                     return 2;
                 }
                 clock.end();
-                clockStopped = false;
             }
         }
     }
 
     const auto nameOf = [&](long s) { return s < 0 ? "" : all[size_t(s)].name; };
+    if (!first.isEmpty()) {
+        const std::map<QString, qint64> counts = bench::dumpedCounts(countsDir);
+        const auto cold = counts.find(QStringLiteral("bw:first"));
+        if (cold == counts.end() || cold->second <= 0 || firstBytes <= 0) {
+            std::fprintf(stderr, "sheet_fill: no count for %s as the first sheet (was it run under callgrind with "
+                                 "--callgrind-out-file=%s/cg.out?)\n",
+                         qPrintable(first), qPrintable(countsDir));
+            return 2;
+        }
+        const double per100k = double(cold->second) * (100.0 * 1024) / double(firstBytes);
+        std::printf("%s at 100 KB as the session's first sheet: %lld instructions on every thread, %lld bytes read, "
+                    "%.0f per 100 KB\n",
+                    qPrintable(first), cold->second, firstBytes, per100k);
+        std::printf("FIRST \"%s\" first_100k=%.0f\n", qPrintable(first), per100k);
+        return 0;
+    }
     std::map<QString, QString> dumpFiles;
     if (counting) {
         const std::map<QString, qint64> counts = bench::dumpedCounts(countsDir, &dumpFiles);
@@ -487,14 +561,16 @@ int main(int argc, char **argv)
     };
 
     if (counting) {
-        std::printf("\ninstructions per 100 KB read, one fill through the view (the fill, the fit, the paint);\n"
-                    "floor: the same cells set one by one into a fresh grid and view, fitted and painted\n");
+        std::printf("\ninstructions on every thread per 100 KB read, one fill through the view (the fill, the fit, the "
+                    "paint);\nfloor: the same cells, each made a string of its own, set one by one into a fresh grid and "
+                    "view, fitted and painted\n");
         std::printf("%-24s %14s %14s %7s %14s %14s %7s %8s %15s %17s\n", "", "sheet 100 KB", "floor 100 KB", "ratio",
                     "sheet 5 MB", "floor 5 MB", "ratio", "growth", "rows", "KB read");
         // Each grown sheet is judged against its floor at both sizes; the
         // per-KB growth is information (the grid's fixed costs spread over
         // 50 times the bytes at 5 MB, so it falls whatever the sheet does).
         std::vector<double> ratios[2], growths;
+        QStringList counted; // a line a script reads for each grown sheet
         long worstRatio[2] = {-1, -1}, worstGrowth = -1;
         int grownSheets = 0;
         const auto ratioOf = [&](size_t s, int at) {
@@ -508,6 +584,12 @@ int main(int argc, char **argv)
             if (r.isShort() || r.isFixed())
                 continue;
             ++grownSheets;
+            counted << QStringLiteral("COUNT \"%1\" sheet_100k=%2 floor_100k=%3 sheet_5m=%4 floor_5m=%5")
+                           .arg(QLatin1String(all[s].name))
+                           .arg(per100k(r.instructions[0], s, 0), 0, 'f', 0)
+                           .arg(per100k(r.floor[0], s, 0), 0, 'f', 0)
+                           .arg(per100k(r.instructions[1], s, 1), 0, 'f', 0)
+                           .arg(per100k(r.floor[1], s, 1), 0, 'f', 0);
             std::printf("%-24s %14.0f %14.0f %7.2f %14.0f %14.0f %7.2f %8.2f %7d / %-7d %7lld / %-7lld\n", all[s].name,
                         per100k(r.instructions[0], s, 0), per100k(r.floor[0], s, 0), ratioOf(s, 0),
                         per100k(r.instructions[1], s, 1), per100k(r.floor[1], s, 1), ratioOf(s, 1), growthOf(s),
@@ -543,6 +625,8 @@ int main(int argc, char **argv)
             std::printf("%-24s %14lld %14lld %7d rows %9lld bytes read\n", all[s].name, r.instructions[0], r.floor[0],
                         r.view[0].rows, r.bytes[0]);
         }
+        for (const QString &line : std::as_const(counted))
+            std::printf("%s\n", qPrintable(line));
         // The three sheets farthest above their floor, for a profile.
         std::vector<size_t> order;
         for (size_t s = 0; s < all.size(); ++s)
@@ -553,18 +637,18 @@ int main(int argc, char **argv)
             std::printf("PROFILE \"%s\" %s\n", all[order[i]].name, qPrintable(dumpFiles[label("sheet", order[i], 0)]));
         const auto worstOf = [&](int at) { return worstRatio[at] < 0 ? 0.0 : ratioOf(size_t(worstRatio[at]), at); };
         const double worstG = worstGrowth < 0 ? 0.0 : growthOf(size_t(worstGrowth));
-        std::printf("goal: instructions over the floor's for the same cells, at 100 KB: median <= 1.60 x (%.2f), "
-                    "worst <= 2.00 x (%.2f, %s);\n"
-                    "      at 5 MB: median <= 2.00 x (%.2f), worst <= 2.50 x (%.2f, %s)\n"
+        std::printf("goal: instructions over the floor's for the same cells, at 100 KB: median <= 1.35 x (%.2f), "
+                    "worst <= 1.60 x (%.2f, %s);\n"
+                    "      at 5 MB: median <= 1.50 x (%.2f), worst <= 1.80 x (%.2f, %s)\n"
                     "(information) per-KB instructions at 5 MB over those at 100 KB: median %.2f, worst %.2f (%s)\n"
-                    "counted after the warm-up sheet (%s), the timers stopped: %d ticks held back, %d paints of "
-                    "a window other than the one counted\n",
+                    "each counted after the glyphs and text widths were forgotten and the warm-up sheet (%s) shown,\n"
+                    "the timers stopped: %d ticks held back, %d paints of a window other than the one counted\n",
                     median(ratios[0]), worstOf(0), nameOf(worstRatio[0]), median(ratios[1]), worstOf(1),
                     nameOf(worstRatio[1]), median(growths), worstG, nameOf(worstGrowth), warmUp->name, clock.ticks,
                     clock.stray);
         std::printf("SUMMARY sheet_instructions sheets=%d median_ratio=%.2f worst_ratio=%.2f worst_ratio_sheet=\"%s\" "
-                    "goal_median_ratio=1.60 goal_worst_ratio=2.00 median_ratio_5m=%.2f worst_ratio_5m=%.2f "
-                    "worst_ratio_5m_sheet=\"%s\" goal_median_ratio_5m=2.00 goal_worst_ratio_5m=2.50 median_growth=%.2f "
+                    "goal_median_ratio=1.35 goal_worst_ratio=1.60 median_ratio_5m=%.2f worst_ratio_5m=%.2f "
+                    "worst_ratio_5m_sheet=\"%s\" goal_median_ratio_5m=1.50 goal_worst_ratio_5m=1.80 median_growth=%.2f "
                     "worst_growth=%.2f worst_growth_sheet=\"%s\" fixed_sheets=%d short_sheets=%d no_data=%lld "
                     "late_paints=%d paint_passes_max=%d held_ticks=%d stray_paints=%d\n",
                     grownSheets, median(ratios[0]), worstOf(0), nameOf(worstRatio[0]), median(ratios[1]), worstOf(1),

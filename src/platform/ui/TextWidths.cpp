@@ -10,13 +10,20 @@ namespace {
 // starts again, so that a long session does not keep every text it showed.
 constexpr qsizetype MostKept = 200000;
 
-// The kept measures of one kind (a table type) at a font of this kind.
+// The kept measures of one kind (a table type), by font kind: a map, whose
+// tables stay where they are while others are added.
+template <typename Table>
+std::map<QString, Table> &tablesOf()
+{
+    static std::map<QString, Table> tables;
+    return tables;
+}
+
+// The kept measures of one kind at a font of this kind.
 template <typename Table>
 Table &keptFor(const QFont &font)
 {
-    // A map, whose tables stay where they are while others are added.
-    static std::map<QString, Table> tables;
-    Table &table = tables[font.key()];
+    Table &table = tablesOf<Table>()[font.key()];
     if (table.size() > MostKept)
         table.clear();
     return table;
@@ -62,4 +69,16 @@ int TextWidths::height(const QString &text, int room, bool wraps)
             key, m_metrics.boundingRect(QRect(0, 0, room, 1 << 20), wraps ? Qt::TextWordWrap : 0, cellDisplayText(text))
                      .height());
     return *it;
+}
+
+void TextWidths::forgetAll()
+{
+    // Each table emptied where it stands: the measures that use it keep it.
+    const auto forget = [](auto &tables) {
+        for (auto &entry : tables)
+            entry.second.clear();
+    };
+    forget(tablesOf<QHash<TextKey, Measure>>());
+    forget(tablesOf<QHash<char16_t, int>>());
+    forget(tablesOf<QHash<HeightKey, int>>());
 }

@@ -30,6 +30,9 @@ public:
     // blanks (wraps) or broken at its own line breaks only. Kept like the
     // widths.
     int height(const QString &text, int room, bool wraps);
+    // Every kept measure forgotten, at every font (for benchmarks that
+    // count a sheet as the first to show its texts).
+    static void forgetAll();
 
 private:
     QFontMetrics m_metrics;
