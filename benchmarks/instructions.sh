@@ -2,13 +2,15 @@
 # The update run's own instructions per request, counted by callgrind: one
 # run after the first (the cache filled, the quotes changed), every box
 # ticked, on the main thread only (the site, Qt's network thread and the
-# rest are other threads), with painting and without it (what
+# rest are other threads), without painting (what
 # QWidgetRepaintManager::paintAndFlush, which every paint of a widget goes
-# through, counted inside the run is taken off). Counts are repeatable,
-# unlike the clock.
+# through, counted inside the run is taken off: the paints follow the
+# clock's 40 ms frames, which callgrind stretches, so the run's paints are
+# judged by update_run --repaints instead). Counts are repeatable, unlike
+# the clock.
 #   benchmarks/instructions.sh [BUILD_DIR [STOCKS...]]   (default build, 50 201)
-# Prints one line per set size, the growth from the first to the last with
-# painting and without it, and a last line a script can read. Needs valgrind (apt-get install valgrind).
+# Prints one line per set size, the growth from the first to the last, and
+# a last line a script can read. Needs valgrind (apt-get install valgrind).
 set -eu
 build=${1:-build}
 [ $# -gt 0 ] && shift
@@ -21,7 +23,6 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 summary="SUMMARY instructions"
 first=""
-firstPainted=""
 for n in $sizes; do
     out="$work/callgrind.$n"
     valgrind --tool=callgrind --separate-threads=yes --collect-atstart=no \
@@ -40,16 +41,12 @@ for n in $sizes; do
     painting=${painting:-0}
     total=$(( counted - painting ))
     per=$(( total / requests ))
-    painted=$(( counted / requests ))
     echo "$n stocks: $requests requests, $counted instructions on the main thread, $painting of them painting;" \
-         "$painted per request with painting, $per without"
-    summary="$summary s${n}_per_request=$per s${n}_per_request_painted=$painted s${n}_requests=$requests"
-    [ -z "$first" ] && { first=$per; firstPainted=$painted; }
+         "$per per request without painting"
+    summary="$summary s${n}_per_request=$per s${n}_requests=$requests"
+    [ -z "$first" ] && first=$per
     last=$per
-    lastPainted=$painted
 done
 growth=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.3f", b / a }')
-growthPainted=$(awk -v a="$firstPainted" -v b="$lastPainted" 'BEGIN { printf "%.3f", b / a }')
-echo "instructions per request, last size / first: $growthPainted with painting (goal: within 5 %, <= 1.050)," \
-     "$growth without"
-echo "$summary growth=$growth growth_painted=$growthPainted goal_growth=1.05"
+echo "instructions per request without painting, last size / first: $growth"
+echo "$summary growth=$growth"

@@ -2,12 +2,13 @@
 # Every benchmark in one sitting, in a Release build (build-release) and the
 # default build (build), each figure printed beside its goal at the end.
 # Wall-clock figures are only worth reading on a quiet machine: run this
-# when nothing else builds or runs; the figures counted in instructions
-# (the sheets beside the grid's floor at 100 KB and at 5 MB, the update
-# run's own instructions) are the ones to judge by on a busy machine. Takes
-# about an hour and three quarters, most of it the update run with every
-# request answered 30 ms late (201 stocks), the first Updates beside a large
-# page cache and the sheets under callgrind.
+# when nothing else builds or runs; the figures counted (the sheets beside
+# the grid's floor at 100 KB and at 5 MB and the session's first sheet, the
+# missing page's clicks, by instructions; the update's repaints of the grid;
+# the memory figures) are the ones to judge by on a busy machine. Takes
+# about two and a half hours, most of it the update runs with every request
+# answered 30 ms late (201 stocks), the first Updates beside a large page
+# cache and the sheets under callgrind.
 #   benchmarks/run_all.sh [ALTERNATIONS]   (default 5; start-up takes at least 7)
 #   BUILDS=build-release benchmarks/run_all.sh   (one build only: about half the time)
 set -euo pipefail
@@ -17,7 +18,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" valgrind xvfb xauth
 runs=${1:-5}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-targets=(sheet_fill update_run big_cache startup memory)
+targets=(sheet_fill fill_memory update_run big_cache startup memory)
 builds=${BUILDS:-build-release build}
 for b in $builds; do
     case $b in
@@ -33,14 +34,18 @@ for b in $builds; do
     "$b/benchmarks/sheet_fill" "$runs" | tee "$out/$b.sheets"
     echo "--- sheets, instructions beside the grid's floor (callgrind)"
     benchmarks/sheet_instructions.sh "$b" | tee "$out/$b.sheet-instructions"
+    echo "--- the peak memory of a fill per byte of its page, at 5 and 50 MB"
+    "$b/benchmarks/fill_memory" | tee "$out/$b.fill-memory"
     echo "--- update run, 30 ms per request"
     "$b/benchmarks/update_run" --delay 30 "$runs" 50 201 | tee "$out/$b.delayed"
+    echo "--- full repaints of the price sheet's grid a quote during an Update, 30 ms per request"
+    "$b/benchmarks/update_run" --repaints "$runs" 50 201 | tee "$out/$b.repaints"
     echo "--- a large page cache (67,000 files of other stocks) against an empty one: a first Update, 50 stocks," \
          "30 ms per request; a missing page's click"
     "$b/benchmarks/big_cache" "$runs" | tee "$out/$b.big-cache"
     echo "--- a missing page's click beside a large page cache, instructions (callgrind)"
     benchmarks/click_instructions.sh "$b" "$runs" | tee "$out/$b.click-instructions"
-    echo "--- the run's own instructions per request"
+    echo "--- the run's own instructions per request, without painting (information)"
     benchmarks/instructions.sh "$b" 50 201 | tee "$out/$b.instructions"
     echo "--- start-up, offscreen"
     "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup"
@@ -62,11 +67,14 @@ for b in $builds; do
     i="$out/$b.sheet-instructions"
     echo "  sheets through the view, instructions over the grid's floor for the same cells, at 100 KB" \
          "($(value sheets "$i") grown sheets):" \
-         "median $(value median_ratio "$i") x   goal <= 1.60;" \
-         "worst $(value worst_ratio "$i") x ($(value worst_ratio_sheet "$i"))   goal <= 2.00"
-    echo "  the same at 5 MB: median $(value median_ratio_5m "$i") x   goal <= 2.00;" \
-         "worst $(value worst_ratio_5m "$i") x ($(value worst_ratio_5m_sheet "$i"))   goal <= 2.50"
-    echo "    (counted after a warm-up sheet, timers stopped: $(value held_ticks "$i") ticks held back," \
+         "median $(value median_ratio "$i") x   goal <= 1.35;" \
+         "worst $(value worst_ratio "$i") x ($(value worst_ratio_sheet "$i"))   goal <= 1.60"
+    echo "  the same at 5 MB: median $(value median_ratio_5m "$i") x   goal <= 1.50;" \
+         "worst $(value worst_ratio_5m "$i") x ($(value worst_ratio_5m_sheet "$i"))   goal <= 1.80"
+    echo "  the session's first sheet over its figure above, $(value first_sheets_counted "$i") sheets: $(value first_ratio_min "$i") /" \
+         "$(value first_ratio_median "$i") / $(value first_ratio_max "$i") x   goal <= 1.25"
+    echo "    (each counted from the same state: glyphs and text widths forgotten, a warm-up sheet, timers stopped:" \
+         "$(value held_ticks "$i") ticks held back," \
          "$(value stray_paints "$i") paints of another window inside the counts; for information, instructions" \
          "per KB at 5 MB over those at 100 KB: median $(value median_growth "$i"), worst $(value worst_growth "$i")" \
          "($(value worst_growth_sheet "$i")))"
@@ -79,6 +87,11 @@ for b in $builds; do
     echo "  sheets whose pages could not be grown, worst fill through the view: $(value worst_short_fill_min "$s") /" \
          "$(value worst_short_fill_ms "$s") / $(value worst_short_fill_max "$s") ms ($(value worst_short "$s"));" \
          "$(value over_short "$s") of $(value short_sheets "$s") over   goal <= 2.00 ms a fill"
+    f="$out/$b.fill-memory"
+    echo "  the peak memory of a fill per byte of page at 50 MB, the statements: $(value statements_per_byte_50m "$f")" \
+         "over a cleared grid, $(value statements_again_per_byte_50m "$f") over the same sheet shown   goal <= 4.00;" \
+         "every sheet: worst $(value worst_per_byte_50m "$f") ($(value worst_sheet "$f")), $(value over_4 "$f") of" \
+         "$(value sheets "$f") over 4"
     d="$out/$b.delayed"
     for n in 50 201; do
         echo "  update run / plain client, 30 ms per request, $n stocks: $(value "s${n}_ratio_min" "$d") /" \
@@ -89,17 +102,28 @@ for b in $builds; do
          "$(value update_ratio_median "$c") / $(value update_ratio_max "$c")   goal <= 1.05" \
          "(medians $(value update_big_s "$c") s / $(value update_empty_s "$c") s; the window's thread" \
          "$(value update_cpu_big_s "$c") s / $(value update_cpu_empty_s "$c") s)"
+    r="$out/$b.repaints"
+    for n in 50 201; do
+        echo "  full repaints of the price sheet's grid a quote during an Update, $n stocks: $(value "s${n}_repaints_min" "$r") /" \
+             "$(value "s${n}_repaints_median" "$r") / $(value "s${n}_repaints_max" "$r")   goal <= 1.20" \
+             "(medians with a scroll $(value "s${n}_scrolled_median" "$r"), without $(value "s${n}_still_median" "$r"))"
+    done
     k="$out/$b.click-instructions"
-    echo "  a missing page's click, 67,000 files / an empty folder, by instructions: $(value click_instruction_ratio_min "$k") /" \
+    echo "  the first missing page's click at 67,000 files (it lists the folder), instructions on every thread:" \
+         "$(value click_big_first_min "$k") / $(value click_big_first_median "$k") / $(value click_big_first_max "$k")" \
+         "  goal <= 50000000 (the largest click $(value click_big_largest_median "$k"), an empty folder's first" \
+         "$(value click_empty_first_median "$k"))"
+    echo "  the folder's names, bytes a file at 67,000 files: $(value index_bytes_per_file "$k") (the heap:" \
+         "$(value index_heap_bytes_per_file "$c"))   goal <= 64"
+    echo "  a missing page's median click, 67,000 files / an empty folder, by instructions: $(value click_instruction_ratio_min "$k") /" \
          "$(value click_instruction_ratio_median "$k") / $(value click_instruction_ratio_max "$k")   goal <= 2.00" \
          "(medians $(value click_big_instructions "$k") / $(value click_empty_instructions "$k"))"
     echo "    (the clock, for information: $(value click_ratio_min "$c") / $(value click_ratio_median "$c") /" \
-         "$(value click_ratio_max "$c"), medians $(value click_big_ms "$c") ms / $(value click_empty_ms "$c") ms)"
+         "$(value click_ratio_max "$c"), medians $(value click_big_ms "$c") ms / $(value click_empty_ms "$c") ms;" \
+         "the first click at 67,000 files $(value click_big_ms_first_median "$c") ms)"
     i="$out/$b.instructions"
-    echo "  instructions per request without painting, 50 stocks $(value s50_per_request "$i"), 201 stocks" \
-         "$(value s201_per_request "$i"): $(value growth "$i") x"
-    echo "  instructions per request with painting, 50 stocks $(value s50_per_request_painted "$i"), 201 stocks" \
-         "$(value s201_per_request_painted "$i"): $(value growth_painted "$i") x   goal <= 1.05"
+    echo "  (for information) instructions per request without painting, 50 stocks $(value s50_per_request "$i")," \
+         "201 stocks $(value s201_per_request "$i"): $(value growth "$i") x"
     for p in startup startup-xvfb; do
         f="$out/$b.$p"
         echo "  $p to the painted main window, 20 / 201 stocks: $(value s20_ratio "$f") / $(value s201_ratio "$f") x the floor" \
@@ -117,7 +141,11 @@ for b in $builds; do
     m="$out/$b.memory"
     echo "  memory after a 201-stock Update and ten zoom windows, private dirty: $(value dirty_mb_min "$m") /" \
          "$(value dirty_mb_median "$m") / $(value dirty_mb_max "$m") MB, floor $(value floor_dirty_mb_min "$m") /" \
-         "$(value floor_dirty_mb_median "$m") / $(value floor_dirty_mb_max "$m") MB: $(value dirty_ratio "$m") x the floor's   goal <= 1.25"
+         "$(value floor_dirty_mb_median "$m") / $(value floor_dirty_mb_max "$m") MB: over the floor's, each alternation," \
+         "$(value dirty_ratio_min "$m") / $(value dirty_ratio_median "$m") / $(value dirty_ratio_max "$m")   goal <= 1.25"
+    echo "  the same with 67,000 files of other stocks in the page cache: $(value big_dirty_mb_min "$m") /" \
+         "$(value big_dirty_mb_median "$m") / $(value big_dirty_mb_max "$m") MB, over the floor's" \
+         "$(value big_dirty_ratio_min "$m") / $(value big_dirty_ratio_median "$m") / $(value big_dirty_ratio_max "$m")   goal <= 1.30"
     echo "    (resident $(value rss_mb_min "$m") / $(value rss_mb_median "$m") / $(value rss_mb_max "$m") MB," \
          "$(value rss_ratio "$m") x the floor's; Pss $(value pss_mb_min "$m") / $(value pss_mb_median "$m") /" \
          "$(value pss_mb_max "$m") MB, $(value pss_ratio "$m") x the floor's)"

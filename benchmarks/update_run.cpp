@@ -18,6 +18,13 @@
 //     does; each run alternates with a plain one-request-at-a-time client
 //     (blocking HTTP/1.0, no Qt) fetching the same addresses. Prints min /
 //     median / max of each and of the ratio run / client (goal <= 1.02).
+//   update_run --repaints [runs [stocks...]]
+//     What the user sees of a run: the site answering every request 30 ms
+//     late, the full repaints of the price sheet's grid (a paint of the
+//     whole of its view) per quote, each repaint put to the quote before
+//     it; apart for the quotes that scrolled the view to bring their row
+//     into sight and for those that did not. Prints min / median / max over
+//     the runs (goal <= 1.2 full repaints a quote).
 //   update_run --instructions [stocks]
 //     One run after the first, through bench::Window::measuredRun, for
 //     callgrind to count (benchmarks/instructions.sh); prints the requests.
@@ -28,12 +35,17 @@
 
 #include "core/Registry.h"
 #include "core/Sites.h"
+#include "core/StockSet.h"
 #include "core/Stocks.h"
+#include "mainwindow/ui/frmMain.h"
+#include "platform/ui/FlexGridView.h"
 #include "platform/Heap.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -198,6 +210,127 @@ int delayedMain(const QString &root, const QStringList &all, const QList<int> &s
     return 0;
 }
 
+// The paints of the price sheet's grid during a run, each put to the quote
+// before it (those before the run's first quote apart): the full ones (the
+// whole view painted) and the others, apart for the quotes that scrolled
+// the view and those that did not.
+class Repaints : public QObject
+{
+public:
+    explicit Repaints(FlexGridView *view) : m_view(view)
+    {
+        m_view->viewport()->installEventFilter(this);
+        connect(&stockSet(), &StockSet::quoted, this, [this] { quoted(); });
+        m_top = m_view->verticalScrollBar()->value();
+    }
+
+    struct Counts
+    {
+        int quotes = 0, full = 0, partial = 0;
+        double perQuote() const { return quotes ? double(full) / quotes : 0.0; }
+    };
+    Counts scrolled, still; // the quotes that scrolled the view, and the others
+    Counts before;          // the paints before the first quote
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_view->viewport() && e->type() == QEvent::Paint) {
+            const QRegion painted = static_cast<QPaintEvent *>(e)->region();
+            ++(QRegion(m_view->viewport()->rect()).subtracted(painted).isEmpty() ? m_last->full : m_last->partial);
+        }
+        return false;
+    }
+
+private:
+    void quoted()
+    {
+        const int top = m_view->verticalScrollBar()->value();
+        m_last = top != m_top ? &scrolled : &still;
+        m_top = top;
+        ++m_last->quotes;
+    }
+
+    FlexGridView *m_view;
+    int m_top = 0;
+    Counts *m_last = &before;
+};
+
+struct RepaintFigures
+{
+    int stocks = 0, quotes = 0, scrolledQuotes = 0;
+    bench::Figures all, scrolled, still, partial;
+};
+
+RepaintFigures measureRepaints(const QString &root, const QStringList &symbols, int runs, int delayMs)
+{
+    Stage stage(root, symbols);
+    if (!stage.window)
+        return {};
+    stage.window->run(); // the first run, the cache empty
+    FixtureSite::Behaviour late;
+    late.delayMs = delayMs;
+    stage.site.setBehaviourForAll(late);
+    RepaintFigures f;
+    f.stocks = int(symbols.size());
+    std::vector<double> all, scrolled, still, partial;
+    for (int i = 0; i < runs; ++i) {
+        stage.generation.ref();
+        Repaints count(stage.window->window()->FG);
+        stage.window->run();
+        const Repaints::Counts &s = count.scrolled, &n = count.still;
+        const int quotes = s.quotes + n.quotes;
+        if (quotes < f.stocks) {
+            std::fprintf(stderr, "update_run: %d quotes for %d stocks: the run did not quote its set\n", quotes,
+                         f.stocks);
+            return {};
+        }
+        f.quotes = quotes;
+        f.scrolledQuotes = s.quotes;
+        all.push_back(double(s.full + n.full + count.before.full) / quotes);
+        scrolled.push_back(s.perQuote());
+        still.push_back(n.perQuote());
+        partial.push_back(double(s.partial + n.partial) / quotes);
+        std::printf("  %3d stocks, run %d: %d quotes (%d scrolled the view), full repaints of the grid a quote %.2f "
+                    "(%.2f with a scroll, %.2f without, %d before the first quote), other paints of it a quote %.2f\n",
+                    f.stocks, i + 1, quotes, s.quotes, all.back(), scrolled.back(), still.back(), count.before.full,
+                    partial.back());
+        std::fflush(stdout);
+    }
+    f.all = bench::figures(all);
+    f.scrolled = bench::figures(scrolled);
+    f.still = bench::figures(still);
+    f.partial = bench::figures(partial);
+    return f;
+}
+
+int repaintsMain(const QString &root, const QStringList &all, const QList<int> &sizes, int runs)
+{
+    constexpr int DelayMs = 30;
+    QList<RepaintFigures> results;
+    for (const int n : sizes) {
+        results << measureRepaints(root, all.mid(0, n), runs, DelayMs);
+        if (results.last().quotes == 0)
+            return 1;
+    }
+    std::printf("full repaints of the price sheet's grid a quote during an Update, the site answering every request "
+                "%d ms late, on %s, %d runs (min / median / max):\n",
+                DelayMs, qPrintable(bench::platformName()), runs);
+    for (const RepaintFigures &f : results)
+        std::printf("  %3d stocks, %d quotes: %.2f / %.2f / %.2f (goal <= 1.20); with a scroll (%d quotes) %.2f / %.2f / "
+                    "%.2f, without %.2f / %.2f / %.2f; other paints of the grid %.2f / %.2f / %.2f\n",
+                    f.stocks, f.quotes, f.all.min, f.all.median, f.all.max, f.scrolledQuotes, f.scrolled.min,
+                    f.scrolled.median, f.scrolled.max, f.still.min, f.still.median, f.still.max, f.partial.min,
+                    f.partial.median, f.partial.max);
+    std::printf("SUMMARY update_repaints platform=%s delay_ms=%d", qPrintable(bench::platformName()), DelayMs);
+    for (const RepaintFigures &f : results)
+        std::printf(" s%d_quotes=%d s%d_repaints_min=%.2f s%d_repaints_median=%.2f s%d_repaints_max=%.2f"
+                    " s%d_scrolled_median=%.2f s%d_still_median=%.2f s%d_partial_median=%.2f",
+                    f.stocks, f.quotes, f.stocks, f.all.min, f.stocks, f.all.median, f.stocks, f.all.max, f.stocks,
+                    f.scrolled.median, f.stocks, f.still.median, f.stocks, f.partial.median);
+    std::printf(" goal_repaints=1.20\n");
+    return 0;
+}
+
 // One run after the first, for a profiler told to count inside measuredRun.
 int instructionsMain(const QString &root, const QStringList &symbols)
 {
@@ -220,8 +353,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int delayMs = 0;
-    bool instructions = false;
-    if (args.size() >= 2 && args[0] == QLatin1String("--delay")) {
+    bool instructions = false, repaints = false;
+    if (!args.isEmpty() && args[0] == QLatin1String("--repaints")) {
+        repaints = true;
+        args = args.mid(1);
+    } else if (args.size() >= 2 && args[0] == QLatin1String("--delay")) {
         delayMs = qMax(1, args[1].toInt());
         args = args.mid(2);
     } else if (!args.isEmpty() && args[0] == QLatin1String("--instructions")) {
@@ -242,6 +378,8 @@ int main(int argc, char *argv[])
         sizes = {50, int(SetSize)};
     if (instructions)
         return instructionsMain(root.path(), all.mid(0, sizes.front()));
+    if (repaints)
+        return repaintsMain(root.path(), all, sizes, runs);
     if (delayMs > 0)
         return delayedMain(root.path(), all, sizes, runs, delayMs);
     QList<Result> results;
