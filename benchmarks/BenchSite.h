@@ -86,6 +86,11 @@ struct Figures
 Figures figures(std::vector<double> v);
 
 long residentKb();
+// A field of /proc/self/status in KB ("VmRSS", "VmHWM"); -1 when unknown.
+long statusKb(const char *field);
+// What this process has read through the system so far ("rchar" of
+// /proc/self/io): the bytes of a fill's cache files, whatever their size.
+qint64 bytesReadSoFar();
 // Bytes the heap has handed out and not had back (small blocks and big ones alike).
 long heapInUse();
 // Processor seconds the calling thread has used (less moved by a busy machine than the clock).

@@ -53,36 +53,12 @@
 
 namespace {
 
-// A field of /proc/self/status in KB ("VmRSS", "VmHWM"); -1 when unknown.
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // The peak resident size set to the present one; false when the system
 // does not allow it.
 bool resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
-qint64 bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
 }
 
 // The cached files a call opens, told by inotify on every folder of the cache.
@@ -203,17 +179,17 @@ int main(int argc, char **argv)
         Measure m;
         settle();
         malloc_trim(0);
-        const long before = statusKb("VmRSS");
+        const long before = bench::statusKb("VmRSS");
         if (!resetPeak() || before < 0)
             return m;
-        const qint64 read = bytesReadSoFar();
+        const qint64 read = bench::bytesReadSoFar();
         fill();
         settle();
-        const long peak = statusKb("VmHWM");
+        const long peak = bench::statusKb("VmHWM");
         malloc_trim(0); // what the fill let go handed back: what is left is what it keeps
-        const long kept = statusKb("VmRSS");
+        const long kept = bench::statusKb("VmRSS");
         m.before = before;
-        m.pageBytes = bytesReadSoFar() - read;
+        m.pageBytes = bench::bytesReadSoFar() - read;
         m.peakBytes = qint64(peak - before) * 1024;
         m.keptBytes = qint64(kept - before) * 1024;
         return m;

@@ -100,19 +100,6 @@ struct Result
     }
 };
 
-// What this process has read through the system so far ("rchar" of
-// /proc/self/io): the bytes of a fill's cache files, whatever their size.
-qint64 bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 // A sheet shows its no-data message (or an empty one-cell message) as the
 // grid's only row: a figure taken on it would time no reading at all.
 bool showsNoData(const FlexGrid &grid)
@@ -404,13 +391,13 @@ int main(int argc, char **argv)
                 ownPage(all[s], true);
                 std::vector<double> ms;
                 for (int r = 0; r < runs; ++r) {
-                    const qint64 before = r == 0 ? bytesReadSoFar() : 0;
+                    const qint64 before = r == 0 ? bench::bytesReadSoFar() : 0;
                     QElapsedTimer t;
                     t.start();
                     all[s].fill();
                     ms.push_back(msOf(t));
                     if (r == 0)
-                        results[s].bytes[at] = bytesReadSoFar() - before;
+                        results[s].bytes[at] = bench::bytesReadSoFar() - before;
                 }
                 results[s].grid[at] = figureOf(ms, model.grid.Rows());
                 check(all[s].name, "grid", model.grid);
@@ -428,7 +415,7 @@ int main(int argc, char **argv)
                 // window as its start and its Update left it.
                 bench::settleAndPaint(w);
                 clock.start();
-                const qint64 bytesBefore = bytesReadSoFar();
+                const qint64 bytesBefore = bench::bytesReadSoFar();
                 const int before = painted.paints;
                 clock.counting(w);
                 bench::startCount();
@@ -438,7 +425,7 @@ int main(int argc, char **argv)
                 bench::endCount(QStringLiteral("bw:first"));
                 clock.counting(nullptr);
                 clock.end();
-                firstBytes = bytesReadSoFar() - bytesBefore;
+                firstBytes = bench::bytesReadSoFar() - bytesBefore;
                 if (painted.paints == before || showsNoData(*w->FGModel)) {
                     std::fprintf(stderr, "sheet_fill: %s as the session's first sheet was not painted, or showed no data\n",
                                  all[s].name);
@@ -451,7 +438,7 @@ int main(int argc, char **argv)
                 bench::settleAndPaint(w); // nothing left over from the last sheet
                 if (counting && !readyToCount())
                     return 2;
-                const qint64 bytesBefore = counting ? bytesReadSoFar() : 0;
+                const qint64 bytesBefore = counting ? bench::bytesReadSoFar() : 0;
                 QElapsedTimer t;
                 t.start();
                 if (counting) {
@@ -474,7 +461,7 @@ int main(int argc, char **argv)
                 }
                 ms.push_back(msOf(t));
                 if (counting && r == 0)
-                    results[s].bytes[at] = bytesReadSoFar() - bytesBefore;
+                    results[s].bytes[at] = bench::bytesReadSoFar() - bytesBefore;
                 if (painted.paints == before) {
                     // Not in the figure: what the clock or the count took is
                     // no fill that was shown.
