@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -99,16 +100,6 @@ quint64 hashOfBytes(const char *s, std::size_t n)
     return mixed(h, n) & g_hashMask;
 }
 
-// The entries of a listing as the system gives them (getdents64).
-struct Entry
-{
-    quint64 inode;
-    qint64 offset;
-    unsigned short length; // of the whole entry, a multiple of 8
-    unsigned char type;
-    char name[1]; // up to the entry's end, ended by a zero byte
-};
-
 } // namespace
 
 quint64 FolderNames::hashOf(QStringView name)
@@ -170,9 +161,10 @@ bool FolderNames::list(const QByteArray &folder)
         }
         std::memset(buffer + got, 0, 8);
         for (long at = 0; at < got;) {
-            const auto *entry = reinterpret_cast<const Entry *>(buffer + at);
-            at += entry->length;
-            const char *name = entry->name;
+            // The system's entries (getdents64) are laid out as dirent64.
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            const char *name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
             // The name hashed, folded, measured and copied word by word.
