@@ -5,15 +5,17 @@
 // and replayed one by one into a fresh grid and its view (drawing off while
 // they are set, as the sheets do), each cell's text made as a string of
 // its own from those letters and moved into its cell, as a sheet makes one
-// for each cell it reads; the view then fits its rows and columns and
-// paints.
+// for each cell it reads, then each cell's own format (font, colours,
+// alignment, picture) and the columns' alignments set as the sheet left
+// them; the view then fits its rows and columns and paints.
+
+#include "platform/FlexGrid.h"
 
 #include <QList>
 #include <QString>
 
 #include <vector>
 
-class FlexGrid;
 class FlexGridView;
 class QWidget;
 
@@ -26,8 +28,12 @@ struct RecordedCells
     int fixedRows = 0;
     int fixedCols = 0;
     std::vector<int> colWidths; // twips, as the fill set them
+    std::vector<int> colAlignments;
+    int row = 0, col = 0; // the current cell
     QString letters;            // every cell's text, row by row, end to end
     std::vector<qsizetype> ends; // where each cell's text ends in letters
+    // The cells with a format of their own, by their place row by row.
+    std::vector<std::pair<qsizetype, FlexCellFormat>> formats;
 };
 
 RecordedCells recordCells(const FlexGrid &grid);
