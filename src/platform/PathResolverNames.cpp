@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 #include <cstring>
 
 #include <dirent.h>
@@ -116,7 +117,6 @@ void FolderNames::setHashMask(quint64 mask)
 void FolderNames::clear()
 {
     m_slots = {};
-    m_shift = 64;
     m_bytes = QByteArray();
     m_count = 0;
     m_dropped = 0;
@@ -124,23 +124,32 @@ void FolderNames::clear()
 
 QByteArrayView FolderNames::bytesOf(const Slot &slot) const
 {
-    return QByteArrayView(m_bytes.constData() + slot.at, qsizetype(slot.length));
+    const char *at = m_bytes.constData() + slot.at;
+    return QByteArrayView(at + 1, qsizetype(static_cast<unsigned char>(*at)));
 }
 
 void FolderNames::makeTable(std::size_t size)
 {
     m_slots.assign(size, Slot{});
-    m_shift = 64 - std::countr_zero(size);
 }
 
 void FolderNames::insert(const Slot &slot)
 {
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = home(slot.hash);
-    while (m_slots[i].length)
-        i = (i + 1) & mask;
+    std::size_t i = home(slot.check);
+    while (m_slots[i].check)
+        i = next(i);
     m_slots[i] = slot;
 }
+
+namespace {
+
+// Room for n names with the table at most four fifths full.
+std::size_t tableFor(std::size_t n)
+{
+    return n + n / 4 + 16;
+}
+
+} // namespace
 
 bool FolderNames::list(const QByteArray &folder)
 {
@@ -167,10 +176,11 @@ bool FolderNames::list(const QByteArray &folder)
             const char *name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
-            // The name hashed, folded, measured and copied word by word.
+            // The name hashed, folded, measured and copied word by word,
+            // after a byte for its length (a name has 255 bytes at most).
             if (m_bytes.capacity() - m_bytes.size() < 256 + 8)
                 m_bytes.reserve(std::max<qsizetype>(2 * m_bytes.capacity(), 64 * 1024));
-            char *out = m_bytes.data() + m_bytes.size();
+            char *out = m_bytes.data() + m_bytes.size() + 1;
             quint64 h = HashStart, beyond = 0;
             std::size_t n = 0;
             for (;; n += 8) {
@@ -191,8 +201,9 @@ bool FolderNames::list(const QByteArray &folder)
             }
             // A name beyond ASCII is hashed by its folded spelling.
             h = beyond ? hashOfBytes(name, n) : mixed(h, n) & g_hashMask;
-            listed.push_back({h, quint32(m_bytes.size()), quint32(n)});
-            m_bytes.resize(m_bytes.size() + qsizetype(n));
+            out[-1] = char(n);
+            listed.push_back({checkOf(h), quint32(m_bytes.size())});
+            m_bytes.resize(m_bytes.size() + 1 + qsizetype(n));
         }
     }
     ::close(fd);
@@ -201,10 +212,7 @@ bool FolderNames::list(const QByteArray &folder)
         return false;
     }
     m_bytes.squeeze();
-    std::size_t size = 16;
-    while (listed.size() * 4 > size * 3)
-        size *= 2;
-    makeTable(size);
+    makeTable(tableFor(listed.size()));
     for (const Slot &s : listed)
         insert(s);
     m_count = listed.size();
@@ -213,24 +221,23 @@ bool FolderNames::list(const QByteArray &folder)
 
 void FolderNames::add(const char *name, std::size_t length)
 {
-    if (length == 0)
+    if (length == 0 || length > 255)
         return;
-    const quint64 hash = hashOfBytes(name, length);
+    const quint32 check = checkOf(hashOfBytes(name, length));
     const QByteArrayView wanted(name, qsizetype(length));
-    if (!m_slots.empty()) {
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = home(hash); m_slots[i].length; i = (i + 1) & mask)
-            if (m_slots[i].hash == hash && bytesOf(m_slots[i]) == wanted)
+    if (!m_slots.empty())
+        for (std::size_t i = home(check); m_slots[i].check; i = next(i))
+            if (m_slots[i].check == check && bytesOf(m_slots[i]) == wanted)
                 return;
-    }
-    if ((m_count + 1) * 4 > m_slots.size() * 3) {
+    if ((m_count + 1) * 5 > m_slots.size() * 4) {
         const std::vector<Slot> old = std::exchange(m_slots, {});
-        makeTable(old.empty() ? 16 : old.size() * 2);
+        makeTable(tableFor(m_count + m_count / 2));
         for (const Slot &s : old)
-            if (s.length)
+            if (s.check)
                 insert(s);
     }
-    const Slot slot{hash, quint32(m_bytes.size()), quint32(length)};
+    const Slot slot{check, quint32(m_bytes.size())};
+    m_bytes.append(char(length));
     m_bytes.append(name, qsizetype(length));
     insert(slot);
     ++m_count;
@@ -240,20 +247,19 @@ void FolderNames::remove(const QByteArray &name)
 {
     if (m_slots.empty() || name.isEmpty())
         return;
-    const quint64 hash = hashOfBytes(name.constData(), std::size_t(name.size()));
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = home(hash);
-    for (; m_slots[i].length; i = (i + 1) & mask)
-        if (m_slots[i].hash == hash && bytesOf(m_slots[i]) == QByteArrayView(name))
+    const quint32 check = checkOf(hashOfBytes(name.constData(), std::size_t(name.size())));
+    std::size_t i = home(check);
+    for (; m_slots[i].check; i = next(i))
+        if (m_slots[i].check == check && bytesOf(m_slots[i]) == QByteArrayView(name))
             break;
-    if (!m_slots[i].length)
+    if (!m_slots[i].check)
         return;
-    m_dropped += m_slots[i].length;
+    m_dropped += 1 + std::size_t(name.size());
     --m_count;
     // The slots after it, up to a free one, moved back where their probe
     // would otherwise pass the freed slot.
-    for (std::size_t j = (i + 1) & mask; m_slots[j].length; j = (j + 1) & mask) {
-        const std::size_t k = home(m_slots[j].hash);
+    for (std::size_t j = next(i); m_slots[j].check; j = next(j)) {
+        const std::size_t k = home(m_slots[j].check);
         const bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
         if (!stays) {
             m_slots[i] = m_slots[j];
@@ -270,10 +276,12 @@ void FolderNames::compact()
     QByteArray kept;
     kept.reserve(m_bytes.size() - qsizetype(m_dropped));
     for (Slot &s : m_slots) {
-        if (!s.length)
+        if (!s.check)
             continue;
+        const QByteArrayView name = bytesOf(s);
         const quint32 at = quint32(kept.size());
-        kept.append(bytesOf(s));
+        kept.append(char(name.size()));
+        kept.append(name);
         s.at = at;
     }
     m_bytes = std::move(kept);
@@ -285,7 +293,7 @@ QString FolderNames::find(QStringView name) const
     if (m_slots.empty() || name.isEmpty())
         return QString();
     const QByteArray folded = foldedBytes(name);
-    const quint64 hash = hashOfFolded(folded.constData(), std::size_t(folded.size()));
+    const quint32 check = checkOf(hashOfFolded(folded.constData(), std::size_t(folded.size())));
     const auto matches = [&](QByteArrayView spelling) {
         if (isAscii(spelling.data(), std::size_t(spelling.size())))
             return spelling.size() == folded.size() &&
@@ -295,10 +303,9 @@ QString FolderNames::find(QStringView name) const
         return foldedBytes(QFile::decodeName(spelling.toByteArray())) == folded;
     };
     QString best;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = home(hash); m_slots[i].length; i = (i + 1) & mask) {
+    for (std::size_t i = home(check); m_slots[i].check; i = next(i)) {
         const Slot &s = m_slots[i];
-        if (s.hash != hash || !matches(bytesOf(s)))
+        if (s.check != check || !matches(bytesOf(s)))
             continue;
         QString spelling = QFile::decodeName(bytesOf(s).toByteArray());
         if (best.isNull() || spelling < best)

@@ -8,12 +8,13 @@
 #include <vector>
 
 // One folder's names as the path resolver keeps them: every name's bytes
-// as the folder lists them, end to end in one block, and a table of slots
-// that finds them by a 64-bit hash of the name's case-folded spelling. A
-// slot is 16 bytes and the table at most three quarters full, so a folder
-// of thousands of cached pages costs a few tens of bytes a name, and its
-// listing makes no string per name. Names whose hashes meet are told apart
-// by their spellings, so a meeting costs a comparison, never a wrong answer.
+// as the folder lists them, each after its length, end to end in one block,
+// and a table of slots that finds them by a hash of the name's case-folded
+// spelling (32 of its 64 bits kept). A slot is 8 bytes and the table at
+// most four fifths full, so a folder of thousands of cached pages costs
+// about 25 bytes a name, and its listing makes no string per name. Names
+// whose hashes meet are told apart by their spellings, so a meeting costs
+// a comparison, never a wrong answer.
 class FolderNames
 {
 public:
@@ -42,20 +43,21 @@ public:
 private:
     struct Slot
     {
-        quint64 hash = 0;
-        quint32 at = 0;     // the name's first byte in m_bytes
-        quint32 length = 0; // 0: the slot is free
+        quint32 check = 0; // the hash's low half, its lowest bit set; 0: the slot is free
+        quint32 at = 0;    // the name's length (a byte) in m_bytes, its bytes after it
     };
+    static quint32 checkOf(quint64 hash) { return quint32(hash) | 1u; }
 
-    std::size_t home(quint64 hash) const { return std::size_t((hash * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    // The slot a name's probe starts at, spread over the table by its check.
+    std::size_t home(quint32 check) const { return std::size_t((quint64(check) * m_slots.size()) >> 32); }
+    std::size_t next(std::size_t i) const { return i + 1 == m_slots.size() ? 0 : i + 1; }
     void makeTable(std::size_t size);
     void insert(const Slot &slot);
     void compact();
     QByteArrayView bytesOf(const Slot &slot) const;
 
-    std::vector<Slot> m_slots; // a power of two of them, or none
-    int m_shift = 64;          // 64 less the bits of the table's size
-    QByteArray m_bytes; // every name's bytes, end to end
+    std::vector<Slot> m_slots;
+    QByteArray m_bytes; // every name's length and bytes, end to end
     std::size_t m_count = 0;
     std::size_t m_dropped = 0; // bytes of removed names still in m_bytes
 };
