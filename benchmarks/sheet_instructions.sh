@@ -39,7 +39,7 @@ grep '^PROFILE ' "$work/run" | while read -r _ rest; do
         grep -v 'PROGRAM TOTALS\|below main\|libc_start\|ld-linux\|???:main ' | head -n 12
 done
 
-first_sheets=${FIRST_SHEETS:-"Annual Income Statement|Insider Trade|Market list 5|Earning History|Quarterly Reports"}
+first_sheets=${FIRST_SHEETS:-"Annual Balance Sheet|Annual Income Statement|Insider Trade|Market list 5|Quarterly Reports"}
 echo
 echo "--- the session's first sheet, instructions per 100 KB read at 100 KB, beside its figure above"
 ratios=""
