@@ -4,12 +4,13 @@
 // or Enter pressed in it. The key belongs to the box - the window under it
 // stays (or goes) as its own rules say, and nothing typed into it is lost.
 #include "app/Main.h"
-#include "core/LongAction.h"
+#include "core/Activity.h"
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
 #include "core/Registry.h"
 #include "core/Stocks.h"
 #include "core/UpdateGuard.h"
+#include "support/OwnerReset.h"
 #include "core/ui/frmSplash.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/Latin1File.h"
@@ -340,11 +341,12 @@ private slots:
             SummaryOpt *w = summaryOptions();
             shown = w;
             QVERIFY(QTest::qWaitForWindowActive(w));
-            const LongAction mail(LongKind::Mail);
-            QVERIFY(bool(mail));
             BoxKeys keys(presses);
-            clickOn(w->cndGenerate);
-            QTRY_COMPARE(keys.pending(), 0);
+            QVERIFY(activity().run(LongKind::Mail, [&] {
+                clickOn(w->cndGenerate);
+                QTRY_COMPARE(keys.pending(), 0);
+            }));
+            QCOMPARE(keys.pending(), 0);
             QVERIFY(keys.unmatched.isEmpty());
             QCOMPARE(summaryOptions(), w);
             QVERIFY(w->isVisible());

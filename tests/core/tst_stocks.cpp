@@ -2,6 +2,7 @@
 #include "core/SharedState.h"
 #include "core/StockSet.h"
 #include "core/UpdateGuard.h"
+#include "support/OwnerReset.h"
 #include "support/FileSizeLimit.h"
 #include "support/GoldenFile.h"
 #include "support/Seed.h"

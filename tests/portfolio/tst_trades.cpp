@@ -5,6 +5,7 @@
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
 #include "core/UpdateGuard.h"
+#include "support/OwnerReset.h"
 #include "portfolio/PortfolioSheets.h"
 #include "portfolio/TradeNumbers.h"
 #include "portfolio/Trades.h"

@@ -5,6 +5,7 @@
 #include "services/ui/News.h"
 #include "webqueries/ui/Scr.h"
 
+#include "core/Activity.h"
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/Registry.h"
@@ -225,6 +226,7 @@ void frmMain::createControls()
     Timer1->setInterval(60000);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
     Timer1->start();
+    connect(&activity(), &Activity::changed, this, [this] { enableSetControls(!updateRunning()); });
 
     // Headline ticker strip along the top.
     NewsTicker1 = new NewsTicker(this);
@@ -848,7 +850,8 @@ void frmMain::Picture1_Click(int index)
 
 bool frmMain::runActive() const
 {
-    // A stopped run still passing its last boxes is under way too.
+    // A stopped run still passing its last boxes is not: the button then
+    // asks for a new run, which is refused until the stopped one has ended.
     return updateRunning();
 }
 

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/frmMain.h"
 
-#include "core/LongAction.h"
+#include "core/Activity.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
@@ -101,10 +101,7 @@ void frmMain::FG_IPO_With() { ::FG_IPO_With(); }
 void frmMain::FG_WMarket() { ::FG_WMarket(); }
 void frmMain::SendErrorLog()
 {
-    const LongAction action(LongKind::Mail);
-    if (!action)
-        return;
-    ::SendErrorLog([this](const QString &text) { setPanelText(6, text); });
+    activity().run(LongKind::Mail, [this] { ::SendErrorLog([this](const QString &text) { setPanelText(6, text); }); });
 }
 void frmMain::Speak(short Mode)
 {

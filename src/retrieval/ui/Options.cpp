@@ -3,7 +3,7 @@
 
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
-#include "core/LongAction.h"
+#include "core/Activity.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/ui/BarSkin.h"
@@ -16,6 +16,7 @@
 #include "platform/Speech.h"
 #include "platform/Twips.h"
 #include "platform/ui/PictureBox.h"
+#include "retrieval/AutoUpdate.h"
 #include "transport/TransferFetch.h"
 #include "retrieval/ui/VersionCheck.h"
 #include "sheets/market/PriceSheet.h"
@@ -467,7 +468,7 @@ void Options::cobSqd_Click()
     if (!StoreSettings({{QStringLiteral("AutoUpdate"), int(minutes)}},
                        QStringLiteral("The automatic updates keep the interval stored before.")))
         return;
-    UpdateInterval = minutes;
+    setUpdateInterval(minutes);
     if (g_timerHook)
         g_timerHook(UpdateInterval != 0);
 }
@@ -625,19 +626,19 @@ void Options::cmdEmpty_Click()
 
 void Options::cmdUpgrade_Click()
 {
-    const LongAction action(LongKind::VersionCheck);
-    if (!action)
-        return;
     // The check outlives this form should it be closed during the wait.
     const std::shared_ptr<VersionCheck> check = m_version;
     QPointer<Options> self(this);
-    cmdUpgrade->setEnabled(false);
-    const bool newer = check->run([self](const QString &status) {
-        if (self)
-            self->lblInfo->setText(status);
+    bool newer = false;
+    activity().run(LongKind::VersionCheck, [&] {
+        cmdUpgrade->setEnabled(false);
+        newer = check->run([self](const QString &status) {
+            if (self)
+                self->lblInfo->setText(status);
+        });
+        if (self && !isClosing(self))
+            cmdUpgrade->setEnabled(true);
     });
-    if (self && !isClosing(self))
-        cmdUpgrade->setEnabled(true);
     if (newer) {
         UnloadOptions();
         ShowUpgrade([] { LoadOptions().show(); });

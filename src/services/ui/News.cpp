@@ -1,7 +1,6 @@
 #include "services/ui/News.h"
 
 #include "core/DataDir.h"
-#include "core/LongAction.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Utilities.h"
@@ -249,10 +248,8 @@ void News::cmdConnect_Click()
         client.ConnectToServer(); // says it is connected already
         return;
     }
-    // The exchange then runs on events of its own, holding no wait.
-    const LongAction action(LongKind::News);
-    if (!action)
-        return;
+    // Connecting starts the exchange and returns: it runs on events of its
+    // own and holds no wait, so nothing asks whether another action runs.
     if (!client.ConnectToServer()) {
         lblNav_Click(2); // no server name yet
         return;

@@ -1,7 +1,6 @@
 #include "services/ui/frmUpgrade.h"
 
 #include "core/Connection.h"
-#include "core/LongAction.h"
 #include "core/Sites.h"
 #include "core/ui/ClosingGuard.h"
 #include "core/ui/WindowEffects.h"
@@ -146,10 +145,8 @@ void frmUpgrade::StartDownload()
     if (ftp->active())
         return;
     // The save dialog and the download's start; the transfer then runs on
-    // events of its own, holding no wait.
-    const LongAction action(LongKind::Download);
-    if (!action)
-        return;
+    // events of its own and holds no wait, so nothing asks whether another
+    // action runs.
     resize(width(), Twips::toPixelsY(1485 * 2, this));
     if (!CheckConnection())
         return;

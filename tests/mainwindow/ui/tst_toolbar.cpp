@@ -9,6 +9,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "core/ui/frmSplash.h"
 #include "core/UpdateGuard.h"
+#include "support/OwnerReset.h"
 #include "platform/Help.h"
 #include "platform/UrlOpener.h"
 #include "platform/ui/PictureBox.h"
@@ -25,6 +26,7 @@
 #include "support/site/FixtureSite.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include "platform/ui/FlexGridView.h"
 #include <QFile>
@@ -350,6 +352,82 @@ private slots:
         QTRY_COMPARE(w->windowTitle(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 3 Mintues."));
         QVERIFY(w->Timer1->isActive());
         QCOMPARE(w->Timer1->interval(), 60000);
+    }
+
+    // The timer comes due while the settings window is open, and ticks on:
+    // its Update waits for the window. Closed as it was, the Update runs
+    // then, as one started at its tick: the minutes it waited are not
+    // counted, the countdown after it shows the whole interval, and the
+    // next tick counts from there. "Manually" chosen, or another interval,
+    // drops the Update that waits.
+    void timerUpdateWaitingForTheSettings_data()
+    {
+        QTest::addColumn<int>("keyInList"); // in "Update Prices Every:" (0: the window cancelled)
+        QTest::addColumn<QString>("afterNextTick"); // the caption's countdown ("": unchanged, no update is timed)
+        QTest::newRow("closed as it was") << 0 << "   Update Every: 5 Mintues,  Remain: 4 Mintues.";
+        QTest::newRow("turned off") << int(Qt::Key_Up) << "";
+        QTest::newRow("interval changed") << int(Qt::Key_Down) << "   Update Every: 10 Mintues,  Remain: 9 Mintues.";
+    }
+    void timerUpdateWaitingForTheSettings()
+    {
+        QFETCH(int, keyInList);
+        QFETCH(QString, afterNextTick);
+        FixtureSite site;
+        QVERIFY(startPriceSite(site));
+        QVERIFY(fileSetOf({QStringLiteral("IBM")}));
+        SaveSetting(QStringLiteral("AutoUpdate"), 5);
+        SaveSetting(QStringLiteral("Prompt"), 0);
+        frmMain *w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString base = BaseCaption;
+        TimerCount = 4; // due at the next tick
+        // So many ticks, one a millisecond, as the minutes come.
+        int ticks = 0, lastTick = 0;
+        connect(w->Timer1, &QTimer::timeout, this, [&] {
+            if (++ticks >= lastTick)
+                w->Timer1->stop();
+        });
+        const auto tick = [&](int more) {
+            lastTick = ticks + more;
+            w->Timer1->start(1);
+            QTRY_COMPARE(ticks, lastTick);
+            w->Timer1->setInterval(60000);
+        };
+        int step = 0;
+        bool waited = false;
+        QTimer user; // the timer and the user, inside the window's own loop
+        connect(&user, &QTimer::timeout, this, [&] {
+            Options *o = optionsWindow();
+            if (step != 0 || !o || QApplication::activeModalWidget() != o)
+                return;
+            ++step;
+            tick(3); // due, and two minutes more
+            waited = site.requestCount() == 0 && !w->runActive() && TimerCount == 0;
+            if (!keyInList)
+                return QTest::mouseClick(o->cmd_cancel, Qt::LeftButton);
+            QTest::mouseClick(o->lblNav[6], Qt::LeftButton);
+            o->cobSqd->setFocus();
+            QTest::keyClick(o->cobSqd, Qt::Key(keyInList));
+            QTest::mouseClick(o->cmd_OK, Qt::LeftButton);
+        });
+        user.start(20);
+        QTest::mouseClick(w->Picture1[6], Qt::LeftButton); // the settings, modal
+        user.stop();
+        QCOMPARE(step, 1);
+        QVERIFY2(waited, "the Update ran under the settings window, or its minutes were counted");
+        if (keyInList) {
+            // Nothing waits any more: no Update comes, now or later.
+            QTest::qWait(500);
+            QCOMPARE(site.requestCount(), 0);
+            QVERIFY(!w->runActive());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(site.requestCount() > 0, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 30000);
+            QCOMPARE(w->caption(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 5 Mintues."));
+        }
+        const QString before = w->caption();
+        tick(1);
+        QCOMPARE(w->caption(), afterNextTick.isEmpty() ? before : base + afterNextTick);
     }
 
     // An update sets the caption for every page it fetches; the title bar

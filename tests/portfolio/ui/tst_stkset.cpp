@@ -8,6 +8,7 @@
 #include "core/Sites.h"
 #include "core/Stocks.h"
 #include "core/UpdateGuard.h"
+#include "support/OwnerReset.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/PathResolver.h"
 #include "platform/ui/PictureBox.h"
