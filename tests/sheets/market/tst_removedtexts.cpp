@@ -59,7 +59,6 @@ QList<Family> families()
         return Head + site(qPrintable(QStringLiteral("quote.asp/Symbol=acme&Whattoget=%1.html").arg(QLatin1String(what))));
     };
     const QByteArray actions = site("c/u.html");
-    const Reading A = Reading::Before; // looked for before the removal
     const QList<QByteArray> provider = {"Zacks", "zacks"};
     return {
         {"upgrades", "UpDown.Sh", actions, FG_Upgrades, {"&#187;"},
@@ -74,7 +73,7 @@ QList<Family> families()
         {"downgrades", "UpDown.Sh", actions, FG_Downgrades, {"&#187;"},
          {{"<big><b>Downgrades</b></big>\n", "<table"}, {"<td>Merrill Lynch</td>", "<td"}}},
         {"coverage", "UpDown.Sh", actions, FG_Coverage, {"&#187;"},
-         {{"", "<html", A, "l"}, {"<td>Goldman Sachs</td>", "<td"}, {"<td>Goldman Sachs", "</td>"}}},
+         {{"", "<html", Reading::Before, "l"}, {"<td>Goldman Sachs</td>", "<td"}, {"<td>Goldman Sachs", "</td>"}}},
         {"fund list", "F_Conv.Sh", site("cgi-bin/htx.exe/dbcfiles/convbndt.html/SOURCE=blq_ASK.html"),
          [] { FG_Funds(QStringLiteral("F_Conv")); }, {"&nbsp;"},
          {{"<TD>NAV</TD><TD>Change</TD><TD>", "Date"},
@@ -87,7 +86,7 @@ QList<Family> families()
          [] { FG_Funds(QStringLiteral("F_LMM")); }, {"&nbsp;"},
          {{"<TD>Fund</TD><TD>", "Last"}}},
         {"upgrades history", "ACME_uph.Sh", analyst("upgrades"), FG_UpgradeHistory, provider,
-         {{"<!-- ", "If Upgrades", A},
+         {{"<!-- ", "If Upgrades", Reading::Before},
           {"<p>", "TimeStamp"},
           {"5:00 PM <!-- ", "End TimeStamp"},
           {"End TimeStamp --></p>\n", "<table"},
@@ -116,16 +115,15 @@ QList<Family> families()
           {"<TD>2", "</td>"},
           {"<TD>+2 1/4</TD><TD>15.1</TD>", "</tr>"},
           {"<A HREF=\"?start=26\">", "Show"}}},
-        {"winners, a tab", "mwwinners.Sh", site("dljd/mwwinners.htm"), [] { FG_WinLos(QStringLiteral("mwwinners.Sh")); },
-         {"\t"},
-         {{"<h2>", "Percentage Winners", A},
+        {"winners, a tab", "mwwinners.Sh", site("dljd/mwwinners.htm"), [] { FG_WinLos(QStringLiteral("mwwinners.Sh")); }, {"\t"},
+         {{"<h2>", "Percentage Winners", Reading::Before},
           {"<td>+24.8%</td><td></td></tr>\n", "</table>", Reading::AfterTags},
-          {"<td>1</td><td><a href=\"/q?s=ACME\">ACME</a></td><td></td><td>Acme Widgets Inc</td><td>10 1/4</td><td>41,300</td><td>+1 1/8</td><td>+3.1%</td><td></td></tr>\n", "<tr"},
+          {"<td>+3.1%</td><td></td></tr>\n", "<tr"},
           {"<td>2</td>", "<td"},
           {"<td>2", "</td>"}}},
         {"winners, a row's space", "mwwinners.Sh", site("dljd/mwwinners.htm"),
          [] { FG_WinLos(QStringLiteral("mwwinners.Sh")); }, {"&nbsp;"},
-         {{"<td>1</td><td><a href=\"/q?s=ACME\">ACME</a></td><td></td><td>Acme Widgets Inc</td><td>10 1/4</td><td>41,300</td><td>+1 1/8</td><td>+3.1%</td><td></td></tr>\n", "<tr", A},
+         {{"<td>+3.1%</td><td></td></tr>\n", "<tr", Reading::Before},
           {"<td>2</td>", "<td"},
           {"<td>2", "</td>"}}},
         {"quarterly reports", "ACME_qr.Sh", site("brand/yahoo/search/sym=ACME.html"), FG_QR, {"/A"},
