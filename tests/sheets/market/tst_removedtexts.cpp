@@ -191,12 +191,14 @@ class TestRemovedTexts : public QObject
     }
 
 private slots:
-    void init()
+    // One bench for every row: each row writes its pages and sets the grid
+    // back before each fill.
+    void initTestCase()
     {
         bench = new SheetBench;
         bench->chooseAcme();
     }
-    void cleanup() { delete bench; }
+    void cleanupTestCase() { delete bench; }
 
     void joinedLettersReadAsTheCleanUpLeavesThem_data()
     {
