@@ -113,12 +113,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString text = QString::fromLatin1(page);
         if (walked(text, TableWords::AnyCase) != readStepByStep(text))
             std::abort(); // the walk reads the page apart from the lowered page
-        // Texts taken out after the lowering: the page as cleaned reads.
+        // A text taken out after the lowering, written where the page holds
+        // a byte 1 and after the "T" of some tags' names (as the second
+        // byte's bits pick them): the page as cleaned in that order reads.
         static const char16_t *const removed[] = {u"&nbsp;", u"&#187;", u"Zacks", u"\t"};
-        const QStringView r(removed[size > 1 ? data[1] % 4 : 0]);
-        QString cleaned = lowerTableTags(text);
+        const int picks = size > 1 ? data[1] : 0;
+        const QStringView r(removed[picks % 4]);
+        QString odd;
+        for (qsizetype i = 0, tags = 0; i < text.size(); ++i) {
+            odd += text[i] == QChar(1) ? r : QStringView(text).sliced(i, 1);
+            const bool named = text[i] == u'T' && i > 0 && (text[i - 1] == u'<' || (text[i - 1] == u'/' && i > 1 && text[i - 2] == u'<'));
+            if (named && (picks >> (2 + tags++ % 6)) & 1)
+                odd += r;
+        }
+        QString cleaned = lowerTableTags(odd);
         removeAll(cleaned, r);
-        const LoweredPage read(text, TableWords::AnyCase, {r});
+        const LoweredPage read(odd, TableWords::AnyCase, {r});
         if (walked(read.text, read.words) != readAsWritten(cleaned) || read.tableEnd(0) != cleaned.indexOf(u"</table>")
             || read.tableOpening(0) != cleaned.indexOf(u"<table") || read.find(u"Date") != cleaned.indexOf(u"Date"))
             std::abort();
