@@ -90,15 +90,10 @@ void prepareGrid(FlexGrid &grid, const SheetSpec &decl)
 
 // The rows and cells of the table text that the sheet's cut leaves, in
 // the writings of the table words it leaves.
-TableWords wordsOf(const SheetSpec &decl)
-{
-    return decl.cut ? decl.words : TableWords::AnyCase;
-}
-
-void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table)
+void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table, TableWords words)
 {
     SheetWalk walk{decl, grid, decl.firstRow, 0};
-    TableWalk rows(table, wordsOf(decl));
+    TableWalk rows(table, words);
     const int rowHeight = baseRows(decl.nextRowHeight);
     while (rows.nextRow()) {
         walkRowCells(walk, rows, decl.cell);
@@ -112,9 +107,9 @@ void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table)
         vb::raise(vb::InvalidCall);
 }
 
-void walkWholeRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
+void walkWholeRows(FlexGrid &grid, const SheetSpec &decl, const QString &table, TableWords words)
 {
-    addWholeRows(grid, table, wordsOf(decl), decl.skipRows);
+    addWholeRows(grid, table, words, decl.skipRows);
     SheetWalk walk{decl, grid, 0, 0};
     for (walk.row = decl.firstRow; walk.row < grid.Rows(); ++walk.row)
         for (int col : decl.linkColumns)
@@ -233,15 +228,17 @@ void FillSheet(const SheetSpec &decl)
             vb::raise(FileNotFound);
         QString page = ReadFile(decl.cachePath);
         fillYield();
-        const QString table = decl.cut ? decl.cut(std::move(page)) : htmlTableFrom(std::move(page), decl.marker);
+        const SheetTable table = decl.cut ? decl.cut(std::move(page))
+                                          : SheetTable(htmlTableFrom(std::move(page), decl.marker), TableWords::AnyCase);
+        const TableWords words = table.words.value_or(decl.words);
         prepareGrid(*grid, decl);
         touched = true;
         if (decl.walk)
             decl.walk(*grid, decl, table);
         else if (decl.wholeRows)
-            walkWholeRows(*grid, decl, table);
+            walkWholeRows(*grid, decl, table.text, words);
         else
-            walkCells(*grid, decl, table);
+            walkCells(*grid, decl, table.text, words);
         format(*grid, decl);
         grid->setRedraw(true);
         target.showZoom();
@@ -307,6 +304,22 @@ QString tableFrom(QString &&text, const QString &marker)
     if (stop < 0)
         vb::raise(vb::InvalidCall);
     return midOf(std::move(text), int(start + 1), int(stop - start));
+}
+
+SheetTable tableFrom(LoweredPage &&page, const QString &marker)
+{
+    const qsizetype start = page.find(marker);
+    const qsizetype stop = start < 0 ? -1 : page.tableEnd(start);
+    if (stop < 0)
+        vb::raise(vb::InvalidCall);
+    return partOf(std::move(page), start, stop);
+}
+
+SheetTable partOf(LoweredPage &&page, qsizetype start, qsizetype stop)
+{
+    page.text.truncate(stop);
+    page.text.remove(0, start);
+    return {std::move(page.text), page.words};
 }
 
 void addWholeRows(FlexGrid &grid, QStringView table, TableWords words, int skipRows)

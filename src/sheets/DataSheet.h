@@ -14,6 +14,7 @@
 #include <QVarLengthArray>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -104,6 +105,27 @@ struct SheetWalk
     void standardCell(const SheetCell &cell);
 };
 
+// The table text a sheet's cut leaves, with the writings of the table words
+// a walk reads in it where the cut decides them page by page (else the
+// sheet's own, SheetSpec::words). A walk of the sheet's own that takes the
+// text alone reads it as its text.
+struct SheetTable
+{
+    SheetTable(QString text)
+        : text(std::move(text))
+    {
+    }
+    SheetTable(QString text, TableWords words)
+        : text(std::move(text))
+        , words(words)
+    {
+    }
+    operator const QString &() const { return text; }
+
+    QString text;
+    std::optional<TableWords> words;
+};
+
 struct SheetSpec
 {
     // The sheet.
@@ -119,10 +141,11 @@ struct SheetSpec
     // marker up to the next "</table>", as the page reads with its table
     // words in lower case (tableFrom).
     QString marker;
-    std::function<QString(QString page)> cut; // the page handed over, for changes in place
+    std::function<SheetTable(QString page)> cut; // the page handed over, for changes in place
     // The writings of the table words the walk reads in the text the
-    // sheet's own cut leaves; the pattern's cut leaves them as the page
-    // wrote them, and they are read in any writing (TableWords::AnyCase).
+    // sheet's own cut leaves, where the cut does not say; the pattern's cut
+    // leaves them as the page wrote them, and they are read in any writing
+    // (TableWords::AnyCase).
     TableWords words = TableWords::AsWritten;
 
     // The grid before the walk (Clear, white, flat grid lines).
@@ -141,7 +164,7 @@ struct SheetSpec
     double nextRowHeight = 2;
     std::function<void(SheetWalk &walk, const SheetCell &cell)> cell; // (a SheetCellStep)
     // A walk of the sheet's own in place of the above (sections, lists).
-    std::function<void(FlexGrid &grid, const SheetSpec &decl, const QString &table)> walk;
+    std::function<void(FlexGrid &grid, const SheetSpec &decl, const SheetTable &table)> walk;
 
     // Formatting, applied in this order after the walk.
     QList<Variant> aligns;      // SetColAlign
@@ -188,6 +211,12 @@ QString cutFrom(QString &&text, const QString &marker, const QString &end);
 // wrote it, where it stands, for a walk that reads the table words in any
 // writing (TableWords::AnyCase).
 QString tableFrom(QString &&text, const QString &marker);
+// The same as a page's clean-up that takes texts out after lowering its
+// table words leaves it, read in the writings it leaves.
+SheetTable tableFrom(LoweredPage &&page, const QString &marker);
+// The cleaned page's text from start up to, not including, stop, where it
+// stands, read in the writings it leaves.
+SheetTable partOf(LoweredPage &&page, qsizetype start, qsizetype stop);
 // keepHtml, the tabs dropped, then tableFrom: the pattern's own cut.
 QString htmlTableFrom(QString &&page, const QString &marker);
 

@@ -123,16 +123,10 @@ void FG_Funds(const QString &key)
     s.noDataText = QStringLiteral("Brindlewick do not have ") + title + QStringLiteral(" informain.");
     const QString marker = key == QLatin1String("F_LMM") ? QStringLiteral("Last") : QStringLiteral("Date");
     s.cut = [marker](QString page) {
-        // The table as the page reads with its table words in lower case and
-        // its "&nbsp;"s taken out. Where none stands inside a tag, taking them
-        // out first leaves the same page, cut where it stands; else the page
-        // is lowered first. The walk reads the table words in any writing.
-        if (standsInTag(page, u"&nbsp;"))
-            page = lowerTableTags(std::move(page));
-        removeAll(page, u"&nbsp;");
-        return tableFrom(std::move(page), marker);
+        // From the marker up to the next "</table>", as the page reads with
+        // its table words in lower case and then its "&nbsp;"s taken out.
+        return tableFrom(LoweredPage(std::move(page), TableWords::AnyCase, {u"&nbsp;"}), marker);
     };
-    s.words = TableWords::AnyCase;
     s.rows = 2;
     s.cols = 5;
     s.wholeRows = true;

@@ -123,33 +123,27 @@ void history(bool upgrades)
     s.cut = [start, end, none](QString page) {
         QString block = cutFrom(std::move(page), start, end);
         replaceLetter(block, u'\t', u' ');
-        // The block as it reads with its table words in lower case and the
-        // provider's name taken out: where the name stands in no tag,
-        // taking it out first leaves the same block, read where it stands
-        // (the walk reads the table words in any writing); else lowered first.
-        const QString name = QLatin1String(AnalystProvider);
-        if (standsInTag(block, name) || standsInTag(block, name.toLower()))
-            block = lowerTableTags(std::move(block));
-        block = withoutProvider(std::move(block));
+        // The block as it reads with its table words in lower case and then
+        // the provider's name taken out.
+        const QString name = QLatin1String(AnalystProvider), lower = name.toLower();
+        LoweredPage cleaned(std::move(block), TableWords::AnyCase, {name, lower});
         // From the table after the time stamp's end up to its "</table>".
-        const qsizetype stamp = findInLowered(block, u"TimeStamp");
-        const qsizetype stampEnd = stamp < 0 ? -1 : findInLowered(block, u"End TimeStamp", stamp);
-        const qsizetype table = stampEnd < 0 ? -1 : tableOpeningIn(block, stampEnd);
-        const qsizetype tableEnd = table < 0 ? -1 : tableEndIn(block, table);
+        const qsizetype stamp = cleaned.find(u"TimeStamp");
+        const qsizetype stampEnd = stamp < 0 ? -1 : cleaned.find(u"End TimeStamp", stamp);
+        const qsizetype table = stampEnd < 0 ? -1 : cleaned.tableOpening(stampEnd);
+        const qsizetype tableEnd = table < 0 ? -1 : cleaned.tableEnd(table);
         if (tableEnd < 0)
             vb::raise(vb::InvalidCall);
-        const qsizetype about = findInLowered(block, u"About", table);
+        const qsizetype about = cleaned.find(u"About", table);
         if (about >= 0 && about + 5 <= tableEnd)
             pageSaysNoData(none);
-        block.truncate(tableEnd);
-        block.remove(0, table);
-        return block;
+        return partOf(std::move(cleaned), table, tableEnd);
     };
     s.rows = 2;
     s.cols = 3;
     const QString title = CurSymbol + (upgrades ? QStringLiteral("\r\nUpgrades") : QStringLiteral("\r\nDowngrades"));
-    s.walk = [title](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
-        rowsAfterHeadings(grid, decl, table);
+    s.walk = [title](FlexGrid &grid, const SheetSpec &, const SheetTable &table) {
+        addWholeRows(grid, table.text, table.words.value_or(TableWords::AnyCase), 3);
         grid.setRowHeight(0, times(1));
         for (int row = 1; row < grid.Rows(); ++row)
             grid.setRowHeight(row, times(2));
