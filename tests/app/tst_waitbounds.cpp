@@ -112,10 +112,13 @@ class TestWaitBounds : public ControlWalk
         poll->start(10);
     }
 
+    // The run fetches this box's pages alone.
     static void tick(int box)
     {
+        QList<SettingValue> boxes;
         for (int b = 0; b < BatchBoxCount; ++b)
-            SaveSetting(QStringLiteral("Update%1").arg(b), b == box ? 1 : 0);
+            boxes << SettingValue{QStringLiteral("Update%1").arg(b), b == box ? 1 : 0};
+        QVERIFY(StoreSettings(boxes));
         UnloadOptions();
     }
 
@@ -144,7 +147,8 @@ class TestWaitBounds : public ControlWalk
                  SmtpClient::DefaultWaitSeconds = bound / 1000;
              },
              [this] { perform(QStringLiteral("Start/Email/Send Error Log To Pellor")); }, boxWords,
-             "SMTP service error, timed out while waiting for response", "SMTP service error, timed out", none},
+             "SMTP service error, timed out while waiting for response",
+             "SMTP service error, timed out while waiting for response", none},
             {"Update, a page over the socket", "", page, ScriptedPeer::Start::OnRequest, all,
              [](const ScriptedPeer &peer, int bound, bool) {
                  tick(8); // the option chains
