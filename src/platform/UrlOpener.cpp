@@ -24,7 +24,7 @@ std::function<bool(const QUrl &)> &handler()
 // How long the desktop's opener is given to say that it failed. One that
 // runs longer is running the browser itself (it waits for the browser to
 // close), so the page is open.
-constexpr int OpenerVerdictMs = 10000;
+int g_verdictMs = 10000;
 int g_undecided = 0;
 
 // Openers still running. They have no owner that could delete them while
@@ -42,7 +42,9 @@ void sayNotOpened(const QUrl &url)
     // which one, so it can be opened by hand.
     const bool mail = url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
     const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
-    MsgBox((mail ? QStringLiteral("The mail program could not be started for\r\n")
+    // It only informs, and may come from the opener's signal inside any
+    // wait: shown without a loop of its own.
+    Inform((mail ? QStringLiteral("The mail program could not be started for\r\n")
                  : QStringLiteral("The page could not be opened in the browser:\r\n"))
                + address + QStringLiteral("\r\n\r\nCheck that a default ")
                + (mail ? QStringLiteral("mail program") : QStringLiteral("web browser"))
@@ -88,7 +90,7 @@ void startDesktopOpener(const QString &program, const QUrl &url)
         if (error == QProcess::FailedToStart)
             ended(false);
     });
-    QTimer::singleShot(OpenerVerdictMs, opener, [verdict] { verdict(true); });
+    QTimer::singleShot(g_verdictMs, opener, [verdict] { verdict(true); });
     ++g_undecided;
     runningOpeners() << opener;
     opener->start();
@@ -149,6 +151,11 @@ bool openExternalUrl(const QUrl &url, const QString &ownFolder)
 int undecidedUrlOpens()
 {
     return g_undecided;
+}
+
+void setOpenerVerdictMs(int ms)
+{
+    g_verdictMs = qMax(1, ms);
 }
 
 void setUrlOpenerHandler(std::function<bool(const QUrl &)> h)

@@ -18,6 +18,9 @@ bool isWebUrl(const QUrl &url);
 bool openExternalUrl(const QUrl &url, const QString &ownFolder = QString());
 // Addresses handed to the desktop's opener whose outcome is not known yet.
 int undecidedUrlOpens();
+// How long the desktop's opener has to say that it failed (10 seconds
+// unless set); one still running then has the page open.
+void setOpenerVerdictMs(int ms);
 
 // Replaces the desktop call (an empty function restores it).
 void setUrlOpenerHandler(std::function<bool(const QUrl &)> handler);
