@@ -148,6 +148,11 @@ bool openExternalUrl(const QUrl &url, const QString &ownFolder)
     return opened;
 }
 
+bool openWebAddress(const QUrl &url)
+{
+    return isWebUrl(url) && openExternalUrl(url);
+}
+
 int undecidedUrlOpens()
 {
     return g_undecided;

@@ -55,26 +55,13 @@ bool dateText(const QString &text, QString *out, QString *why)
     return true;
 }
 
-// Why a number that reads two ways is refused: both readings, and a way
-// to type the one meant (one more 0 after the last digit reads one way).
-QString twoReadings(const char *field, const QString &t, const NumberReading &r)
-{
-    QString why = QStringLiteral("%1: \"%2\" reads as %3 in your regional settings but as %4 the way the sheets write "
-                                 "numbers, so it was not taken.")
-                      .arg(QLatin1String(field), t, numberText(*r.regional), numberText(*r.sheets));
-    const QString longer = t + QLatin1Char('0');
-    if (const NumberReading one = readNumber(longer); one.value)
-        why += QStringLiteral("\r\nType %1 if you mean %2.").arg(longer, numberText(*one.value));
-    return why;
-}
-
 // A share count the record's 16-bit field holds: a whole number, 1 to 32,767.
 bool shareCount(const QString &text, qint16 *out, QString *why)
 {
     const QString t = text.trimmed();
     const NumberReading r = readNumber(t);
     if (r.ambiguous()) {
-        *why = twoReadings("Quantity", t, r);
+        *why = twoReadings(QStringLiteral("Quantity"), t, r);
         return false;
     }
     const bool whole = r.value && *r.value == std::trunc(*r.value) && !t.contains(QLatin1Char('/'));
@@ -100,7 +87,7 @@ bool amount(const QString &text, const char *field, bool emptyIsZero, float *out
     }
     const NumberReading r = readNumber(t);
     if (r.ambiguous()) {
-        *why = twoReadings(field, t, r);
+        *why = twoReadings(QLatin1String(field), t, r);
         return false;
     }
     if (!r.value || !std::isfinite(*r.value) || *r.value < 0 || *r.value > LargestAmount) {

@@ -104,13 +104,15 @@ ChosenStockSheet::ChosenStockSheet(FlexGrid *grid, QObject *parent) : QObject(pa
 {
     connect(&selection(), &Selection::stockChosen, this, [this](bool showSheet) { follow(showSheet); });
     // The price sheet drawn again from the records (a quote, a stock
-    // moved): the chosen stock's row is the one selected. A quote's row is
-    // the one a run brings into view, so its selection scrolls nothing.
+    // moved): the chosen stock's row is the one selected. Only stocks that
+    // moved bring it into view: a quote or a limit leaves the sheet where
+    // the user scrolled it (a quote's row is the one a run brings into view).
     const auto selectChosenRow = [this](bool scroll) {
         if (CurType == QLatin1String("Current") && !CurSymbol.isEmpty())
             selectPriceRow(*m_grid, selection().recordId(), scroll);
     };
-    connect(&stockSet(), &StockSet::changed, this, [selectChosenRow] { selectChosenRow(true); });
+    connect(&stockSet(), &StockSet::changed, this,
+            [selectChosenRow](StockSet::Change what) { selectChosenRow(what == StockSet::Change::Stocks); });
     connect(&stockSet(), &StockSet::quoted, this, [selectChosenRow] { selectChosenRow(false); });
 }
 

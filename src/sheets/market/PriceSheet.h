@@ -23,6 +23,7 @@ class QString;
 void bringPriceRowIntoView(FlexGrid &grid, int row);
 // During an Update, the row of the first record of symbol (the stock just
 // quoted) brought into view: the run's progress, the selection unmoved.
+// On screen the sheet scrolls only when the row is not shown whole.
 // False when the sheet shows no row of the symbol.
 bool showQuotedRow(FlexGrid &grid, const QString &symbol);
 
