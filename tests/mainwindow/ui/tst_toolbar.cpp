@@ -91,10 +91,6 @@ private slots:
         QVERIFY(!updateRunning());
         QVERIFY(w->Panel1[1]->isEnabled());
 
-        // While a run is under way, any press of button 0 stops.
-        setUpdateRunning(true);
-        // Off again however the check below ends (a failed one returns early).
-        const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
         // The set's label looks disabled while it is: its words grey, not white.
         const auto brightest = [w] {
             const QImage label = w->Panel1[1]->grab().toImage();
@@ -105,6 +101,10 @@ private slots:
             return most;
         };
         const int atRest = brightest();
+        // While a run is under way, any press of button 0 stops.
+        setUpdateRunning(true);
+        // Off again however the check below ends (a failed one returns early).
+        const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
         w->setRunningLook(true);
         QCOMPARE(w->Picture1[0]->picture().toImage(), face("B4"));
         QVERIFY(!w->Picture1[4]->isEnabled());
