@@ -5,6 +5,7 @@
 #include "core/SheetFill.h"
 #include "core/TargetGrid.h"
 #include "core/Utilities.h"
+#include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
 #include "text/CharScan.h"
