@@ -147,8 +147,7 @@ void clearPortfolioAsked()
                               QStringLiteral("Delete Portfolio Information?"));
     if (answer != Msg::Yes)
         return;
-    sayFailure(ClearPortfolio(), QStringLiteral("Delete Portfolio Information?"),
-               QStringLiteral("\r\n\r\nNothing was deleted."));
+    sayFailure(ClearPortfolio(), QStringLiteral("Delete Portfolio Information?"));
 }
 
 // The fixed nodes with an action, by key.
