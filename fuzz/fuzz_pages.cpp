@@ -79,11 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 1:
         fuzzWrite(sheets + QStringLiteral("IBM_it.Sh"), page);
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         break;
     case 2:
         fuzzWrite(sheets + QStringLiteral("IBM_qr.Sh"), page);
-        FG_QR();
+        FG_QR(FillTarget::MainGrid);
         break;
     case 3:
         fuzzWrite(sheets + QStringLiteral("brPG_Q.Sh"), page);
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     case 5:
         fuzzWrite(sheets + QStringLiteral("IPO_L3.sh"), page);
-        FG_IPO_Loss();
+        FG_IPO_Loss(FillTarget::MainGrid);
         break;
     case 6: {
         const QString text = QString::fromLatin1(page);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FillTarget.h"
 #include "platform/FlexGrid.h"
 
 #include <QPointer>
@@ -7,31 +8,16 @@
 #include <functional>
 #include <memory>
 
-// Where a sheet is drawn: the main window's grid, or, while a zoom is asked
-// for, the grid of a new zoom window. The zoom window lives above the
-// sheets; it offers itself through the factory installed at start.
+// Where a sheet is drawn: the main window's grid, or the grid of a new
+// zoom window when the fill's request asks for one (FillTarget). The zoom
+// window lives above the sheets; it offers itself through the factory
+// installed at start.
 
-// The grid the last fill routine took (it clears itself when that grid goes).
+// The grid the last fill routine took (it clears itself when that grid
+// goes). Only a view: no fill reads it to find its grid.
 extern QPointer<FlexGrid> TargetGrid;
-
-// The zoom command's request, for as long as it lives: the fill routine it
-// runs draws into a new zoom window. The request is that fill's alone: the
-// fill's target takes it before the fill first lets events run, and a fill
-// started among those events (another stock chosen meanwhile) never sees
-// it, nor does any fill after.
-class ZoomRequest
-{
-public:
-    ZoomRequest();
-    ~ZoomRequest();
-    ZoomRequest(const ZoomRequest &) = delete;
-    ZoomRequest &operator=(const ZoomRequest &) = delete;
-
-private:
-    bool m_outerAsked;
-    int m_outerDepth;
-};
-// A zoom is asked for and no fill has taken it yet (read only).
+// A fill is drawing into a new zoom window that is not shown yet (read
+// only; a view, which decides nothing).
 extern const bool &ZoomFlag;
 
 // A zoom window asked for by a fill routine, created hidden. A window that
@@ -52,8 +38,8 @@ using ZoomWindowFactory = std::function<std::unique_ptr<ZoomWindowHandle>()>;
 // Installed once by the zoom window's module; empty: zooms draw into the main grid.
 void setZoomWindowFactory(ZoomWindowFactory factory);
 
-// The grid of one fill, decided when it starts: when the fill takes a zoom
-// request (and the sheet can be zoomed), a new zoom window's grid, else the
+// The grid of one fill, from its request: for a new zoom window, that
+// window's grid (the main grid when no zoom window can be had), else the
 // main grid; TargetGrid points at it. showZoom() ends a successful fill:
 // the window is shown and pending events run once. A fill that ends
 // without it leaves no hidden window behind: the window is dropped and
@@ -61,7 +47,7 @@ void setZoomWindowFactory(ZoomWindowFactory factory);
 class SheetTarget
 {
 public:
-    explicit SheetTarget(bool zoomable = true);
+    explicit SheetTarget(FillTarget target);
     ~SheetTarget();
     SheetTarget(const SheetTarget &) = delete;
     SheetTarget &operator=(const SheetTarget &) = delete;

@@ -170,10 +170,10 @@ const QList<Variant> HoldingWidths = {9, 10, 6, 8, 6, 13, 13, 10, 10, 12, 0};
 
 } // namespace
 
-void FG_Portfolio_All()
+void FG_Portfolio_All(FillTarget where)
 {
     selection().showSheet(QStringLiteral("Port"));
-    SheetTarget target;
+    SheetTarget target(where);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
@@ -222,10 +222,10 @@ void FG_Portfolio_All()
     target.showZoom();
 }
 
-void FG_PortfolioLog()
+void FG_PortfolioLog(FillTarget where)
 {
     selection().showSheet(QStringLiteral("PortLog"));
-    SheetTarget target;
+    SheetTarget target(where);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

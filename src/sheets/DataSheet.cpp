@@ -209,7 +209,7 @@ void SheetWalk::standardCell(const SheetCell &cell)
     ++col;
 }
 
-void FillSheet(const SheetSpec &decl)
+void FillSheet(const SheetSpec &decl, FillTarget where)
 {
     // A fill that ends before touching the grid gives the key back, so the
     // grid and the key that its clicks go by always agree.
@@ -218,7 +218,7 @@ void FillSheet(const SheetSpec &decl)
     std::optional<HourglassPointer> hourglass;
     if (decl.hourglass)
         hourglass.emplace();
-    SheetTarget target(decl.zoomable);
+    SheetTarget target(where);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

@@ -391,11 +391,11 @@ bool showQuotedRow(FlexGrid &grid, const QString &symbol)
     return false;
 }
 
-void FG_Current()
+void FG_Current(FillTarget where)
 {
     HourglassPointer hourglass;
     selection().showSheet(QStringLiteral("Current"));
-    SheetTarget target;
+    SheetTarget target(where);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

@@ -133,11 +133,11 @@ void Parse_US()
     WriteUS();
 }
 
-void FG_US()
+void FG_US(FillTarget where)
 {
     ReadUS();
     selection().showSheet(QStringLiteral("US"));
-    SheetTarget target;
+    SheetTarget target(where);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

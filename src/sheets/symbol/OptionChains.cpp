@@ -190,11 +190,11 @@ void draw(const Chain &c, const QString &symbol, FlexGrid *grid, SheetTarget &ta
     target.showZoom();
 }
 
-void fill(const Chain &c)
+void fill(const Chain &c, FillTarget where)
 {
     HourglassPointer hourglass;
     selection().showSheet(QLatin1String(c.key));
-    SheetTarget target;
+    SheetTarget target(where);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
@@ -205,24 +205,27 @@ void fill(const Chain &c)
 
 } // namespace
 
-void FG_Calls()
+void FG_Calls(FillTarget where)
 {
     fill({"Call", Half::Calls, 7, 0, "Loading Calls, please wait..", " Calls",
           {"Calls", "Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int"}, {27, 12, 9, 12, 12, 12, 12},
-          {1, 7, 7, 7, 7, 7, 7}, {0}});
+          {1, 7, 7, 7, 7, 7, 7}, {0}},
+         where);
 }
 
-void FG_Puts()
+void FG_Puts(FillTarget where)
 {
     fill({"Put", Half::Puts, 7, 0, "Loading Puts, please wait..", " Puts",
           {"Puts", "Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int"}, {24, 12, 12, 12, 12, 12, 12},
-          {1, 7, 7, 7, 7, 7, 7}, {0}});
+          {1, 7, 7, 7, 7, 7, 7}, {0}},
+         where);
 }
 
-void FG_Options()
+void FG_Options(FillTarget where)
 {
     fill({"Options", Half::Both, 15, 1, "Loading Options, please wait..", " Options",
           {"", "Calls", "Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int", "Puts", "Last Sale", "Net", "Bid", "Ask",
            "Vol", "Open Int"},
-          {2, 12, 8, 8, 8, 8, 8, 8, 12, 8, 8, 8, 8, 8, 8}, {1, 1, 7, 4, 7, 7, 7, 7, 1, 7, 4, 7, 7, 7, 7}, {1, 8}});
+          {2, 12, 8, 8, 8, 8, 8, 8, 12, 8, 8, 8, 8, 8, 8}, {1, 1, 7, 4, 7, 7, 7, 7, 1, 7, 4, 7, 7, 7, 7}, {1, 8}},
+         where);
 }

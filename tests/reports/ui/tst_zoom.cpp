@@ -117,11 +117,10 @@ private slots:
     void aZoomOpensANewWindowAndTheMainSheetStays()
     {
         copyFixturePage(QStringLiteral("IBM_it.Sh"), QStringLiteral("IBM_it.Sh"));
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         const QString mainSheet = dumpGrid(window->grid);
         for (int n = 1; n <= 2; ++n) {
-            const ZoomRequest zoom;
-            FG_IT();
+            FG_IT(FillTarget::NewZoomWindow);
             QVERIFY(!ZoomFlag);
             QCOMPARE(zoomWindows().size(), n);
         }
@@ -152,8 +151,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         if (bytes != "-")
             writeCachePage(QStringLiteral("IBM_it.Sh"), bytes);
-        const ZoomRequest zoom;
-        FG_IT();
+        FG_IT(FillTarget::NewZoomWindow);
         dropAndRun();
         QVERIFY(!ZoomFlag);
         int zooms = 0;
@@ -163,7 +161,7 @@ private slots:
         QCOMPARE(window->grid.TextMatrix(0, 0),
                  QStringLiteral("Brindlewick do not have additional information for International Business Machines"));
         copyFixturePage(QStringLiteral("IBM_it.Sh"), QStringLiteral("IBM_it.Sh"));
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         QCOMPARE(window->grid.TextMatrix(2, 2), QStringLiteral("PALMISANO SAMUEL J"));
         QVERIFY(zoomWindows().isEmpty());
     }
