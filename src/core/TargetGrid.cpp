@@ -38,10 +38,10 @@ void setZoomWindowFactory(ZoomWindowFactory factory)
     zoomFactory() = std::move(factory);
 }
 
-SheetTarget::SheetTarget(FillTarget target)
+SheetTarget::SheetTarget(FillTarget where, const QString &sheetKey, const QString &symbol)
 {
-    if (target == FillTarget::NewZoomWindow && zoomFactory()) {
-        m_zoom = zoomFactory()();
+    if (where == FillTarget::NewZoomWindow && zoomFactory()) {
+        m_zoom = zoomFactory()(sheetKey, symbol);
         if (m_zoom)
             m_grid = m_zoom->grid();
         if (!m_grid)

@@ -4,6 +4,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -20,9 +21,9 @@ extern QPointer<FlexGrid> TargetGrid;
 // only; a view, which decides nothing).
 extern const bool &ZoomFlag;
 
-// A zoom window asked for by a fill routine, created hidden. A window that
-// was never shown goes with its handle; once shown it lives on its own
-// until the user closes it.
+// A zoom window asked for by a fill routine, created hidden for the fill's
+// sheet and stock. A window that was never shown goes with its handle;
+// once shown it lives on its own until the user closes it.
 class ZoomWindowHandle
 {
 public:
@@ -33,21 +34,24 @@ public:
     virtual void show() = 0;
 };
 
-using ZoomWindowFactory = std::function<std::unique_ptr<ZoomWindowHandle>()>;
+using ZoomWindowFactory =
+    std::function<std::unique_ptr<ZoomWindowHandle>(const QString &sheetKey, const QString &symbol)>;
 
 // Installed once by the zoom window's module; empty: zooms draw into the main grid.
 void setZoomWindowFactory(ZoomWindowFactory factory);
 
 // The grid of one fill, from its request: for a new zoom window, that
 // window's grid (the main grid when no zoom window can be had), else the
-// main grid; TargetGrid points at it. showZoom() ends a successful fill:
+// main grid; TargetGrid points at it. A zoom window records the sheet key
+// and the stock the fill gives, as the fill found them when it started
+// (not as they stand when its grid is made: events may have run since). showZoom() ends a successful fill:
 // the window is shown and pending events run once. A fill that ends
 // without it leaves no hidden window behind: the window is dropped and
 // TargetGrid goes back to the main grid.
 class SheetTarget
 {
 public:
-    explicit SheetTarget(FillTarget target);
+    SheetTarget(FillTarget where, const QString &sheetKey, const QString &symbol);
     ~SheetTarget();
     SheetTarget(const SheetTarget &) = delete;
     SheetTarget &operator=(const SheetTarget &) = delete;

@@ -172,8 +172,9 @@ const QList<Variant> HoldingWidths = {9, 10, 6, 8, 6, 13, 13, 10, 10, 12, 0};
 
 void FG_Portfolio_All(FillTarget where)
 {
+    const QString symbol = CurSymbol; // as the fill starts (a zoom window records it)
     selection().showSheet(QStringLiteral("Port"));
-    SheetTarget target(where);
+    SheetTarget target(where, QStringLiteral("Port"), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
@@ -224,8 +225,9 @@ void FG_Portfolio_All(FillTarget where)
 
 void FG_PortfolioLog(FillTarget where)
 {
+    const QString symbol = CurSymbol; // as the fill starts (a zoom window records it)
     selection().showSheet(QStringLiteral("PortLog"));
-    SheetTarget target(where);
+    SheetTarget target(where, QStringLiteral("PortLog"), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

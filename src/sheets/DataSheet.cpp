@@ -214,11 +214,12 @@ void FillSheet(const SheetSpec &decl, FillTarget where)
     // A fill that ends before touching the grid gives the key back, so the
     // grid and the key that its clicks go by always agree.
     const QString previousType = CurType;
+    const QString symbol = CurSymbol; // the stock the sheet is drawn for
     selection().showSheet(decl.key);
     std::optional<HourglassPointer> hourglass;
     if (decl.hourglass)
         hourglass.emplace();
-    SheetTarget target(where);
+    SheetTarget target(where, decl.key, symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

@@ -393,9 +393,10 @@ bool showQuotedRow(FlexGrid &grid, const QString &symbol)
 
 void FG_Current(FillTarget where)
 {
+    const QString symbol = CurSymbol; // as the fill starts (a zoom window records it)
     HourglassPointer hourglass;
     selection().showSheet(QStringLiteral("Current"));
-    SheetTarget target(where);
+    SheetTarget target(where, QStringLiteral("Current"), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

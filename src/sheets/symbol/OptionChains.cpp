@@ -192,14 +192,14 @@ void draw(const Chain &c, const QString &symbol, FlexGrid *grid, SheetTarget &ta
 
 void fill(const Chain &c, FillTarget where)
 {
+    // The stock as the fill starts: another may be chosen while it yields.
+    const QString symbol = CurSymbol;
     HourglassPointer hourglass;
     selection().showSheet(QLatin1String(c.key));
-    SheetTarget target(where);
+    SheetTarget target(where, QLatin1String(c.key), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
-    // The stock as the fill starts: another may be chosen while it yields.
-    const QString symbol = CurSymbol;
     runSheetFill(*grid, [&] { draw(c, symbol, grid, target); });
 }
 

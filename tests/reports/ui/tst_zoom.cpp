@@ -7,6 +7,7 @@
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/PictureBox.h"
 #include "reports/ui/Zoom.h"
+#include "portfolio/PortfolioSheets.h"
 #include "sheets/symbol/InsiderTrades.h"
 #include "support/CachePages.h"
 #include "support/DropDeleted.h"
@@ -22,6 +23,8 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QPointer>
 #include <QtTest>
@@ -164,6 +167,33 @@ private slots:
         FG_IT(FillTarget::MainGrid);
         QCOMPARE(window->grid.TextMatrix(2, 2), QStringLiteral("PALMISANO SAMUEL J"));
         QVERIFY(zoomWindows().isEmpty());
+    }
+
+    // A fill the user starts before the zoom's fill has its grid (a view
+    // of the sheet shown lets events run, and marks no wait) draws where
+    // its own request says, the main grid; the zoom still gets its window.
+    void aFillAmongTheZoomsEventsKeepsItsOwnGrid()
+    {
+        copyFixturePage(QStringLiteral("IBM_it.Sh"), QStringLiteral("IBM_it.Sh"));
+        bool first = true;
+        const QMetaObject::Connection view = connect(&selection(), &Selection::sheetShown, this, [&first] {
+            if (!std::exchange(first, false))
+                return;
+            QTimer::singleShot(0, [] { FG_PortfolioLog(FillTarget::MainGrid); }); // the trade log's node clicked
+            QEventLoop events;
+            QTimer::singleShot(0, &events, &QEventLoop::quit);
+            events.exec();
+        });
+        FG_IT(FillTarget::NewZoomWindow);
+        disconnect(view);
+        QVERIFY(!first);
+        QCOMPARE(zoomWindows().size(), 1);
+        const Zoom *z = zoomWindows().first();
+        QCOMPARE(z->ZoomType, QStringLiteral("IT"));
+        QCOMPARE(z->FGModel->TextMatrix(2, 2), QStringLiteral("PALMISANO SAMUEL J"));
+        QCOMPARE((QStringList{window->grid.TextMatrix(0, 0), window->grid.TextMatrix(0, 1)}),
+                 (QStringList{"Symbol", "Action"}));
+        QVERIFY(!ZoomFlag);
     }
 
     // Column widths follow the key the window was loaded with, even after

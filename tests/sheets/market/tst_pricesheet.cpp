@@ -270,7 +270,8 @@ private slots:
         bench->grid.setCols(3);
         bench->grid.setTextMatrix(0, 2, QStringLiteral("Last Sale"));
         FlexGrid zoomGrid;
-        setZoomWindowFactory([&zoomGrid] { return std::make_unique<GridOnlyZoom>(&zoomGrid); });
+        setZoomWindowFactory(
+            [&zoomGrid](const QString &, const QString &) { return std::make_unique<GridOnlyZoom>(&zoomGrid); });
         FG_Current(FillTarget::NewZoomWindow);
         QCOMPARE(zoomGrid.TextMatrix(0, 1), QStringLiteral("Last Sale"));
         QCOMPARE(zoomGrid.TextMatrix(2, 2), QStringLiteral("Acme Corp"));
