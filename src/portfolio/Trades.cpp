@@ -151,13 +151,6 @@ double realizedGain(const PortRec &purchase, const LotSales &lot, int entry)
                    - commission);
 }
 
-// What the owner answered; when the file could not be written, nothing was changed.
-Outcome said(const Outcome &outcome)
-{
-    return outcome.kind() == Outcome::NotSaved ? outcome.followedBy(QStringLiteral("\r\n\r\nNothing was changed."))
-                                               : outcome;
-}
-
 // A new trade in the first free entry; ref < 0 makes it its own reference.
 Outcome store(const QString &symbol, const QString &extra, const QString &action, const QString &date, qint16 shares,
               float price, float commission, qint16 ref)
@@ -173,7 +166,7 @@ Outcome store(const QString &symbol, const QString &extra, const QString &action
     e.RefId = ref < 0 ? 0 : ref;
     if (isSell(e))
         e.TradeDate = SaleGain(e, -1).value_or(0); // the record's gain field
-    return said(portfolio().addTrade(e));
+    return portfolio().addTrade(e);
 }
 
 // The typed fields of a new trade as its figures; false with why when a
@@ -333,7 +326,7 @@ Outcome EditTransaction(qint16 index, const PortRec &opened, const TradeFields &
                 entries.append({short(s), stored});
         }
     }
-    return said(portfolio().editTrades(entries));
+    return portfolio().editTrades(entries);
 }
 
 Outcome DeleteTrade(qint16 index)
@@ -344,7 +337,7 @@ Outcome DeleteTrade(qint16 index)
     for (int s : SalesOf(index))
         entries << short(s);
     entries << index;
-    return said(portfolio().deleteTrades(entries));
+    return portfolio().deleteTrades(entries);
 }
 
 Outcome RemoveTrade(TradeId trade)

@@ -17,20 +17,32 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace {
 
 // The sheets of one stock, each drawn for the chosen stock.
-const QHash<QString, void (*)()> &stockSheets()
+const QHash<QString, std::function<void()>> &stockSheets()
 {
-    static const QHash<QString, void (*)()> sheets = {
-        {QStringLiteral("Profile"), FG_Profile}, {QStringLiteral("Split"), FG_Splits},
-        {QStringLiteral("UPH"), FG_UpgradeHistory}, {QStringLiteral("DNH"), FG_DowngradeHistory},
-        {QStringLiteral("NMR"), FG_Momentum},
-        {QStringLiteral("BRP"), FG_BrokerReports}, {QStringLiteral("SI"), FG_SI},
-        {QStringLiteral("QR"), FG_QR},   {QStringLiteral("IT"), FG_IT},       {QStringLiteral("ABS"), FG_ABS},
-        {QStringLiteral("AIS"), FG_AIS}, {QStringLiteral("Call"), FG_Calls},  {QStringLiteral("Put"), FG_Puts},
-        {QStringLiteral("Options"), FG_Options}, {QStringLiteral("EG"), FG_EG}, {QStringLiteral("EH"), FG_EH},
-        {QStringLiteral("ER"), FG_ER},   {QStringLiteral("EC"), FG_EC},
+    static const QHash<QString, std::function<void()>> sheets = {
+        {QStringLiteral("Profile"), inMainGrid(FG_Profile)},
+        {QStringLiteral("Split"), inMainGrid(FG_Splits)},
+        {QStringLiteral("UPH"), inMainGrid(FG_UpgradeHistory)},
+        {QStringLiteral("DNH"), FG_DowngradeHistory},
+        {QStringLiteral("NMR"), inMainGrid(FG_Momentum)},
+        {QStringLiteral("BRP"), inMainGrid(FG_BrokerReports)},
+        {QStringLiteral("SI"), inMainGrid(FG_SI)},
+        {QStringLiteral("QR"), inMainGrid(FG_QR)},
+        {QStringLiteral("IT"), inMainGrid(FG_IT)},
+        {QStringLiteral("ABS"), inMainGrid(FG_ABS)},
+        {QStringLiteral("AIS"), inMainGrid(FG_AIS)},
+        {QStringLiteral("Call"), inMainGrid(FG_Calls)},
+        {QStringLiteral("Put"), inMainGrid(FG_Puts)},
+        {QStringLiteral("Options"), inMainGrid(FG_Options)},
+        {QStringLiteral("EG"), FG_EG},
+        {QStringLiteral("EH"), FG_EH},
+        {QStringLiteral("ER"), FG_ER},
+        {QStringLiteral("EC"), FG_EC},
     };
     return sheets;
 }
@@ -124,7 +136,7 @@ void ChosenStockSheet::follow(bool showSheet)
     if (CurSymbol.isEmpty()) {
         // No stock's sheet stays on screen with no stock chosen.
         if (fill)
-            ::FG_Current();
+            ::FG_Current(FillTarget::MainGrid);
     } else if (CurType == QLatin1String("Current")) {
         selectPriceRow(*m_grid, selection().recordId());
     } else if (fill) {

@@ -237,8 +237,7 @@ void StkSet::lstSets_DblClick()
     if (name.isEmpty())
         return;
     // The name is stored at once; what the draft holds stays.
-    if (!stockSet().rename(short(n), name))
-        MsgBox(settingNotSavedMessage(), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Set name not saved"));
+    sayFailure(stockSet().rename(short(n), name), QStringLiteral("Set name not saved"));
     lstSets->item(n)->setText(StockSetName(n));
 }
 

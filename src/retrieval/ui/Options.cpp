@@ -576,7 +576,7 @@ void Options::cmd_OK_Click()
         const bool stored = StoreOptions(values);
         // Prices and volumes are shown the new way at once.
         if ((ShowFractions != fractionsWere || ShowVolume != volumeWas) && CurType == QLatin1String("Current"))
-            FG_Current();
+            FG_Current(FillTarget::MainGrid);
         if (!stored)
             return;
     }

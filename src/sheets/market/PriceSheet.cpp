@@ -407,12 +407,13 @@ bool showQuotedRow(FlexGrid &grid, const QString &symbol)
     return false;
 }
 
-void FG_Current()
+void FG_Current(FillTarget where)
 {
+    const QString symbol = CurSymbol; // as the fill starts (a zoom window records it)
     HourglassPointer hourglass;
     const bool shown = CurType == QLatin1String("Current");
     selection().showSheet(QStringLiteral("Current"));
-    SheetTarget target;
+    SheetTarget target(where, QStringLiteral("Current"), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

@@ -327,7 +327,7 @@ private slots:
         buy("50", "12");
         QCOMPARE(Port[1].Symbol, symbol);
         QCOMPARE(Port[2].Shares, qint16(50));
-        ::FG_Portfolio_All();
+        ::FG_Portfolio_All(FillTarget::MainGrid);
         QCOMPARE(w->FGModel->TextMatrix(2, 0), symbol);
         QCOMPARE(w->FGModel->TextMatrix(3, 2), QStringLiteral("50"));
 
