@@ -4,10 +4,11 @@
 // The pages are those an update run over the fixture site caches, in
 // writings a server might send: as they are, their table words in other
 // letter cases, with attributes, tabs, entities, cells and rows without
-// their end tags, nested tables, other line ends, and random edits of their
-// tags. Each writing is read at the pages' own size and grown to about
-// 100 KB (as sheet_fill grows them); the plainer writings at about 5 MB too,
-// where only a hash of each grid is written.
+// their end tags, nested tables, other line ends, the texts the clean-ups
+// take out put inside table words, table ends and markers, and random
+// edits of their tags. Each writing is read at the pages' own size and
+// grown to about 100 KB (as sheet_fill grows them); the plainer writings at
+// about 5 MB too, where only a hash of each grid is written.
 //
 //   sheet_dump DIR [random writings [writing ...]]   (default 12 random
 //                                                     writings, every writing)
@@ -184,6 +185,71 @@ Writing randomEdits(quint32 seed)
     };
 }
 
+// The texts the sheets' clean-ups take out after putting the table words
+// in lower case: "&#187;", "&nbsp;", the analyst data's provider in both
+// writings, a tab, a link end's "/A", "ii".
+const QByteArray Removed[] = {"&#187;", "&nbsp;", "Zacks", "zacks", "\t", "/A", "ii"};
+
+// Every third row, cell or heading word written "TD", "Td" or "td" in
+// turn, with one of those texts put between two of its letters (or after
+// its "<" or "</").
+Writing removedInCellWords()
+{
+    return [](const QByteArray &page) {
+        int k = 0;
+        return tableWords([&k](const QByteArray &name) -> QByteArray {
+            if (name == "table" || ++k % 3)
+                return name;
+            const int i = k / 3;
+            const QByteArray written = i % 3 == 0 ? name.toUpper() : i % 3 == 1 ? name.left(1).toUpper() + name.mid(1) : name;
+            const qsizetype at = (i / 3) % written.size(); // 0: after the "<" or "</"
+            return written.left(at) + Removed[i % std::size(Removed)] + written.mid(at);
+        })(page);
+    };
+}
+
+// After every fourth row's end tag, a table's end tag ("</TABLE>" or
+// "</Table>") with one of those texts between two of its letters.
+Writing removedInTableEnds()
+{
+    return [](const QByteArray &page) {
+        QByteArray out;
+        const QByteArray lower = page.toLower();
+        qsizetype copied = 0;
+        int k = 0;
+        for (qsizetype at = lower.indexOf("</tr>"); at >= 0; at = lower.indexOf("</tr>", at + 5)) {
+            if (++k % 4)
+                continue;
+            const int i = k / 4;
+            const QByteArray end = i % 2 ? "</TABLE>" : "</Table>";
+            const qsizetype split = 3 + (i / 2) % 4;
+            out += page.mid(copied, at + 5 - copied) + end.left(split) + Removed[i % std::size(Removed)] + end.mid(split);
+            copied = at + 5;
+        }
+        return out + page.mid(copied);
+    };
+}
+
+// One of those texts put between two letters of each of the markers the
+// sheets look for after their clean-up, in turn.
+Writing removedInMarkers()
+{
+    static const QByteArray markers[] = {"Date", "Last", "About", "TimeStamp", "<b>Upgrades", "<b>Downgrades",
+                                         "<b>Coverage", "Ratio", "Show", "Sort By", "If ", "End "};
+    return [](const QByteArray &page) {
+        QByteArray out = page;
+        int k = 0;
+        for (const QByteArray &marker : markers)
+            for (qsizetype at = out.indexOf(marker); at >= 0; at = out.indexOf(marker, at + marker.size())) {
+                const QByteArray &removed = Removed[k % std::size(Removed)];
+                out.insert(at + 1 + k % (marker.size() - 1), removed);
+                at += removed.size();
+                ++k;
+            }
+        return out;
+    };
+}
+
 struct NamedWriting
 {
     QString name;
@@ -224,6 +290,9 @@ QList<NamedWriting> writings(int randomCount)
                    both(inserted("<td", " class=HTML"), inserted("<tr", " id=\"Html THTML\""))),
               both(inserted("<table", " summary=\"HTML\""), inserted("<p>", "<HTML><Html x=HTML>Html "))),
          true},
+        {"removed-in-cell-words", removedInCellWords(), false},
+        {"removed-in-table-ends", removedInTableEnds(), false},
+        {"removed-in-markers", removedInMarkers(), false},
     };
     for (int k = 1; k <= randomCount; ++k)
         w.push_back({QStringLiteral("random-%1").arg(k), randomEdits(quint32(k)), false});

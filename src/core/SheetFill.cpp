@@ -1,20 +1,17 @@
 #include "core/SheetFill.h"
 
+#include "core/Activity.h"
 #include "platform/Sleep.h"
 
-namespace {
-SheetFill *g_running = nullptr;
-} // namespace
-
-SheetFill::SheetFill(FlexGrid &grid) : m_grid(&grid), m_ticket(grid.takeFillTicket()), m_interrupted(g_running)
+SheetFill::SheetFill(FlexGrid &grid) : m_grid(&grid), m_ticket(grid.takeFillTicket())
 {
-    g_running = this;
+    m_interrupted = activity().swapFill(this);
 }
 
 SheetFill::~SheetFill()
 {
     // Fills nest inside each other's yields, so they end in reverse order.
-    g_running = m_interrupted;
+    activity().swapFill(m_interrupted);
 }
 
 bool SheetFill::overtaken() const
@@ -22,15 +19,10 @@ bool SheetFill::overtaken() const
     return !m_grid || !m_grid->isNewestFill(m_ticket);
 }
 
-bool sheetFillRunning()
-{
-    return g_running != nullptr;
-}
-
 void fillYield()
 {
     DoEvents();
-    if (g_running && g_running->overtaken())
+    if (const SheetFill *running = activity().runningFill(); running && running->overtaken())
         throw FillOvertaken{};
 }
 

@@ -22,7 +22,8 @@ struct FillOvertaken
 
 // The running fill, from when it has its grid until it ends: it takes the
 // grid's next ticket, and the fill it interrupted, if any, is the running
-// one again when it goes.
+// one again when it goes. The program's owner of what runs (Activity)
+// knows it meanwhile: no long action begins inside its yield.
 class SheetFill
 {
 public:
@@ -39,9 +40,6 @@ private:
     quint64 m_ticket = 0;
     SheetFill *m_interrupted = nullptr;
 };
-
-// A fill is under way (the events running now run inside its yield).
-bool sheetFillRunning();
 
 // The one yield of a fill: pending events run (a whole other fill may run
 // among them), then a running fill that a newer one overtook ends

@@ -1,19 +1,11 @@
 #include "core/UpdateGuard.h"
 
+#include "core/Activity.h"
 #include "platform/Dialogs.h"
-
-namespace {
-bool g_updateRunning = false;
-} // namespace
-
-void setUpdateRunning(bool running)
-{
-    g_updateRunning = running;
-}
 
 bool updateRunning()
 {
-    return g_updateRunning;
+    return activity().updateRunning();
 }
 
 QString updateRunningMessage()
@@ -24,9 +16,9 @@ QString updateRunningMessage()
 
 bool refusedWhileUpdating()
 {
-    if (!g_updateRunning)
+    if (!updateRunning())
         return false;
-    MsgBox(updateRunningMessage(), Msg::OKOnly + Msg::Information, QString::fromLatin1(UpdateRunningTitle));
+    Inform(updateRunningMessage(), Msg::OKOnly + Msg::Information, QString::fromLatin1(UpdateRunningTitle));
     return true;
 }
 
@@ -35,7 +27,7 @@ void sayFailure(const Outcome &outcome, const QString &title, const QString &mor
     switch (outcome.kind()) {
     case Outcome::Done: return;
     case Outcome::RunActive:
-        MsgBox(outcome.why(), Msg::OKOnly + Msg::Information, QString::fromLatin1(UpdateRunningTitle));
+        Inform(outcome.why(), Msg::OKOnly + Msg::Information, QString::fromLatin1(UpdateRunningTitle));
         return;
     default: MsgBox(outcome.why() + more, Msg::OKOnly + Msg::Exclamation, title); return;
     }

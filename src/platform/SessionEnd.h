@@ -3,11 +3,12 @@
 #include <functional>
 
 // The desktop ending the session (a log-out, a shut-down of the machine)
-// sends SIGTERM or SIGHUP. Neither ends the process where it stands: the
-// signal is noted, and the handler runs from the event loop, as any other
-// event; it files what must be kept and ends the program.
+// sends SIGTERM or SIGHUP; Ctrl+C in the terminal that started the program
+// sends SIGINT. None ends the process where it stands: the signal is
+// noted, and the handler runs from the event loop, as any other event; it
+// files what must be kept and ends the program.
 
-// Catches both signals from now on. main() calls it first thing, before the
+// Catches the three signals from now on. main() calls it first thing, before the
 // application object exists: a signal that comes before there is an event
 // loop to run the handler is kept, not lost.
 void catchSessionEnd();

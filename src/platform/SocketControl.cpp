@@ -3,7 +3,6 @@
 #include "platform/Sleep.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkProxy>
 #include <QTcpSocket>
@@ -165,24 +164,49 @@ bool SocketControl::waitUntilClosed(int timeoutMs, const std::function<bool()> &
 {
     if (m_state == sckClosed)
         return true; // nothing to wait for (a run asks before every exchange)
-    QDeadlineTimer deadline(qMax(0, timeoutMs), Qt::PreciseTimer);
+    // The first of these fixes the outcome, at its moment, whatever loop
+    // runs above this one (a box or a window opened inside the wait runs a
+    // loop of its own): the socket closed on its own; or it is given up,
+    // closed here, on an error, on Stop, at the deadline or when the
+    // program ends. The caller learns it when this loop is back.
+    enum class End { Waiting, Closed, GivenUp };
+    End end = End::Waiting;
     QEventLoop loop;
-    QTimer tick;
-    // The loop wakes on every state change and at least every few
-    // milliseconds to look at the stop condition and the deadline.
-    tick.setInterval(10);
-    connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &SocketControl::stateChanged, &loop, &QEventLoop::quit);
-    tick.start();
-    while (m_state != sckClosed) {
-        if (m_state == sckError || (stop && stop()) || deadline.hasExpired() || programEnding()) {
+    const auto decide = [&](End how) {
+        if (end != End::Waiting)
+            return;
+        end = how;
+        if (how == End::GivenUp)
             Close();
-            return false;
-        }
-        {
-            const YieldScope yielding;
-            loop.exec();
-        }
+        loop.quit();
+    };
+    const auto look = [&] {
+        if (m_state == sckClosed)
+            decide(End::Closed);
+        else if (m_state == sckError || (stop && stop()) || programEnding())
+            decide(End::GivenUp);
+    };
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    connect(&deadline, &QTimer::timeout, &loop, [&] { decide(m_state == sckClosed ? End::Closed : End::GivenUp); });
+    // Stop and the program's end are asked for, not signalled: looked at
+    // every few milliseconds, from whichever loop runs.
+    QTimer tick;
+    tick.setInterval(10);
+    connect(&tick, &QTimer::timeout, &loop, look);
+    connect(this, &SocketControl::stateChanged, &loop, [&](int state) {
+        if (state == sckClosed)
+            decide(End::Closed);
+    });
+    // An error is given up once its own handlers have heard it.
+    connect(this, &SocketControl::Error, &loop, look);
+    look();
+    if (end == End::Waiting) {
+        deadline.start(qMax(0, timeoutMs));
+        tick.start();
+        const YieldScope yielding;
+        loop.exec();
     }
-    return true;
+    return end == End::Closed;
 }

@@ -61,9 +61,11 @@ public:
     // The words for a server that hung up ("Connection closed by <host>").
     QString hangUpText() const;
 
-    // Lets events run until the socket is closed. Ends early, closing the
-    // socket, when it is in the error state, when stop() answers true, or
-    // when timeoutMs have passed. True when it ended closed on its own.
+    // Lets events run until the socket is closed. Gives the connection up
+    // (closes the socket) on an error, when stop() answers true, or when
+    // timeoutMs have passed: at that moment, even while a box or a window
+    // opened inside the wait runs a loop of its own above it; the call
+    // returns once that loop is done. True when it ended closed on its own.
     bool waitUntilClosed(int timeoutMs, const std::function<bool()> &stop = {});
 
 signals:

@@ -1,10 +1,8 @@
 #include "reports/Reports.h"
 
-#include "core/LongAction.h"
+#include "core/Activity.h"
 
 #include <QHash>
-
-#include <optional>
 
 void ReportSheet(QString sheetKey, QString symbol)
 {
@@ -27,11 +25,14 @@ void RunReportCommand(int index, const QString &sheetKey, const QString &symbol)
     constexpr int ClipboardCommand = 15; // no wait: it copies at once
     if (index < 0 || index > 16)
         return;
-    std::optional<LongAction> action;
-    if (index != ClipboardCommand && !action.emplace(index == 0 ? LongKind::Report : LongKind::Export))
-        return;
-    if (index == 0)
-        ReportSheet(sheetKey, symbol);
+    const auto command = [&] {
+        if (index == 0)
+            ReportSheet(sheetKey, symbol);
+        else
+            Reports().Export(short(index - 1));
+    };
+    if (index == ClipboardCommand)
+        command();
     else
-        Reports().Export(short(index - 1));
+        activity().run(index == 0 ? LongKind::Report : LongKind::Export, command);
 }

@@ -43,7 +43,7 @@ void ReportSheet(QString sheetKey, QString symbol);
 
 // A command of the report menus (the main window's and a zoom window's):
 // 0 the HTML report (ReportSheet), 1 to 16 the export in layout index - 1.
-// Each but the copy to the clipboard is a long action (core/LongAction.h).
+// Each but the copy to the clipboard is a long action (core/Activity.h).
 void RunReportCommand(int index, const QString &sheetKey, const QString &symbol);
 
 // The time the reports' footers and the export's date lines carry; tests fix it.

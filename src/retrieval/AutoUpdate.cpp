@@ -1,9 +1,8 @@
 #include "retrieval/AutoUpdate.h"
 
+#include "core/Activity.h"
 #include "core/MainWindow.h"
 #include "core/SharedState.h"
-#include "core/UpdateGuard.h"
-#include "transport/UpdateRun.h"
 
 short TimerCount = 0;
 
@@ -14,12 +13,20 @@ QString autoUpdateCaption(short interval, short count)
            + QStringLiteral(" Mintues.");
 }
 
+namespace {
+void showCountdown()
+{
+    if (MainWindow *w = mainWindow())
+        w->setCaption(BaseCaption + autoUpdateCaption(UpdateInterval, TimerCount));
+}
+} // namespace
+
 void AutoUpdateTick(const std::function<bool()> &checkConnection, const std::function<void()> &pressUpdate)
 {
     if (UpdateInterval == 0)
         return;
-    if (updateRunning()) {
-        // Minutes spent in a run started by hand are given back.
+    if (activity().updateRunning() || activity().waiting()) {
+        // Minutes spent in a run, or waiting for one to begin, are given back.
         TimerCount = TimerCount > 1 ? short(TimerCount - 1) : short(0);
         return;
     }
@@ -28,9 +35,27 @@ void AutoUpdateTick(const std::function<bool()> &checkConnection, const std::fun
         TimerCount = 0;
         if (!checkConnection || !checkConnection())
             return;
-        if (pressUpdate)
-            pressUpdate();
+        // Not under a modal window (the set editor, a trade, a question:
+        // the run would change the records it is about), nor inside another
+        // action's wait (it would hold that wait to its own end): the run
+        // waits its turn. The interval of this tick: a run that waited past
+        // a change of the settings is not the run they ask for any more.
+        const short interval = UpdateInterval;
+        activity().runWhenFree([interval, pressUpdate] {
+            if (UpdateInterval != interval)
+                return;
+            if (pressUpdate)
+                pressUpdate();
+            showCountdown();
+        });
+        return;
     }
-    if (MainWindow *w = mainWindow())
-        w->setCaption(BaseCaption + autoUpdateCaption(UpdateInterval, TimerCount));
+    showCountdown();
+}
+
+void setUpdateInterval(short minutes)
+{
+    if (minutes != UpdateInterval)
+        activity().dropWaiting();
+    UpdateInterval = minutes;
 }

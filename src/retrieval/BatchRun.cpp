@@ -1,13 +1,12 @@
 #include "retrieval/BatchRun.h"
 
 #include "core/ErrorLog.h"
-#include "core/LongAction.h"
+#include "core/Activity.h"
 #include "core/MainWindow.h"
 #include "core/Portfolio.h"
 #include "core/StockSet.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
-#include "core/UpdateGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Heap.h"
 #include "platform/Sleep.h"
@@ -18,26 +17,22 @@
 #include "transport/TransferFetch.h"
 #include "services/SmtpClient.h"
 
-#include <QPointer>
 #include <QScopeGuard>
 
 namespace {
-// The run on the stack (nullptr when none). Stop ends it at once: the
-// records are the user's again, while its remaining boxes are passed
-// without work (the run is still on the stack: no other starts meanwhile).
-UpdateRun *g_run = nullptr;
-// The run is under way and not stopped.
-bool g_runActive = false;
-// What the status panel says of a run the user stopped.
-QString g_stoppedNote;
-
-// The feedback mail being sent by the run, which Stop ends.
-QPointer<SmtpClient> g_feedbackMail;
-// Why the queued feedback did not go this run, and the reason last logged.
-QString g_feedbackFailure;
+// What one run gathers to say at its end.
+struct RunNotes
+{
+    // What the status panel says of a run the user stopped.
+    QString stopped;
+    // Why the queued feedback did not go this run.
+    QString feedbackFailure;
+    // The feedback went, but the settings kept it queued.
+    bool feedbackStillQueued = false;
+};
+// The reason last logged for a queued feedback that did not go: a timer's
+// runs against a mail server that is down log it once, not every run.
 QString g_feedbackLogged;
-// The feedback went, but the settings kept it queued.
-bool g_feedbackStillQueued = false;
 
 void panelText(int index, const QString &text)
 {
@@ -95,18 +90,17 @@ void saveRecords(UpdateRun &run, QStringList &said)
 // A run whose pages did not all come says so: the count in the status
 // panel and each failure in the error log. A queued feedback mail that
 // could not go is said there too, and logged once for the same reason.
-void reportFailedFetches(UpdateRun &run)
+void reportFailedFetches(UpdateRun &run, const RunNotes &notes)
 {
     QStringList said;
-    if (!g_feedbackFailure.isEmpty()) {
-        if (g_feedbackFailure != g_feedbackLogged)
-            ErrorTrap(g_feedbackFailure, 0, QString::fromLatin1(ErrSource), QStringLiteral("Update feedback mail"),
+    if (!notes.feedbackFailure.isEmpty()) {
+        if (notes.feedbackFailure != g_feedbackLogged)
+            ErrorTrap(notes.feedbackFailure, 0, QString::fromLatin1(ErrSource), QStringLiteral("Update feedback mail"),
                       false);
-        g_feedbackLogged = g_feedbackFailure;
-        said << QStringLiteral("Feedback mail not sent (") + g_feedbackFailure + QLatin1Char(')');
-        g_feedbackFailure.clear();
+        g_feedbackLogged = notes.feedbackFailure;
+        said << QStringLiteral("Feedback mail not sent (") + notes.feedbackFailure + QLatin1Char(')');
     }
-    if (std::exchange(g_feedbackStillQueued, false))
+    if (notes.feedbackStillQueued)
         said << QStringLiteral("Feedback mail sent, but it stays queued (the settings file could not be written)");
     QList<ErrorRecord> records;
     records.reserve(run.failedFetches().size());
@@ -114,8 +108,8 @@ void reportFailedFetches(UpdateRun &run)
         records.append({f.why, 0, QString::fromLatin1(ErrSource), QStringLiteral("Update ") + f.url});
     ErrorTrapAll(records);
     const int n = int(run.failedFetches().size());
-    if (!g_stoppedNote.isEmpty())
-        said.prepend(std::exchange(g_stoppedNote, QString()));
+    if (!notes.stopped.isEmpty())
+        said.prepend(notes.stopped);
     else if (n > 0)
         said << (n == 1 ? QStringLiteral("1 page not fetched") : QStringLiteral("%1 pages not fetched").arg(n));
     reportFailedStores(run, said);
@@ -126,17 +120,17 @@ void reportFailedFetches(UpdateRun &run)
 
 // A run that ends by itself empties the counter; one the user stopped
 // leaves it at the tasks Stop found left.
-void closingSteps(BatchView &view, UpdateRun &run)
+void closingSteps(BatchView &view, UpdateRun &run, const RunNotes &notes)
 {
     if (!run.stopped())
         panelText(7, QString());
     run.stop();
     StopUpdate(view);
-    reportFailedFetches(run);
+    reportFailedFetches(run, notes);
 }
 
 // Mails the queued feedback; it stays queued unless the server took it.
-void sendQueuedFeedback(const UpdateRun &run, const BatchServices &services)
+void sendQueuedFeedback(const UpdateRun &run, const BatchServices &services, RunNotes &notes)
 {
     const QString message = QuerySetting(QStringLiteral("Q_Message")).toString();
     if (message.size() <= 2)
@@ -161,12 +155,12 @@ void sendQueuedFeedback(const UpdateRun &run, const BatchServices &services)
     if (!failure.isEmpty()) {
         // It stays queued for the next run; the end of this run says why.
         if (!run.stopped())
-            g_feedbackFailure = failure;
+            notes.feedbackFailure = failure;
         return;
     }
     g_feedbackLogged.clear();
     // Taken off the queue, or the next run would send it again: said at the end.
-    g_feedbackStillQueued = !SaveSetting(QStringLiteral("Q_Message"), QString());
+    notes.feedbackStillQueued = !SaveSetting(QStringLiteral("Q_Message"), QString());
     panelText(6, QStringLiteral("Mail Sent"));
     DoEvents();
 }
@@ -186,11 +180,11 @@ void Panel7(short Task, short TaskTotal)
 QString sendFeedbackMail(const QString &server, const QString &fromAddress, const QString &body)
 {
     SmtpClient mail;
-    g_feedbackMail = &mail;
+    // Stop ends the exchange at once.
+    const OnStop abort([&mail] { mail.abort(); });
     const bool sent = mail.SendEmail(server, fromAddress, fromAddress, QStringLiteral("Pellor"),
                                      QString::fromLatin1(FeedbackAddress), QStringLiteral("Brindlewick User Feedback"),
                                      body);
-    g_feedbackMail = nullptr;
     return sent ? QString() : mail.LastFailure;
 }
 
@@ -201,35 +195,29 @@ void showTasksLeft(const UpdateRun &run)
 {
     Panel7(run.tasksLeft(), run.taskTotal());
 }
-} // namespace
 
-void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services, RunCovers covers)
+void runUpdate(BatchView &view, const BatchTable &table, const BatchServices &services, RunCovers covers)
 {
-    // One run at a time, also while a stopped run still passes its last
-    // boxes; none in a program that is ending.
-    if (updateRunning() || g_run || programEnding())
-        return;
-    // Never inside another long action's wait: the user is told what runs.
-    const LongAction action(LongKind::Update);
-    if (!action)
-        return;
     // What the run made and dropped goes back to the system once it is over
     // (after the run's own state, below, is gone).
     const auto giveBack = qScopeGuard([] { giveBackFreeMemory(); });
     // A run for the selected stock covers the stock selected now, to its end.
     UpdateRun run(covers == RunCovers::SelectedStock ? CurSymbol : QString(), BaseCaption);
-    g_run = &run;
-    const auto left = qScopeGuard([] { g_run = nullptr; });
-    g_runActive = true;
-    g_stoppedNote.clear();
-    panelText(7, QString()); // what a stopped run left is not this run's count
-    setUpdateRunning(true);
-    const auto ended = qScopeGuard([] {
-        if (std::exchange(g_runActive, false))
-            setUpdateRunning(false);
+    RunNotes notes;
+    // The user's Stop (not the run's own end) says what was not done, in
+    // the counter's tasks: the one under way and every one after it. No
+    // further task starts.
+    const OnStop stopping([&run, &notes] {
+        if (!run.stopped())
+            notes.stopped = run.taskTotal() == 0 ? QStringLiteral("Update stopped") // before its tasks were counted
+                                                 : QStringLiteral("Update stopped: %1 of %2 tasks not done")
+                                                       .arg(run.tasksLeft())
+                                                       .arg(run.taskTotal());
+        run.stop();
     });
+    panelText(7, QString()); // what a stopped run left is not this run's count
     if (!services.checkConnection || !services.checkConnection()) {
-        closingSteps(view, run);
+        closingSteps(view, run, notes);
         return;
     }
     cancelTransfer(30, QStringLiteral("Please Wait.."));
@@ -239,11 +227,11 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
     if (covers == RunCovers::SelectedStock && run.stock().isEmpty()) {
         MsgBox(QStringLiteral("You have to select one stock."), Msg::OKOnly + Msg::Information,
                QStringLiteral("Select stock and try again"));
-        closingSteps(view, run);
+        closingSteps(view, run, notes);
         return;
     }
 
-    sendQueuedFeedback(run, services);
+    sendQueuedFeedback(run, services, notes);
 
     // Only boxes that have a routine count, so the counter reaches 0.
     const auto ticked = [&](int box) { return services.boxTicked ? services.boxTicked(box) : storedBoxTicked(box); };
@@ -269,25 +257,25 @@ void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &se
         showTasksLeft(run);
         DoEvents();
     }
-    closingSteps(view, run);
+    closingSteps(view, run, notes);
+}
+} // namespace
+
+void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services, RunCovers covers)
+{
+    // None in a program that is ending. One run at a time, also while a
+    // stopped run still passes its last boxes, and never inside another
+    // long action's wait: the user is told what runs.
+    if (programEnding())
+        return;
+    activity().run(LongKind::Update, [&] { runUpdate(view, table, services, covers); });
 }
 
 void StopUpdate(BatchView &view)
 {
-    // The user's Stop (not the run's own end) says what was not done, in
-    // the counter's tasks: the one under way and every one after it.
-    const bool stoppedByUser = g_runActive && g_run && !g_run->stopped();
-    if (stoppedByUser)
-        g_stoppedNote = g_run->taskTotal() == 0 ? QStringLiteral("Update stopped") // before its tasks were counted
-                                                : QStringLiteral("Update stopped: %1 of %2 tasks not done")
-                                                      .arg(g_run->tasksLeft())
-                                                      .arg(g_run->taskTotal());
-    if (g_run)
-        g_run->stop();
-    if (std::exchange(g_runActive, false))
-        setUpdateRunning(false);
-    if (g_feedbackMail)
-        g_feedbackMail->abort();
+    // The run under way first: it starts nothing more, the feedback mail
+    // it sends ends, and the records are the user's again at once.
+    activity().stop(LongKind::Update);
     cancelTransfer(1, QStringLiteral("Please Wait.."));
     CurInet->setRequestTimeout(1);
     CurInet = nullptr;
@@ -296,7 +284,8 @@ void StopUpdate(BatchView &view)
         WsBusy = false;
     }
     view.setRunningLook(false);
-    panelText(6, g_stoppedNote);
+    // What a stopped run did not do is said once it has passed its last box.
+    panelText(6, QString());
     if (MainWindow *w = mainWindow())
         w->setCaption(BaseCaption);
 }

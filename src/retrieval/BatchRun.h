@@ -39,14 +39,16 @@ struct BatchServices
 // What a run covers: every stock of the set, or the stock selected when it starts.
 enum class RunCovers { WholeSet, SelectedStock };
 
-// Does nothing while a run is active (also one that Stop has ended but
-// that is still passing its remaining boxes); inside another long action's
-// wait it says what runs and does nothing (core/LongAction.h).
+// While another long action is under way (a run that Stop has ended but
+// that still passes its remaining boxes too) it says what runs and does
+// nothing (core/Activity.h); in a program that is ending it does nothing.
 void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services,
                RunCovers covers = RunCovers::WholeSet);
 // Ends the run: no further fetch starts, the transfer, socket exchange or
 // feedback mail under way ends at once, and the records are the user's
-// again at once (the run's remaining boxes are passed without work).
+// again at once (the run's remaining boxes are passed without work; until
+// it has passed them it is under way, stopped, and no other long action
+// begins). What was not done is said when it has passed them.
 void StopUpdate(BatchView &view);
 // The feedback mail through the SMTP client (BatchServices::sendFeedback).
 QString sendFeedbackMail(const QString &server, const QString &fromAddress, const QString &body);

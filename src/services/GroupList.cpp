@@ -1,5 +1,7 @@
 #include "services/GroupList.h"
 
+#include "platform/Latin1File.h"
+
 bool GroupListBound::take(qsizetype bytes)
 {
     const qint64 cost = m_cost + EntryCost + bytes;
@@ -7,6 +9,41 @@ bool GroupListBound::take(qsizetype bytes)
         return false;
     m_cost = cost;
     return true;
+}
+
+QStringList GroupNames::add(const QStringList &names, bool newOnly, bool *cut)
+{
+    QStringList added;
+    for (const QString &name : names) {
+        if (newOnly && m_rows.contains(name))
+            continue;
+        if (!m_cost.take(keptTextBytes(name).size())) {
+            if (cut)
+                *cut = true;
+            break;
+        }
+        added << name;
+    }
+    // (Listed together: a list that names a group twice shows it twice.)
+    for (const QString &name : std::as_const(added))
+        ++m_rows[name];
+    return added;
+}
+
+void GroupNames::remove(const QString &name)
+{
+    const auto row = m_rows.find(name);
+    if (row == m_rows.end())
+        return;
+    if (--*row == 0)
+        m_rows.erase(row);
+    m_cost.giveBack(keptTextBytes(name).size());
+}
+
+void GroupNames::clear()
+{
+    m_rows.clear();
+    m_cost.clear();
 }
 
 bool isOneLine(QStringView text)

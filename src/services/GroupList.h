@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // What a group list may cost the reader, whether a server sends it or
@@ -19,10 +22,33 @@ public:
     // Counts a line of so many bytes; false (nothing counted) when it would
     // take the list past its bound.
     bool take(qsizetype bytes);
+    // A line of so many bytes that was counted leaves the list.
+    void giveBack(qsizetype bytes) { m_cost -= EntryCost + bytes; }
     void clear() { m_cost = 0; }
 
 private:
     qint64 m_cost = 0;
+};
+
+// The rows of the reader's group list, and what they cost: no more than
+// "Server.lst" may hold when the list is saved. A row costs what its line
+// there costs (its bytes as saved, without the line end), within
+// GroupListBound, as "Local List" counts it: so a list saved is read back
+// whole. The server's list asked for again adds only the groups not listed
+// yet.
+class GroupNames
+{
+public:
+    // Those of names to append, in their order, as far as the bound takes
+    // them (cut: it left one out); newOnly: those not listed before.
+    QStringList add(const QStringList &names, bool newOnly, bool *cut = nullptr);
+    // One row of the group leaves the list.
+    void remove(const QString &name);
+    void clear();
+
+private:
+    QHash<QString, int> m_rows; // how many rows list each group
+    GroupListBound m_cost;
 };
 
 // No line break (CR, LF) and no NUL in the text: it goes to a server as

@@ -23,21 +23,29 @@ SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
 {
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { wake(); });
+    // The deadline gives the server up at its moment, whatever loop runs
+    // above the wait's own.
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_end)
+            return;
+        m_end = End::TimedOut;
+        giveUp();
+        if (m_loop)
+            m_loop->quit();
+    });
     // What arrives is read; the wait's time limit runs on regardless.
     connect(&Winsock1, &SocketControl::DataArrival, this, [this] {
         m_reader.append(Winsock1.GetData().toLatin1());
         takeReplies();
-        if (!m_replies.isEmpty() || m_tooLarge)
-            wake();
+        settle();
     });
     connect(&Winsock1, &SocketControl::CloseEvent, this, [this] {
         m_hungUp = true;
-        wake();
+        settle();
     });
     connect(&Winsock1, &SocketControl::Error, this, [this] {
         m_socketError = true;
-        wake();
+        settle();
     });
 }
 
@@ -98,19 +106,43 @@ void SmtpClient::setStatus(const QString &text)
         statusChanged(text);
 }
 
-void SmtpClient::wake()
+void SmtpClient::settle()
 {
+    if (m_end)
+        return;
+    // A reply that came with the hang-up is still the server's answer.
+    if (!m_replies.isEmpty())
+        m_end = End::Reply;
+    else if (m_aborted || programEnding())
+        m_end = End::Aborted;
+    else if (m_tooLarge)
+        m_end = End::TooLarge;
+    else if (m_socketError)
+        m_end = End::SocketError;
+    else if (m_hungUp || Winsock1.State() == SocketControl::sckClosed || Winsock1.State() == SocketControl::sckClosing)
+        m_end = End::HungUp;
+    else
+        return;
+    m_deadline.stop();
     if (m_loop)
         m_loop->quit();
 }
 
+void SmtpClient::giveUp()
+{
+    if (Winsock1.State() == SocketControl::sckConnected && !m_goodbyeSaid) {
+        Winsock1.SendData(QStringLiteral("quit") + CRLF);
+        Winsock1.Flush();
+    }
+    m_goodbyeSaid = true;
+    Winsock1.Close();
+}
+
 SmtpClient::End SmtpClient::waitForReply(int limitMs)
 {
-    const auto over = [this] {
-        return !m_replies.isEmpty() || m_aborted || programEnding() || m_hungUp || m_socketError || m_tooLarge
-               || Winsock1.State() == SocketControl::sckClosed || Winsock1.State() == SocketControl::sckClosing;
-    };
-    if (!over()) {
+    m_end.reset();
+    settle();
+    if (!m_end) {
         QEventLoop loop;
         m_loop = &loop;
         m_deadline.start(qMax(1, limitMs));
@@ -121,18 +153,9 @@ SmtpClient::End SmtpClient::waitForReply(int limitMs)
         m_loop = nullptr;
         m_deadline.stop();
     }
-    // A reply that came with the hang-up is still the server's answer.
-    if (!m_replies.isEmpty())
-        return End::Reply;
-    if (m_aborted || programEnding())
-        return End::Aborted;
-    if (m_tooLarge)
-        return End::TooLarge;
-    if (m_socketError)
-        return End::SocketError;
-    if (m_hungUp || Winsock1.State() == SocketControl::sckClosed || Winsock1.State() == SocketControl::sckClosing)
-        return End::HungUp;
-    return End::TimedOut;
+    // The outcome was fixed when it came (a loop that ended otherwise, the
+    // client going, is an end of the exchange).
+    return m_end.value_or(End::Aborted);
 }
 
 void SmtpClient::abort()
@@ -140,7 +163,9 @@ void SmtpClient::abort()
     if (!m_busy)
         return;
     m_aborted = true;
-    wake();
+    // The server is given up now, not once the wait's loop is back.
+    giveUp();
+    settle();
 }
 
 bool SmtpClient::send(const QString &text)
@@ -161,11 +186,7 @@ void SmtpClient::fail(const QString &why)
         return;
     m_failed = true;
     LastFailure = why;
-    if (Winsock1.State() == SocketControl::sckConnected) {
-        Winsock1.SendData(QStringLiteral("quit") + CRLF);
-        Winsock1.Flush();
-    }
-    Winsock1.Close();
+    giveUp();
 }
 
 bool SmtpClient::WaitForResponse(const QString &ResponseCode)
@@ -210,6 +231,7 @@ bool SmtpClient::SendEmail(const QString &Server, const QString &From, const QSt
     m_hungUp = false;
     m_socketError = false;
     m_tooLarge = false;
+    m_goodbyeSaid = false;
     m_reader.clear();
     m_replyBytes = 0;
     m_replies.clear();
@@ -264,6 +286,7 @@ bool SmtpClient::SendEmail(const QString &Server, const QString &From, const QSt
     }();
     if (accepted) {
         send(QStringLiteral("quit") + CRLF);
+        m_goodbyeSaid = true;
         setStatus(QStringLiteral("Disconnecting"));
         // The message is delivered; the goodbye is waited for briefly, and
         // a server that drops it changes nothing.

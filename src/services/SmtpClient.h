@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 
@@ -78,9 +79,16 @@ public:
 private:
     // How a wait ended.
     enum class End { Reply, HungUp, SocketError, TimedOut, Aborted, TooLarge };
+    // Waits for the next reply or the end of the exchange. The outcome is
+    // fixed at its moment (the reply, a hang-up, an error, abort(), the
+    // deadline), and the server is given up then, even while a box or a
+    // window opened inside the wait runs a loop of its own above it; the
+    // call returns once that loop is done.
     End waitForReply(int limitMs);
-    // Ends the wait in progress; the state of the exchange says why.
-    void wake();
+    // Fixes the outcome of the wait in progress once something decides it.
+    void settle();
+    // Leaves the server: goodbye when still connected (once), then close.
+    void giveUp();
     void setStatus(const QString &text);
     bool send(const QString &text);
     void takeReplies();
@@ -92,6 +100,7 @@ private:
     QStringList m_lines;     // lines of the reply being read
     QEventLoop *m_loop = nullptr;
     QTimer m_deadline;       // started once by each wait, never by an arrival
+    std::optional<End> m_end; // of the wait in progress, once fixed
     QString m_host;          // the server of the exchange, as the user named it
     bool m_busy = false;
     bool m_failed = false;
@@ -99,6 +108,7 @@ private:
     bool m_hungUp = false;
     bool m_socketError = false;
     bool m_tooLarge = false; // a reply passed its limit
+    bool m_goodbyeSaid = false;
 };
 
 // The domain named in HELO and the mailer named in every message.

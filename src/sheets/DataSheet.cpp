@@ -5,6 +5,7 @@
 #include "core/SheetFill.h"
 #include "core/TargetGrid.h"
 #include "core/Utilities.h"
+#include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
 #include "text/CharScan.h"
@@ -90,15 +91,10 @@ void prepareGrid(FlexGrid &grid, const SheetSpec &decl)
 
 // The rows and cells of the table text that the sheet's cut leaves, in
 // the writings of the table words it leaves.
-TableWords wordsOf(const SheetSpec &decl)
-{
-    return decl.cut ? decl.words : TableWords::AnyCase;
-}
-
-void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table)
+void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table, TableWords words)
 {
     SheetWalk walk{decl, grid, decl.firstRow, 0};
-    TableWalk rows(table, wordsOf(decl));
+    TableWalk rows(table, words);
     const int rowHeight = baseRows(decl.nextRowHeight);
     while (rows.nextRow()) {
         walkRowCells(walk, rows, decl.cell);
@@ -112,9 +108,9 @@ void walkCells(FlexGrid &grid, const SheetSpec &decl, const QString &table)
         vb::raise(vb::InvalidCall);
 }
 
-void walkWholeRows(FlexGrid &grid, const SheetSpec &decl, const QString &table)
+void walkWholeRows(FlexGrid &grid, const SheetSpec &decl, const QString &table, TableWords words)
 {
-    addWholeRows(grid, table, wordsOf(decl), decl.skipRows);
+    addWholeRows(grid, table, words, decl.skipRows);
     SheetWalk walk{decl, grid, 0, 0};
     for (walk.row = decl.firstRow; walk.row < grid.Rows(); ++walk.row)
         for (int col : decl.linkColumns)
@@ -208,16 +204,17 @@ void SheetWalk::standardCell(const SheetCell &cell)
     ++col;
 }
 
-void FillSheet(const SheetSpec &decl)
+void FillSheet(const SheetSpec &decl, FillTarget where)
 {
     // A fill that ends before touching the grid gives the key back, so the
     // grid and the key that its clicks go by always agree.
     const QString previousType = CurType;
+    const QString symbol = CurSymbol; // the stock the sheet is drawn for
     selection().showSheet(decl.key);
     std::optional<HourglassPointer> hourglass;
     if (decl.hourglass)
         hourglass.emplace();
-    SheetTarget target(decl.zoomable);
+    SheetTarget target(where, decl.key, symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
@@ -233,15 +230,17 @@ void FillSheet(const SheetSpec &decl)
             vb::raise(FileNotFound);
         QString page = ReadFile(decl.cachePath);
         fillYield();
-        const QString table = decl.cut ? decl.cut(std::move(page)) : htmlTableFrom(std::move(page), decl.marker);
+        const SheetTable table = decl.cut ? decl.cut(std::move(page))
+                                          : SheetTable(htmlTableFrom(std::move(page), decl.marker), TableWords::AnyCase);
+        const TableWords words = table.words.value_or(decl.words);
         prepareGrid(*grid, decl);
         touched = true;
         if (decl.walk)
             decl.walk(*grid, decl, table);
         else if (decl.wholeRows)
-            walkWholeRows(*grid, decl, table);
+            walkWholeRows(*grid, decl, table.text, words);
         else
-            walkCells(*grid, decl, table);
+            walkCells(*grid, decl, table.text, words);
         format(*grid, decl);
         grid->setRedraw(true);
         target.showZoom();
@@ -307,6 +306,22 @@ QString tableFrom(QString &&text, const QString &marker)
     if (stop < 0)
         vb::raise(vb::InvalidCall);
     return midOf(std::move(text), int(start + 1), int(stop - start));
+}
+
+SheetTable tableFrom(LoweredPage &&page, const QString &marker)
+{
+    const qsizetype start = page.find(marker);
+    const qsizetype stop = start < 0 ? -1 : page.tableEnd(start);
+    if (stop < 0)
+        vb::raise(vb::InvalidCall);
+    return partOf(std::move(page), start, stop);
+}
+
+SheetTable partOf(LoweredPage &&page, qsizetype start, qsizetype stop)
+{
+    page.text.truncate(stop);
+    page.text.remove(0, start);
+    return {std::move(page.text), page.words};
 }
 
 void addWholeRows(FlexGrid &grid, QStringView table, TableWords words, int skipRows)

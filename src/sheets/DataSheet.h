@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FillTarget.h"
 #include "core/Variant.h"
 #include "platform/FlexGrid.h"
 #include "text/CharScan.h"
@@ -14,6 +15,7 @@
 #include <QVarLengthArray>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -22,8 +24,8 @@
 // cache file, clean-up, marker, grid size, link columns, alignments,
 // widths, headers, title, row heights, no-data text) and FillSheet runs the
 // shared steps:
-//   sheet key -> target grid (main grid, or a new zoom window's grid for
-//   a zoom request) -> read the cached page -> cut the table text ->
+//   sheet key -> target grid (main grid, or a new zoom window's grid when
+//   the fill's request asks for one) -> read the cached page -> cut the table text ->
 //   prepare the grid with drawing off -> walk rows and cells -> format ->
 //   drawing on -> show the zoom window.
 // Text searches are case-sensitive and count from 1, as the page parsers
@@ -104,6 +106,27 @@ struct SheetWalk
     void standardCell(const SheetCell &cell);
 };
 
+// The table text a sheet's cut leaves, with the writings of the table words
+// a walk reads in it where the cut decides them page by page (else the
+// sheet's own, SheetSpec::words). A walk of the sheet's own that takes the
+// text alone reads it as its text.
+struct SheetTable
+{
+    SheetTable(QString text)
+        : text(std::move(text))
+    {
+    }
+    SheetTable(QString text, TableWords words)
+        : text(std::move(text))
+        , words(words)
+    {
+    }
+    operator const QString &() const { return text; }
+
+    QString text;
+    std::optional<TableWords> words;
+};
+
 struct SheetSpec
 {
     // The sheet.
@@ -112,17 +135,17 @@ struct SheetSpec
     QString noDataText; // shown when the cache file is missing (none: the grid stays)
     QString badDataText; // shown for a bad page where it differs from noDataText
     bool hourglass = false;
-    bool zoomable = true;
 
     // The page. Unless the sheet cuts the page itself (cut), the pattern
     // keeps "<html>".."</html>", drops tabs and takes the table from the
     // marker up to the next "</table>", as the page reads with its table
     // words in lower case (tableFrom).
     QString marker;
-    std::function<QString(QString page)> cut; // the page handed over, for changes in place
+    std::function<SheetTable(QString page)> cut; // the page handed over, for changes in place
     // The writings of the table words the walk reads in the text the
-    // sheet's own cut leaves; the pattern's cut leaves them as the page
-    // wrote them, and they are read in any writing (TableWords::AnyCase).
+    // sheet's own cut leaves, where the cut does not say; the pattern's cut
+    // leaves them as the page wrote them, and they are read in any writing
+    // (TableWords::AnyCase).
     TableWords words = TableWords::AsWritten;
 
     // The grid before the walk (Clear, white, flat grid lines).
@@ -141,7 +164,7 @@ struct SheetSpec
     double nextRowHeight = 2;
     std::function<void(SheetWalk &walk, const SheetCell &cell)> cell; // (a SheetCellStep)
     // A walk of the sheet's own in place of the above (sections, lists).
-    std::function<void(FlexGrid &grid, const SheetSpec &decl, const QString &table)> walk;
+    std::function<void(FlexGrid &grid, const SheetSpec &decl, const SheetTable &table)> walk;
 
     // Formatting, applied in this order after the walk.
     QList<Variant> aligns;      // SetColAlign
@@ -158,14 +181,15 @@ struct SheetSpec
     SheetFailure onOtherError = SheetFailure::Silent; // anything else (a cell past the last column)
 };
 
-// Runs the fill routine a SheetSpec declares. Never throws. Whatever way it
+// Runs the fill routine a SheetSpec declares, into the grid its request
+// names (a sheet a zoom cannot redraw is drawn into the main grid). Never throws. Whatever way it
 // ends, the grid draws again and no unshown zoom window stays behind. The
 // sheet's steps yield only through fillYield (core/SheetFill.h): a fill
 // that a newer fill of its grid overtook there ends at once, leaving the
 // grid, its drawing and the sheet key to the newer one. What the steps
 // show of the stock (titles, messages) is taken into the SheetSpec before the
 // fill starts, never read from the chosen stock while they run.
-void FillSheet(const SheetSpec &decl);
+void FillSheet(const SheetSpec &decl, FillTarget where);
 
 // For a sheet's own steps inside FillSheet: the page says it holds no data.
 // The message becomes the main grid's only cell and the fill ends there;
@@ -188,6 +212,12 @@ QString cutFrom(QString &&text, const QString &marker, const QString &end);
 // wrote it, where it stands, for a walk that reads the table words in any
 // writing (TableWords::AnyCase).
 QString tableFrom(QString &&text, const QString &marker);
+// The same as a page's clean-up that takes texts out after lowering its
+// table words leaves it, read in the writings it leaves.
+SheetTable tableFrom(LoweredPage &&page, const QString &marker);
+// The cleaned page's text from start up to, not including, stop, where it
+// stands, read in the writings it leaves.
+SheetTable partOf(LoweredPage &&page, qsizetype start, qsizetype stop);
 // keepHtml, the tabs dropped, then tableFrom: the pattern's own cut.
 QString htmlTableFrom(QString &&page, const QString &marker);
 

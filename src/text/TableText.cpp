@@ -165,6 +165,41 @@ qsizetype tableEndIn(QStringView text, qsizetype from)
     return -1;
 }
 
+LoweredPage::LoweredPage(QString page, TableWords readWords, std::initializer_list<QStringView> removed)
+    : words(readWords)
+{
+    // A text taken out of no tag joins no letters of a tag: the tags, and
+    // their table words, are the same whether it goes first or last.
+    if (std::any_of(removed.begin(), removed.end(), [&](QStringView r) { return standsInTag(page, r); })) {
+        static const QList<std::pair<QString, QString>> headingsAsCells = {
+            {QStringLiteral("TH"), QStringLiteral("td")}, {QStringLiteral("Th"), QStringLiteral("td")},
+            {QStringLiteral("TABLE"), QStringLiteral("table")}, {QStringLiteral("Table"), QStringLiteral("table")},
+            {QStringLiteral("TR"), QStringLiteral("tr")}, {QStringLiteral("Tr"), QStringLiteral("tr")},
+            {QStringLiteral("TD"), QStringLiteral("td")}, {QStringLiteral("Td"), QStringLiteral("td")}};
+        page = words == TableWords::AnyCaseWithHeadings ? ReplaceInTags(std::move(page), headingsAsCells)
+                                                        : lowerTableTags(std::move(page));
+        words = TableWords::AsWritten;
+    }
+    for (const QStringView r : removed)
+        removeAll(page, r);
+    text = std::move(page);
+}
+
+qsizetype LoweredPage::find(QStringView what, qsizetype from) const
+{
+    return words == TableWords::AsWritten ? findIn(text, what, qMax<qsizetype>(from, 0)) : findInLowered(text, what, from);
+}
+
+qsizetype LoweredPage::tableOpening(qsizetype from) const
+{
+    return words == TableWords::AsWritten ? findIn(text, u"<table", qMax<qsizetype>(from, 0)) : tableOpeningIn(text, from);
+}
+
+qsizetype LoweredPage::tableEnd(qsizetype from) const
+{
+    return words == TableWords::AsWritten ? findIn(text, u"</table>", qMax<qsizetype>(from, 0)) : tableEndIn(text, from);
+}
+
 qsizetype findText(QStringView text, QStringView needle, qsizetype from)
 {
     return findIn(text, needle, from);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "text/CharScan.h"
+#include "text/TableWalk.h"
 #include "text/VbString.h"
 
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -33,6 +35,33 @@ qsizetype tableEndIn(QStringView text, qsizetype from);
 // (from the text's start); -1 otherwise. The page then reads as it would
 // cut at its "</html>" with its tabs dropped.
 qsizetype tableEndBeforeTabs(QStringView text, qsizetype from);
+
+// A page as a clean-up leaves it that puts the table words of its tags in
+// lower case ("TH" and "Th" as "td" too where `words` reads headings as
+// cells) and then takes texts out of it, in that order, read with searches
+// that keep letter case: letters that a removal joins into a writing the
+// lowering changes are no table word ("<T&nbsp;D>" is no cell,
+// "<t&nbsp;d>" is one). Where no text taken out stands inside a tag,
+// taking them out first leaves the same page but for its tags' table
+// words, which are then read where they stand in every writing (the page
+// is not lowered); else the page is lowered first and its table words are
+// read only as they then stand.
+struct LoweredPage
+{
+    // `words`: AnyCase or AnyCaseWithHeadings. The texts are taken out in
+    // the order given; none holds a "<" or ">".
+    LoweredPage(QString page, TableWords words, std::initializer_list<QStringView> removed);
+
+    QString text;     // the page with the texts taken out
+    TableWords words; // the writings of the table words a walk reads in it
+
+    // Where `what` stands in the cleaned page at or after from (a text that
+    // lowering the headings can neither make nor break); -1 when nowhere.
+    qsizetype find(QStringView what, qsizetype from = 0) const;
+    // Where its first "<table" and its first "</table>" at or after from stand.
+    qsizetype tableOpening(qsizetype from) const;
+    qsizetype tableEnd(qsizetype from) const;
+};
 
 // Where needle stands in text at or after from (0-based), -1 when nowhere;
 // the walk's own search, for short needles in text thick with tags.

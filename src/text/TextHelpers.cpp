@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Latin1File.h"
 #include "text/CharScan.h"
 #include "text/ReplaceChain.h"
 #include "text/VbString.h"
@@ -72,11 +71,6 @@ QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink)
             text[length++] = c;
     }
     return length ? QString(text.constData(), length) : QString();
-}
-
-QString ReadFile(const QString &path)
-{
-    return readLatin1File(path).value_or(QString());
 }
 
 namespace {

@@ -164,7 +164,8 @@ void Winsock1_Error(int, const QString &Description)
             w->setPanelText(6, text);
         return;
     }
-    MsgBox(text, Msg::OKOnly);
+    // Said from the socket's signal, inside the wait: no loop of its own.
+    Inform(text, Msg::OKOnly);
 }
 
 void resetSocketFetch()

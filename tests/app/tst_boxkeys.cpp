@@ -4,12 +4,14 @@
 // or Enter pressed in it. The key belongs to the box - the window under it
 // stays (or goes) as its own rules say, and nothing typed into it is lost.
 #include "app/Main.h"
-#include "core/LongAction.h"
+#include "core/Activity.h"
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
 #include "core/Registry.h"
+#include "core/Sites.h"
 #include "core/Stocks.h"
 #include "core/UpdateGuard.h"
+#include "support/OwnerReset.h"
 #include "core/ui/frmSplash.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/Latin1File.h"
@@ -24,6 +26,9 @@
 #include "services/ui/News.h"
 #include "services/ui/frmEmail.h"
 #include "services/ui/frmSupport.h"
+#include "services/ui/frmUpgrade.h"
+#include "support/FtpServer.h"
+#include "platform/ui/WindowDisposal.h"
 #include "support/DeadPort.h"
 #include "support/DropDeleted.h"
 #include "support/Seed.h"
@@ -52,6 +57,7 @@ struct Press
     QString box;
     int key = Qt::Key_Escape;
     QString typed;
+    std::function<bool()> when = {}; // the key waits until this holds
 };
 
 // Presses keys into the real boxes as they open, the way a user does: into
@@ -75,15 +81,18 @@ private:
         if (m_pressing || !box || box == m_last || !box->isVisible()
             || !(qobject_cast<QMessageBox *>(box) || qobject_cast<QInputDialog *>(box)))
             return;
-        m_last = box;
         QString text = box->windowTitle();
         if (auto *message = qobject_cast<QMessageBox *>(box))
             text += QLatin1Char('\n') + message->text();
         Press press{QString(), Qt::Key_Return, QString()};
-        if (!m_presses.isEmpty() && text.contains(m_presses.first().box))
+        if (!m_presses.isEmpty() && text.contains(m_presses.first().box)) {
+            if (m_presses.first().when && !m_presses.first().when())
+                return;
             press = m_presses.takeFirst();
-        else
+        } else {
             unmatched << text;
+        }
+        m_last = box;
         m_pressing = true;
         if (!press.typed.isEmpty()) {
             auto *field = box->findChild<QLineEdit *>();
@@ -144,6 +153,7 @@ private slots:
         UnloadNews();
         UnloadEmail();
         UnloadOptions();
+        UnloadUpgrade();
         delete summaryOptions();
         delete setEditor();
         delete frmMain::instance();
@@ -200,6 +210,8 @@ private slots:
         row("options, help not written, Enter", "options help", "Help", Qt::Key_Return);
         row("options, page not opened, Escape", "options browser", "Page Not Opened", Qt::Key_Escape);
         row("options, page not opened, Enter", "options browser", "Page Not Opened", Qt::Key_Return);
+        row("upgrade, downloaded, Escape", "upgrade", "Download complate.", Qt::Key_Escape);
+        row("upgrade, downloaded, Enter", "upgrade", "Download complate.", Qt::Key_Return);
         row("error, not logged, Escape", "error", "could not be written into the log file: Is a directory", Qt::Key_Escape);
         row("error, not logged, Enter", "error", "could not be written into the log file: Is a directory", Qt::Key_Return);
     }
@@ -211,9 +223,9 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, typed);
         QFETCH(QString, then);
-        QList<Press> presses{{box, key, typed}};
+        QList<Press> presses{{box, key, typed, {}}};
         if (!then.isEmpty())
-            presses << Press{then, Qt::Key_Return, QString()};
+            presses << Press{then, Qt::Key_Return, QString(), {}};
 
         QPointer<QWidget> shown;
         std::function<void()> check;
@@ -340,11 +352,12 @@ private slots:
             SummaryOpt *w = summaryOptions();
             shown = w;
             QVERIFY(QTest::qWaitForWindowActive(w));
-            const LongAction mail(LongKind::Mail);
-            QVERIFY(bool(mail));
             BoxKeys keys(presses);
-            clickOn(w->cndGenerate);
-            QTRY_COMPARE(keys.pending(), 0);
+            QVERIFY(activity().run(LongKind::Mail, [&] {
+                clickOn(w->cndGenerate);
+                QTRY_COMPARE(keys.pending(), 0);
+            }));
+            QCOMPARE(keys.pending(), 0);
             QVERIFY(keys.unmatched.isEmpty());
             QCOMPARE(summaryOptions(), w);
             QVERIFY(w->isVisible());
@@ -410,6 +423,34 @@ private slots:
             QVERIFY(keys.unmatched.isEmpty());
             QCOMPARE(opened, written ? 1 : 0);
             QCOMPARE(optionsWindow(), &w);
+        } else if (window == QLatin1String("upgrade")) {
+            // The download's end is said as its window closes: the box
+            // stays once the window is gone, until the user's key.
+            FtpServer server;
+            START_TEST_SERVER(server);
+            QVERIFY(QDir(server.root()).mkpath(QStringLiteral("pellor")));
+            QVERIFY(saveFileAtomically(server.root() + QStringLiteral("/pellor/Brw504U.zip"), QByteArray(4096, 'z')));
+            SaveSetting(siteSettingName(Site::MakerFtp), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+            struct : WidgetDialogs
+            {
+                QString path;
+                QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return path; }
+            } boxes;
+            boxes.path = m_profile->root() + QStringLiteral("/Brw504U.zip");
+            setDialogHandler(&boxes);
+            ShowUpgrade();
+            frmUpgrade *w = upgradeWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            presses.first().when = [] { return !upgradeWindow() && windowsAwaitingDeletion() == 0; };
+            BoxKeys keys(presses);
+            w->lblNav[0]->setEnabled(true); // the window opens with it disabled
+            clickOn(w->lblNav[0]);
+            QTRY_COMPARE_WITH_TIMEOUT(keys.pending(), 0, 30000);
+            setDialogHandler(&m_boxes);
+            QVERIFY(keys.unmatched.isEmpty());
+            QVERIFY(QFile::exists(boxes.path));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            return; // the window went with the download's end
         } else if (window == QLatin1String("error")) {
             // Escape is Cancel, which turns these boxes off for good; Enter
             // keeps them.

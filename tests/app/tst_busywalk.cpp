@@ -12,6 +12,8 @@
 #include "platform/ui/WidgetDialogs.h"
 #include "portfolio/ui/Properties.h"
 #include "reports/ui/SummaryOpt.h"
+#include "services/NntpClient.h"
+#include "services/ui/News.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,6 +127,7 @@ class TestBusyWalk : public ControlWalk
     {
         if (action == QLatin1String("Timer")) {
             QSignalSpy ticks(w->Timer1, &QTimer::timeout);
+            SaveSetting(QStringLiteral("AutoUpdate"), 1);
             UpdateInterval = 1; // due at every tick
             w->Timer1->start(1);
             QTRY_VERIFY(ticks.size() >= 3);
@@ -371,24 +374,35 @@ private slots:
     // silent server, a zoom fill's yield, the version check's under its modal window) each
     // long action the user asks for is refused with a box naming what runs; the timer's Update
     // waits for the end. A stock chosen meanwhile is drawn in the main grid, a zoom makes one
-    // window. The outer wait ends with its purpose, not once the pages held meanwhile come.
+    // window, news connects (it holds no wait). The outer wait ends with its purpose, not once
+    // the pages held meanwhile come. In the moment after Stop, until the stopped Update has
+    // ended, each action (Update too) is refused with the same words, which say so.
     void oneLongActionAtATime_data()
     {
         QTest::addColumn<QString>("outer");
         QTest::addColumn<QString>("running"); // the title of the refusals
-        QTest::newRow("Update") << "Toolbar 0" << "Update running";
-        QTest::newRow("error log mail") << "Start/Email/Send Error Log To Pellor" << "Mail being sent";
-        QTest::newRow("zoom") << "Toolbar 3" << "Sheet being drawn";
-        QTest::newRow("version check") << "Version check" << "Version check running";
+        QTest::addColumn<QString>("words");   // of each refusal ("": any)
+        QTest::newRow("Update") << "Toolbar 0" << "Update running" << "";
+        QTest::newRow("stopped Update") << "Toolbar 0" << "Update running"
+                                        << "A stopped stock update is ending. Try again when it has ended.";
+        QTest::newRow("error log mail") << "Start/Email/Send Error Log To Pellor" << "Mail being sent" << "";
+        QTest::newRow("zoom") << "Toolbar 3" << "Sheet being drawn" << "";
+        QTest::newRow("version check") << "Version check" << "Version check running" << "";
     }
     void oneLongActionAtATime()
     {
         QFETCH(QString, outer);
         QFETCH(QString, running);
+        QFETCH(QString, words);
+        const bool stopped = !words.isEmpty(); // Stop pressed first, inside the run's wait
         Stage stage;
         START_TEST_SERVER(stage.mail);
         QVERIFY(openStage(stage, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT")}));
-        const auto restore = qScopeGuard([this] { SmtpClient::DefaultWaitSeconds = 50; delete w; });
+        const auto restore = qScopeGuard([this] {
+            SmtpClient::DefaultWaitSeconds = 50;
+            NntpClient::DefaultPort = 119;
+            delete w;
+        });
         for (int box = 0; box < BatchBoxCount; ++box)
             SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 ? 1 : 0);
         UnloadOptions();
@@ -399,48 +413,58 @@ private slots:
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         SmtpClient::DefaultPort = silent.serverPort();
         SmtpClient::DefaultWaitSeconds = 2;
+        NntpClient::DefaultPort = silent.serverPort();
+        SaveSetting(QStringLiteral("NewsServer"), QStringLiteral("127.0.0.1"));
         stage.site.setBehaviourForAll({FixtureSite::Mode::Hold});
         stage.site.clearRequests();
         YesToEverything dialogs;
         const auto zooms = [this] { return w->findChildren<Zoom *>().size(); };
         QStringList wrong;
         bool fallback = false;
+        int afterWalk = 0;
         QTimer user; // the user, inside the outer action's wait
         connect(&user, &QTimer::timeout, this, [&] {
             if (!zooms() && !silent.hasPendingConnections() && !stage.site.requestCount())
                 return;
             user.stop();
+            if (stopped)
+                perform(QStringLiteral("Toolbar 0")); // Stop
             const QWidgetList outerWindows = QApplication::topLevelWidgets();
             for (const QString &action : QStringList{"Tree", "Toolbar 3", "Toolbar 0", "Start/Update/Update Selected Stock",
                                           "Reports/HTML", "Reports/Comma Delimited Text", "Summary", "Tip", "News",
                                           "Start/Email/Send Error Log To Pellor", "Mail window", "Support",
                                           "Version check", "Timer"}) {
-                if (action == outer || (outer == QLatin1String("Toolbar 0") && action.contains(QLatin1String("Update")))
+                if ((!stopped
+                     && (action == outer
+                         || (outer == QLatin1String("Toolbar 0") && action.contains(QLatin1String("Update")))))
                     || (QApplication::activeModalWidget() && action != QLatin1String("Timer")))
                     continue; // its own button (Stop there), or out of the user's reach
                 const qsizetype boxes = dialogs.shown().size(), zoomsBefore = zooms();
                 action == QLatin1String("Tree") ? clickStockNode(QStringLiteral("ID2")) : ask(action); // BOLT
                 if (action == QLatin1String("Tree") ? zooms() != zoomsBefore || dumpGrid(*w->FGModel) == reports
                     : action == QLatin1String("Toolbar 3") ? zooms() != zoomsBefore + 1
-                    : action == QLatin1String("Timer") ? w->runActive() != (outer == QLatin1String("Toolbar 0"))
-                    : dialogs.shown().size() == boxes || dialogs.shown()[boxes].title != running)
+                    : action == QLatin1String("Timer") ? w->runActive() != (outer == QLatin1String("Toolbar 0") && !stopped)
+                    : action == QLatin1String("News") ? dialogs.shown().size() != boxes || !newsWindow()
+                                                            || newsWindow()->cmdConnect->isEnabled()
+                    : dialogs.shown().size() == boxes || dialogs.shown()[boxes].title != running
+                          || (stopped && dialogs.shown()[boxes].prompt != words))
                     wrong << action;
                 for (QWidget *top : QApplication::topLevelWidgets())
                     if (!outerWindows.contains(top) && top->isVisible() && !qobject_cast<Zoom *>(top))
                         top->close();
             }
-            if (outer == QLatin1String("Toolbar 0") || outer == QLatin1String("Version check"))
-                stage.site.releaseHeld(); // the page the outer action waits for
+            // The pages the outer action waits for, and those of the timer's Update after it.
+            afterWalk = stage.site.requestCount();
+            stage.site.setBehaviourForAll({});
+            stage.site.releaseHeld();
         });
         QTimer::singleShot(30000, &user, [&] { fallback = true; stage.site.releaseHeld(); });
         user.start(0);
         ask(outer);
         QVERIFY2(!user.isActive() && wrong.isEmpty() && !fallback,
                  qPrintable(wrong.join(", ") + (fallback ? " / the wait lasted until the held pages came" : "")));
-        stage.site.clearRequests();
-        stage.site.releaseHeld();
-        if (outer != QLatin1String("Toolbar 0")) // the timer's Update, once the wait has ended
-            QTRY_VERIFY_WITH_TIMEOUT(stage.site.requestCount() > 0, 10000);
+        if (outer != QLatin1String("Toolbar 0") || stopped) // the timer's Update, once the wait has ended
+            QTRY_VERIFY_WITH_TIMEOUT(stage.site.requestCount() > afterWalk, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!w->runActive(), 30000);
     }
 };

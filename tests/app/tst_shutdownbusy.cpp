@@ -469,8 +469,18 @@ private slots:
         QVERIFY(next.acquire() != SingleInstance::HeldByAnother);
     }
 
+    // Shut Down (Alt+X) during an Update, or Ctrl+C in the terminal that
+    // started the program (SIGINT), taken as a log-out: the program ends,
+    // the run goes no further, the lock is released and the set is whole.
+    void shutDownDuringAnUpdateEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("interrupt");
+        QTest::newRow("Alt+X") << false;
+        QTest::newRow("SIGINT") << true;
+    }
     void shutDownDuringAnUpdateEndsTheProgram()
     {
+        QFETCH(bool, interrupt);
         TempProfile profile;
         programProfile(profile, false, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT"),
                                         QStringLiteral("CRWN")});
@@ -490,9 +500,13 @@ private slots:
             return false;
         };
         QVERIFY2(QTest::qWaitFor(askedForBolt, 60000), "the run never asked for BOLT's quote");
-        QFile press(pressNowFile());
-        QVERIFY(press.open(QIODevice::WriteOnly));
-        press.close();
+        if (interrupt) {
+            ::kill(pid_t(program.processId()), SIGINT);
+        } else {
+            QFile press(pressNowFile());
+            QVERIFY(press.open(QIODevice::WriteOnly));
+            press.close();
+        }
 
         // A few seconds, generously bounded: before, the run went on after
         // the window had gone, each socket wait spinning to its limit.

@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "core/Stocks.h"
 #include "core/UpdateGuard.h"
+#include "support/OwnerReset.h"
 #include "support/FileSizeLimit.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"

@@ -1,4 +1,6 @@
 #include "platform/UrlOpener.h"
+#include "support/BrowserStandIn.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +42,42 @@ private slots:
         QCOMPARE(openExternalUrl(u, own.path()), opens);
         QCOMPARE(opened.size(), opens ? 1 : 0);
         setUrlOpenerHandler({});
+    }
+
+    // The desktop's opener is not waited for: its exit status says whether
+    // a browser took the page, at the latest by the verdict time. One that
+    // cannot start at all is said ("Page Not Opened") as one that found no
+    // browser is; one still running at the verdict time is running the
+    // browser, so nothing is said, whatever it does after.
+    void openerVerdict_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("runs"); // seconds before it exits
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("no browser") << 3 << 0.0 << true << true;
+        QTest::newRow("cannot start") << 0 << 0.0 << false << true;
+        QTest::newRow("running past the verdict, then no browser") << 3 << 1.0 << true << false;
+    }
+
+    void openerVerdict()
+    {
+        QFETCH(int, status);
+        QFETCH(double, runs);
+        QFETCH(bool, starts);
+        QFETCH(bool, said);
+        setOpenerVerdictMs(300);
+        const BrowserStandIn browser(status, runs, starts ? BrowserStandIn::Starts : BrowserStandIn::Cannot);
+        ScriptedDialogs dialogs;
+        QVERIFY(openExternalUrl(QUrl(QStringLiteral("http://quotes.example/q?s=IBM"))));
+        QTRY_COMPARE(undecidedUrlOpens(), 0);
+        if (starts) // until it has ended, and its end was heard
+            QTRY_VERIFY(browser.got().endsWith("exited\n"));
+        QTest::qWait(200);
+        QCOMPARE(dialogs.shown().size(), said ? 1 : 0);
+        if (said)
+            QCOMPARE(dialogs.shown().first().title, QStringLiteral("Page Not Opened"));
+        setOpenerVerdictMs(10000);
     }
 };
 

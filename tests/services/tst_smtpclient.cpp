@@ -350,6 +350,51 @@ private slots:
         QCOMPARE(client.Winsock1.State(), 0);
     }
 
+    // A loop run above the wait (a window the user opened inside it): the
+    // time limit, and abort (Stop), leave the server at their moment while
+    // that loop still runs; the exchange ends with that outcome once it is done.
+    void givesUpUnderALoopAbove_data()
+    {
+        QTest::addColumn<bool>("aborted");
+        QTest::newRow("time limit") << false;
+        QTest::newRow("abort") << true;
+    }
+    void givesUpUnderALoopAbove()
+    {
+        QFETCH(bool, aborted);
+        ScriptedSmtpPeer peer({}); // takes the connection, says nothing
+        SmtpClient client;
+        client.Port = peer.port();
+        client.WaitSeconds = aborted ? 30 : 1;
+        bool closedAbove = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (client.Winsock1.State() != SocketControl::sckConnected)
+                return;
+            user.stop();
+            QEventLoop above;
+            QTimer look;
+            QElapsedTimer up;
+            connect(&look, &QTimer::timeout, &above, [&] {
+                if (aborted)
+                    client.abort();
+                closedAbove = client.Winsock1.State() == SocketControl::sckClosed;
+                if (closedAbove || up.elapsed() > 10000)
+                    above.quit();
+            });
+            up.start();
+            look.start(5);
+            above.exec();
+        });
+        user.start(5);
+        QVERIFY(!client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("a@b"), QString(),
+                                  QStringLiteral("c@d"), QString(), QString()));
+        QVERIFY2(closedAbove, "the server was held until the loop above ended");
+        QCOMPARE(client.LastFailure, aborted ? QStringLiteral("Cancelled")
+                                             : QStringLiteral("SMTP service error, timed out while waiting for "
+                                                              "response: no answer from 127.0.0.1 within 1 second"));
+    }
+
     // A news body in KOI8-R longer than the converter's piece of output
     // (4 KB): every piece is taken, the text comes whole and in order.
     void longKoi8BodyComesWhole()

@@ -1,11 +1,16 @@
 #include "support/OwnerReset.h"
 
+#include "core/Activity.h"
 #include "core/StockSet.h"
 
 struct OwnerReset
 {
     static void stocks(const SetRecords &records, short number) { stockSet().reset(records, number); }
     static void trades(const PortArray &entries) { portfolio().reset(entries); }
+    static void update(bool running)
+    {
+        activity().set(running ? std::optional(LongKind::Update) : std::nullopt, false);
+    }
 };
 
 void resetStocks()
@@ -28,4 +33,9 @@ void resetPortfolio()
 void resetPortfolio(const PortArray &entries)
 {
     OwnerReset::trades(entries);
+}
+
+void setUpdateRunning(bool running)
+{
+    OwnerReset::update(running);
 }

@@ -14,3 +14,8 @@ void resetStocks(const SetRecords &records, short number = 0);
 // Empty portfolio, as at program start; or these entries.
 void resetPortfolio();
 void resetPortfolio(const PortArray &entries);
+
+// An Update under way (nothing of it running) as the owner of what runs
+// knows it, or none: the records and the long actions answer as they do
+// during a run.
+void setUpdateRunning(bool running);

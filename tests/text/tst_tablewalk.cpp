@@ -172,14 +172,18 @@ private slots:
         }
     }
 
-    // A marker past the part lowered first, and one that only the lowering
-    // makes, are found where the lowered page has them.
+    // A marker past the part lowered first, one that only the lowering
+    // makes, and one made only of table words' letters that the first part
+    // holds as written but the lowered page does not, are found where the
+    // lowered page has them.
     void markersFarIntoThePage()
     {
         const QString filler = QString(5000, u'x');
         for (const QString &text : {filler + QStringLiteral("<TD>More Info"), filler + QStringLiteral("<TABLE"),
-                                    QString(4092, u'y') + QStringLiteral("<TR>x"), QStringLiteral("<TR>")})
-            for (const QString &what : {QStringLiteral("More Info"), QStringLiteral("<table"), QStringLiteral("<tr>")})
+                                    QString(4092, u'y') + QStringLiteral("<TR>x"), QStringLiteral("<TR>"),
+                                    QString(4091, u'y') + QStringLiteral("<TABLE>")})
+            for (const QString &what : {QStringLiteral("More Info"), QStringLiteral("<table"), QStringLiteral("<tr>"),
+                                        QStringLiteral("TAB")})
                 QCOMPARE(findInLowered(text, what), lowerTableTags(text).indexOf(what));
     }
 };

@@ -8,6 +8,7 @@
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -129,21 +130,28 @@ private slots:
         QCOMPARE(run.failedFetches().first().url, url);
     }
 
+    // With a window: once the server has the request the user opens a
+    // window, whose loop runs above the wait's; the time limit and Stop
+    // end the exchange all the same while it is open.
     void cutOffReplyKeepsOldFile_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("stopAt");
-        QTest::newRow("never answers") << int(FixtureSite::Mode::Hang) << int(NoStop);
-        QTest::newRow("stalls mid-page") << int(FixtureSite::Mode::HangMidway) << int(NoStop);
-        QTest::newRow("closes mid-page") << int(FixtureSite::Mode::ShortReply) << int(NoStop);
-        QTest::newRow("Stop mid-page") << int(FixtureSite::Mode::HangMidway) << int(StopOnFirstBytes);
-        QTest::newRow("Stop before any answer") << int(FixtureSite::Mode::Hang) << int(StopOnRequest);
+        QTest::addColumn<bool>("window");
+        QTest::newRow("never answers") << int(FixtureSite::Mode::Hang) << int(NoStop) << false;
+        QTest::newRow("stalls mid-page") << int(FixtureSite::Mode::HangMidway) << int(NoStop) << false;
+        QTest::newRow("closes mid-page") << int(FixtureSite::Mode::ShortReply) << int(NoStop) << false;
+        QTest::newRow("Stop mid-page") << int(FixtureSite::Mode::HangMidway) << int(StopOnFirstBytes) << false;
+        QTest::newRow("Stop before any answer") << int(FixtureSite::Mode::Hang) << int(StopOnRequest) << false;
+        QTest::newRow("never answers, a window open") << int(FixtureSite::Mode::Hang) << int(NoStop) << true;
+        QTest::newRow("Stop, a window open") << int(FixtureSite::Mode::Hang) << int(StopOnRequest) << true;
     }
 
     void cutOffReplyKeepsOldFile()
     {
         QFETCH(int, mode);
         QFETCH(int, stopAt);
+        QFETCH(bool, window);
         // With Stop the limit is far beyond the bound below, so only Stop can
         // have ended the wait; without it only the limit can.
         setWinsockWaitTimeout(stopAt == NoStop ? 300 : 50000);
@@ -153,13 +161,28 @@ private slots:
         site->setBehaviour(QStringLiteral("/q"), {FixtureSite::Mode(mode), 0, 0});
         QTimer stopper;
         stopper.setInterval(5);
+        bool closedUnderWindow = false;
         connect(&stopper, &QTimer::timeout, this, [&] {
-            if (stopAt == StopOnRequest ? site->requestCount() > 0 : !WsBuffer.isEmpty()) {
-                run.stop();
-                stopper.stop();
-            }
+            if (stopAt == StopOnRequest || window ? site->requestCount() == 0 : WsBuffer.isEmpty())
+                return;
+            stopper.stop();
+            if (!window)
+                return run.stop();
+            QDialog open;
+            QTimer look;
+            QElapsedTimer up;
+            connect(&look, &QTimer::timeout, &open, [&] {
+                if (stopAt != NoStop)
+                    run.stop();
+                closedUnderWindow = Winsock1().State() == int(SocketControl::sckClosed);
+                if (closedUnderWindow || up.elapsed() > 10000)
+                    open.reject();
+            });
+            up.start();
+            look.start(5);
+            open.exec();
         });
-        if (stopAt != NoStop)
+        if (stopAt != NoStop || window)
             stopper.start();
 
         QElapsedTimer clock;
@@ -175,6 +198,7 @@ private slots:
         QVERIFY(!WsBusy);
         QCOMPARE(dialogs->shown().size(), 0);
         QCOMPARE(site->requestCount(), 1);
+        QVERIFY2(!window || closedUnderWindow, "the exchange was held until the window closed");
     }
 
     // What went wrong is what the log is told: a reply cut short says so

@@ -192,14 +192,14 @@ public:
     void Picture1_MouseMove(int Index);
     void UpdateAll();
     void Timer1_Timer();
-    // The timer's Update: pressed now, or once no modal window is open.
-    void pressUpdateWhenFree();
     void TrayIcon1_Event10();
     void TrayIcon1_Event13();
     void TrayIcon1_Event14();
     void mnuTray_Click(int Index);
     QString updateCaption() const override;
     void setRunningLook(bool running) override;
+    // The set's controls take clicks while no Update holds the records.
+    void enableSetControls(bool enabled);
     // The fetch routine of each update box, and what a run needs besides.
     BatchTable batchTable() const;
     BatchServices batchServices() const;
@@ -274,7 +274,8 @@ public:
     void mnuHelp_Click(int Index);
     void mnuEmail_Click(int Index);
     void StopUpdate();
-    // A batch run is under way (the toolbar's first caption reads "Stop").
+    // A batch run is under way and not stopped (the toolbar's first caption
+    // reads "Stop"): the button stops it.
     bool runActive() const;
 
     // The main window's public operations.
@@ -367,7 +368,7 @@ private:
     int m_symbolColumnFills = 0; // each set the owner announced filled the symbol column
     // A divider's cursor at rest (once the unseen parts are made).
     void showRestingCursor(PictureBox *divider);
-    QTimer *m_updateWaits = nullptr; // an automatic Update waiting for a modal window
+    bool m_setControlsEnabled = true;
     // What the run the Update button starts covers (the menus' "selected stock" sets it for one press).
     RunCovers m_nextRunCovers = RunCovers::WholeSet;
     void pressUpdateFor(RunCovers covers);

@@ -4,7 +4,6 @@
 #include "mainwindow/ui/frmMain.h"
 
 #include "core/Connection.h"
-#include "core/LongAction.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
 #include "platform/Sleep.h"
@@ -65,10 +64,16 @@ void frmMain::setRunningLook(bool running)
     lblDesc[0]->setText(caption);
     if (!mnuTray.isEmpty())
         mnuTray[0]->setText(caption);
-    Panel1[1]->setEnabled(!running);
-    mnuSets->setEnabled(!running);
-    Picture1[4]->setEnabled(!running);
     Picture1[0]->setPicture(LoadResPicture(running ? QStringLiteral("B4") : QStringLiteral("B1")));
+}
+
+void frmMain::enableSetControls(bool enabled)
+{
+    if (std::exchange(m_setControlsEnabled, enabled) == enabled)
+        return;
+    Panel1[1]->setEnabled(enabled);
+    mnuSets->setEnabled(enabled);
+    Picture1[4]->setEnabled(enabled);
 }
 
 void frmMain::UpdateAll()
@@ -136,34 +141,10 @@ BatchTable frmMain::batchTable() const
 
 void frmMain::Timer1_Timer()
 {
-    AutoUpdateTick([] { return CheckConnection(); }, [this] { pressUpdateWhenFree(); });
-}
-
-void frmMain::pressUpdateWhenFree()
-{
-    // A run started under a modal window (the set editor, a trade, a
-    // question) would change the records that window is about, and one
-    // started inside another long action's wait (a mail, a report, a sheet
-    // being drawn) would hold that wait to its own end: the run waits until
-    // the window has closed and the other action has ended.
-    const auto busy = [] { return QApplication::activeModalWidget() || longActionUnderWay(); };
-    if (busy()) {
-        if (!m_updateWaits) {
-            m_updateWaits = new QTimer(this);
-            m_updateWaits->setInterval(250);
-            connect(m_updateWaits, &QTimer::timeout, this, [this, busy] {
-                if (busy() || programEnding())
-                    return;
-                m_updateWaits->stop();
-                if (!runActive())
-                    Picture1_Click(0);
-            });
-        }
-        m_updateWaits->start();
-        return;
-    }
-    if (!runActive())
-        Picture1_Click(0);
+    AutoUpdateTick([] { return CheckConnection(); }, [this] {
+        if (!runActive())
+            Picture1_Click(0);
+    });
 }
 
 void frmMain::createTrayIcon()

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -110,15 +111,38 @@ int WidgetDialogs::message(const QString &prompt, int style, const QString &titl
     return specs.last().answer;
 }
 
+WidgetDialogs::~WidgetDialogs()
+{
+    for (const QPointer<QMessageBox> &box : std::as_const(m_informing))
+        delete box.data();
+}
+
 void WidgetDialogs::inform(const QString &prompt, int style, const QString &title)
 {
-    auto *box = new QMessageBox(iconOf(style), titleOr(title), QString(), QMessageBox::Ok, QApplication::activeWindow());
+    // No parent: a box whose window closes right after saying it (the
+    // upgrade window's "Download complate.") is not taken along unread.
+    auto *box = new QMessageBox(iconOf(style), titleOr(title), QString(), QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
     box->setText(prompt);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
+    m_informing.removeAll(QPointer<QMessageBox>());
+    m_informing << box;
+    // Over the window the user was in, kept above it by the window system.
+    if (QWidget *over = QApplication::activeWindow(); over && over->windowHandle()) {
+        box->winId();
+        box->windowHandle()->setTransientParent(over->windowHandle());
+        box->adjustSize();
+        QRect frame = box->frameGeometry();
+        frame.moveCenter(over->frameGeometry().center());
+        box->move(frame.topLeft());
+    }
     // Shown, not run: no loop of the box's own holds whatever waits beneath.
     box->show();
+    box->raise();
+    box->activateWindow();
 }
 
 QString WidgetDialogs::input(const QString &prompt, const QString &title, const QString &defaultText)

@@ -1,6 +1,6 @@
 #include "reports/ui/SummaryOpt.h"
 
-#include "core/LongAction.h"
+#include "core/Activity.h"
 #include "core/Registry.h"
 #include "core/ui/ClosingGuard.h"
 #include "platform/Dialogs.h"
@@ -157,30 +157,33 @@ void SummaryOpt::cndGenerate_Click()
     ClosingAttempt closing(this);
     if (!closing)
         return;
-    const LongAction action(LongKind::Summary);
-    if (!action || !ValidateSummaryOpt())
-        return;
-    const bool kept = SaveSummaryOpt();
-    quint8 f[19];
-    for (int i = 0; i < 19; ++i)
-        f[i] = quint8(value(FlagBoxes[i]));
-    if (!m_summary)
-        m_summary = std::make_shared<Summery>(CurSymbol);
-    // The builder outlives the form should the form go meanwhile, and
-    // reports into it only while it is there.
-    const std::shared_ptr<Summery> summary = m_summary;
     const QPointer<SummaryOpt> self(this);
-    summary->progress = [self](const QString &text) {
-        if (self)
-            self->lbl1->setText(text);
-        DoEvents();
-    };
-    // A page that could not be written, or choices that could not be kept,
-    // were said so: the form stays.
-    const bool written = summary->GanarateHTML(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
-                                               f[12], f[13], f[14], f[15], f[16], f[17], f[18]);
-    summary->progress = {};
-    if (!self || !written || !kept)
+    bool done = false;
+    activity().run(LongKind::Summary, [&] {
+        if (!ValidateSummaryOpt())
+            return;
+        const bool kept = SaveSummaryOpt();
+        quint8 f[19];
+        for (int i = 0; i < 19; ++i)
+            f[i] = quint8(value(FlagBoxes[i]));
+        if (!m_summary)
+            m_summary = std::make_shared<Summery>(CurSymbol);
+        // The builder outlives the form should the form go meanwhile, and
+        // reports into it only while it is there.
+        const std::shared_ptr<Summery> summary = m_summary;
+        summary->progress = [self](const QString &text) {
+            if (self)
+                self->lbl1->setText(text);
+            DoEvents();
+        };
+        // A page that could not be written, or choices that could not be
+        // kept, were said so: the form stays.
+        const bool written = summary->GanarateHTML(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
+                                                   f[11], f[12], f[13], f[14], f[15], f[16], f[17], f[18]);
+        summary->progress = {};
+        done = self && written && kept;
+    });
+    if (!done)
         return;
     m_summary.reset();
     closing.finish(25);

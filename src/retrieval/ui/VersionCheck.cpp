@@ -135,5 +135,6 @@ void VersionCheck::Winsock1_Close()
 void VersionCheck::Winsock1_Error(int Number, const QString &Description)
 {
     m_errorShown = true;
-    MsgBox(QStringLiteral("Error ") + Description + QLatin1Char(' ') + QString::number(Number), Msg::OKOnly);
+    // Said from the socket's signal, inside the check's wait.
+    Inform(QStringLiteral("Error ") + Description + QLatin1Char(' ') + QString::number(Number), Msg::OKOnly);
 }

@@ -1,7 +1,6 @@
 #include "services/ui/News.h"
 
 #include "core/DataDir.h"
-#include "core/LongAction.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Utilities.h"
@@ -170,7 +169,8 @@ News::News(QWidget *parent) : QWidget(parent, OwnedWindowFlags)
     connect(cmdApply, &QPushButton::clicked, this, &News::cmdApply_Click);
 
     client.view.status = [this](const QString &t) { setStatus(t); };
-    client.view.groupsAdded = [this](const QStringList &groups) { List1->addItems(groups); };
+    // A group the list holds already is not listed again.
+    client.view.groupsAdded = [this](const QStringList &groups) { listGroups(groups, true); };
     client.view.listDone = [] { QApplication::beep(); };
     client.view.headerRow = [this](const QStringList &cells) {
         FGModel->AddItem(cells.join(QLatin1Char('\t')));
@@ -248,10 +248,8 @@ void News::cmdConnect_Click()
         client.ConnectToServer(); // says it is connected already
         return;
     }
-    // The exchange then runs on events of its own, holding no wait.
-    const LongAction action(LongKind::News);
-    if (!action)
-        return;
+    // Connecting starts the exchange and returns: it runs on events of its
+    // own and holds no wait, so nothing asks whether another action runs.
     if (!client.ConnectToServer()) {
         lblNav_Click(2); // no server name yet
         return;
@@ -276,13 +274,23 @@ void News::cmdAdd_Click()
         setStatus(QStringLiteral("The group was not added: a group name cannot hold a line break."));
         return;
     }
-    List1->addItem(group);
+    listGroups({group}, false);
     cmdSave->setEnabled(true);
+}
+
+void News::listGroups(const QStringList &names, bool newOnly)
+{
+    bool cut = false;
+    List1->addItems(m_groups.add(names, newOnly, &cut));
+    if (cut)
+        setStatus(QStringLiteral("Group list too long: %1 groups are listed; the rest was not added.")
+                      .arg(List1->count()));
 }
 
 void News::cmdRemove_Click()
 {
     if (QListWidgetItem *item = List1->currentItem()) {
+        m_groups.remove(item->text());
         delete item;
         cmdSave->setEnabled(true);
     }
@@ -326,8 +334,11 @@ void News::cmdLocal_Click()
         return;
     setStatus(QStringLiteral("Getting list from file"));
     List1->clear();
-    // Line by line within what a group list may cost (which a file larger
-    // than the bound's bytes passes before its end).
+    m_groups.clear();
+    // Line by line within what a group list may cost, every line counted
+    // (which a file larger than the bound's bytes passes before its end).
+    // A line costs as the list counts the group it names, without its line
+    // end, so a list saved is read back whole.
     const QByteArray bytes = file.read(qMin(file.size(), GroupListBound::MaxCost));
     GroupListBound cost;
     QStringList names;
@@ -335,16 +346,20 @@ void News::cmdLocal_Click()
     for (qsizetype from = 0; whole && from < bytes.size();) {
         const qsizetype newline = bytes.indexOf('\n', from);
         const qsizetype end = newline < 0 ? bytes.size() : newline + 1;
-        const QByteArray line = bytes.sliced(from, end - from);
+        QByteArray line = bytes.sliced(from, end - from);
         from = end;
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
         const QString name = keptTextFrom(line).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
         if ((whole = cost.take(line.size())) && !name.isEmpty())
             names << name;
     }
-    List1->addItems(names);
-    setStatus(whole ? QStringLiteral("Finished getting list.")
-                    : QStringLiteral("Server.lst is too long: %1 groups are listed; the rest was not read.")
-                          .arg(names.size()));
+    bool cut = false;
+    const QStringList listed = m_groups.add(names, false, &cut);
+    List1->addItems(listed);
+    setStatus(whole && !cut ? QStringLiteral("Finished getting list.")
+                            : QStringLiteral("Server.lst is too long: %1 groups are listed; the rest was not read.")
+                                  .arg(listed.size()));
     QApplication::beep();
 }
 

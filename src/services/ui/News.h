@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/GroupList.h"
 #include "services/NntpClient.h"
 
 #include <QList>
@@ -79,7 +80,12 @@ private:
     void resetGrid();
     void openGroup(const QString &group);
     void setStatus(const QString &text);
+    // Appends the groups (newOnly: those not listed yet), as far as the
+    // list's bound takes them.
+    void listGroups(const QStringList &names, bool newOnly);
     bool m_bodyStarted = false;
+    // The groups List1 shows.
+    GroupNames m_groups;
 };
 
 News *newsWindow(); // nullptr when not loaded

@@ -2,7 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/DataDir.h"
-#include "core/LongAction.h"
+#include "core/Activity.h"
 #include "core/ui/ClosingGuard.h"
 #include "platform/Help.h"
 #include "platform/Latin1File.h"
@@ -139,11 +139,13 @@ void frmAdviser::Check1_Click()
 
 void frmAdviser::cmdUpdate_Click()
 {
+    activity().run(LongKind::Tip, [this] { fetchTip(); });
+}
+
+void frmAdviser::fetchTip()
+{
     // The tip loads while pending events run: a close meanwhile waits
     // until the fetch is back.
-    const LongAction action(LongKind::Tip);
-    if (!action)
-        return;
     const QPointer<frmAdviser> self(this);
     // Closed meanwhile: the tip's exchange ends at once (nothing is stored).
     const BusyWindow busy(this, StopAdviseFetch);

@@ -46,6 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override; // Esc is Close
 
 private:
+    void fetchTip();
     ServiceBox m_box;
 };
 

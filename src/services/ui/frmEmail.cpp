@@ -2,7 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/ErrorLog.h"
-#include "core/LongAction.h"
+#include "core/Activity.h"
 #include "core/Registry.h"
 #include "core/ui/ClosingGuard.h"
 #include "core/ui/WindowEffects.h"
@@ -94,9 +94,11 @@ void frmEmail::cmdSend_Click()
 {
     if (m_inFlight.busy() || isClosing(this))
         return; // one mail at a time
-    const LongAction action(LongKind::Mail);
-    if (!action)
-        return;
+    activity().run(LongKind::Mail, [this] { send(); });
+}
+
+void frmEmail::send()
+{
     if (!CheckConnection())
         return;
     const auto missing = [](const QString &text, QLineEdit *box) {

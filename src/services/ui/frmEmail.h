@@ -40,6 +40,7 @@ public:
 private:
     friend void UnloadEmail();
     void Form_Load();
+    void send();
     MailInFlight m_inFlight;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/ErrorLog.h"
-#include "core/LongAction.h"
+#include "core/Activity.h"
 #include "core/Registry.h"
 #include "core/Version.h"
 #include "core/ui/ClosingGuard.h"
@@ -240,9 +240,11 @@ void frmSupport::SendData()
 {
     if (m_inFlight.busy() || isClosing(this))
         return; // one request at a time
-    const LongAction action(LongKind::Mail);
-    if (!action)
-        return;
+    activity().run(LongKind::Mail, [this] { sendRequest(); });
+}
+
+void frmSupport::sendRequest()
+{
     if (txtName->text().isEmpty() && txtEmail->text().isEmpty() && txtError->toPlainText().isEmpty()
         && txtDesc->toPlainText().isEmpty())
         return;

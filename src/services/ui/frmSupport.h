@@ -64,6 +64,7 @@ private:
     friend void UnloadSupport();
     void Form_Load();
     void SendData();
+    void sendRequest();
     void CloseSupport();
     void Panel1_MouseMove(int Index);
     MailInFlight m_inFlight;

@@ -1,7 +1,6 @@
 #include "services/ui/frmUpgrade.h"
 
 #include "core/Connection.h"
-#include "core/LongAction.h"
 #include "core/Sites.h"
 #include "core/ui/ClosingGuard.h"
 #include "core/ui/WindowEffects.h"
@@ -106,8 +105,10 @@ frmUpgrade::frmUpgrade(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Framele
     ftp = new FtpDownload(this);
     connect(ftp, &FtpDownload::commandSent, this,
             [this](const QString &line) { Text1->moveCursor(QTextCursor::End); Text1->insertPlainText(line + QStringLiteral("\r\n")); });
+    // The download's words come from its sockets' signals: said without a
+    // loop of their own, so that nothing beneath is held.
     connect(ftp, &FtpDownload::unexpectedReply, this, [](const QString &reply) {
-        MsgBox(QStringLiteral("Error! ") + reply, Msg::OKOnly | Msg::Critical, QStringLiteral("DOZiva"));
+        Inform(QStringLiteral("Error! ") + reply, Msg::OKOnly | Msg::Critical, QStringLiteral("DOZiva"));
     });
     connect(ftp, &FtpDownload::progress, this, [this](qint64 received, qint64 total) {
         Label1->setText(QString::number(received) + QStringLiteral(" / ") + QString::number(total));
@@ -146,10 +147,8 @@ void frmUpgrade::StartDownload()
     if (ftp->active())
         return;
     // The save dialog and the download's start; the transfer then runs on
-    // events of its own, holding no wait.
-    const LongAction action(LongKind::Download);
-    if (!action)
-        return;
+    // events of its own and holds no wait, so nothing asks whether another
+    // action runs.
     resize(width(), Twips::toPixelsY(1485 * 2, this));
     if (!CheckConnection())
         return;
@@ -181,12 +180,12 @@ void frmUpgrade::downloadEnded(bool complete, const QString &why)
         m_hourglass = false;
     }
     if (complete) {
-        MsgBox(QStringLiteral("Download complate.\r\nClose Brindlewick, unzip Brw504U.zip and run setup.exe"),
+        Inform(QStringLiteral("Download complate.\r\nClose Brindlewick, unzip Brw504U.zip and run setup.exe"),
                Msg::OKOnly | Msg::Information, QStringLiteral("Done"));
         CloseUpgrade();
         return;
     }
-    MsgBox(why + QStringLiteral("\r\nThe upgrade was not downloaded; nothing of it was kept."),
+    Inform(why + QStringLiteral("\r\nThe upgrade was not downloaded; nothing of it was kept."),
            Msg::OKOnly | Msg::Critical, QStringLiteral("DOZiva"));
 }
 

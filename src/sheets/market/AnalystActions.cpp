@@ -19,50 +19,32 @@ struct Member
 };
 
 // The member's table: the first one after its heading, as the page reads
-// with its tabs and "&#187;"s taken out and the table words of its tags in
-// lower case ("TH" and "Th" read "td"). A page without the heading has no
-// such sheet (never another table shown in its place). Where no "&#187;"
-// stands inside a tag, taking them out first leaves the same page, and the
-// table is cut where it stands for a walk that reads the table words in
-// every writing (the same walk reads the lowered page as it did); else the
-// page is lowered first.
-QString memberTable(QString text, const Member &m, bool coverage)
+// with its tabs taken out, the table words of its tags in lower case ("TH"
+// and "Th" read "td"), then its "&#187;"s taken out. A page without the
+// heading has no such sheet (never another table shown in its place).
+SheetTable memberTable(QString text, const Member &m, bool coverage)
 {
     if (coverage) {
         text = keepHtml(ReplaceInTags(std::move(text), {{QStringLiteral("HTML"), QStringLiteral("html")},
                                                         {QStringLiteral("Html"), QStringLiteral("html")}}));
     }
     removeAll(text, u"\t");
-    if (standsInTag(text, u"&#187;")) {
-        // The tags' letters only: a broker or company name keeps its capitals.
-        text = ReplaceInTags(std::move(text), {{QStringLiteral("TH"), QStringLiteral("td")},
-                                               {QStringLiteral("Th"), QStringLiteral("td")},
-                                               {QStringLiteral("TABLE"), QStringLiteral("table")},
-                                               {QStringLiteral("Table"), QStringLiteral("table")},
-                                               {QStringLiteral("TR"), QStringLiteral("tr")},
-                                               {QStringLiteral("Tr"), QStringLiteral("tr")},
-                                               {QStringLiteral("TD"), QStringLiteral("td")},
-                                               {QStringLiteral("Td"), QStringLiteral("td")}});
-    }
-    removeAll(text, u"&#187;");
+    LoweredPage page(std::move(text), TableWords::AnyCaseWithHeadings, {u"&#187;"});
     // "TH" and "Th" made "td" leave the headings (no "t" before a "d" in
-    // them, none starting with "d"), "<table" and "</table>" where lowering
-    // the other table words leaves them.
-    const qsizetype heading = findInLowered(text, QString::fromLatin1(m.heading));
+    // them, none starting with "d").
+    const qsizetype heading = page.find(QString::fromLatin1(m.heading));
     if (heading < 0)
         vb::raise(vb::InvalidCall);
     // From the first "<table" after the heading's first letter up to the
     // next "</table>"; either one missing fails the page.
-    const qsizetype start = tableOpeningIn(text, heading + 1);
-    const qsizetype stop = start < 0 ? -1 : tableEndIn(text, start);
+    const qsizetype start = page.tableOpening(heading + 1);
+    const qsizetype stop = start < 0 ? -1 : page.tableEnd(start);
     if (stop < 0)
         vb::raise(vb::InvalidCall);
-    text.truncate(stop);
-    text.remove(0, start);
-    return text;
+    return partOf(std::move(page), start, stop);
 }
 
-void fill(const Member &m, bool coverage)
+void fill(const Member &m, bool coverage, FillTarget where)
 {
     SheetSpec s;
     s.key = QLatin1String(m.key);
@@ -70,7 +52,6 @@ void fill(const Member &m, bool coverage)
     s.noDataText = QLatin1String(m.noData);
     s.hourglass = true;
     s.cut = [m, coverage](QString page) { return memberTable(std::move(page), m, coverage); };
-    s.words = TableWords::AnyCaseWithHeadings;
     s.rows = 1;
     s.cols = m.cols;
     s.firstRow = 0;
@@ -92,28 +73,28 @@ void fill(const Member &m, bool coverage)
     s.widths = m.widths;
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
 } // namespace
 
-void FG_Upgrades()
+void FG_Upgrades(FillTarget where)
 {
     fill({"Upgrade", "<big><b>Upgrades</b></big>", "Upgrades", 6, {1, 5}, {25, 12, 25, 12, 12, 10},
           "Brindlewick do not have additional information for Upgardes"},
-         false);
+         false, where);
 }
 
-void FG_Downgrades()
+void FG_Downgrades(FillTarget where)
 {
     fill({"Downgrade", "<big><b>Downgrades</b></big>", "Downgrades", 6, {1, 5}, {25, 12, 25, 12, 12, 10},
           "Brindlewick do not have additional information for Downgrades"},
-         false);
+         false, where);
 }
 
-void FG_Coverage()
+void FG_Coverage(FillTarget where)
 {
     fill({"Coverage", "<big><b>Coverage Initiated</b></big>", "Coverage Initiated", 5, {1, 4}, {25, 12, 27, 20, 12},
           "Brindlewick do not have additional information for Coverage Initiated"},
-         true);
+         true, where);
 }

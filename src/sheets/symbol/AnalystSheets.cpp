@@ -105,7 +105,7 @@ void titleCell(FlexGrid &grid, const QString &text, bool raised)
         grid.setCellBackColor(White);
 }
 
-void history(bool upgrades)
+void history(bool upgrades, FillTarget where)
 {
     const QString symbolText = upgrades ? QStringLiteral("No upgrades were found for the symbol you requested, ")
                                         : QStringLiteral("No downgrade were found for the symbol you requested, ");
@@ -116,40 +116,33 @@ void history(bool upgrades)
     s.cachePath = cachePath(upgrades ? "_uph.Sh" : "_dnh.Sh");
     s.noDataText = cutText + nameAndSymbol();
     s.hourglass = true;
-    s.zoomable = upgrades;
     const QString start = upgrades ? QStringLiteral("If Upgrades") : QStringLiteral("If Downgrades");
     const QString end = upgrades ? QStringLiteral("End Upgrades") : QStringLiteral("End Downgrades");
     const QString none = symbolText + CurSymbol;
     s.cut = [start, end, none](QString page) {
         QString block = cutFrom(std::move(page), start, end);
         replaceLetter(block, u'\t', u' ');
-        // The block as it reads with its table words in lower case and the
-        // provider's name taken out: where the name stands in no tag,
-        // taking it out first leaves the same block, read where it stands
-        // (the walk reads the table words in any writing); else lowered first.
-        const QString name = QLatin1String(AnalystProvider);
-        if (standsInTag(block, name) || standsInTag(block, name.toLower()))
-            block = lowerTableTags(std::move(block));
-        block = withoutProvider(std::move(block));
+        // The block as it reads with its table words in lower case and then
+        // the provider's name taken out.
+        const QString name = QLatin1String(AnalystProvider), lower = name.toLower();
+        LoweredPage cleaned(std::move(block), TableWords::AnyCase, {name, lower});
         // From the table after the time stamp's end up to its "</table>".
-        const qsizetype stamp = findInLowered(block, u"TimeStamp");
-        const qsizetype stampEnd = stamp < 0 ? -1 : findInLowered(block, u"End TimeStamp", stamp);
-        const qsizetype table = stampEnd < 0 ? -1 : tableOpeningIn(block, stampEnd);
-        const qsizetype tableEnd = table < 0 ? -1 : tableEndIn(block, table);
+        const qsizetype stamp = cleaned.find(u"TimeStamp");
+        const qsizetype stampEnd = stamp < 0 ? -1 : cleaned.find(u"End TimeStamp", stamp);
+        const qsizetype table = stampEnd < 0 ? -1 : cleaned.tableOpening(stampEnd);
+        const qsizetype tableEnd = table < 0 ? -1 : cleaned.tableEnd(table);
         if (tableEnd < 0)
             vb::raise(vb::InvalidCall);
-        const qsizetype about = findInLowered(block, u"About", table);
+        const qsizetype about = cleaned.find(u"About", table);
         if (about >= 0 && about + 5 <= tableEnd)
             pageSaysNoData(none);
-        block.truncate(tableEnd);
-        block.remove(0, table);
-        return block;
+        return partOf(std::move(cleaned), table, tableEnd);
     };
     s.rows = 2;
     s.cols = 3;
     const QString title = CurSymbol + (upgrades ? QStringLiteral("\r\nUpgrades") : QStringLiteral("\r\nDowngrades"));
-    s.walk = [title](FlexGrid &grid, const SheetSpec &decl, const QString &table) {
-        rowsAfterHeadings(grid, decl, table);
+    s.walk = [title](FlexGrid &grid, const SheetSpec &, const SheetTable &table) {
+        addWholeRows(grid, table.text, table.words.value_or(TableWords::AnyCase), 3);
         grid.setRowHeight(0, times(1));
         for (int row = 1; row < grid.Rows(); ++row)
             grid.setRowHeight(row, times(2));
@@ -160,12 +153,12 @@ void history(bool upgrades)
     s.widths = upgrades ? QList<Variant>{14, 18, 65} : QList<Variant>{15, 15, 65};
     s.aligns = {4, 1, 1};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
 } // namespace
 
-void FG_Splits()
+void FG_Splits(FillTarget where)
 {
     const QString message = QStringLiteral("No splits were found for the symbol you requested, ") + CurSymbol;
     SheetSpec s;
@@ -206,20 +199,20 @@ void FG_Splits()
     s.aligns = {4, 4, 4, 4, 4, 4};
     s.widths = {17, 17, 16, 16, 16, 16};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
-void FG_UpgradeHistory()
+void FG_UpgradeHistory(FillTarget where)
 {
-    history(true);
+    history(true, where);
 }
 
 void FG_DowngradeHistory()
 {
-    history(false);
+    history(false, FillTarget::MainGrid);
 }
 
-void FG_Momentum()
+void FG_Momentum(FillTarget where)
 {
     if (CurSymbol.isEmpty()) {
         selection().showSheet(QStringLiteral("NMR"));
@@ -284,10 +277,10 @@ void FG_Momentum()
     };
     s.widths = {97};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
-void FG_BrokerReports()
+void FG_BrokerReports(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("BRP");
@@ -345,10 +338,10 @@ void FG_BrokerReports()
     s.rowHeights = {{-1, 0}, {-2, 0}};
     s.widths = {12, 20, 65};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
-void FG_SI()
+void FG_SI(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("SI");
@@ -381,5 +374,5 @@ void FG_SI()
     s.headers = {"Settlement Date ", "Short Interest", "Avg Daily Share Volume", "Days to Cover"};
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, where);
 }

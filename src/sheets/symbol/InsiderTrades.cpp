@@ -94,7 +94,7 @@ QString insiderTable(QString page)
 
 } // namespace
 
-void FG_IT()
+void FG_IT(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("IT");
@@ -123,5 +123,5 @@ void FG_IT()
 
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, where);
 }

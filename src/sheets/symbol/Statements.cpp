@@ -151,7 +151,7 @@ SheetSpec statement(const char *key, const char *file)
 
 } // namespace
 
-void FG_ABS()
+void FG_ABS(FillTarget where)
 {
     SheetSpec s = statement("ABS", "_Abs.Sh");
     s.cut = [](QString page) {
@@ -184,10 +184,10 @@ void FG_ABS()
     };
     s.rowHeights = {{-1, 0}, {-2, 0}};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
-void FG_AIS()
+void FG_AIS(FillTarget where)
 {
     SheetSpec s = statement("AIS", "_Ais.Sh");
     s.cut = [](QString page) {
@@ -223,5 +223,5 @@ void FG_AIS()
     s.rowHeights = {{0, 1}, {1, 2}, {-1, 0}};
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }

@@ -14,6 +14,7 @@
 #include "services/ui/frmUpgrade.h"
 #include "support/DropDeleted.h"
 #include "support/HostileTexts.h"
+#include "support/ScriptedPeer.h"
 #include "support/ShownText.h"
 
 #include <QAction>
@@ -25,8 +26,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -35,38 +34,6 @@
 #include <utility>
 
 namespace {
-
-// A server that says its script's lines: the first as its greeting (none
-// when empty), each next one as the answer to a line received; with none
-// left it hangs up.
-class ScriptedPeer : public QObject
-{
-public:
-    explicit ScriptedPeer(const QString &script)
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this, script] {
-            QTcpSocket *c = m_server.nextPendingConnection();
-            QList<QByteArray> lines = script.toLatin1().split('\n');
-            if (!lines.first().isEmpty())
-                c->write(lines.first() + "\r\n");
-            connect(c, &QTcpSocket::readyRead, c, [c, left = lines.mid(1)]() mutable {
-                while (c->canReadLine() && c->state() == QAbstractSocket::ConnectedState) {
-                    c->readLine();
-                    if (left.isEmpty())
-                        c->disconnectFromHost();
-                    else
-                        c->write(left.takeFirst() + "\r\n");
-                }
-            });
-        });
-    }
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
-    quint16 port() const { return m_server.serverPort(); }
-
-private:
-    QTcpServer m_server;
-};
 
 // The program's own boxes; the save dialog names a file in a folder of the test.
 class RealBoxes : public WidgetDialogs

@@ -9,6 +9,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "core/ui/frmSplash.h"
 #include "core/UpdateGuard.h"
+#include "support/OwnerReset.h"
 #include "platform/Help.h"
 #include "platform/UrlOpener.h"
 #include "platform/ui/PictureBox.h"
@@ -25,6 +26,7 @@
 #include "support/site/FixtureSite.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include "platform/ui/FlexGridView.h"
 #include <QFile>
@@ -37,6 +39,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QApplication>
 #include <QtTest>
 #include <QScopeGuard>
 
@@ -88,6 +91,16 @@ private slots:
         QVERIFY(!updateRunning());
         QVERIFY(w->Panel1[1]->isEnabled());
 
+        // The set's label looks disabled while it is: its words grey, not white.
+        const auto brightest = [w] {
+            const QImage label = w->Panel1[1]->grab().toImage();
+            int most = 0;
+            for (int y = 0; y < label.height(); ++y)
+                for (int x = 0; x < label.width(); ++x)
+                    most = qMax(most, label.pixelColor(x, y).lightness());
+            return most;
+        };
+        const int atRest = brightest();
         // While a run is under way, any press of button 0 stops.
         setUpdateRunning(true);
         // Off again however the check below ends (a failed one returns early).
@@ -96,6 +109,7 @@ private slots:
         QCOMPARE(w->Picture1[0]->picture().toImage(), face("B4"));
         QVERIFY(!w->Picture1[4]->isEnabled());
         QVERIFY(!w->Panel1[1]->isEnabled());
+        QVERIFY2(atRest > 200 && brightest() < 160, qPrintable(QStringLiteral("%1 %2").arg(atRest).arg(brightest())));
         QCOMPARE(w->mnuTray[0]->text(), QStringLiteral("Stop"));
         const int before = stops.size();
         w->mnuUpdate_Click(1); // "Update Selected Stock" during a run
@@ -281,6 +295,32 @@ private slots:
         UnloadAdviser();
     }
 
+    // With the keyboard alone: Tab reaches the toolbar (a dotted frame on
+    // the button that has the focus), Enter on "Stocks" opens the set
+    // editor. The keys and tips stay: Alt+S opens the Start menu there too.
+    void keysAloneOpenTheSetEditor()
+    {
+        frmMain *w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->Picture1[4]->toolTip(), QStringLiteral("Manage Stocks (Alt S)"));
+        const QImage unfocused = w->Picture1[4]->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F5); // the tree
+        int tabs = 0;
+        for (; tabs < 20 && QApplication::focusWidget() != w->Picture1[4]; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == w->Picture1[4], qPrintable(QString::number(tabs)));
+        QVERIFY(w->Picture1[4]->grab().toImage() != unfocused);
+        QTest::keyClick(w->Picture1[4], Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(w->mnuStart->isVisible());
+        QVERIFY(!setEditor());
+        QTest::keyClick(w->mnuStart, Qt::Key_Escape);
+        QTRY_VERIFY(!w->mnuStart->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w->Picture1[4]);
+        QTest::keyClick(w->Picture1[4], Qt::Key_Return);
+        QTRY_VERIFY(setEditor() && setEditor()->isVisible());
+        delete setEditor();
+    }
+
     // The label bar: pressed look, the frame over the label under the
     // pointer (back on the label it left over the bare strip, it stays
     // hidden until another label is entered), and the Summary label asking
@@ -350,6 +390,82 @@ private slots:
         QTRY_COMPARE(w->windowTitle(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 3 Mintues."));
         QVERIFY(w->Timer1->isActive());
         QCOMPARE(w->Timer1->interval(), 60000);
+    }
+
+    // The timer comes due while the settings window is open, and ticks on:
+    // its Update waits for the window. Closed as it was, the Update runs
+    // then, as one started at its tick: the minutes it waited are not
+    // counted, the countdown after it shows the whole interval, and the
+    // next tick counts from there. "Manually" chosen, or another interval,
+    // drops the Update that waits.
+    void timerUpdateWaitingForTheSettings_data()
+    {
+        QTest::addColumn<int>("keyInList"); // in "Update Prices Every:" (0: the window cancelled)
+        QTest::addColumn<QString>("afterNextTick"); // the caption's countdown ("": unchanged, no update is timed)
+        QTest::newRow("closed as it was") << 0 << "   Update Every: 5 Mintues,  Remain: 4 Mintues.";
+        QTest::newRow("turned off") << int(Qt::Key_Up) << "";
+        QTest::newRow("interval changed") << int(Qt::Key_Down) << "   Update Every: 10 Mintues,  Remain: 9 Mintues.";
+    }
+    void timerUpdateWaitingForTheSettings()
+    {
+        QFETCH(int, keyInList);
+        QFETCH(QString, afterNextTick);
+        FixtureSite site;
+        QVERIFY(startPriceSite(site));
+        QVERIFY(fileSetOf({QStringLiteral("IBM")}));
+        SaveSetting(QStringLiteral("AutoUpdate"), 5);
+        SaveSetting(QStringLiteral("Prompt"), 0);
+        frmMain *w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString base = BaseCaption;
+        TimerCount = 4; // due at the next tick
+        // So many ticks, one a millisecond, as the minutes come.
+        int ticks = 0, lastTick = 0;
+        connect(w->Timer1, &QTimer::timeout, this, [&] {
+            if (++ticks >= lastTick)
+                w->Timer1->stop();
+        });
+        const auto tick = [&](int more) {
+            lastTick = ticks + more;
+            w->Timer1->start(1);
+            QTRY_COMPARE(ticks, lastTick);
+            w->Timer1->setInterval(60000);
+        };
+        int step = 0;
+        bool waited = false;
+        QTimer user; // the timer and the user, inside the window's own loop
+        connect(&user, &QTimer::timeout, this, [&] {
+            Options *o = optionsWindow();
+            if (step != 0 || !o || QApplication::activeModalWidget() != o)
+                return;
+            ++step;
+            tick(3); // due, and two minutes more
+            waited = site.requestCount() == 0 && !w->runActive() && TimerCount == 0;
+            if (!keyInList)
+                return QTest::mouseClick(o->cmd_cancel, Qt::LeftButton);
+            QTest::mouseClick(o->lblNav[6], Qt::LeftButton);
+            o->cobSqd->setFocus();
+            QTest::keyClick(o->cobSqd, Qt::Key(keyInList));
+            QTest::mouseClick(o->cmd_OK, Qt::LeftButton);
+        });
+        user.start(20);
+        QTest::mouseClick(w->Picture1[6], Qt::LeftButton); // the settings, modal
+        user.stop();
+        QCOMPARE(step, 1);
+        QVERIFY2(waited, "the Update ran under the settings window, or its minutes were counted");
+        if (keyInList) {
+            // Nothing waits any more: no Update comes, now or later.
+            QTest::qWait(500);
+            QCOMPARE(site.requestCount(), 0);
+            QVERIFY(!w->runActive());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(site.requestCount() > 0, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 30000);
+            QCOMPARE(w->caption(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 5 Mintues."));
+        }
+        const QString before = w->caption();
+        tick(1);
+        QCOMPARE(w->caption(), afterNextTick.isEmpty() ? before : base + afterNextTick);
     }
 
     // An update sets the caption for every page it fetches; the title bar

@@ -209,8 +209,8 @@ private slots:
             QTcpSocket *c = silent.nextPendingConnection();
             c->write("220 hello\r\n");
             connect(c, &QTcpSocket::readyRead, this, [&, c] {
-                if ((heard += c->readAll()) == "HELO pellor.example\r\n")
-                    w->close();
+                if ((heard += c->readAll()) == "HELO pellor.example\r\n") // the user's close, from the event loop
+                    QTimer::singleShot(0, w, [&w] { w->close(); });
             });
         });
         w->txtToEmail->setText(QStringLiteral("friend@example.com"));

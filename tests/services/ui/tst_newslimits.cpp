@@ -64,8 +64,9 @@ private slots:
         QTest::newRow("names past their bound") << "numbered" << 150000 << (qint64(2) << 20) << cut.arg(7710) << 7710;
         QTest::newRow("one-letter names") << "a" << 2000000 << bound << cut.arg(326404) << 326404;
         QTest::newRow("empty lines") << "" << 3000000 << bound << cut.arg(0) << 0;
+        // (A line of "Server.lst" costs as the group it names, without its line end.)
         QTest::newRow("Server.lst") << "a" << 2000000 << bound
-                                    << "Server.lst is too long: 323884 groups are listed; the rest was not read." << 323884;
+                                    << "Server.lst is too long: 326404 groups are listed; the rest was not read." << 326404;
     }
     void longGroupListIsReadWhole()
     {

@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "services/GroupList.h"
 #include "services/NntpClient.h"
 #include "services/ui/News.h"
 #include "support/DeadPort.h"
@@ -25,6 +26,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -252,6 +255,73 @@ private slots:
         QCOMPARE(w->List1->count(), groups.size());
         QTest::mouseClick(w->cmdDisconnect, Qt::LeftButton);
         QVERIFY(!w->client.Connected);
+    }
+
+    // "Server List" pressed three times lists each group once, beside those
+    // a saved list held, as far as what "Server.lst" may hold (the bound
+    // made too small for three lists, or just too small for the last group
+    // of the server's); "Save List" then writes what "Local List" reads back
+    // whole, in its order.
+    void serverListAskedAgain_data()
+    {
+        QTest::addColumn<QStringList>("saved"); // "Server.lst" before
+        QTest::addColumn<bool>("pastBound");
+        QTest::newRow("three times") << QStringList() << false;
+        QTest::newRow("after a saved list, to the bound")
+            << QStringList{QStringLiteral("alt.saved.one"), QStringLiteral("alt.saved.two"), QStringLiteral("local.test")}
+            << true;
+    }
+    void serverListAskedAgain()
+    {
+        QFETCH(QStringList, saved);
+        QFETCH(bool, pastBound);
+        if (m_innStart == ServerStart::NotInstalled)
+            QSKIP(qPrintable(m_innWhy));
+        QVERIFY2(m_inn, qPrintable(m_innWhy));
+        QFile file(DataDir + QStringLiteral("/Server.lst"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((saved.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        file.close();
+        ScriptedDialogs dialogs;
+        News *w = open(m_inn->port());
+        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
+        QCOMPARE(w->List1->count(), saved.size());
+        const auto shown = [w] {
+            QStringList names;
+            for (int i = 0; i < w->List1->count(); ++i)
+                names << w->List1->item(i)->text();
+            return names;
+        };
+        const auto pressServerList = [&] {
+            w->StatusBar1->setText(QString());
+            dialogs.answer(Msg::Yes);
+            QTest::mouseClick(w->cmdServerList, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->StatusBar1->text().isEmpty(), 5000);
+        };
+        // What the server lists, and what a list of it all costs.
+        pressServerList();
+        QStringList all = shown();
+        qint64 cost = 0;
+        for (const QString &name : all)
+            cost += GroupListBound::EntryCost + name.size();
+        QVERIFY(all.size() > saved.size() + 2 && all.size() == QSet<QString>(all.begin(), all.end()).size());
+        // (Room for the server's own list, whatever lines of it name no group.)
+        const qint64 bound = std::exchange(GroupListBound::MaxCost, pastBound ? cost - 1 : 2 * cost);
+        const auto restore = qScopeGuard([bound] { GroupListBound::MaxCost = bound; });
+        if (pastBound) {
+            all.removeLast();
+            QTest::mouseClick(w->cmdLocal, Qt::LeftButton); // the saved list again, then the server's to the bound
+        }
+        for (int press = pastBound ? 1 : 2; press <= 3; ++press)
+            pressServerList();
+        QCOMPARE(w->StatusBar1->text(), pastBound ? QStringLiteral("Group list too long: %1 groups are listed; the rest "
+                                                                   "was not added.").arg(all.size())
+                                                  : QStringLiteral("List Download"));
+        QCOMPARE(shown(), all);
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QTest::mouseClick(w->cmdLocal, Qt::LeftButton);
+        QCOMPARE(w->StatusBar1->text(), QStringLiteral("Finished getting list."));
+        QCOMPARE(shown(), all);
     }
 
     // Articles in any charset they declare read as written, each header

@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "core/Sites.h"
 #include "platform/UrlOpener.h"
+#include "support/BrowserStandIn.h"
 #include "support/DropDeleted.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
@@ -27,22 +28,6 @@
 #include <QStyleOptionButton>
 #include <QToolTip>
 #include <QtTest>
-
-// The desktop's opener (xdg-open) first on PATH: a script that notes the
-// address it is handed in "got" and exits with the status given (3: no browser).
-struct BrowserStandIn : QTemporaryDir
-{
-    const QByteArray oldPath = qgetenv("PATH");
-    explicit BrowserStandIn(int exitStatus)
-    {
-        QFile script(filePath(QStringLiteral("xdg-open")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho \"$1\" >> \"${0%/*}/got\"\nexit " + QByteArray::number(exitStatus) + "\n");
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(path()) + ':' + oldPath);
-    }
-    ~BrowserStandIn() { qputenv("PATH", oldPath); }
-};
 
 class TestQueryWindows : public QObject
 {
@@ -179,10 +164,8 @@ private slots:
             typeInto(openNews(QDate(2026, 3, 15))->txtSymbol[0], QString::fromLatin1(typed));
             clickOn(newsQueryWindow()->cmdQuery);
             QTRY_COMPARE(undecidedUrlOpens(), 0);
-            QFile got(browser.filePath(QStringLiteral("got")));
-            QVERIFY(got.open(QIODevice::ReadOnly));
-            QCOMPARE(got.readAll(), news("symbol=").toUtf8() + sent
-                                        + "&prev_symbol=&length=7&time=range&month_from=03&day_from=8&month_to=03&day_to=15\n");
+            QCOMPARE(browser.got(), news("symbol=").toUtf8() + sent
+                                        + "&prev_symbol=&length=7&time=range&month_from=03&day_from=8&month_to=03&day_to=15\nexited\n");
             QCOMPARE(dialogs.shown().size() == 1 && dialogs.shown()[0].title == "Page Not Opened", status != 0);
         }
     }
