@@ -120,12 +120,87 @@ void FolderNames::clear()
     m_bytes = QByteArray();
     m_count = 0;
     m_dropped = 0;
+    m_endings = {};
+    m_endingCodes = {};
 }
 
-QByteArrayView FolderNames::bytesOf(const Slot &slot) const
+namespace {
+
+// The hash of an ending as it is written (letter case kept).
+quint64 hashOfEnding(const char *s, std::size_t n)
 {
-    const char *at = m_bytes.constData() + slot.at;
-    return QByteArrayView(at + 1, qsizetype(static_cast<unsigned char>(*at)));
+    quint64 h = HashStart;
+    for (std::size_t i = 0; i < n; i += 8) {
+        quint64 w = 0;
+        std::memcpy(&w, s + i, std::min<std::size_t>(8, n - i));
+        h = mixed(h, w);
+    }
+    return mixed(h, n);
+}
+
+} // namespace
+
+std::size_t FolderNames::endingAt(const char *name, std::size_t length)
+{
+    const void *mark = ::memrchr(name, '_', length);
+    if (!mark || mark == name)
+        return length;
+    const std::size_t at = std::size_t(static_cast<const char *>(mark) - name);
+    return length - at >= 2 && length - at <= MostEndingBytes ? at : length;
+}
+
+quint8 FolderNames::endingCode(const char *ending, std::size_t n)
+{
+    if (m_endingCodes.empty())
+        m_endingCodes.assign(2 * MostEndings + 2, 0);
+    const QByteArrayView wanted(ending, qsizetype(n));
+    std::size_t i = std::size_t(hashOfEnding(ending, n) % m_endingCodes.size());
+    for (; m_endingCodes[i]; i = (i + 1) % m_endingCodes.size())
+        if (m_endings[m_endingCodes[i] - 1] == wanted)
+            return m_endingCodes[i];
+    if (m_endings.size() == MostEndings)
+        return 0;
+    m_endings.emplace_back(ending, qsizetype(n));
+    m_endingCodes[i] = quint8(m_endings.size());
+    return m_endingCodes[i];
+}
+
+std::size_t FolderNames::storeName(char *at, std::size_t length)
+{
+    const std::size_t kept = endingAt(at + 2, length);
+    const quint8 code = kept < length ? endingCode(at + 2 + kept, length - kept) : 0;
+    at[0] = char(length);
+    at[1] = char(code);
+    return 2 + (code ? kept : length);
+}
+
+QByteArrayView FolderNames::bytesOf(Slot slot, NameRoom &room) const
+{
+    const char *at = m_bytes.constData() + (slot - 1);
+    const std::size_t length = static_cast<unsigned char>(at[0]);
+    const quint8 code = static_cast<quint8>(at[1]);
+    if (!code)
+        return QByteArrayView(at + 2, qsizetype(length));
+    const QByteArray &ending = m_endings[code - 1];
+    const std::size_t kept = length - std::size_t(ending.size());
+    std::memcpy(room.data(), at + 2, kept);
+    std::memcpy(room.data() + kept, ending.constData(), std::size_t(ending.size()));
+    return QByteArrayView(room.data(), qsizetype(length));
+}
+
+std::size_t FolderNames::storedSize(Slot slot) const
+{
+    const char *at = m_bytes.constData() + (slot - 1);
+    const std::size_t length = static_cast<unsigned char>(at[0]);
+    const quint8 code = static_cast<quint8>(at[1]);
+    return 2 + (code ? length - std::size_t(m_endings[code - 1].size()) : length);
+}
+
+quint32 FolderNames::keyOf(Slot slot) const
+{
+    NameRoom room;
+    const QByteArrayView name = bytesOf(slot, room);
+    return keyOf(hashOfBytes(name.data(), std::size_t(name.size())));
 }
 
 void FolderNames::makeTable(std::size_t size)
@@ -133,10 +208,10 @@ void FolderNames::makeTable(std::size_t size)
     m_slots.assign(size, Slot{});
 }
 
-void FolderNames::insert(const Slot &slot)
+void FolderNames::insert(quint32 key, Slot slot)
 {
-    std::size_t i = home(slot.check);
-    while (m_slots[i].check)
+    std::size_t i = home(key);
+    while (m_slots[i])
         i = next(i);
     m_slots[i] = slot;
 }
@@ -157,7 +232,8 @@ bool FolderNames::list(const QByteArray &folder)
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    std::vector<Slot> listed;
+    // Each listed name's key and place, until the table's size is known.
+    std::vector<std::pair<quint32, Slot>> listed;
     // Each name is read a word at a time, its end found in its last word:
     // room for a word's reading past the end of the system's entries.
     alignas(8) char buffer[32768 + 8];
@@ -177,10 +253,11 @@ bool FolderNames::list(const QByteArray &folder)
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
             // The name hashed, folded, measured and copied word by word,
-            // after a byte for its length (a name has 255 bytes at most).
-            if (m_bytes.capacity() - m_bytes.size() < 256 + 8)
+            // after a byte for its length (a name has 255 bytes at most)
+            // and one for its ending.
+            if (m_bytes.capacity() - m_bytes.size() < 2 + 256 + 8)
                 m_bytes.reserve(std::max<qsizetype>(2 * m_bytes.capacity(), 64 * 1024));
-            char *out = m_bytes.data() + m_bytes.size() + 1;
+            char *out = m_bytes.data() + m_bytes.size() + 2;
             quint64 h = HashStart, beyond = 0;
             std::size_t n = 0;
             for (;; n += 8) {
@@ -201,9 +278,8 @@ bool FolderNames::list(const QByteArray &folder)
             }
             // A name beyond ASCII is hashed by its folded spelling.
             h = beyond ? hashOfBytes(name, n) : mixed(h, n) & g_hashMask;
-            out[-1] = char(n);
-            listed.push_back({checkOf(h), quint32(m_bytes.size())});
-            m_bytes.resize(m_bytes.size() + 1 + qsizetype(n));
+            listed.push_back({keyOf(h), slotAt(m_bytes.size())});
+            m_bytes.resize(m_bytes.size() + qsizetype(storeName(out - 2, n)));
         }
     }
     ::close(fd);
@@ -213,8 +289,8 @@ bool FolderNames::list(const QByteArray &folder)
     }
     m_bytes.squeeze();
     makeTable(tableFor(listed.size()));
-    for (const Slot &s : listed)
-        insert(s);
+    for (const auto &[key, slot] : listed)
+        insert(key, slot);
     m_count = listed.size();
     return true;
 }
@@ -223,23 +299,28 @@ void FolderNames::add(const char *name, std::size_t length)
 {
     if (length == 0 || length > 255)
         return;
-    const quint32 check = checkOf(hashOfBytes(name, length));
+    const quint32 key = keyOf(hashOfBytes(name, length));
     const QByteArrayView wanted(name, qsizetype(length));
+    NameRoom room;
     if (!m_slots.empty())
-        for (std::size_t i = home(check); m_slots[i].check; i = next(i))
-            if (m_slots[i].check == check && bytesOf(m_slots[i]) == wanted)
+        for (std::size_t i = home(key); m_slots[i]; i = next(i))
+            if (bytesOf(m_slots[i], room) == wanted)
                 return;
-    if ((m_count + 1) * 5 > m_slots.size() * 4) {
+    // Up to nine tenths full: a folder listed at four fifths takes the
+    // pages an Update writes without a new table.
+    if ((m_count + 1) * 10 > m_slots.size() * 9) {
         const std::vector<Slot> old = std::exchange(m_slots, {});
-        makeTable(tableFor(m_count + m_count / 2));
-        for (const Slot &s : old)
-            if (s.check)
-                insert(s);
+        makeTable(tableFor(m_count + m_count / 8));
+        for (const Slot s : old)
+            if (s)
+                insert(keyOf(s), s);
     }
-    const Slot slot{check, quint32(m_bytes.size())};
-    m_bytes.append(char(length));
+    const Slot slot = slotAt(m_bytes.size());
+    const qsizetype at = m_bytes.size();
+    m_bytes.append(2, '\0');
     m_bytes.append(name, qsizetype(length));
-    insert(slot);
+    m_bytes.truncate(at + qsizetype(storeName(m_bytes.data() + at, length)));
+    insert(key, slot);
     ++m_count;
 }
 
@@ -247,19 +328,20 @@ void FolderNames::remove(const QByteArray &name)
 {
     if (m_slots.empty() || name.isEmpty())
         return;
-    const quint32 check = checkOf(hashOfBytes(name.constData(), std::size_t(name.size())));
-    std::size_t i = home(check);
-    for (; m_slots[i].check; i = next(i))
-        if (m_slots[i].check == check && bytesOf(m_slots[i]) == QByteArrayView(name))
+    const quint32 key = keyOf(hashOfBytes(name.constData(), std::size_t(name.size())));
+    std::size_t i = home(key);
+    NameRoom room;
+    for (; m_slots[i]; i = next(i))
+        if (bytesOf(m_slots[i], room) == QByteArrayView(name))
             break;
-    if (!m_slots[i].check)
+    if (!m_slots[i])
         return;
-    m_dropped += 1 + std::size_t(name.size());
+    m_dropped += storedSize(m_slots[i]);
     --m_count;
     // The slots after it, up to a free one, moved back where their probe
     // would otherwise pass the freed slot.
-    for (std::size_t j = next(i); m_slots[j].check; j = next(j)) {
-        const std::size_t k = home(m_slots[j].check);
+    for (std::size_t j = next(i); m_slots[j]; j = next(j)) {
+        const std::size_t k = home(keyOf(m_slots[j]));
         const bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
         if (!stays) {
             m_slots[i] = m_slots[j];
@@ -276,13 +358,11 @@ void FolderNames::compact()
     QByteArray kept;
     kept.reserve(m_bytes.size() - qsizetype(m_dropped));
     for (Slot &s : m_slots) {
-        if (!s.check)
+        if (!s)
             continue;
-        const QByteArrayView name = bytesOf(s);
-        const quint32 at = quint32(kept.size());
-        kept.append(char(name.size()));
-        kept.append(name);
-        s.at = at;
+        const Slot moved = slotAt(kept.size());
+        kept.append(m_bytes.constData() + (s - 1), qsizetype(storedSize(s)));
+        s = moved;
     }
     m_bytes = std::move(kept);
     m_dropped = 0;
@@ -293,7 +373,7 @@ QString FolderNames::find(QStringView name) const
     if (m_slots.empty() || name.isEmpty())
         return QString();
     const QByteArray folded = foldedBytes(name);
-    const quint32 check = checkOf(hashOfFolded(folded.constData(), std::size_t(folded.size())));
+    const quint32 key = keyOf(hashOfFolded(folded.constData(), std::size_t(folded.size())));
     const auto matches = [&](QByteArrayView spelling) {
         if (isAscii(spelling.data(), std::size_t(spelling.size())))
             return spelling.size() == folded.size() &&
@@ -303,11 +383,12 @@ QString FolderNames::find(QStringView name) const
         return foldedBytes(QFile::decodeName(spelling.toByteArray())) == folded;
     };
     QString best;
-    for (std::size_t i = home(check); m_slots[i].check; i = next(i)) {
-        const Slot &s = m_slots[i];
-        if (s.check != check || !matches(bytesOf(s)))
+    NameRoom room;
+    for (std::size_t i = home(key); m_slots[i]; i = next(i)) {
+        const QByteArrayView spelled = bytesOf(m_slots[i], room);
+        if (!matches(spelled))
             continue;
-        QString spelling = QFile::decodeName(bytesOf(s).toByteArray());
+        QString spelling = QFile::decodeName(spelled.toByteArray());
         if (best.isNull() || spelling < best)
             best = std::move(spelling);
     }
@@ -316,5 +397,8 @@ QString FolderNames::find(QStringView name) const
 
 std::size_t FolderNames::bytes() const
 {
-    return m_slots.capacity() * sizeof(Slot) + std::size_t(m_bytes.capacity());
+    std::size_t endings = m_endings.capacity() * sizeof(QByteArray) + m_endingCodes.capacity();
+    for (const QByteArray &e : m_endings)
+        endings += std::size_t(e.capacity());
+    return m_slots.capacity() * sizeof(Slot) + std::size_t(m_bytes.capacity()) + endings;
 }

@@ -286,7 +286,9 @@ private slots:
     // are read as they come: a copy of a whole cache, more names than the
     // system's queue holds, made in steps with the event loop running
     // between them, is known at the next look-up without a listing; its
-    // names take at most 64 bytes each.
+    // names take at most 64 bytes each. The names have more endings than
+    // the folder keeps once: those past the first are kept whole, and read
+    // alike when the folder is then listed.
     void resolverReadsChangesWhileIdle()
     {
         QTemporaryDir dir;
@@ -297,18 +299,27 @@ private slots:
         QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
         const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 16384;
         const int files = queued + 1000;
-        const QByteArray base = QFile::encodeName(f) + "/P";
+        const auto name = [](int i) { return QStringLiteral("P%1_%2.Sh").arg(i).arg(i % 400); };
         for (int i = 0; i < files; ++i) {
-            const int fd = ::open((base + QByteArray::number(i) + ".Sh").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            const int fd = ::open(QFile::encodeName(f + QLatin1Char('/') + name(i)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
             QVERIFY(fd >= 0 && ::close(fd) == 0);
             if (i % 1000 == 999)
                 QCoreApplication::processEvents();
         }
-        QCOMPARE(resolvePath(f + QStringLiteral("\\p%1.SH").arg(files - 1)), f + QStringLiteral("/P%1.Sh").arg(files - 1));
-        QCOMPARE(resolvePath(f + QStringLiteral("\\p0.SH")), f + QStringLiteral("/P0.Sh"));
+        const auto answersEach = [&] {
+            for (int i : {0, 254, 255, 256, 399, 400, 655, files - 1})
+                QCOMPARE(resolvePath(f + QLatin1Char('\\') + name(i).toLower()), f + QLatin1Char('/') + name(i));
+            QCOMPARE(resolvePath(f + QStringLiteral("\\p1_2.sh")), f + QStringLiteral("/p1_2.sh"));
+        };
+        answersEach();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(folderListings(), listings);
         QVERIFY2(folderIndexBytes() <= quint64(64) * quint64(files),
                  qPrintable(QStringLiteral("%1 bytes for %2 names").arg(folderIndexBytes()).arg(files)));
+        setNameHashMask(~quint64(0)); // listed again
+        answersEach();
+        QCOMPARE(folderListings(), listings + 1);
     }
 
     // A cached page replaces the old one whole, shorter or longer; a write
