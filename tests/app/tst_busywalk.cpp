@@ -153,6 +153,10 @@ class TestBusyWalk : public ControlWalk
     }
 
 private slots:
+    // A window unloaded inside the last wait of a row is deleted once no
+    // handler is on the stack, which may never come before the row ends.
+    void cleanup() { dropDeleted(); }
+
     // Every control of the walk while an Update, or an Update of the
     // selected stock (BOLT), waits for BOLT's quote, every question
     // answered Yes; first of all another stock (CRWN) is clicked in the
