@@ -8,7 +8,10 @@
 // take out put inside table words, table ends and markers, and random
 // edits of their tags. Each writing is read at the pages' own size and
 // grown to about 100 KB (as sheet_fill grows them); the plainer writings at
-// about 5 MB too, where only a hash of each grid is written.
+// about 5 MB too, where only a hash of each grid is written. U.S. Markets
+// reads its page again each time. After each sheet the HTML report of the
+// sheet shown is written (as the report menu writes it), and after the
+// sheets the summary with every section: those files are written out too.
 //
 //   sheet_dump DIR [random writings [writing ...]]   (default 12 random
 //                                                     writings, every writing)
@@ -24,6 +27,10 @@
 #include "mainwindow/ui/frmMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/PathResolver.h"
+#include "platform/UrlOpener.h"
+#include "reports/Reports.h"
+#include "reports/Summery.h"
+#include "sheets/market/UsIndices.h"
 #include "support/GridDump.h"
 
 #include <QApplication>
@@ -31,10 +38,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -329,7 +338,49 @@ int main(int argc, char **argv)
     selection().chooseStock(stock);
     frmMain *w = view.window();
     const std::vector<bench::Sheet> all = bench::sheets();
+    int written = 0;
     const QString host = cached.host();
+
+    // The reports' pages, as the browser would be handed them; their clock fixed.
+    QStringList opened;
+    setUrlOpenerHandler([&opened](const QUrl &u) {
+        opened << u.toLocalFile();
+        return true;
+    });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setReportClock([] { return QDateTime(QDate(2026, 12, 9), QTime(10, 30)); });
+    const auto dumped = [&](QString text, qsizetype size, const QString &file) {
+        text.replace(host, QStringLiteral("SITE"));
+        QByteArray bytes = text.toUtf8();
+        if (size > 100 * 1024)
+            bytes = QByteArray::number(text.size()) + " letters, sha1 "
+                + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex() + "\n";
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "sheet_dump: %s not written\n", qPrintable(out.fileName()));
+            return false;
+        }
+        return true;
+    };
+    // Each page the reports opened since the last call, by its place in the
+    // reports' folder, then forgotten.
+    const auto dumpReports = [&](qsizetype size, const QString &prefix) {
+        bool ok = true;
+        for (const QString &path : std::as_const(opened)) {
+            QFile f(path);
+            const QString text = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("(unread)");
+            QString name = QDir(resolvePath(DataDir + QStringLiteral("/Cache/Reports"))).relativeFilePath(path);
+            for (QChar &c : name)
+                if (!c.isLetterOrNumber() && c != u'.')
+                    c = u'_';
+            ok = dumped(text, size, prefix + QStringLiteral(" report ") + name + QStringLiteral(".txt")) && ok;
+            f.close();
+            QFile::remove(path);
+            ++written;
+        }
+        opened.clear();
+        return ok;
+    };
 
     const auto writePages = [&](const NamedWriting &writing, qsizetype size, const bench::Sheet *own) {
         for (auto p = pages.cbegin(); p != pages.cend(); ++p) {
@@ -345,7 +396,6 @@ int main(int argc, char **argv)
                 f.write(writing.write(page));
         }
     };
-    int written = 0;
     for (const NamedWriting &writing : writings(randomCount)) {
         if (!named.isEmpty() && !named.contains(writing.name))
             continue;
@@ -360,6 +410,8 @@ int main(int argc, char **argv)
             for (size_t s = 0; s < all.size(); ++s) {
                 if (all[s].file)
                     writePages(writing, size, &all[s]);
+                if (std::string_view(all[s].name) == "U.S. Markets")
+                    Parse_US();
                 all[s].fill();
                 QCoreApplication::processEvents();
                 const FlexGrid &g = *w->FGModel;
@@ -369,19 +421,28 @@ int main(int argc, char **argv)
                 if (size > 100 * 1024)
                     bytes = QByteArray::number(g.Rows()) + " rows, sha1 "
                         + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex() + "\n";
-                QFile out(dir + QStringLiteral("/%1 %2.txt").arg(s, 2, 10, QLatin1Char('0')).arg(fileNameOf(all[s].name)));
+                const QString prefix = dir + QStringLiteral("/%1 %2").arg(s, 2, 10, QLatin1Char('0')).arg(fileNameOf(all[s].name));
+                QFile out(prefix + QStringLiteral(".txt"));
                 if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
                     std::fprintf(stderr, "sheet_dump: %s not written\n", qPrintable(out.fileName()));
                     return 1;
                 }
+                ReportSheet(CurType, stock);
+                if (!dumpReports(size, prefix))
+                    return 1;
                 if (all[s].file)
                     writePages(writing, size, nullptr);
                 ++written;
             }
+            Summery(stock).GanarateHTML(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
+            if (!dumpReports(size, dir + QStringLiteral("/summary")))
+                return 1;
             std::printf("%s at %s: %zu sheets\n", qPrintable(writing.name), qPrintable(sizeName), all.size());
             std::fflush(stdout);
         }
     }
-    std::printf("%d grids written under %s\n", written, qPrintable(outDir));
+    setUrlOpenerHandler({});
+    setReportClock({});
+    std::printf("%d grids and report pages written under %s\n", written, qPrintable(outDir));
     return 0;
 }
