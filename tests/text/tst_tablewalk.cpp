@@ -1,3 +1,4 @@
+#include "support/StepReading.h"
 #include "text/TableText.h"
 #include "text/TableWalk.h"
 #include "text/TextHelpers.h"
@@ -13,9 +14,9 @@ const QList<std::pair<QString, QString>> HeadingsAsCells = {
 
 // The table as the sheets read it before the walk: the page's table words
 // lowered first, then each "<tr" .. "</tr>" and in it each "<td" .. "</td>",
-// each cell's text by cellTextOf. Rows as "[a|b]" with their cells' starts
-// ("@12"), "!" for a row whose last cell has no end tag, "?" for a last row
-// without its end tag.
+// each cell's text read letter by letter (plainCellText). Rows as "[a|b]"
+// with their cells' starts ("@12"), "!" for a row whose last cell has no end
+// tag, "?" for a last row without its end tag.
 QString readStepByStep(const QString &text, TableWords words)
 {
     const QString lowered = words == TableWords::AsWritten ? text
@@ -26,7 +27,7 @@ QString readStepByStep(const QString &text, TableWords words)
         const QStringView row = QStringView(lowered).sliced(start, length);
         QStringList cells;
         const bool unclosedCell = forEachTagSpan(row, u"<td", u"</td>", [&](qsizetype at, qsizetype cellLength) {
-            cells << QStringLiteral("@%1:%2").arg(start + at).arg(cellTextOf(row.sliced(at, cellLength)));
+            cells << QStringLiteral("@%1:%2").arg(start + at).arg(plainCellText(row.sliced(at, cellLength).toString()));
         });
         out += QStringLiteral("[%1]%2").arg(cells.join(QLatin1Char('|')), unclosedCell ? "!" : "");
     });
@@ -39,7 +40,7 @@ QString cellsStepByStep(const QString &text)
     const QString lowered = lowerTableTags(text);
     QStringList cells;
     const bool unclosed = forEachTagSpan(lowered, u"<td", u"</td>", [&](qsizetype at, qsizetype length) {
-        cells << QStringLiteral("@%1:%2").arg(at).arg(cellTextOf(QStringView(lowered).sliced(at, length)));
+        cells << QStringLiteral("@%1:%2").arg(at).arg(plainCellText(lowered.sliced(at, length)));
     });
     return QStringLiteral("[%1]%2").arg(cells.join(QLatin1Char('|')), unclosed ? "!" : "");
 }
