@@ -5,13 +5,14 @@
 // writings a server might send: as they are, their table words in other
 // letter cases, with attributes, tabs, entities, cells and rows without
 // their end tags, nested tables, other line ends, the texts the clean-ups
-// take out put inside table words, table ends and markers, and random
-// edits of their tags. Each writing is read at the pages' own size and
-// grown to about 100 KB (as sheet_fill grows them); the plainer writings at
-// about 5 MB too, where only a hash of each grid is written. U.S. Markets
-// reads its page again each time. After each sheet the HTML report of the
-// sheet shown is written (as the report menu writes it), and after the
-// sheets the summary with every section: those files are written out too.
+// take out put inside table words, table ends and markers, line breaks
+// inside table words, pages cut short, and random edits of their tags.
+// Each writing is read at the pages' own size and grown to about 100 KB
+// (as sheet_fill grows them); the plainer writings at about 5 MB too, where
+// only a hash of each grid is written. U.S. Markets reads its page again
+// each time. After each sheet the HTML report of the sheet shown is written
+// (as the report menu writes it), and after the sheets the summary with
+// every section: those files are written out too.
 //
 //   sheet_dump DIR [random writings [writing ...]]   (default 12 random
 //                                                     writings, every writing)
@@ -199,20 +200,24 @@ Writing randomEdits(quint32 seed)
 // writings, a tab, a link end's "/A", "ii".
 const QByteArray Removed[] = {"&#187;", "&nbsp;", "Zacks", "zacks", "\t", "/A", "ii"};
 
+// The line breaks some clean-ups take out or make blanks of.
+const QByteArray Breaks[] = {"\r\n", "\r", "\n"};
+
 // Every third row, cell or heading word written "TD", "Td" or "td" in
-// turn, with one of those texts put between two of its letters (or after
+// turn, with one of the texts put between two of its letters (or after
 // its "<" or "</").
-Writing removedInCellWords()
+template <size_t count>
+Writing removedInCellWords(const QByteArray (&texts)[count])
 {
-    return [](const QByteArray &page) {
+    return [&texts](const QByteArray &page) {
         int k = 0;
-        return tableWords([&k](const QByteArray &name) -> QByteArray {
+        return tableWords([&k, &texts](const QByteArray &name) -> QByteArray {
             if (name == "table" || ++k % 3)
                 return name;
             const int i = k / 3;
             const QByteArray written = i % 3 == 0 ? name.toUpper() : i % 3 == 1 ? name.left(1).toUpper() + name.mid(1) : name;
             const qsizetype at = (i / 3) % written.size(); // 0: after the "<" or "</"
-            return written.left(at) + Removed[i % std::size(Removed)] + written.mid(at);
+            return written.left(at) + texts[i % count] + written.mid(at);
         })(page);
     };
 }
@@ -291,10 +296,20 @@ QList<NamedWriting> writings(int randomCount)
         {"nested", cellsWrapped("<table><tr><td>", "</td></tr></table>", 3), false},
         {"line-ends", both(inserted("\n", "\r"), inserted(">", "\n", 3)), false},
         {"breaks-in-cells", cellsWrapped("\r\n", "<br>\n", 2), false},
-        {"removed-in-cell-words", removedInCellWords(), false},
+        {"removed-in-cell-words", removedInCellWords(Removed), false},
         {"removed-in-table-ends", removedInTableEnds(), false},
         {"removed-in-markers", removedInMarkers(), false},
     };
+    // Line breaks inside table words; pages cut short, at two thirds and
+    // inside the first tag after their middle.
+    w.push_back({"breaks-in-cell-words", removedInCellWords(Breaks), false});
+    w.push_back({"cut", [](const QByteArray &page) { return page.left(page.size() * 2 / 3); }, false});
+    w.push_back({"cut-in-tag",
+                 [](const QByteArray &page) {
+                     const qsizetype tag = page.indexOf('<', page.size() / 2);
+                     return tag < 0 ? page : page.left(tag + 2);
+                 },
+                 false});
     for (int k = 1; k <= randomCount; ++k)
         w.push_back({QStringLiteral("random-%1").arg(k), randomEdits(quint32(k)), false});
     return w;
