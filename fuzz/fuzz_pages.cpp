@@ -92,11 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 1:
         fuzzWrite(sheets + QStringLiteral("IBM_it.Sh"), page);
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         break;
     case 2:
         fuzzWrite(sheets + QStringLiteral("IBM_qr.Sh"), page);
-        FG_QR();
+        FG_QR(FillTarget::MainGrid);
         break;
     case 3:
         fuzzWrite(sheets + QStringLiteral("brPG_Q.Sh"), page);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     case 5:
         fuzzWrite(sheets + QStringLiteral("IPO_L3.sh"), page);
-        FG_IPO_Loss();
+        FG_IPO_Loss(FillTarget::MainGrid);
         break;
     case 6: {
         const QString text = QString::fromLatin1(page);
@@ -137,16 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 7:
         fuzzWrite(sheets + QStringLiteral("UpDown.Sh"), page);
-        FG_Upgrades();
-        FG_Coverage();
+        FG_Upgrades(FillTarget::MainGrid);
+        FG_Coverage(FillTarget::MainGrid);
         break;
     case 8:
         fuzzWrite(sheets + QStringLiteral("F_Conv.Sh"), page);
-        FG_Funds(QStringLiteral("F_Conv"));
+        FG_Funds(QStringLiteral("F_Conv"), FillTarget::MainGrid);
         break;
     case 9:
         fuzzWrite(sheets + QStringLiteral("IBM_uph.Sh"), page);
-        FG_UpgradeHistory();
+        FG_UpgradeHistory(FillTarget::MainGrid);
         break;
     default: {
         const QString news = dir + QStringLiteral("/Cache/News/");

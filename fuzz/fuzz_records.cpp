@@ -1,9 +1,12 @@
 // The record files (a stock set, the portfolio, the US indicators) and the
 // grid layout file: any bytes are read without harm, and what is saved
-// reads back and saves again to the same bytes.
+// reads back and saves again to the same bytes. Also the program's values
+// read from any text (prices, numbers) and the error log's text.
 #include "FuzzProfile.h"
 #include "core/Portfolio.h"
 #include "core/StockSet.h"
+#include "core/ValueHelpers.h"
+#include "platform/Latin1File.h"
 #include "sheets/ColLayout.h"
 
 #include <cstdlib>
@@ -38,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString dir = fuzzProgramFolder();
     const QByteArray bytes = fuzzBytes(data, size);
-    switch (size ? data[0] % 4 : 0) {
+    switch (size ? data[0] % 5 : 0) {
     case 0:
         resetStocks();
         // What start-up tells of a damaged file is found without harm too.
@@ -54,6 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 2:
         roundTrip(dir + QStringLiteral("/US.dat"), bytes, ReadUS, WriteUS);
         break;
+    case 3: {
+        const QString text = QString::fromLatin1(bytes.mid(1));
+        (void)FormatP(text, data[0] & 8);
+        Variant v(text);
+        (void)NumOrZero(v);
+        // Any bytes read as the error log's text, and text past Latin-1
+        // reads back as it was logged.
+        (void)keptTextFrom(bytes);
+        const QString wide = QString::fromUtf8(bytes);
+        if (!isLatin1Text(wide) && keptTextFrom(keptTextBytes(wide)) != wide)
+            std::abort();
+        break;
+    }
     default:
         if (const auto layout = decodeColLayout(bytes)) {
             const auto again = decodeColLayout(encodeColLayout(*layout));

@@ -1,24 +1,24 @@
 // The text helpers and the 1-based string steps every parser is built on,
-// on any text and any positions.
-#include "FuzzProfile.h"
-#include "core/ValueHelpers.h"
-#include "platform/Latin1File.h"
+// on any text and any positions. The text library alone: Qt Core and
+// nothing of the program above it.
 #include "text/TableText.h"
 #include "text/TextHelpers.h"
 #include "text/VbString.h"
 
+#include <QByteArray>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzzProgramFolder();
     if (size < 4)
         return 0;
     // Two small numbers, then the text split in two at its first NUL.
     const int a = int(int8_t(data[0])) * 3;
     const int b = int(int8_t(data[1])) * 3;
-    const QByteArray rest = fuzzBytes(data + 2, size - 2);
+    const QByteArray rest(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
     const qsizetype cut = rest.indexOf('\0');
     const QString s = QString::fromLatin1(cut < 0 ? rest : rest.left(cut));
     const QString t = QString::fromLatin1(cut < 0 ? QByteArray() : rest.mid(cut + 1));
@@ -39,9 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const vb::Error &) {
         // A call the string steps refuse is an error the callers catch.
     }
-    (void)FormatP(s, a & 1);
-    Variant v(s);
-    (void)NumOrZero(v);
     QString cell = s;
     (void)HtmlText(cell, a & 1, b & 1, (a ^ b) & 1);
     QString html = s + t;
@@ -56,11 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     (void)tableEndBeforeTabs(s, from);
     (void)standsInTag(s, t);
-    // The error log's text: any bytes read, and text past Latin-1 reads
-    // back as it was logged.
-    (void)keptTextFrom(rest);
-    const QString wide = QString::fromUtf8(rest);
-    if (!isLatin1Text(wide) && keptTextFrom(keptTextBytes(wide)) != wide)
-        std::abort();
     return 0;
 }

@@ -10,7 +10,7 @@ bool CheckConnection();
 // Offers the system's dial-up (nothing to dial here) and lets events run.
 void DialIsp();
 
-// Opens the address in the default browser after CheckConnection, with the
-// hourglass pointer while it runs. Only http, https and mailto addresses,
-// and files under the program folder, are opened.
+// Opens the web page in the default browser after CheckConnection, with the
+// hourglass pointer while it runs. Only web pages (http and https) are
+// opened: the addresses come from outside sites and the user's words.
 void OpenUrl(const QString &url);

@@ -6,8 +6,3 @@ Outcome Outcome::runActive()
 {
     return Outcome(RunActive, updateRunningMessage());
 }
-
-Outcome Outcome::followedBy(const QString &more) const
-{
-    return done() ? *this : Outcome(m_kind, m_why + more);
-}

@@ -25,8 +25,6 @@ public:
     Kind kind() const { return m_kind; }
     // What the user is told ("" when done).
     const QString &why() const { return m_why; }
-    // The same outcome with more said after its text (nothing when done).
-    Outcome followedBy(const QString &more) const;
 
 private:
     Outcome(Kind kind, const QString &why) : m_kind(kind), m_why(why) {}

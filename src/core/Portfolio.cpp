@@ -3,19 +3,14 @@
 #include "core/DataDir.h"
 #include "core/ErrorLog.h"
 #include "core/RecordFile.h"
-#include "core/UpdateGuard.h"
 #include "text/VbString.h"
-#include "platform/PathResolver.h"
-
-#include <QDir>
 
 #include <algorithm>
 
 namespace {
 
 // The owner's storage; the rest of the program sees it through the views.
-PortArray g_entries;
-std::array<TradeId, PortSize> g_ids{};
+RecordBook<PortRec, PortSize> g_trades;
 TradeId g_lastId = 0;
 short g_count = 0;
 
@@ -24,11 +19,11 @@ short g_count = 0;
 // trade that came in takes a new one.
 std::array<TradeId, PortSize> idsFor(const PortArray &entries)
 {
-    std::array<TradeId, PortSize> ids = g_ids;
+    std::array<TradeId, PortSize> ids = g_trades.ids;
     for (size_t i = 0; i < PortSize; ++i) {
         if (entries[i].Symbol.isEmpty())
             ids[i] = 0;
-        else if (!ids[i] || entries[i].Symbol != g_entries[i].Symbol)
+        else if (!ids[i] || entries[i].Symbol != g_trades.records[i].Symbol)
             ids[i] = ++g_lastId;
     }
     return ids;
@@ -55,24 +50,17 @@ QString portfolioPath()
     return DataDir + QStringLiteral("\\Portfolio.dat");
 }
 
-// The file could not be written, and why.
-Outcome notSaved(const QString &why)
-{
-    return Outcome::notSaved(
-        QStringLiteral("Could not save %1:\r\n%2").arg(QDir::toNativeSeparators(resolvePath(portfolioPath())), why));
-}
-
 void recount()
 {
     g_count = 0;
     for (int i = 0; i < 100; ++i)
-        if (!g_entries[size_t(i)].Symbol.isEmpty())
+        if (!g_trades.records[size_t(i)].Symbol.isEmpty())
             ++g_count;
 }
 
 } // namespace
 
-const PortArray &Port = g_entries;
+const PortArray &Port = g_trades.records;
 const short &PortCount = g_count;
 
 Portfolio &Portfolio::instance()
@@ -81,61 +69,43 @@ Portfolio &Portfolio::instance()
     return owner;
 }
 
-Outcome Portfolio::change(Gate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit, QString *why)
+Portfolio::Portfolio() : RecordOwner(g_trades) {}
+
+QString Portfolio::filePath() const
 {
-    PortArray entries = g_entries;
-    if (gate == Gate::NotDuringRun && updateRunning())
-        return Outcome::runActive();
-    // What the file does not hold yet is never read away: filed first, or
-    // kept as it is.
-    if (QString reason; filing == Filing::AsFiled && m_unsaved && !write(&reason))
-        return notSaved(reason).followedBy(QStringLiteral("\r\n\r\nThe trades are kept while Brindlewick runs."));
-    if (const Outcome edited = edit(entries); !edited.done())
-        return edited;
-    if (gate == Gate::KeepTrades && updateRunning())
-        for (size_t i = 0; i < PortSize; ++i)
-            if (entries[i].Symbol != g_entries[i].Symbol)
-                return Outcome::runActive();
-    const bool changedTrades = entries != g_entries;
-    if (filing == Filing::AsFiled) {
-        g_ids = idsFor(entries);
-        g_entries = entries;
-        m_unsaved = false;
-        recount();
-        emit changed();
-        return Outcome();
-    }
-    // The run's last sales write only what changed; the user's own
-    // changes are filed as asked, even when the trades read the same.
-    if (filing == Filing::SaveOrKeep && !changedTrades && !m_unsaved)
-        return Outcome();
-    const PortArray before = g_entries;
-    const auto idsBefore = g_ids;
-    g_ids = idsFor(entries);
-    g_entries = entries;
-    QString reason;
-    const bool written = write(&reason, filing == Filing::SaveOrKeep ? DiskSync::Renamed : DiskSync::Synced);
-    if (why)
-        *why = reason;
-    Outcome filed;
-    if (!written) {
-        filed = notSaved(reason);
-        if (filing == Filing::SaveOrUndo) {
-            g_entries = before;
-            g_ids = idsBefore;
-            return filed;
-        }
-        m_unsaved = true;
-    }
+    return portfolioPath();
+}
+
+QByteArray Portfolio::fileBytes()
+{
+    return recordBytes(g_trades.records, portVisit);
+}
+
+QString Portfolio::saveLabel() const
+{
+    return QStringLiteral("Stocks_WritePortfolio");
+}
+
+void Portfolio::take(const Book &book)
+{
+    g_trades = book;
     recount();
-    if (changedTrades)
-        emit changed();
-    return filed;
+}
+
+Outcome Portfolio::change(RunGate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit, QString *why)
+{
+    const auto edited = [&edit](Book &book) {
+        const Outcome outcome = edit(book.records);
+        if (outcome.done())
+            book.ids = idsFor(book.records);
+        return outcome;
+    };
+    return transact({gate, filing, edited, [this] { emit changed(); }, nullptr, why});
 }
 
 Outcome Portfolio::read()
 {
-    return change(Gate::NotDuringRun, Filing::AsFiled, [](PortArray &entries) {
+    return change(RunGate::Refused, Filing::AsFiled, [](PortArray &entries) {
         entries.fill(PortRec{});
         const auto bytes = loadRecordFile(portfolioPath());
         if (!bytes)
@@ -149,38 +119,9 @@ Outcome Portfolio::read()
     });
 }
 
-bool Portfolio::write(QString *why, DiskSync sync)
-{
-    QString reason;
-    if (saveRecordFile(portfolioPath(), recordBytes(g_entries, portVisit), &reason, sync)) {
-        m_unsaved = false;
-        m_unsynced = m_unsynced || sync == DiskSync::Renamed;
-        return true;
-    }
-    ErrorTrap(reason, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_WritePortfolio"), false);
-    if (why)
-        *why = reason;
-    return false;
-}
-
-bool Portfolio::sync(QString *why)
-{
-    if (!m_unsynced)
-        return true;
-    QString reason;
-    if (!syncRecordFile(portfolioPath(), &reason)) {
-        ErrorTrap(reason, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_WritePortfolio"), false);
-        if (why)
-            *why = reason;
-        return false;
-    }
-    m_unsynced = false;
-    return true;
-}
-
 Outcome Portfolio::addTrade(PortRec trade)
 {
-    return change(Gate::NotDuringRun, Filing::SaveOrUndo, [&](PortArray &entries) {
+    return change(RunGate::Refused, Filing::Save, [&](PortArray &entries) {
         const short n = FreePortIndex();
         if (n < 0)
             return Outcome::refused(
@@ -194,7 +135,7 @@ Outcome Portfolio::addTrade(PortRec trade)
 
 Outcome Portfolio::editTrades(const QList<std::pair<short, PortRec>> &edited)
 {
-    return change(Gate::KeepTrades, Filing::SaveOrUndo, [&](PortArray &entries) {
+    return change(RunGate::KeepRecords, Filing::Save, [&](PortArray &entries) {
         for (const auto &[index, trade] : edited) {
             if (index < 0 || index >= PortSize || entries[size_t(index)].Symbol.isEmpty()
                 || entries[size_t(index)].Symbol != trade.Symbol)
@@ -207,7 +148,7 @@ Outcome Portfolio::editTrades(const QList<std::pair<short, PortRec>> &edited)
 
 Outcome Portfolio::deleteTrades(const QList<short> &removed)
 {
-    return change(Gate::KeepTrades, Filing::SaveOrUndo, [&](PortArray &entries) {
+    return change(RunGate::KeepRecords, Filing::Save, [&](PortArray &entries) {
         for (short index : removed)
             if (index >= 0 && index < PortSize)
                 entries[size_t(index)] = PortRec{};
@@ -217,7 +158,7 @@ Outcome Portfolio::deleteTrades(const QList<short> &removed)
 
 Outcome Portfolio::store(short index, const PortRec &trade)
 {
-    return change(Gate::KeepTrades, Filing::SaveOrUndo, [&](PortArray &entries) {
+    return change(RunGate::KeepRecords, Filing::Save, [&](PortArray &entries) {
         if (index >= 0 && index < PortSize)
             entries[size_t(index)] = trade;
         return Outcome();
@@ -226,7 +167,7 @@ Outcome Portfolio::store(short index, const PortRec &trade)
 
 Outcome Portfolio::clear()
 {
-    return change(Gate::NotDuringRun, Filing::SaveOrUndo, [](PortArray &entries) {
+    return change(RunGate::Refused, Filing::Save, [](PortArray &entries) {
         entries.fill(PortRec{});
         return Outcome();
     });
@@ -234,7 +175,7 @@ Outcome Portfolio::clear()
 
 bool Portfolio::applyLastSale(const QString &symbol, const QString &lastSale, QString *why)
 {
-    return change(Gate::KeepTrades, Filing::SaveOrKeep,
+    return change(RunGate::KeepRecords, Filing::Unsynced,
                   [&](PortArray &entries) {
                       for (int j = 0; j < PortSize - 1; ++j)
                           if (!symbol.isEmpty() && entries[size_t(j)].Symbol == symbol)
@@ -247,28 +188,26 @@ bool Portfolio::applyLastSale(const QString &symbol, const QString &lastSale, QS
 
 TradeId Portfolio::idOf(short index) const
 {
-    return index >= 0 && index < PortSize ? g_ids[size_t(index)] : 0;
+    return index >= 0 && index < PortSize ? g_trades.ids[size_t(index)] : 0;
 }
 
 short Portfolio::indexOf(TradeId id) const
 {
-    const auto at = id ? std::find(g_ids.begin(), g_ids.end(), id) : g_ids.end();
-    return at == g_ids.end() ? short(-1) : short(at - g_ids.begin());
+    return placeOf(g_trades.ids, id);
 }
 
 void Portfolio::reset(const PortArray &entries)
 {
-    g_ids.fill(0);
-    g_ids = idsFor(entries);
-    g_entries = entries;
-    m_unsaved = false;
-    m_unsynced = false;
+    g_trades.ids.fill(0);
+    g_trades.ids = idsFor(entries);
+    g_trades.records = entries;
+    clearMarks();
     recount();
 }
 
 bool WritePortfolio(QString *why, DiskSync sync)
 {
-    return portfolio().write(why, sync);
+    return portfolio().save(why, sync);
 }
 
 Outcome ReadPortfolio()

@@ -2,6 +2,7 @@
 
 #include "core/Outcome.h"
 #include "core/RecordFile.h"
+#include "core/RecordOwner.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,20 +47,21 @@ extern const short &PortCount;
 // question about it) finds it through the owner, and "gone" means gone.
 // The file stores no ids: a trade read again in the same entry with the
 // same symbol keeps its id.
-using TradeId = quint32;
+using TradeId = RecordId;
 
 // What CheckSold answers for a purchase of which nothing is held any more
 // (apart from any share count, 30,000 included).
 inline constexpr short SoldOut = -1;
 
 // The owner of the trades and of "Portfolio.dat". Every change goes through
-// one private path that checks it against a running Update, applies it,
-// files it in one step and says it with changed(). When the file cannot be
-// written the trades stay as they were (the Update's last sales excepted:
-// they stay in memory for the next save), and the outcome says why. While
-// an Update runs nothing adds or removes a trade (the run writes each
-// stock's last sale into its trades, by symbol).
-class Portfolio : public QObject
+// the records' one change path (RecordOwner.h) that checks it against a
+// running Update, applies it, files it in one step and says it with
+// changed(). When the file cannot be written the trades stay as they were
+// (the Update's last sales excepted: they stay in memory for the next
+// save), and the outcome says why. While an Update runs nothing adds or
+// removes a trade (the run writes each stock's last sale into its trades,
+// by symbol).
+class Portfolio : public QObject, public RecordOwner<PortRec, PortSize>
 {
     Q_OBJECT
 
@@ -72,18 +74,15 @@ public:
     // file does not hold yet are written first; when they cannot be, the
     // trades stay as they are and the outcome says so.
     Outcome read();
-    // The trades filed as they are. False, with the reason, on failure.
-    bool write(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
+    // save(), unsaved() and sync() (RecordFiling): the trades filed as
+    // they are; the Update files its last sales without waiting for the
+    // disk, and syncs at its end.
+
     // The id of the trade in entry index; 0 for a free entry or an index
     // outside 0 to 100.
     TradeId idOf(short index) const;
     // The entry that holds the trade with this id now; -1 when it has gone.
     short indexOf(TradeId id) const;
-
-    // Changes the file does not hold (an Update's last sales whose write failed).
-    bool unsaved() const { return m_unsaved; }
-    // Puts on the disk what writes that did not wait for it left to the system.
-    bool sync(QString *why = nullptr);
 
     // A new trade into the first free entry (FreePortIndex); a trade with no
     // reference number (0) takes its entry's as its own.
@@ -107,24 +106,18 @@ signals:
 
 private:
     friend struct OwnerReset;
-    Portfolio() = default;
+    Portfolio();
 
-    enum class Gate {
-        NotDuringRun, // refused while an Update runs
-        KeepTrades,   // refused while an Update runs when it adds or removes a trade
-    };
-    enum class Filing {
-        SaveOrUndo, // filed at once; when that fails the trades stay as they were
-        SaveOrKeep, // filed without waiting for the disk; when that fails the change stays for the next save
-        AsFiled,    // the trades are what the file holds
-    };
-    // The one change path: edit applied to the trades, unless an Update
-    // runs and the gate keeps the change for its end; then filed and said.
-    Outcome change(Gate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit,
+    QString filePath() const override;
+    QByteArray fileBytes() override;
+    QString saveLabel() const override;
+    void take(const Book &book) override;
+
+    // A change of the trades: edit works on the entries, and each trade
+    // that comes into an entry takes an id of its own.
+    Outcome change(RunGate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit,
                    QString *why = nullptr);
     void reset(const PortArray &entries);
-    bool m_unsaved = false;
-    bool m_unsynced = false;
 };
 
 inline Portfolio &portfolio()

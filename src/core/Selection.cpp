@@ -22,6 +22,11 @@ Selection &Selection::instance()
     return owner;
 }
 
+Selection::Selection()
+{
+    connect(&stockSet(), &StockSet::stocksMoved, this, &Selection::followRecords);
+}
+
 short Selection::record() const
 {
     return stockSet().indexOf(m_id);

@@ -9,8 +9,9 @@
 // CurSymbol and CurType; changed only here, and every change said, so the
 // views (the tree's highlight, the symbol column, the ticker, the sheet on
 // screen) follow it. The chosen stock is a record of the current set, held
-// by its id: it stays chosen wherever its record moves, and when its record
-// is removed no stock is chosen. An action that works on the chosen stock
+// by its id: it stays chosen wherever its record moves (the selection
+// listens to the set's owner), and when its record is removed no stock is
+// chosen. An action that works on the chosen stock
 // takes its symbol (and record) as a value when it starts and keeps it.
 class Selection : public QObject
 {
@@ -35,12 +36,6 @@ public:
     // The sheet now shown in the grid.
     void showSheet(const QString &type);
 
-    // The current set's stocks were added, moved or removed, or another set
-    // made current (the set's owner calls it): a chosen record that has
-    // gone leaves no stock chosen; in another set the symbol's first record
-    // there is chosen (the symbol alone when it holds none).
-    void followRecords();
-
 signals:
     // Another stock (or another record of it) was chosen.
     void stockChosen(bool showSheet);
@@ -48,7 +43,13 @@ signals:
     void sheetShown();
 
 private:
-    Selection() = default;
+    Selection();
+    // The current set's stocks were added, moved or removed, or another set
+    // made current (StockSet::stocksMoved): a chosen record that has gone
+    // leaves no stock chosen; in another set the symbol's first record
+    // there is chosen (the symbol alone when it holds none).
+    void followRecords();
+
     RecordId m_id = 0;
     short m_set = -1;
 };

@@ -1,11 +1,7 @@
 #include "core/StockSet.h"
 
-#include "core/ErrorLog.h"
 #include "core/Registry.h"
-#include "core/Selection.h"
-#include "core/UpdateGuard.h"
 #include "platform/SettingsStore.h"
-
 
 #include <algorithm>
 #include <bitset>
@@ -15,8 +11,7 @@
 namespace {
 
 // The owner's storage; the rest of the program sees it through the views.
-SetRecords g_records;
-RecordIds g_ids{};
+IdentifiedRecords g_set;
 short g_count = 0;
 short g_number = 0;
 
@@ -82,7 +77,7 @@ QByteArray laidOutSet()
     for (size_t i = 0; i < SetSize; ++i) {
         if (!g_laidOutValid[i]) {
             RecordWriter writer;
-            stockFields(g_records[i], [&](const auto &field) { writer.write(field); });
+            stockFields(g_set.records[i], [&](const auto &field) { writer.write(field); });
             g_laidOut[i] = writer.bytes();
             g_laidOutValid[i] = true;
         }
@@ -156,6 +151,14 @@ bool editEvery(SetRecords &records, const QString &symbol, const std::function<v
     return found;
 }
 
+void recount()
+{
+    g_count = 0;
+    for (const StockRec &s : g_set.records)
+        if (!s.Symbol.isEmpty())
+            ++g_count;
+}
+
 QString notInSetMessage(const StockRef &stock)
 {
     return stock.symbol + QStringLiteral(" is no longer in the stock group ") + StockSet::nameOf(stock.set)
@@ -165,15 +168,7 @@ QString notInSetMessage(const StockRef &stock)
 
 } // namespace
 
-short placeOf(const RecordIds &ids, RecordId id)
-{
-    if (!id)
-        return -1;
-    const auto at = std::find(ids.begin(), ids.end(), id);
-    return at == ids.end() ? short(-1) : short(at - ids.begin());
-}
-
-const SetRecords &Sets = g_records;
+const SetRecords &Sets = g_set.records;
 const short &SetCount = g_count;
 const short &CurSetNo = g_number;
 
@@ -183,15 +178,32 @@ StockSet &StockSet::instance()
     return owner;
 }
 
+StockSet::StockSet() : RecordOwner(g_set) {}
+
+QString StockSet::filePath() const
+{
+    return setFilePath(g_number);
+}
+
+QByteArray StockSet::fileBytes()
+{
+    return laidOutSet();
+}
+
+QString StockSet::saveLabel() const
+{
+    return QStringLiteral("Stocks_SaveStocks");
+}
+
 SetRecords StockSet::recordsOf(short n) const
 {
-    return n == g_number ? g_records : readSetFile(n);
+    return n == g_number ? g_set.records : readSetFile(n);
 }
 
 IdentifiedRecords StockSet::identifiedRecordsOf(short n) const
 {
     if (n == g_number)
-        return IdentifiedRecords{g_records, g_ids};
+        return g_set;
     IdentifiedRecords set;
     readIdentified(n, set);
     return set;
@@ -223,12 +235,12 @@ StockRef StockSet::refOf(short index) const
 {
     if (index < 0 || index >= SetSize)
         return StockRef{g_number, 0, QString()};
-    return StockRef{g_number, g_ids[size_t(index)], g_records[size_t(index)].Symbol};
+    return StockRef{g_number, g_set.ids[size_t(index)], g_set.records[size_t(index)].Symbol};
 }
 
 const RecordIds &StockSet::ids() const
 {
-    return g_ids;
+    return g_set.ids;
 }
 
 StockRef StockSet::refOfId(RecordId id) const
@@ -238,7 +250,7 @@ StockRef StockSet::refOfId(RecordId id) const
 
 short StockSet::indexOf(RecordId id) const
 {
-    return placeOf(g_ids, id);
+    return placeOf(g_set.ids, id);
 }
 
 std::optional<StockRec> StockSet::recordOf(const StockRef &stock) const
@@ -250,130 +262,48 @@ std::optional<StockRec> StockSet::recordOf(const StockRef &stock) const
     return set.records[size_t(at)];
 }
 
-void StockSet::recount()
-{
-    g_count = 0;
-    for (const StockRec &s : g_records)
-        if (!s.Symbol.isEmpty())
-            ++g_count;
-}
-
 void StockSet::take(const IdentifiedRecords &set)
 {
     for (size_t i = 0; i < SetSize; ++i)
-        if (!(set.records[i] == g_records[i])) {
-            g_records[i] = set.records[i];
+        if (!(set.records[i] == g_set.records[i])) {
+            g_set.records[i] = set.records[i];
             g_laidOutValid[i] = false;
         }
-    if (set.ids != g_ids) {
-        g_ids = set.ids;
+    if (set.ids != g_set.ids) {
+        g_set.ids = set.ids;
         remember(g_number, set);
     }
     recount();
 }
 
-Outcome StockSet::change(short n, Change what, Gate gate, Filing filing,
+Outcome StockSet::change(short n, Change what, RunGate gate, Filing filing,
                          const std::function<Outcome(IdentifiedRecords &)> &edit)
 {
     // Any change, done or refused, ends "as read": it may have left memory
     // and file apart.
     m_heldAsRead = false;
-    if (gate == Gate::NotDuringRun && updateRunning())
-        return Outcome::runActive();
-    // The copies of a set live on the heap: a change runs its listeners
-    // (the views' redraws) while they live, and on the stack they would
-    // keep a third of a megabyte of it in use.
-    if (n != g_number) {
-        // Another set lives in its file alone.
-        const std::unique_ptr<IdentifiedRecords> set(new IdentifiedRecords);
-        readIdentified(n, *set);
-        if (const Outcome edited = edit(*set); !edited.done())
-            return edited;
-        QString why;
-        if (saveRecordFile(setFilePath(n), setFileBytes(set->records), &why)) {
-            remember(n, *set);
-            return Outcome();
-        }
-        ErrorTrap(why, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
-        return Outcome::notSaved(setNotChangedMessage(why, n));
-    }
-    // What the file does not hold yet is never read away: filed first, or
-    // kept as it is.
-    if (QString why; filing == Filing::AsFiled && m_unsaved && !save(&why))
-        return Outcome::notSaved(setNotSavedMessage(why));
-    const std::unique_ptr<IdentifiedRecords> set(new IdentifiedRecords{g_records, g_ids});
-    if (const Outcome edited = edit(*set); !edited.done())
-        return edited;
-    const bool changedRecords = set->records != g_records || set->ids != g_ids;
-    std::unique_ptr<IdentifiedRecords> before;
-    if (changedRecords && filing == Filing::Save)
-        before.reset(new IdentifiedRecords{g_records, g_ids});
-    const bool unsavedBefore = m_unsaved;
-    if (changedRecords) {
-        take(*set);
-        m_unsaved = filing != Filing::AsFiled;
-    } else if (filing == Filing::AsFiled) {
-        m_unsaved = false;
-    }
-    QString why;
-    if (filing == Filing::Save && (changedRecords || m_unsaved) && !save(&why)) {
-        // A change that is filed at once is made only when it is filed: the
-        // records stay as they were (what they kept unsaved included), and
-        // the window that asked for it keeps what the user typed.
-        if (before) {
-            take(*before);
-            m_unsaved = unsavedBefore;
-        }
-        return Outcome::notSaved(setNotChangedMessage(why));
-    }
-    if (changedRecords || filing == Filing::AsFiled) {
-        // The chosen stock follows its record (moved, gone, or another
-        // set's) before anyone hears of the change, so no listener meets
-        // a choice of a record that has gone.
-        if (what == Change::Stocks)
-            selection().followRecords();
-        emit changed(what);
-    }
-    return Outcome();
+    // Another set lives in its file alone.
+    const FileBook elsewhere{setFilePath(n), [n](IdentifiedRecords &set) { readIdentified(n, set); },
+                             [](const IdentifiedRecords &set) { return setFileBytes(set.records); },
+                             [n](const IdentifiedRecords &set) { remember(n, set); }};
+    return transact({gate, filing, edit, [this, what] { say(what); }, n == g_number ? nullptr : &elsewhere});
+}
+
+void StockSet::say(Change what)
+{
+    if (what == Change::Stocks)
+        emit stocksMoved();
+    emit changed(what);
 }
 
 Outcome StockSet::read()
 {
-    const Outcome read = change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled, [](IdentifiedRecords &set) {
+    const Outcome read = change(g_number, Change::Stocks, RunGate::Refused, Filing::AsFiled, [](IdentifiedRecords &set) {
         readIdentified(g_number, set);
         return Outcome();
     });
     m_heldAsRead = read.done();
     return read;
-}
-
-bool StockSet::save(QString *why, DiskSync sync)
-{
-    QString reason;
-    if (!saveRecordFile(setFilePath(g_number), laidOutSet(), &reason, sync)) {
-        ErrorTrap(reason, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
-        if (why)
-            *why = reason;
-        return false;
-    }
-    m_unsaved = false;
-    m_unsynced = m_unsynced || sync == DiskSync::Renamed;
-    return true;
-}
-
-bool StockSet::sync(QString *why)
-{
-    if (!m_unsynced)
-        return true;
-    QString reason;
-    if (!syncRecordFile(setFilePath(g_number), &reason)) {
-        ErrorTrap(reason, ErrNo::PermissionDenied, ErrSource, QStringLiteral("Stocks_SaveStocks"), false);
-        if (why)
-            *why = reason;
-        return false;
-    }
-    m_unsynced = false;
-    return true;
 }
 
 Outcome StockSet::switchTo(short n)
@@ -383,13 +313,13 @@ Outcome StockSet::switchTo(short n)
     // Quotes kept since the last save belong to the set being left:
     // when they cannot be saved, the set is not left.
     QString why;
-    if ((m_unsaved && !save(&why)) || !sync(&why))
+    if ((unsaved() && !save(&why)) || !sync(&why))
         return Outcome::notSaved(setNotSavedMessage(why));
     // The set held is its file as last read, changed since by nothing: it is
     // not read again (start-up reads it before the main window opens and
     // shows it), only said once more, as a reading says it.
     if (n == g_number && m_heldAsRead) {
-        const Outcome said = change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::AsFiled,
+        const Outcome said = change(g_number, Change::Stocks, RunGate::Refused, Filing::AsFiled,
                                     [](IdentifiedRecords &) { return Outcome(); });
         m_heldAsRead = said.done();
         return said;
@@ -400,7 +330,7 @@ Outcome StockSet::switchTo(short n)
 
 Outcome StockSet::remove(const StockRef &stock)
 {
-    return change(stock.set, Change::Stocks, Gate::NotDuringRun, Filing::Save, [&](IdentifiedRecords &set) {
+    return change(stock.set, Change::Stocks, RunGate::Refused, Filing::Save, [&](IdentifiedRecords &set) {
         const short at = placeOf(set.ids, stock.id);
         if (at < 0)
             return Outcome::gone(notInSetMessage(stock));
@@ -413,7 +343,7 @@ Outcome StockSet::remove(const StockRef &stock)
 
 Outcome StockSet::compact()
 {
-    return change(g_number, Change::Stocks, Gate::NotDuringRun, Filing::InMemory, [](IdentifiedRecords &set) {
+    return change(g_number, Change::Stocks, RunGate::Refused, Filing::InMemory, [](IdentifiedRecords &set) {
         ::compact(set);
         return Outcome();
     });
@@ -421,25 +351,29 @@ Outcome StockSet::compact()
 
 Outcome StockSet::commit(short n, const SetDraft &draft)
 {
-    // Only a draft that adds, moves or removes stocks waits for a run's end.
+    // Only a draft that adds, moves or removes stocks waits for a run's
+    // end. A record that takes another symbol takes another id: the same
+    // ids in the same places are the same stocks in the same order.
     const IdentifiedRecords base = identifiedRecordsOf(n);
-    const IdentifiedRecords set = drafted(base, draft);
-    // A record that takes another symbol takes another id: the same ids in
-    // the same places are the same stocks in the same order.
-    const bool moved = set.ids != base.ids;
-    return change(n, moved ? Change::Stocks : Change::Fields, moved ? Gate::NotDuringRun : Gate::Always, Filing::Save,
+    const bool moved = drafted(base, draft).ids != base.ids;
+    return change(n, moved ? Change::Stocks : Change::Fields, RunGate::KeepRecords, Filing::Save,
                   [&](IdentifiedRecords &now) {
                       now = drafted(now, draft);
                       return Outcome();
                   });
 }
 
-bool StockSet::rename(short n, const QString &name)
+Outcome StockSet::rename(short n, const QString &name)
 {
-    if (!SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), QStringLiteral("Group%1").arg(n), name, REG_SZ))
-        return false;
-    emit changed(Change::Name);
-    return true;
+    // The name lives in the settings, not in the set's file: the edit files
+    // it, and leaves the records as they are.
+    return transact({RunGate::KeepRecords, Filing::ByEdit, [&](IdentifiedRecords &) {
+                         return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey),
+                                            QStringLiteral("Group%1").arg(n), name, REG_SZ)
+                                    ? Outcome()
+                                    : Outcome::notSaved(settingNotSavedMessage());
+                     },
+                     [this] { say(Change::Name); }});
 }
 
 bool StockSet::applyQuote(const QString &symbol, const QuoteFields &fields)
@@ -453,7 +387,7 @@ bool StockSet::applyQuote(const QString &symbol, const QuoteFields &fields)
 
 bool StockSet::quote(const QString &symbol, const std::function<void(StockRec &)> &edit)
 {
-    const bool found = change(g_number, Change::Fields, Gate::Always, Filing::InMemory, [&](IdentifiedRecords &set) {
+    const bool found = change(g_number, Change::Fields, RunGate::KeepRecords, Filing::InMemory, [&](IdentifiedRecords &set) {
                            return editEvery(set.records, symbol, edit) ? Outcome() : Outcome::gone(QString());
                        }).done();
     if (found)
@@ -482,7 +416,7 @@ bool StockSet::clearQuote(const QString &symbol)
 
 bool StockSet::setRating(const QString &symbol, float rating)
 {
-    return change(g_number, Change::Fields, Gate::Always, Filing::InMemory, [&](IdentifiedRecords &set) {
+    return change(g_number, Change::Fields, RunGate::KeepRecords, Filing::InMemory, [&](IdentifiedRecords &set) {
                return editEvery(set.records, symbol, [rating](StockRec &r) { r.Rating = rating; })
                           ? Outcome()
                           : Outcome::gone(QString());
@@ -492,7 +426,7 @@ bool StockSet::setRating(const QString &symbol, float rating)
 
 Outcome StockSet::setLimits(const StockRef &stock, std::optional<float> low, std::optional<float> high)
 {
-    return change(stock.set, Change::Fields, Gate::Always, Filing::Save, [&](IdentifiedRecords &set) {
+    return change(stock.set, Change::Fields, RunGate::KeepRecords, Filing::Save, [&](IdentifiedRecords &set) {
         const short at = placeOf(set.ids, stock.id);
         if (at < 0)
             return Outcome::gone(notInSetMessage(stock));
@@ -508,11 +442,10 @@ Outcome StockSet::setLimits(const StockRef &stock, std::optional<float> low, std
 void StockSet::reset(const SetRecords &records, short number)
 {
     g_number = number;
-    g_records = records;
-    g_ids = identify(number, records);
+    g_set.records = records;
+    g_set.ids = identify(number, records);
     g_laidOutValid.reset();
-    m_unsaved = false;
-    m_unsynced = false;
+    clearMarks();
     m_heldAsRead = false;
     recount();
 }

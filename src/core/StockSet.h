@@ -2,6 +2,7 @@
 
 #include "core/Outcome.h"
 #include "core/RecordFile.h"
+#include "core/RecordOwner.h"
 #include "core/Stocks.h"
 
 #include <QList>
@@ -17,9 +18,10 @@
 
 // The owner of the current stock set. Its records, their count, the set's
 // number and name are read everywhere through the views Sets, SetCount and
-// CurSetNo (Stocks.h), and change only here: every change goes through one
-// private path that checks it against a running Update, applies it, files
-// it where it files, and says it with changed(). A change the user asks for
+// CurSetNo (Stocks.h), and change only here: every change goes through the
+// records' one change path (RecordOwner.h) that checks it against a running
+// Update, applies it, files it where it files, and says it with changed()
+// (a name too). A change the user asks for
 // is filed at once, and made only when it is filed: when the file cannot be
 // written the records stay as they were and the outcome says so (the window
 // that asked keeps what was typed). Only what an Update writes (quotes,
@@ -43,8 +45,6 @@
 // Quote fields as a page gave them: only the fields the page held.
 using QuoteFields = QList<std::pair<QString StockRec::*, QString>>;
 
-// A record's identity (0: none).
-using RecordId = quint32;
 using RecordIds = std::array<RecordId, SetSize>;
 
 // One record of one set, as an action found it when it started.
@@ -57,15 +57,8 @@ struct StockRef
     bool operator==(const StockRef &) const = default;
 };
 
-// Where the record with this id stands among ids; -1 nowhere (or id 0).
-short placeOf(const RecordIds &ids, RecordId id);
-
 // A set's records with each one's id (0 for a free record).
-struct IdentifiedRecords
-{
-    SetRecords records;
-    RecordIds ids{};
-};
+using IdentifiedRecords = RecordBook<StockRec, SetSize>;
 
 // What the set editor hands over: the stocks listed, in order. Each row
 // names the record it was listed from, so a stock keeps its record (quotes
@@ -82,7 +75,7 @@ struct SetDraft
     QList<Row> rows;
 };
 
-class StockSet : public QObject
+class StockSet : public QObject, public RecordOwner<StockRec, SetSize>
 {
     Q_OBJECT
 
@@ -127,16 +120,9 @@ public:
     // that takes the records as filed does); when they cannot be, the
     // records stay as they are, unsaved, and the outcome says so.
     Outcome read();
-    // The records filed whole in the current set's file, through a file
-    // put in place in one step. False, with the reason, when that failed:
-    // the file is as it was and the records keep the change.
-    bool save(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
-    // Changes since the last save that the file does not hold.
-    bool unsaved() const { return m_unsaved; }
-    // Puts on the disk what saves that did not wait for it left to the
-    // system (the Update's save after every stock). False, with why, when
-    // that failed.
-    bool sync(QString *why = nullptr);
+    // save(), unsaved() and sync() (RecordFiling): the records filed whole
+    // in the current set's file; the Update saves after every stock without
+    // waiting for the disk, and syncs at its end.
 
     // Makes set n current, its file read. Quotes not yet filed are
     // saved first; when they cannot be, the set is not left.
@@ -155,8 +141,9 @@ public:
     // During an Update a draft that adds, moves or removes stocks is
     // refused. When the file could not be written nothing changes.
     Outcome commit(short n, const SetDraft &draft);
-    // Stores the name of set n. False when the setting could not be written.
-    bool rename(short n, const QString &name);
+    // Stores the name of set n, said as changed(Name). Not saved when the
+    // setting could not be written (the name as it was).
+    Outcome rename(short n, const QString &name);
 
     // The fields the page gave, into every record of symbol; false (nothing
     // changed) when the set holds no such stock. Not saved.
@@ -173,6 +160,10 @@ public:
     Outcome setLimits(const StockRef &stock, std::optional<float> low, std::optional<float> high);
 
 signals:
+    // The stocks were added, moved or removed, or another set made current:
+    // said before changed(Stocks), so that a holder that follows its record
+    // (the chosen stock) has followed before any view hears of the change.
+    void stocksMoved();
     void changed(StockSet::Change what);
     // A quote came for symbol's records (applyQuote, clearQuote): after
     // changed(Fields), so that views show it where it stands.
@@ -180,27 +171,22 @@ signals:
 
 private:
     friend struct OwnerReset;
-    StockSet() = default;
+    StockSet();
 
-    enum class Gate { Always, NotDuringRun };
-    enum class Filing {
-        InMemory, // kept in memory, filed by the next save
-        Save,     // filed at once
-        AsFiled,  // the records are what the file holds
-    };
-    // The one change path: edit applied to set n's records (the current
-    // set's in memory, another set's file), unless an Update runs and the
-    // gate keeps the change for its end; then filed and said.
-    Outcome change(short n, Change what, Gate gate, Filing filing,
+    QString filePath() const override;
+    QByteArray fileBytes() override;
+    QString saveLabel() const override;
+    void take(const IdentifiedRecords &set) override;
+
+    // A change of set n's records (the current set's as held, another
+    // set's in its file), said as what.
+    Outcome change(short n, Change what, RunGate gate, Filing filing,
                    const std::function<Outcome(IdentifiedRecords &)> &edit);
+    void say(Change what);
     // A quote's edit applied to every record of symbol, and said.
     bool quote(const QString &symbol, const std::function<void(StockRec &)> &edit);
-    void recount();
-    void take(const IdentifiedRecords &set);
     void reset(const SetRecords &records, short number);
 
-    bool m_unsaved = false;
-    bool m_unsynced = false;
     // What the current set holds is its file as read, nothing changed since.
     bool m_heldAsRead = false;
 };

@@ -122,25 +122,9 @@ bool SaveStocks(QString *why, DiskSync sync)
     return stockSet().save(why, sync);
 }
 
-namespace {
-
-QString setFileFailure(const QString &why, short n)
-{
-    return QStringLiteral("The stock group could not be saved to\r\n") + QDir::toNativeSeparators(resolvePath(setFilePath(n))) +
-           QStringLiteral("\r\n(") + why + QStringLiteral(").\r\n\r\n");
-}
-
-} // namespace
-
 QString setNotSavedMessage(const QString &why, short n)
 {
-    return setFileFailure(why, n)
-           + QStringLiteral("Your changes are kept while Brindlewick runs. Make room on the disk and try again.");
-}
-
-QString setNotChangedMessage(const QString &why, short n)
-{
-    return setFileFailure(why, n) + QStringLiteral("Nothing was changed. Make room on the disk and try again.");
+    return recordsKeptMessage(setFilePath(n), why);
 }
 
 QString GetStockLine(const QString &symbol)

@@ -80,10 +80,9 @@ extern std::array<USRec, USSize> US;
 Outcome ReadStocks();
 bool SaveStocks(QString *why = nullptr, DiskSync sync = DiskSync::Synced);
 // What the user is told when set n's file (by default the current set's)
-// could not be saved: with the changes the program keeps for its next save
-// (an Update's quotes), or with a change that was not made.
+// could not be saved, with the changes the program keeps for its next save
+// (an Update's quotes).
 QString setNotSavedMessage(const QString &why, short n = CurSetNo);
-QString setNotChangedMessage(const QString &why, short n = CurSetNo);
 
 // Lookups walk every record (free ones hold no symbol, so never match).
 // For the first record whose Symbol equals symbol (case-sensitive):

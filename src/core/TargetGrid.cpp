@@ -3,23 +3,18 @@
 #include "core/MainWindow.h"
 #include "platform/Sleep.h"
 
-#include <QCoreApplication>
-
 QPointer<FlexGrid> TargetGrid;
 
 namespace {
 
-bool g_zoomAsked = false;
-int g_zoomDepth = 0; // the yields under way when it was asked
+// Fills drawing into zoom windows not shown yet.
+int g_unshownZooms = 0;
+bool g_zoomUnshown = false;
 
-// The request, when the fill starting now is the one it was made for: no
-// yield has begun since (a fill started inside another's yield runs deeper).
-bool takeZoomRequest()
+void countUnshown(int by)
 {
-    if (!g_zoomAsked || g_zoomDepth != yieldDepth())
-        return false;
-    g_zoomAsked = false;
-    return true;
+    g_unshownZooms += by;
+    g_zoomUnshown = g_unshownZooms > 0;
 }
 
 ZoomWindowFactory &zoomFactory()
@@ -36,37 +31,24 @@ FlexGrid *mainFG()
 
 } // namespace
 
-const bool &ZoomFlag = g_zoomAsked;
-
-ZoomRequest::ZoomRequest() : m_outerAsked(g_zoomAsked), m_outerDepth(g_zoomDepth)
-{
-    g_zoomAsked = true;
-    g_zoomDepth = yieldDepth();
-}
-
-ZoomRequest::~ZoomRequest()
-{
-    // A zoom asked for inside another's wait leaves the other's as it was.
-    g_zoomAsked = m_outerAsked;
-    g_zoomDepth = m_outerDepth;
-}
+const bool &ZoomFlag = g_zoomUnshown;
 
 void setZoomWindowFactory(ZoomWindowFactory factory)
 {
     zoomFactory() = std::move(factory);
 }
 
-SheetTarget::SheetTarget(bool zoomable)
+SheetTarget::SheetTarget(FillTarget where, const QString &sheetKey, const QString &symbol)
 {
-    // Taken also when no zoom window can be had: the sheet goes to the main
-    // grid, and the next sheet does not zoom by surprise.
-    if (zoomable && takeZoomRequest() && zoomFactory()) {
-        m_zoom = zoomFactory()();
+    if (where == FillTarget::NewZoomWindow && zoomFactory()) {
+        m_zoom = zoomFactory()(sheetKey, symbol);
         if (m_zoom)
             m_grid = m_zoom->grid();
         if (!m_grid)
             m_zoom.reset();
     }
+    if (m_zoom)
+        countUnshown(1);
     if (!m_grid)
         m_grid = mainFG();
     TargetGrid = m_grid;
@@ -76,6 +58,7 @@ SheetTarget::~SheetTarget()
 {
     if (!m_zoom || m_shown)
         return;
+    countUnshown(-1);
     m_zoom.reset();
     TargetGrid = mainFG();
 }
@@ -84,14 +67,16 @@ void SheetTarget::showZoom()
 {
     if (!m_zoom || m_shown)
         return;
-    m_zoom->show();
     m_shown = true;
+    countUnshown(-1);
+    m_zoom->show();
     DoEvents();
 }
 
 void resetTargetGrid()
 {
     TargetGrid = nullptr;
-    g_zoomAsked = false;
+    g_unshownZooms = 0;
+    g_zoomUnshown = false;
     zoomFactory() = nullptr;
 }

@@ -1,42 +1,29 @@
 #pragma once
 
+#include "core/FillTarget.h"
 #include "platform/FlexGrid.h"
 
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
 
-// Where a sheet is drawn: the main window's grid, or, while a zoom is asked
-// for, the grid of a new zoom window. The zoom window lives above the
-// sheets; it offers itself through the factory installed at start.
+// Where a sheet is drawn: the main window's grid, or the grid of a new
+// zoom window when the fill's request asks for one (FillTarget). The zoom
+// window lives above the sheets; it offers itself through the factory
+// installed at start.
 
-// The grid the last fill routine took (it clears itself when that grid goes).
+// The grid the last fill routine took (it clears itself when that grid
+// goes). Only a view: no fill reads it to find its grid.
 extern QPointer<FlexGrid> TargetGrid;
-
-// The zoom command's request, for as long as it lives: the fill routine it
-// runs draws into a new zoom window. The request is that fill's alone: the
-// fill's target takes it before the fill first lets events run, and a fill
-// started among those events (another stock chosen meanwhile) never sees
-// it, nor does any fill after.
-class ZoomRequest
-{
-public:
-    ZoomRequest();
-    ~ZoomRequest();
-    ZoomRequest(const ZoomRequest &) = delete;
-    ZoomRequest &operator=(const ZoomRequest &) = delete;
-
-private:
-    bool m_outerAsked;
-    int m_outerDepth;
-};
-// A zoom is asked for and no fill has taken it yet (read only).
+// A fill is drawing into a new zoom window that is not shown yet (read
+// only; a view, which decides nothing).
 extern const bool &ZoomFlag;
 
-// A zoom window asked for by a fill routine, created hidden. A window that
-// was never shown goes with its handle; once shown it lives on its own
-// until the user closes it.
+// A zoom window asked for by a fill routine, created hidden for the fill's
+// sheet and stock. A window that was never shown goes with its handle;
+// once shown it lives on its own until the user closes it.
 class ZoomWindowHandle
 {
 public:
@@ -47,21 +34,24 @@ public:
     virtual void show() = 0;
 };
 
-using ZoomWindowFactory = std::function<std::unique_ptr<ZoomWindowHandle>()>;
+using ZoomWindowFactory =
+    std::function<std::unique_ptr<ZoomWindowHandle>(const QString &sheetKey, const QString &symbol)>;
 
 // Installed once by the zoom window's module; empty: zooms draw into the main grid.
 void setZoomWindowFactory(ZoomWindowFactory factory);
 
-// The grid of one fill, decided when it starts: when the fill takes a zoom
-// request (and the sheet can be zoomed), a new zoom window's grid, else the
-// main grid; TargetGrid points at it. showZoom() ends a successful fill:
+// The grid of one fill, from its request: for a new zoom window, that
+// window's grid (the main grid when no zoom window can be had), else the
+// main grid; TargetGrid points at it. A zoom window records the sheet key
+// and the stock the fill gives, as the fill found them when it started
+// (not as they stand when its grid is made: events may have run since). showZoom() ends a successful fill:
 // the window is shown and pending events run once. A fill that ends
 // without it leaves no hidden window behind: the window is dropped and
 // TargetGrid goes back to the main grid.
 class SheetTarget
 {
 public:
-    explicit SheetTarget(bool zoomable = true);
+    SheetTarget(FillTarget where, const QString &sheetKey, const QString &symbol);
     ~SheetTarget();
     SheetTarget(const SheetTarget &) = delete;
     SheetTarget &operator=(const SheetTarget &) = delete;

@@ -38,7 +38,7 @@ short NodeIndex = 1;
 
 namespace {
 
-using Fill = void (*)();
+using Fill = std::function<void()>;
 using Opener = void (*)(short);
 
 struct Link
@@ -51,24 +51,24 @@ struct Link
 const QHash<QString, Fill> &sheetLeaves()
 {
     static const QHash<QString, Fill> table = {
-        {QStringLiteral("Annual Balance Sheet"), FG_ABS},
-        {QStringLiteral("Annual Income Statement"), FG_AIS},
+        {QStringLiteral("Annual Balance Sheet"), inMainGrid(FG_ABS)},
+        {QStringLiteral("Annual Income Statement"), inMainGrid(FG_AIS)},
         {QStringLiteral("Earning Growth"), FG_EG},
         {QStringLiteral("Earning History"), FG_EH},
         {QStringLiteral("Earning Estimates"), FG_ER},
         {QStringLiteral("Consensus EPS Trend"), FG_EC},
-        {QStringLiteral("Calls"), FG_Calls},
-        {QStringLiteral("Puts"), FG_Puts},
-        {QStringLiteral("Options"), FG_Options},
-        {QStringLiteral("Insider Trade"), FG_IT},
-        {QStringLiteral("Splits History"), FG_Splits},
-        {QStringLiteral("Upgrades History"), FG_UpgradeHistory},
+        {QStringLiteral("Calls"), inMainGrid(FG_Calls)},
+        {QStringLiteral("Puts"), inMainGrid(FG_Puts)},
+        {QStringLiteral("Options"), inMainGrid(FG_Options)},
+        {QStringLiteral("Insider Trade"), inMainGrid(FG_IT)},
+        {QStringLiteral("Splits History"), inMainGrid(FG_Splits)},
+        {QStringLiteral("Upgrades History"), inMainGrid(FG_UpgradeHistory)},
         {QStringLiteral("Downgrades History"), FG_DowngradeHistory},
-        {QStringLiteral("Momentum Rating"), FG_Momentum},
-        {QStringLiteral("Broker Reports"), FG_BrokerReports},
-        {QStringLiteral("Profile"), FG_Profile},
-        {QStringLiteral("Short Interest "), FG_SI},
-        {QStringLiteral("Quarterly Reports"), FG_QR},
+        {QStringLiteral("Momentum Rating"), inMainGrid(FG_Momentum)},
+        {QStringLiteral("Broker Reports"), inMainGrid(FG_BrokerReports)},
+        {QStringLiteral("Profile"), inMainGrid(FG_Profile)},
+        {QStringLiteral("Short Interest "), inMainGrid(FG_SI)},
+        {QStringLiteral("Quarterly Reports"), inMainGrid(FG_QR)},
     };
     return table;
 }
@@ -147,8 +147,7 @@ void clearPortfolioAsked()
                               QStringLiteral("Delete Portfolio Information?"));
     if (answer != Msg::Yes)
         return;
-    sayFailure(ClearPortfolio(), QStringLiteral("Delete Portfolio Information?"),
-               QStringLiteral("\r\n\r\nNothing was deleted."));
+    sayFailure(ClearPortfolio(), QStringLiteral("Delete Portfolio Information?"));
 }
 
 // The fixed nodes with an action, by key.
@@ -157,8 +156,8 @@ const QHash<QString, std::function<void()>> &keyActions()
     static const QHash<QString, std::function<void()>> table = [] {
         QHash<QString, std::function<void()>> t;
         t.insert(QStringLiteral("PortClear"), clearPortfolioAsked);
-        t.insert(QStringLiteral("PortDetail"), FG_Portfolio_All);
-        t.insert(QStringLiteral("PortLog"), FG_PortfolioLog);
+        t.insert(QStringLiteral("PortDetail"), inMainGrid(FG_Portfolio_All));
+        t.insert(QStringLiteral("PortLog"), inMainGrid(FG_PortfolioLog));
         t.insert(QStringLiteral("ipo_MB"), [] { OpenBoards(2); });
         // The market lists, by the chooser's index.
         const char *const lists[] = {"sup", "win", "los", "pg", "pl", "vg", "vl", "52h", "52l", "mas", "up",
@@ -167,7 +166,7 @@ const QHash<QString, std::function<void()>> &keyActions()
                                      "lmm_N", "lmm_A"};
         for (short i = 0; i < short(std::size(lists)); ++i)
             t.insert(QLatin1String(lists[i]), [i] { ShowConsultation(short(i + 1)); });
-        t.insert(QStringLiteral("US"), FG_US);
+        t.insert(QStringLiteral("US"), inMainGrid(FG_US));
         const char *const usSections[][2] = {{"US_DJ", "Dow Jones Averages"},
                                              {"US_NY", "New York Stock Exchange"},
                                              {"US_NQ", "Nasdaq"},
@@ -178,17 +177,17 @@ const QHash<QString, std::function<void()>> &keyActions()
         for (const auto &section : usSections) {
             const QString title = QLatin1String(section[1]);
             t.insert(QLatin1String(section[0]), [title] {
-                FG_US();
+                FG_US(FillTarget::MainGrid);
                 FG_FindRow(title);
             });
         }
-        t.insert(QStringLiteral("W_Market"), FG_WMarket);
+        t.insert(QStringLiteral("W_Market"), inMainGrid(FG_WMarket));
         const char *const regions[][2] = {{"mkt_A", "Americas"}, {"mkt_AP", "Asia/Pacific"}, {"mkt_E", "Europe"},
                                           {"mkt_ME", "Africa/Middle East"}};
         for (const auto &region : regions) {
             const QString title = QLatin1String(region[1]);
             t.insert(QLatin1String(region[0]), [title] {
-                FG_WMarket();
+                FG_WMarket(FillTarget::MainGrid);
                 FG_FindRow(title);
             });
         }
@@ -196,17 +195,17 @@ const QHash<QString, std::function<void()>> &keyActions()
         for (short i = 0; i < 3; ++i)
             t.insert(QLatin1String(optionTables[i]), [i] { FG_OptSum(i); });
         for (const QString &key : fundKeys())
-            t.insert(key, [key] { FG_Funds(key); });
+            t.insert(key, [key] { FG_Funds(key, FillTarget::MainGrid); });
         const char *const splits[] = {"SP_T", "SP_W", "SP_N", "SP_R", "SP_C"};
         for (short i = 0; i < 5; ++i)
             t.insert(QLatin1String(splits[i]), [i] { FG_SplitCal(i); });
-        t.insert(QStringLiteral("ipo_reg"), FG_IPO_Reg);
-        t.insert(QStringLiteral("ipo_price"), FG_IPO_Price);
-        t.insert(QStringLiteral("ipo_Loss"), FG_IPO_Loss);
-        t.insert(QStringLiteral("ipo_gain"), FG_IPO_Gain);
-        t.insert(QStringLiteral("ipo_with"), FG_IPO_With);
-        t.insert(QStringLiteral("ipo_news"), FG_IPO_News);
-        t.insert(QStringLiteral("ipo_last"), FG_IPO_Last);
+        t.insert(QStringLiteral("ipo_reg"), inMainGrid(FG_IPO_Reg));
+        t.insert(QStringLiteral("ipo_price"), inMainGrid(FG_IPO_Price));
+        t.insert(QStringLiteral("ipo_Loss"), inMainGrid(FG_IPO_Loss));
+        t.insert(QStringLiteral("ipo_gain"), inMainGrid(FG_IPO_Gain));
+        t.insert(QStringLiteral("ipo_with"), inMainGrid(FG_IPO_With));
+        t.insert(QStringLiteral("ipo_news"), inMainGrid(FG_IPO_News));
+        t.insert(QStringLiteral("ipo_last"), inMainGrid(FG_IPO_Last));
         const char *const video[] = {"TVB_F", "TVB_B", "TVB_L", "TVB_S", "TVB_T", "TVF_U",
                                      "TVF_O", "TVF_B", "TVF_P", "TVIO",  "TVBBC"};
         for (short i = 0; i < short(std::size(video)); ++i)
@@ -233,11 +232,11 @@ bool clickStock(const TreeModel &tree, int index, NavigationHost &host)
 {
     host.SelectSymbol(tree.Text(index), stockRecordOf(tree, index), false);
     if (CurType == QLatin1String("Profile")) {
-        FG_Profile();
+        FG_Profile(FillTarget::MainGrid);
         return false;
     }
     if (CurType != QLatin1String("Current"))
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
     FlexGrid *grid = mainGrid();
     return grid && selectPriceRow(*grid, selection().recordId());
 }
@@ -326,7 +325,7 @@ void TreeView1_NodeClick(TreeModel &tree, int index, NavigationHost &host)
         if (stock && clickStock(tree, index, host))
             return;
         if (tree.Image(index) == SetRootImage)
-            FG_Current();
+            FG_Current(FillTarget::MainGrid);
         if (!stock && !portfolioSymbol)
             clickLeaf(tree, index, host);
         if (portfolioSymbol)

@@ -1,6 +1,5 @@
 #include "navigation/ZoomDispatch.h"
 
-#include "core/TargetGrid.h"
 #include "platform/Sleep.h"
 #include "portfolio/PortfolioSheets.h"
 #include "sheets/market/AnalystActions.h"
@@ -23,9 +22,9 @@
 namespace {
 
 // The sheets a zoom can redraw, by their key (letter case counts).
-const QHash<QString, void (*)()> &zoomTable()
+const QHash<QString, SheetRoutine> &zoomTable()
 {
-    static const QHash<QString, void (*)()> table = {
+    static const QHash<QString, SheetRoutine> table = {
         {"Current", FG_Current},       {"ABS", FG_ABS},
         {"AIS", FG_AIS},               {"QR", FG_QR},
         {"Call", FG_Calls},            {"Put", FG_Puts},
@@ -60,17 +59,13 @@ bool ZoomSheet(const QString &sheetKey)
 {
     if (sheetKey.startsWith(QLatin1String("F_"))) {
         const QString key = sheetKey;
-        const ZoomRequest zoom;
-        FG_Funds(key);
+        FG_Funds(key, FillTarget::NewZoomWindow);
         return true;
     }
     const auto fill = zoomTable().value(sheetKey);
     if (!fill)
         return false;
-    {
-        const ZoomRequest zoom;
-        fill();
-    }
+    fill(FillTarget::NewZoomWindow);
     DoEvents();
     return true;
 }

@@ -753,6 +753,54 @@ void FlexGrid::setWidth(int twips)
     m_width = twips;
 }
 
+void FlexGrid::setShownArea(int heightPx, double twipsPerPixel)
+{
+    m_shownHeight = std::max(0, heightPx);
+    if (twipsPerPixel > 0)
+        m_twipsPerPixel = twipsPerPixel;
+}
+
+namespace {
+// A row's height in pixels, rounded as the view draws it.
+int rowPixels(const FlexGrid &grid, int row, double twipsPerPixel)
+{
+    return qRound(grid.RowHeight(row) / twipsPerPixel);
+}
+} // namespace
+
+bool FlexGrid::rowShownWhole(int row) const
+{
+    if (m_shownHeight <= 0 || row < 0 || row >= Rows() || rowPixels(*this, row, m_twipsPerPixel) <= 0)
+        return false;
+    if (row < m_fixedRows)
+        return true;
+    if (row < m_topRow)
+        return false;
+    int used = 0;
+    for (int r = 0; r < m_fixedRows; ++r)
+        used += rowPixels(*this, r, m_twipsPerPixel);
+    for (int r = m_topRow; r <= row; ++r)
+        used += rowPixels(*this, r, m_twipsPerPixel);
+    return used <= m_shownHeight;
+}
+
+int FlexGrid::topRowShowing(int row) const
+{
+    if (m_shownHeight <= 0 || row < m_fixedRows)
+        return row;
+    // The last top row: the first from which every later row fits.
+    int room = m_shownHeight;
+    for (int r = 0; r < m_fixedRows; ++r)
+        room -= rowPixels(*this, r, m_twipsPerPixel);
+    int last = Rows() - 1;
+    for (int used = 0; last >= m_fixedRows; --last) {
+        used += rowPixels(*this, last, m_twipsPerPixel);
+        if (used > room)
+            break;
+    }
+    return std::min(row, std::clamp(last + 1, m_fixedRows, std::max(m_fixedRows, Rows() - 1)));
+}
+
 void FlexGrid::setMouseCell(int row, int col)
 {
     m_mouseRow = row;

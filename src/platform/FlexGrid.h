@@ -176,6 +176,17 @@ public:
     // The view keeps it up to date.
     int Width() const { return m_width; }
     void setWidth(int twips);
+    // The room the view showing the grid has for its rows (the view keeps
+    // it up to date): the height of its cell area in pixels and the twips
+    // a pixel stands for; 0 with no view. Not an edit.
+    int shownHeight() const { return m_shownHeight; }
+    void setShownArea(int heightPx, double twipsPerPixel);
+    // Whether the view shows the row whole from TopRow (a row of height 0
+    // never; false with no view).
+    bool rowShownWhole(int row) const;
+    // The top row that shows row first, or, near the end, the last top row
+    // the rows below let the view scroll to (row with no view).
+    int topRowShowing(int row) const;
 
     // Grows with every change of a text, a format, the layout, the look or
     // the width (not with the current cell, the selection or scrolling), so
@@ -295,6 +306,8 @@ private:
     bool m_redraw = true;
     int m_mousePointer = 0;
     int m_width = 0;
+    int m_shownHeight = 0;
+    double m_twipsPerPixel = 15;
     quint64 m_edits = 0;
     quint64 m_reshaped = 0;
     quint64 m_fillTickets = 0;

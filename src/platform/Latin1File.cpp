@@ -77,6 +77,11 @@ std::optional<QString> readLatin1File(const QString &path)
     return text;
 }
 
+QString ReadFile(const QString &path)
+{
+    return readLatin1File(path).value_or(QString());
+}
+
 bool appendToFile(const QString &path, const QByteArray &bytes, QString *why)
 {
     const auto failed = [why](int error) {

@@ -16,6 +16,8 @@ void toLatin1At(const QString &text, qsizetype count, char *out);
 
 // The whole file as text; nullopt when it cannot be read.
 std::optional<QString> readLatin1File(const QString &path);
+// The whole file as text; "" when it is missing or unreadable.
+QString ReadFile(const QString &path);
 std::optional<QByteArray> readBinaryFile(const QString &path);
 
 // Appends the bytes to the file (created when missing), whole or not at

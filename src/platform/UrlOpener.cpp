@@ -21,20 +21,38 @@ std::function<bool(const QUrl &)> &handler()
     return h;
 }
 
-// How long the desktop's opener is given to say that it failed. One that
-// runs longer is running the browser itself (it waits for the browser to
-// close), so the page is open.
-int g_verdictMs = 10000;
-int g_undecided = 0;
 
-// Openers still running. They have no owner that could delete them while
-// they run (that would end the browser they wait for); one still running
-// when the program ends is held here, not lost.
-QList<QProcess *> &runningOpeners()
+// The desktop's openers handed an address: those still running, and how
+// many have not said yet whether a browser took the page. A running opener
+// has no other owner that could delete it (that would end the browser it
+// waits for); one still running when the program ends is held here, not
+// lost.
+class DesktopOpeners
 {
-    static QList<QProcess *> openers;
-    return openers;
-}
+public:
+    static DesktopOpeners &instance()
+    {
+        static DesktopOpeners openers;
+        return openers;
+    }
+    void started(QProcess *opener)
+    {
+        m_running << opener;
+        ++m_undecided;
+    }
+    void decided() { --m_undecided; }
+    void ended(QProcess *opener) { m_running.removeOne(opener); }
+    int undecided() const { return m_undecided; }
+
+    // How long an opener is given to say that it failed. One that runs
+    // longer is running the browser itself (it waits for the browser to
+    // close), so the page is open.
+    int verdictMs = 10000;
+
+private:
+    QList<QProcess *> m_running;
+    int m_undecided = 0;
+};
 
 void sayNotOpened(const QUrl &url)
 {
@@ -69,18 +87,18 @@ void startDesktopOpener(const QString &program, const QUrl &url)
             return;
         *decided = true;
         if (opened || programEnding() || QCoreApplication::closingDown()) {
-            --g_undecided;
+            DesktopOpeners::instance().decided();
             return;
         }
         // Said from the event loop, not from inside the process's signal.
         QTimer::singleShot(0, qApp, [url] {
             sayNotOpened(url);
-            --g_undecided;
+            DesktopOpeners::instance().decided();
         });
     };
     const auto ended = [opener, verdict](bool opened) {
         verdict(opened);
-        runningOpeners().removeOne(opener);
+        DesktopOpeners::instance().ended(opener);
         opener->deleteLater();
     };
     QObject::connect(opener, &QProcess::finished, opener, [ended](int code, QProcess::ExitStatus status) {
@@ -90,9 +108,8 @@ void startDesktopOpener(const QString &program, const QUrl &url)
         if (error == QProcess::FailedToStart)
             ended(false);
     });
-    QTimer::singleShot(g_verdictMs, opener, [verdict] { verdict(true); });
-    ++g_undecided;
-    runningOpeners() << opener;
+    QTimer::singleShot(DesktopOpeners::instance().verdictMs, opener, [verdict] { verdict(true); });
+    DesktopOpeners::instance().started(opener);
     opener->start();
 }
 
@@ -148,14 +165,19 @@ bool openExternalUrl(const QUrl &url, const QString &ownFolder)
     return opened;
 }
 
+bool openWebAddress(const QUrl &url)
+{
+    return isWebUrl(url) && openExternalUrl(url);
+}
+
 int undecidedUrlOpens()
 {
-    return g_undecided;
+    return DesktopOpeners::instance().undecided();
 }
 
 void setOpenerVerdictMs(int ms)
 {
-    g_verdictMs = qMax(1, ms);
+    DesktopOpeners::instance().verdictMs = qMax(1, ms);
 }
 
 void setUrlOpenerHandler(std::function<bool(const QUrl &)> h)

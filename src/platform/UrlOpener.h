@@ -10,6 +10,10 @@
 bool isOpenableUrl(const QUrl &url, const QString &ownFolder);
 // A web page's address: http or https, with a host.
 bool isWebUrl(const QUrl &url);
+// Opens an address that a page, a server or a cell gave (a headline, a
+// link, a composed page of an outside site): web pages only, never a mail,
+// file or script address. False when refused or not opened.
+bool openWebAddress(const QUrl &url);
 
 // Opens the address; false when refused or the desktop could not open it.
 // When the desktop could not, a message box names the address. The

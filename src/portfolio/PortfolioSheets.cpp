@@ -170,10 +170,11 @@ const QList<Variant> HoldingWidths = {9, 10, 6, 8, 6, 13, 13, 10, 10, 12, 0};
 
 } // namespace
 
-void FG_Portfolio_All()
+void FG_Portfolio_All(FillTarget where)
 {
+    const QString symbol = CurSymbol; // as the fill starts (a zoom window records it)
     selection().showSheet(QStringLiteral("Port"));
-    SheetTarget target;
+    SheetTarget target(where, QStringLiteral("Port"), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
@@ -222,10 +223,11 @@ void FG_Portfolio_All()
     target.showZoom();
 }
 
-void FG_PortfolioLog()
+void FG_PortfolioLog(FillTarget where)
 {
+    const QString symbol = CurSymbol; // as the fill starts (a zoom window records it)
     selection().showSheet(QStringLiteral("PortLog"));
-    SheetTarget target;
+    SheetTarget target(where, QStringLiteral("PortLog"), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

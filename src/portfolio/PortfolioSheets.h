@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillTarget.h"
+
 #include <QString>
 
 // The portfolio's sheets, drawn from "Portfolio.dat":
@@ -8,6 +10,6 @@
 // the trade log ("PortLog"): every trade in entry order and the gains of
 // the sales;
 // one symbol's purchases ("PortSelected") with what its sales left.
-void FG_Portfolio_All();
-void FG_PortfolioLog();
+void FG_Portfolio_All(FillTarget where);
+void FG_PortfolioLog(FillTarget where);
 void FG_Portfolio_Selected(const QString &symbol);

@@ -103,6 +103,51 @@ NumberReading readNumber(const QString &text)
     return r;
 }
 
+QString twoReadings(const QString &field, const QString &text, const NumberReading &r)
+{
+    const QString t = text.trimmed();
+    QString why = QStringLiteral("%1: \"%2\" reads as %3 in your regional settings but as %4 the way the sheets write "
+                                 "numbers, so it was not taken.")
+                      .arg(field, t, numberText(*r.regional), numberText(*r.sheets));
+    const QString longer = t + QLatin1Char('0');
+    if (const NumberReading one = readNumber(longer); one.value)
+        why += QStringLiteral("\r\nType %1 if you mean %2.").arg(longer, numberText(*one.value));
+    return why;
+}
+
+bool readLimit(const QString &text, const QString &field, std::optional<float> *limit, QString *why)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        *limit = std::nullopt;
+        return true;
+    }
+    const NumberReading r = readNumber(t);
+    if (r.ambiguous()) {
+        *why = twoReadings(field, t, r);
+        return false;
+    }
+    if (!r.value || !std::isfinite(*r.value) || *r.value < 0 || *r.value > 1e9) {
+        *why = QStringLiteral("%1: \"%2\" is not a price.\r\nPlease enter a number from 0 to 1,000,000,000, such as %3.")
+                   .arg(field, t, QLocale().toString(12.5));
+        return false;
+    }
+    *limit = float(*r.value);
+    return true;
+}
+
+bool numberBeingTyped(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    // What the next keys may add: the rest of a group of thousands ("1,2"),
+    // a fraction's denominator ("12 3/") or its slash ("12 3").
+    for (const char *rest : {"", "0", "00", "000", "1", "/1"})
+        if (const NumberReading r = readNumber(text + QLatin1String(rest)); r.value || r.ambiguous())
+            return true;
+    return false;
+}
+
 std::optional<double> exactPrice(const QString &stored)
 {
     const QString t = stored.trimmed();

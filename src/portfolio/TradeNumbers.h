@@ -23,6 +23,19 @@ struct NumberReading
 };
 
 NumberReading readNumber(const QString &text);
+// Why a number that reads two ways was not taken: both readings, and a
+// way to type the one meant (one more 0 after the last digit reads one
+// way). field names the box ("Price").
+QString twoReadings(const QString &field, const QString &text, const NumberReading &r);
+
+// An alert limit as typed into the properties card or the set editor,
+// read as the trade window reads numbers: an empty box is no limit
+// (nullopt); a text that holds no one price from 0 to 1,000,000,000 is
+// refused, with why (naming field).
+bool readLimit(const QString &text, const QString &field, std::optional<float> *limit, QString *why);
+// Whether text is a number or may still become one as typing goes on:
+// "40," on the way to "40,5" in German, "1,2" on the way to "1,234".
+bool numberBeingTyped(const QString &text);
 
 // A quote text ("45 3/8", "-1 1/2", "12.5") read exactly; nullopt when it
 // holds no price.

@@ -55,26 +55,13 @@ bool dateText(const QString &text, QString *out, QString *why)
     return true;
 }
 
-// Why a number that reads two ways is refused: both readings, and a way
-// to type the one meant (one more 0 after the last digit reads one way).
-QString twoReadings(const char *field, const QString &t, const NumberReading &r)
-{
-    QString why = QStringLiteral("%1: \"%2\" reads as %3 in your regional settings but as %4 the way the sheets write "
-                                 "numbers, so it was not taken.")
-                      .arg(QLatin1String(field), t, numberText(*r.regional), numberText(*r.sheets));
-    const QString longer = t + QLatin1Char('0');
-    if (const NumberReading one = readNumber(longer); one.value)
-        why += QStringLiteral("\r\nType %1 if you mean %2.").arg(longer, numberText(*one.value));
-    return why;
-}
-
 // A share count the record's 16-bit field holds: a whole number, 1 to 32,767.
 bool shareCount(const QString &text, qint16 *out, QString *why)
 {
     const QString t = text.trimmed();
     const NumberReading r = readNumber(t);
     if (r.ambiguous()) {
-        *why = twoReadings("Quantity", t, r);
+        *why = twoReadings(QStringLiteral("Quantity"), t, r);
         return false;
     }
     const bool whole = r.value && *r.value == std::trunc(*r.value) && !t.contains(QLatin1Char('/'));
@@ -100,7 +87,7 @@ bool amount(const QString &text, const char *field, bool emptyIsZero, float *out
     }
     const NumberReading r = readNumber(t);
     if (r.ambiguous()) {
-        *why = twoReadings(field, t, r);
+        *why = twoReadings(QLatin1String(field), t, r);
         return false;
     }
     if (!r.value || !std::isfinite(*r.value) || *r.value < 0 || *r.value > LargestAmount) {
@@ -164,13 +151,6 @@ double realizedGain(const PortRec &purchase, const LotSales &lot, int entry)
                    - commission);
 }
 
-// What the owner answered; when the file could not be written, nothing was changed.
-Outcome said(const Outcome &outcome)
-{
-    return outcome.kind() == Outcome::NotSaved ? outcome.followedBy(QStringLiteral("\r\n\r\nNothing was changed."))
-                                               : outcome;
-}
-
 // A new trade in the first free entry; ref < 0 makes it its own reference.
 Outcome store(const QString &symbol, const QString &extra, const QString &action, const QString &date, qint16 shares,
               float price, float commission, qint16 ref)
@@ -186,7 +166,7 @@ Outcome store(const QString &symbol, const QString &extra, const QString &action
     e.RefId = ref < 0 ? 0 : ref;
     if (isSell(e))
         e.TradeDate = SaleGain(e, -1).value_or(0); // the record's gain field
-    return said(portfolio().addTrade(e));
+    return portfolio().addTrade(e);
 }
 
 // The typed fields of a new trade as its figures; false with why when a
@@ -346,7 +326,7 @@ Outcome EditTransaction(qint16 index, const PortRec &opened, const TradeFields &
                 entries.append({short(s), stored});
         }
     }
-    return said(portfolio().editTrades(entries));
+    return portfolio().editTrades(entries);
 }
 
 Outcome DeleteTrade(qint16 index)
@@ -357,7 +337,7 @@ Outcome DeleteTrade(qint16 index)
     for (int s : SalesOf(index))
         entries << short(s);
     entries << index;
-    return said(portfolio().deleteTrades(entries));
+    return portfolio().deleteTrades(entries);
 }
 
 Outcome RemoveTrade(TradeId trade)

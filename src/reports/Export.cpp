@@ -199,16 +199,28 @@ QString volumeField(const QString &volume)
     return hundreds == 0 ? QString() : QString::number(hundreds);
 }
 
-// Prices in the notation the receiving programs read whatever the user's
-// settings: "12.5000", never "12,5000".
+// A price as the receiving programs read it, one plain number whatever
+// the user's settings: a point, no thousands separators ("12.5000", never
+// "12,5000" nor "1,234.5000"), also where the page wrote them ("11,497.12"
+// is 11497.12); a text that is no number at all is 0, as FormatP has it.
+QString filePrice(const QString &text, bool fourDecimals)
+{
+    const QString price = FormatP(text, fourDecimals, QLocale::c()).trimmed();
+    bool ok = false;
+    QLocale::c().toDouble(price, &ok); // thousands separators only where they belong
+    if (ok)
+        return QString(price).remove(QLatin1Char(','));
+    return price.isEmpty() ? price : QStringLiteral("0");
+}
+
 QString price4(const QString &text)
 {
-    return FormatP(text, true, QLocale::c());
+    return filePrice(text, true);
 }
 
 QString price2(const QString &text)
 {
-    return FormatP(text, false, QLocale::c());
+    return filePrice(text, false);
 }
 
 bool isPriceFile(short format)

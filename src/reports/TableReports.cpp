@@ -4,6 +4,7 @@
 #include "core/Stocks.h"
 #include "core/ValueHelpers.h"
 #include "text/TextHelpers.h"
+#include "platform/Latin1File.h"
 #include "platform/ScreenPointer.h"
 #include "platform/Sleep.h"
 #include "reports/ReportFrame.h"

@@ -5,6 +5,7 @@
 #include "core/SheetFill.h"
 #include "core/TargetGrid.h"
 #include "core/Utilities.h"
+#include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
 #include "text/CharScan.h"
@@ -203,16 +204,17 @@ void SheetWalk::standardCell(const SheetCell &cell)
     ++col;
 }
 
-void FillSheet(const SheetSpec &decl)
+void FillSheet(const SheetSpec &decl, FillTarget where)
 {
     // A fill that ends before touching the grid gives the key back, so the
     // grid and the key that its clicks go by always agree.
     const QString previousType = CurType;
+    const QString symbol = CurSymbol; // the stock the sheet is drawn for
     selection().showSheet(decl.key);
     std::optional<HourglassPointer> hourglass;
     if (decl.hourglass)
         hourglass.emplace();
-    SheetTarget target(decl.zoomable);
+    SheetTarget target(where, decl.key, symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

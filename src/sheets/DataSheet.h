@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FillTarget.h"
 #include "core/Variant.h"
 #include "platform/FlexGrid.h"
 #include "text/CharScan.h"
@@ -23,8 +24,8 @@
 // cache file, clean-up, marker, grid size, link columns, alignments,
 // widths, headers, title, row heights, no-data text) and FillSheet runs the
 // shared steps:
-//   sheet key -> target grid (main grid, or a new zoom window's grid for
-//   a zoom request) -> read the cached page -> cut the table text ->
+//   sheet key -> target grid (main grid, or a new zoom window's grid when
+//   the fill's request asks for one) -> read the cached page -> cut the table text ->
 //   prepare the grid with drawing off -> walk rows and cells -> format ->
 //   drawing on -> show the zoom window.
 // Text searches are case-sensitive and count from 1, as the page parsers
@@ -134,7 +135,6 @@ struct SheetSpec
     QString noDataText; // shown when the cache file is missing (none: the grid stays)
     QString badDataText; // shown for a bad page where it differs from noDataText
     bool hourglass = false;
-    bool zoomable = true;
 
     // The page. Unless the sheet cuts the page itself (cut), the pattern
     // keeps "<html>".."</html>", drops tabs and takes the table from the
@@ -181,14 +181,15 @@ struct SheetSpec
     SheetFailure onOtherError = SheetFailure::Silent; // anything else (a cell past the last column)
 };
 
-// Runs the fill routine a SheetSpec declares. Never throws. Whatever way it
+// Runs the fill routine a SheetSpec declares, into the grid its request
+// names (a sheet a zoom cannot redraw is drawn into the main grid). Never throws. Whatever way it
 // ends, the grid draws again and no unshown zoom window stays behind. The
 // sheet's steps yield only through fillYield (core/SheetFill.h): a fill
 // that a newer fill of its grid overtook there ends at once, leaving the
 // grid, its drawing and the sheet key to the newer one. What the steps
 // show of the stock (titles, messages) is taken into the SheetSpec before the
 // fill starts, never read from the chosen stock while they run.
-void FillSheet(const SheetSpec &decl);
+void FillSheet(const SheetSpec &decl, FillTarget where);
 
 // For a sheet's own steps inside FillSheet: the page says it holds no data.
 // The message becomes the main grid's only cell and the fill ends there;

@@ -246,7 +246,7 @@ void clickGridLink(const QString &sheetKey, FlexGrid &grid)
     if (link.action == GridLink::MarkRed) {
         grid.setCellForeColor(0xFF);
     } else if (link.action == GridLink::Open) {
-        openExternalUrl(link.url);
+        openWebAddress(link.url);
         DoEvents();
     }
 }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Latin1File.h"
 #include "text/CharScan.h"
 #include "text/ReplaceChain.h"
 #include "text/TableText.h"
@@ -60,11 +59,6 @@ QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink)
 
     // The tags dropped by the cells' rule ("&amp;" already read as asked).
     return cellTextBy(s, false, false);
-}
-
-QString ReadFile(const QString &path)
-{
-    return readLatin1File(path).value_or(QString());
 }
 
 namespace {

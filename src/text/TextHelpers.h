@@ -5,7 +5,7 @@
 
 #include <utility>
 
-// Text, file and HTML helpers of the page parsers and sheet fillers. Every
+// Text and HTML helpers of the page parsers and sheet fillers. Every
 // search here is case-sensitive, and the parsers depend on these exact rules.
 // (FormatP, NumOrZero and ReplaceFromArray, which work on the program's
 // values and error log, are in core/ValueHelpers.h.)
@@ -23,9 +23,6 @@ QString LinkTarget(QStringView s);
 // Where that target stands in s, as the page wrote it (null when there is
 // none): LinkTarget gives it as it stands unless it holds a blank.
 QStringView linkTargetIn(QStringView s);
-
-// The whole file as Latin-1 text; "" when it is missing or unreadable.
-QString ReadFile(const QString &path);
 
 // The n-th table of a page (1 = the first), from its "<table" up to but not
 // including its first "</table"; an inner table counts as a table of its own.

@@ -74,9 +74,9 @@ class TestEndToEnd : public QObject
         keys << QStringLiteral("F_Conv");
         for (const QString &key : keys) {
             if (key.startsWith(QLatin1String("F_")))
-                FG_Funds(key);
+                FG_Funds(key, FillTarget::MainGrid);
             else
-                zoomSheetFill(key)();
+                zoomSheetFill(key)(FillTarget::MainGrid);
             QCOMPARE(CurType, key);
             const QStringList main = cells(*w->FGModel);
             const QList<Zoom *> before = zooms();
@@ -93,10 +93,10 @@ class TestEndToEnd : public QObject
         for (Zoom *z : zooms())
             z->close();
         QFile::remove(DataDir + QStringLiteral("/Cache/DataSheet/ACME_ABS.Sh"));
-        FG_ABS();
+        FG_ABS(FillTarget::MainGrid);
         w->Zoom_FG();
         QVERIFY(zooms().isEmpty() && !ZoomFlag);
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         QCOMPARE(TargetGrid.data(), w->FGModel);
         QCOMPARE(CurType, QStringLiteral("IT"));
         // Keys without a zoom do nothing.
@@ -222,7 +222,7 @@ private slots:
                 asked += head.contains(QByteArray(path) + " HTTP/");
             QVERIFY2(asked == 1, path);
         }
-        FG_US();
+        FG_US(FillTarget::MainGrid);
         QCOMPARE(w->FGModel->TextMatrix(3, 1), QStringLiteral("30 Industrials"));
         QVERIFY(!w->FGModel->TextMatrix(3, 4).isEmpty());
         // Every market list of the tree draws its sheet from the pages the

@@ -195,7 +195,7 @@ private slots:
         chart.symbol = QStringLiteral("IBM");
         addresses << chartUrl(chart);
         for (const QString &key : zoomSheetKeys()) {
-            zoomSheetFill(key)();
+            zoomSheetFill(key)(FillTarget::MainGrid);
             const FlexGrid &g = *w->FGModel;
             for (int r = 2; r < g.Rows(); ++r)
                 for (int c = 0; c < g.Cols(); ++c)

@@ -94,17 +94,16 @@ private slots:
         QCOMPARE(screenMousePointer(), 0);
     }
 
-    // Web and mail addresses and the program's own files open, with the
-    // hourglass shown meanwhile; addresses taken from a page that point at
-    // local files or programs never do.
+    // Web pages open, with the hourglass shown meanwhile; a mail address,
+    // a local file (the program's own too) or a program never does.
     void openUrlOpensOnlySafeAddresses_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("opens");
         QTest::newRow("http") << "http://charts.example.com/c?s=IBM" << true;
         QTest::newRow("https") << "https://research.example.com/r?IBM" << true;
-        QTest::newRow("mailto") << "mailto:support@pellor.example" << true;
-        QTest::newRow("own report") << "<own>/Cache/Reports/IBM.htm" << true;
+        QTest::newRow("mailto") << "mailto:support@pellor.example" << false;
+        QTest::newRow("own report") << "<own>/Cache/Reports/IBM.htm" << false;
         QTest::newRow("file address") << "file:///etc/passwd" << false;
         QTest::newRow("own file as file address") << "file://<own>/Cache/Reports/IBM.htm" << false;
         QTest::newRow("program path") << "/usr/bin/xterm" << false;

@@ -590,7 +590,7 @@ private slots:
         QVERIFY(owner.remove(owner.refOf(0)).done());
         QCOMPARE(Sets[0].Symbol, QStringLiteral("BOLT"));
         QCOMPARE(SetCount, short(2));
-        QVERIFY(owner.rename(0, QStringLiteral("Mine")));
+        QVERIFY(owner.rename(0, QStringLiteral("Mine")).done());
         QVERIFY(owner.switchTo(2).done());
         QCOMPARE(kinds(), (QList<StockSet::Change>{StockSet::Change::Stocks, StockSet::Change::Stocks,
                                                    StockSet::Change::Name, StockSet::Change::Stocks}));

@@ -1,7 +1,7 @@
 #include "core/DataDir.h"
 #include "core/ValueHelpers.h"
+#include "platform/Latin1File.h"
 #include "support/TempProfile.h"
-#include "text/TextHelpers.h"
 
 #include <QtTest>
 

@@ -80,9 +80,9 @@ private slots:
         QCOMPARE(EditTransaction(2, Port[2], {"12/02/1999", "50", "20", "0"}).why(), QString()); // commission to 0
         QCOMPARE(Port[2].Commission, 0.0f);
 
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         QString dumps = dumpGrid(bench->grid);
-        FG_PortfolioLog();
+        FG_PortfolioLog(FillTarget::MainGrid);
         dumps += dumpGrid(bench->grid);
         FG_Portfolio_Selected(QStringLiteral("A"));
         dumps += dumpGrid(bench->grid);
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(BuyStock(QStringLiteral("ACME"), {"12/01/1999", "300", "45 3/8", ""}, QStringLiteral("45 3/8")).why(), QString());
         QCOMPARE(BuyStock(QStringLiteral("BOLT"), {"12/02/1999", "1200", "10 1/8", "12"}, QStringLiteral("10 1/8")).why(), QString());
         QCOMPARE(BuyStock(QStringLiteral("IBM"), {"12/03/1999", "3", "100.1", "9.95"}, QStringLiteral("115 7/16")).why(), QString());
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "portfolio_fractions.txt");
     }
 
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(BuyStock(QStringLiteral("X"), {"", "10", "1", ""}, QString()).why(), QString());
         QCOMPARE(Port[50].Symbol, QStringLiteral("X"));
         QCOMPARE(SharesHeld(QStringLiteral("F99"), 99), 30000);
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         bool shown99 = false;
         for (int r = 2; r < bench->grid.Rows(); ++r)
             shown99 = shown99 || (bench->grid.TextMatrix(r, 0) == QLatin1String("F99") && bench->grid.TextMatrix(r, 2) == QLatin1String("30000"));
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(SharesHeld(QStringLiteral("OLD"), 100), 6);
         // A lot whose cost is 0: no percent, no division error.
         seedPortfolio([&](PortArray &p) { p[3].Price = 0; });
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         for (int r = 2; r < bench->grid.Rows(); ++r)
             if (bench->grid.TextMatrix(r, 0) == QLatin1String("F3"))
                 QCOMPARE(bench->grid.TextMatrix(r, 7), QString());
@@ -163,7 +163,7 @@ private slots:
             p[2].TradeDate = 0; // as an older version left a sale at a profit
         });
         WritePortfolio();
-        FG_PortfolioLog();
+        FG_PortfolioLog(FillTarget::MainGrid);
         QStringList gains;
         for (int r = 2; r < bench->grid.Rows(); ++r)
             gains << bench->grid.TextMatrix(r, 6);

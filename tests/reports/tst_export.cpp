@@ -183,6 +183,47 @@ private slots:
         }
     }
 
+    // The price files as the receiving programs read them (Python's csv
+    // here): each price one plain number, whatever the quote page wrote
+    // ("11,497.12") or FormatP made of a fraction of 1000 or more, in the
+    // user's notation or another; a stock whose quote failed (every field
+    // "0") has no line.
+    void priceFilesHoldPlainNumbers()
+    {
+        SetRecords s;
+        s[0] = stock({"^DJI", "Dow Jones Industrial Average", "11,497.12", "-112.5", "-0.97%", "11,520.30", "11,430.00",
+                      "11,450.5", "123,456,700", "Jul 21 4:00PM", "Index"});
+        s[1] = stock({"BIG", "Big Holdings", "2469/2", "+1/4", "+0.02%", "1250 1/4", "1200", "2401/2", "1,000",
+                      "Jul 21 4:00PM", "Holding"});
+        s[2] = stock({"FAIL", "No Current Stock", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
+        resetStocks(s);
+        const struct { short format; const char *delimiter; QStringList rows; } files[] = {
+            {2, ",", {"^DJI|11497.12|07/21/99", "BIG|1234.5000|07/21/99"}},
+            {3, " ", {"^DJI|1234567|11520.30|11430.00|11497.12|-112.5|07/21/99", "BIG|10|1250.2500|1200|1234.5000|0.2500|07/21/99"}},
+            {4, ",", {"^DJI|d|07/21/99|11450.5|11520.30|11430.00|11497.12|1234567|0",
+                      "BIG|d|07/21/99|1200.5000|1250.2500|1200|1234.5000|10|0"}},
+            {5, " ", {"07/22/99", "^DJI|11497.12", "BIG|1234.50"}},
+            {6, ",", {"^DJI|07/21/99|11497.12", "BIG|07/21/99|1234.50"}},
+        };
+        for (const QLocale &locale : {QLocale(), QLocale(QLocale::German, QLocale::Germany)})
+            for (const auto &file : files) {
+                QLocale::setDefault(locale);
+                QProcess python;
+                python.start(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral("-c"),
+                              QStringLiteral("import csv, sys\n"
+                                             "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
+                                             "    for row in csv.reader(f, delimiter='%1', skipinitialspace=True):\n"
+                                             "        if row: print('|'.join(row))\n")
+                                  .arg(QLatin1String(file.delimiter)),
+                              exportTo(file.format, QStringLiteral("prices%1").arg(file.format))});
+                QVERIFY(python.waitForFinished(30000));
+                QCOMPARE(python.exitCode(), 0);
+                QCOMPARE(QString::fromLatin1(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                         file.rows);
+            }
+    }
+
     // The price files date each quote by its own day, in the two-digit
     // fields the receiving programs read: a year the quote names, the year
     // before for a day still to come this year, today for a time alone.

@@ -82,7 +82,7 @@ private slots:
     {
         ReportBench bench;
         const FlexGrid &grid = bench.grid;
-        const auto sheet = [&grid](void (*fill)()) { return [&grid, fill] { fill(); return sheetText(grid); }; };
+        const auto sheet = [&grid](std::function<void()> fill) { return [&grid, fill] { fill(); return sheetText(grid); }; };
         const auto report = [](void (Reports::*write)(const QString &), const char *file) {
             return [write, file] {
                 (Reports().*write)(QStringLiteral("ACME"));
@@ -99,32 +99,32 @@ private slots:
             Head + sitePage(QStringLiteral("asp/quotes_full.asp/kind=shortint&symbol=ACME_60&selected=ACME_60.html"));
         const QList<Shown> all = {
             // The sheets.
-            {"world markets", "Market.Sh", sitePage(QStringLiteral("m2/u.html")), "Hang Seng", sheet(FG_WMarket)},
+            {"world markets", "Market.Sh", sitePage(QStringLiteral("m2/u.html")), "Hang Seng", sheet(inMainGrid(FG_WMarket))},
             {"split calendar", "FMS_Week.Sh", Head + sitePage(QStringLiteral("splits.asp")), "Acme Widgets",
              [&grid] { FG_SplitCal(1); return sheetText(grid); }},
-            {"filings", "ACME_qr.Sh", filings, "Annual report", sheet(FG_QR)},
+            {"filings", "ACME_qr.Sh", filings, "Annual report", sheet(inMainGrid(FG_QR))},
             {"earnings growth", "ACME_ee.Sh", earnings, "Last 5 Years", sheet(FG_EG)},
             {"earnings history", "ACME_ee.Sh", earnings, "Sep 98", sheet(FG_EH)},
             {"earnings estimates", "ACME_ee.Sh", earnings, "Next Qtr", sheet(FG_ER)},
             {"EPS trend", "ACME_ee.Sh", earnings, "Next Qtr", sheet(FG_EC)},
-            {"balance sheet", "ACME_Abs.Sh", statement, "Receivables", sheet(FG_ABS)},
-            {"income statement", "ACME_Ais.Sh", income, "Gross Profit", sheet(FG_AIS)},
-            {"insider trades", "ACME_it.Sh", insiders, "YORK JEROME B", sheet(FG_IT)},
-            {"splits history", "ACME_sp.Sh", analyst("splits"), "Dividend", sheet(FG_Splits)},
-            {"upgrades history", "ACME_uph.Sh", analyst("upgrades"), "Smith Barney", sheet(FG_UpgradeHistory)},
+            {"balance sheet", "ACME_Abs.Sh", statement, "Receivables", sheet(inMainGrid(FG_ABS))},
+            {"income statement", "ACME_Ais.Sh", income, "Gross Profit", sheet(inMainGrid(FG_AIS))},
+            {"insider trades", "ACME_it.Sh", insiders, "YORK JEROME B", sheet(inMainGrid(FG_IT))},
+            {"splits history", "ACME_sp.Sh", analyst("splits"), "Dividend", sheet(inMainGrid(FG_Splits))},
+            {"upgrades history", "ACME_uph.Sh", analyst("upgrades"), "Smith Barney", sheet(inMainGrid(FG_UpgradeHistory))},
             {"downgrades history", "ACME_dnh.Sh", analyst("downgrades"), "Merrill Lynch", sheet(FG_DowngradeHistory)},
-            {"momentum", "ACME_mr.Sh", analyst("momentum"), "Number of analysts", sheet(FG_Momentum)},
-            {"broker reports", "ACME_brp.Sh", analyst("reports"), "Smith Barney", sheet(FG_BrokerReports)},
-            {"short interest", "ACME_SI.Sh", shortInterest, "Nov 15, 1999", sheet(FG_SI)},
+            {"momentum", "ACME_mr.Sh", analyst("momentum"), "Number of analysts", sheet(inMainGrid(FG_Momentum))},
+            {"broker reports", "ACME_brp.Sh", analyst("reports"), "Smith Barney", sheet(inMainGrid(FG_BrokerReports))},
+            {"short interest", "ACME_SI.Sh", shortInterest, "Nov 15, 1999", sheet(inMainGrid(FG_SI))},
             {"winners", "mwwinners.Sh", sitePage(QStringLiteral("dljd/mwwinners.htm")), "Acme Widgets Inc",
              [&grid] { FG_WinLos(QStringLiteral("mwwinners.Sh")); return sheetText(grid); }},
-            {"earnings surprises", "25_surp.Sh", sitePage(QStringLiteral("cgi-bin/25_surp")), "Acme Widgets Inc", sheet(FG_Surp)},
-            {"upgrades", "UpDown.Sh", sitePage(QStringLiteral("c/u.html")), "Smith Barney", sheet(FG_Upgrades)},
+            {"earnings surprises", "25_surp.Sh", sitePage(QStringLiteral("cgi-bin/25_surp")), "Acme Widgets Inc", sheet(inMainGrid(FG_Surp))},
+            {"upgrades", "UpDown.Sh", sitePage(QStringLiteral("c/u.html")), "Smith Barney", sheet(inMainGrid(FG_Upgrades))},
             {"fund list", "F_Conv.Sh", sitePage(QStringLiteral("cgi-bin/htx.exe/dbcfiles/convbndt.html/SOURCE=blq_ASK.html")),
-             "Largest Convertible Bond Funds Fund A", [&grid] { FG_Funds(QStringLiteral("F_Conv")); return sheetText(grid); }},
-            {"IPO pricings", "IPO_Prc.sh", sitePage(QStringLiteral("ipo/prc_cal.html")), "Acme Widgets, Inc.", sheet(FG_IPO_Price)},
+             "Largest Convertible Bond Funds Fund A", [&grid] { FG_Funds(QStringLiteral("F_Conv"), FillTarget::MainGrid); return sheetText(grid); }},
+            {"IPO pricings", "IPO_Prc.sh", sitePage(QStringLiteral("ipo/prc_cal.html")), "Acme Widgets, Inc.", sheet(inMainGrid(FG_IPO_Price))},
             {"IPO news", "IPO_News.sh", sitePage(QStringLiteral("reports/ipo.html")), "Acme Widgets prices offering at midpoint",
-             sheet(FG_IPO_News)},
+             sheet(inMainGrid(FG_IPO_News))},
             // The reports.
             {"balance sheet report", "ACME_ABS.Sh", statement, "Receivables", report(&Reports::H_ABS, "Annual Balance Sheet/ACME.htm")},
             {"income statement report", "ACME_AIS.Sh", income, "Gross Profit",

@@ -98,7 +98,7 @@ private slots:
         QFETCH(QByteArray, rows);
         QFETCH(QString, shown);
         writeCachePage(QStringLiteral("Plain.Sh"), page(rows));
-        FillSheet(plainSheet());
+        FillSheet(plainSheet(), FillTarget::MainGrid);
         QCOMPARE(dataRows(window->grid), shown);
     }
 
@@ -159,14 +159,14 @@ private slots:
     {
         BaseRowHeight = 300;
         writeCachePage(QStringLiteral("Plain.Sh"), page("<tr><td>1</td></tr><tr><td>2</td></tr><tr><td>3</td></tr>"));
-        FillSheet(plainSheet());
+        FillSheet(plainSheet(), FillTarget::MainGrid);
         QList<int> heights;
         for (int r = 0; r < window->grid.Rows(); ++r)
             heights << window->grid.RowHeight(r);
         QCOMPARE(heights, (QList<int>{600, 600, FlexGrid::DefaultRowHeight, 600, 0, 0}));
 
         writeCachePage(QStringLiteral("Plain.Sh"), page("<tr><td>1</td></tr>"));
-        FillSheet(plainSheet());
+        FillSheet(plainSheet(), FillTarget::MainGrid);
         QCOMPARE(window->grid.Rows(), 4);
         QCOMPARE(window->grid.RowHeight(2), 0);
         QCOMPARE(window->grid.RowHeight(3), 0);
@@ -187,11 +187,11 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         writeCachePage(QStringLiteral("Plain.Sh"), page("<tr><td>kept</td><td>x</td></tr>"));
-        FillSheet(plainSheet());
+        FillSheet(plainSheet(), FillTarget::MainGrid);
         const QString before = dumpGrid(window->grid);
         selection().showSheet(QStringLiteral("Other"));
         writeCachePage(QStringLiteral("Plain.Sh"), bytes);
-        FillSheet(plainSheet());
+        FillSheet(plainSheet(), FillTarget::MainGrid);
         QCOMPARE(dumpGrid(window->grid), before);
         // The key stays with the sheet the grid still shows.
         QCOMPARE(CurType, QStringLiteral("Other"));
@@ -213,7 +213,7 @@ private slots:
         QFETCH(QByteArray, rows);
         QFETCH(QString, kept);
         writeCachePage(QStringLiteral("Plain.Sh"), page(rows));
-        FillSheet(plainSheet());
+        FillSheet(plainSheet(), FillTarget::MainGrid);
         QVERIFY(window->grid.Redraw());
         QCOMPARE(dataRows(window->grid), kept);
         QCOMPARE(window->grid.TextMatrix(0, 0), QString()); // not formatted
@@ -232,7 +232,7 @@ private slots:
         writeCachePage(QStringLiteral("Plain.Sh"),
                        page("<tr><td>Sym</td><td>Chg</td></tr><tr><td>AB</td><td>x</td><td>-1</td><td>dropped</td></tr>"
                             "<tr><td>CD</td><td>y</td><td>+2</td></tr><tr></tr>"));
-        FillSheet(s);
+        FillSheet(s, FillTarget::MainGrid);
         const FlexGrid &g = window->grid;
         QCOMPARE(dataRows(g), QStringLiteral("AB|x|-1/CD|y|+2/||"));
         QCOMPARE(g.cellFormat(2, 2).foreColor, OleColor(0xFF));

@@ -9,14 +9,15 @@
 namespace {
 
 // aiosmtpd's own server with its Mailbox handler, as "python3 -m aiosmtpd
-// -c aiosmtpd.handlers.Mailbox" runs it, on the socket made ready.
+// -c aiosmtpd.handlers.Mailbox" runs it, on the socket made ready. It is
+// given its name, so that it asks no resolver for the machine's.
 const char *const Script = R"(
 import asyncio
 from aiosmtpd.handlers import Mailbox
 from aiosmtpd.smtp import SMTP
 handler = Mailbox(sys.argv[1])
 loop = asyncio.new_event_loop()
-loop.run_until_complete(loop.create_server(lambda: SMTP(handler), sock=sock))
+loop.run_until_complete(loop.create_server(lambda: SMTP(handler, hostname='127.0.0.1'), sock=sock))
 ready()
 loop.run_forever()
 )";

@@ -1,4 +1,5 @@
 #include "core/DataDir.h"
+#include "platform/Latin1File.h"
 #include "support/TempProfile.h"
 #include "text/TextHelpers.h"
 

@@ -17,20 +17,32 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace {
 
 // The sheets of one stock, each drawn for the chosen stock.
-const QHash<QString, void (*)()> &stockSheets()
+const QHash<QString, std::function<void()>> &stockSheets()
 {
-    static const QHash<QString, void (*)()> sheets = {
-        {QStringLiteral("Profile"), FG_Profile}, {QStringLiteral("Split"), FG_Splits},
-        {QStringLiteral("UPH"), FG_UpgradeHistory}, {QStringLiteral("DNH"), FG_DowngradeHistory},
-        {QStringLiteral("NMR"), FG_Momentum},
-        {QStringLiteral("BRP"), FG_BrokerReports}, {QStringLiteral("SI"), FG_SI},
-        {QStringLiteral("QR"), FG_QR},   {QStringLiteral("IT"), FG_IT},       {QStringLiteral("ABS"), FG_ABS},
-        {QStringLiteral("AIS"), FG_AIS}, {QStringLiteral("Call"), FG_Calls},  {QStringLiteral("Put"), FG_Puts},
-        {QStringLiteral("Options"), FG_Options}, {QStringLiteral("EG"), FG_EG}, {QStringLiteral("EH"), FG_EH},
-        {QStringLiteral("ER"), FG_ER},   {QStringLiteral("EC"), FG_EC},
+    static const QHash<QString, std::function<void()>> sheets = {
+        {QStringLiteral("Profile"), inMainGrid(FG_Profile)},
+        {QStringLiteral("Split"), inMainGrid(FG_Splits)},
+        {QStringLiteral("UPH"), inMainGrid(FG_UpgradeHistory)},
+        {QStringLiteral("DNH"), FG_DowngradeHistory},
+        {QStringLiteral("NMR"), inMainGrid(FG_Momentum)},
+        {QStringLiteral("BRP"), inMainGrid(FG_BrokerReports)},
+        {QStringLiteral("SI"), inMainGrid(FG_SI)},
+        {QStringLiteral("QR"), inMainGrid(FG_QR)},
+        {QStringLiteral("IT"), inMainGrid(FG_IT)},
+        {QStringLiteral("ABS"), inMainGrid(FG_ABS)},
+        {QStringLiteral("AIS"), inMainGrid(FG_AIS)},
+        {QStringLiteral("Call"), inMainGrid(FG_Calls)},
+        {QStringLiteral("Put"), inMainGrid(FG_Puts)},
+        {QStringLiteral("Options"), inMainGrid(FG_Options)},
+        {QStringLiteral("EG"), FG_EG},
+        {QStringLiteral("EH"), FG_EH},
+        {QStringLiteral("ER"), FG_ER},
+        {QStringLiteral("EC"), FG_EC},
     };
     return sheets;
 }
@@ -104,13 +116,15 @@ ChosenStockSheet::ChosenStockSheet(FlexGrid *grid, QObject *parent) : QObject(pa
 {
     connect(&selection(), &Selection::stockChosen, this, [this](bool showSheet) { follow(showSheet); });
     // The price sheet drawn again from the records (a quote, a stock
-    // moved): the chosen stock's row is the one selected. A quote's row is
-    // the one a run brings into view, so its selection scrolls nothing.
+    // moved): the chosen stock's row is the one selected. Only stocks that
+    // moved bring it into view: a quote or a limit leaves the sheet where
+    // the user scrolled it (a quote's row is the one a run brings into view).
     const auto selectChosenRow = [this](bool scroll) {
         if (CurType == QLatin1String("Current") && !CurSymbol.isEmpty())
             selectPriceRow(*m_grid, selection().recordId(), scroll);
     };
-    connect(&stockSet(), &StockSet::changed, this, [selectChosenRow] { selectChosenRow(true); });
+    connect(&stockSet(), &StockSet::changed, this,
+            [selectChosenRow](StockSet::Change what) { selectChosenRow(what == StockSet::Change::Stocks); });
     connect(&stockSet(), &StockSet::quoted, this, [selectChosenRow] { selectChosenRow(false); });
 }
 
@@ -122,7 +136,7 @@ void ChosenStockSheet::follow(bool showSheet)
     if (CurSymbol.isEmpty()) {
         // No stock's sheet stays on screen with no stock chosen.
         if (fill)
-            ::FG_Current();
+            ::FG_Current(FillTarget::MainGrid);
     } else if (CurType == QLatin1String("Current")) {
         selectPriceRow(*m_grid, selection().recordId());
     } else if (fill) {

@@ -122,10 +122,14 @@ void setColors(QWidget *w, const QColor &text, const QColor &ground = QColor())
     w->setPalette(p);
 }
 
-// White on black at rest; the bar's own small font, so a caption fits its label.
+// White on black at rest, grey while disabled (the set's label during a
+// run); the bar's own small font, so a caption fits its label.
 void setBarLabelLook(QWidget *label)
 {
     setColors(label, Qt::white, Qt::black);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    label->setPalette(p);
 }
 constexpr int BarFontPixels = 11;
 const char *const ScaleCaptions[] = {"Sell", "Underperform", "Hold", "Buy", "Strong Buy"};
@@ -336,6 +340,9 @@ void frmMain::createControls()
         button->setObjectName(QStringLiteral("Picture1%1").arg(i));
         button->setPicture(LoadResPicture(QStringLiteral("B1")));
         button->setToolTip(QString::fromLatin1(ToolbarTips[i]));
+        // Tab reaches the buttons too (the stock-set editor has no key of
+        // its own): Space or Enter presses the one that has the focus.
+        button->setFocusPolicy(Qt::TabFocus);
         place(button, 292, 90 + 760 * i, 750, 375);
         Picture1 << button;
         connect(button, &PictureBox::Click, this, [this, i] { Picture1_Click(i); });

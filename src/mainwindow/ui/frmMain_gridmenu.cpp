@@ -138,7 +138,7 @@ void frmMain::mnuEdit_Click(int Index)
         // The price sheet is drawn whatever sheet was shown.
         OldStyleBackground = !OldStyleBackground;
         mnuEdit[4]->setChecked(OldStyleBackground);
-        ::FG_Current();
+        ::FG_Current(FillTarget::MainGrid);
         DoEvents();
         break;
     case 6: sellHoldingRow(); break;
@@ -240,5 +240,5 @@ void frmMain::deleteTransactionRow()
     // the question was open; the owner says what keeps it (a run under way,
     // the trade gone meanwhile, a full disk).
     sayFailure(RemoveTrade(asked), QStringLiteral("Delete Transaction?"));
-    ::FG_PortfolioLog();
+    ::FG_PortfolioLog(FillTarget::MainGrid);
 }

@@ -43,10 +43,10 @@
 // answers each through the part of the program that owns it.
 void frmMain::FG_Coverage()
 {
-    ::FG_Coverage();
+    ::FG_Coverage(FillTarget::MainGrid);
 }
-void frmMain::FG_ABS() { ::FG_ABS(); }
-void frmMain::FG_AIS() { ::FG_AIS(); }
+void frmMain::FG_ABS() { ::FG_ABS(FillTarget::MainGrid); }
+void frmMain::FG_AIS() { ::FG_AIS(FillTarget::MainGrid); }
 
 void frmMain::mnuUpdate_Click(int Index)
 {
@@ -83,22 +83,22 @@ void frmMain::LoadSets()
         mnuSet[n]->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
 }
-void frmMain::FG_Portfolio_All() { ::FG_Portfolio_All(); }
-void frmMain::FG_PortfolioLog() { ::FG_PortfolioLog(); }
+void frmMain::FG_Portfolio_All() { ::FG_Portfolio_All(FillTarget::MainGrid); }
+void frmMain::FG_PortfolioLog() { ::FG_PortfolioLog(FillTarget::MainGrid); }
 void frmMain::Parse_US() { ::Parse_US(); }
 void frmMain::FG_EC() { ::FG_EC(); }
 void frmMain::Zoom_FG()
 {
     ZoomSheet(CurType);
 }
-void frmMain::FG_IPO_Price() { ::FG_IPO_Price(); }
-void frmMain::FG_IPO_Gain() { ::FG_IPO_Gain(); }
-void frmMain::FG_IPO_Loss() { ::FG_IPO_Loss(); }
+void frmMain::FG_IPO_Price() { ::FG_IPO_Price(FillTarget::MainGrid); }
+void frmMain::FG_IPO_Gain() { ::FG_IPO_Gain(FillTarget::MainGrid); }
+void frmMain::FG_IPO_Loss() { ::FG_IPO_Loss(FillTarget::MainGrid); }
 void frmMain::Pares_BR(const QString &FileName, const QString &Caption) { ::Pares_BR(FileName, Caption); }
-void frmMain::FG_IPO_Last() { ::FG_IPO_Last(); }
-void frmMain::FG_IPO_News() { ::FG_IPO_News(); }
-void frmMain::FG_IPO_With() { ::FG_IPO_With(); }
-void frmMain::FG_WMarket() { ::FG_WMarket(); }
+void frmMain::FG_IPO_Last() { ::FG_IPO_Last(FillTarget::MainGrid); }
+void frmMain::FG_IPO_News() { ::FG_IPO_News(FillTarget::MainGrid); }
+void frmMain::FG_IPO_With() { ::FG_IPO_With(FillTarget::MainGrid); }
+void frmMain::FG_WMarket() { ::FG_WMarket(FillTarget::MainGrid); }
 void frmMain::SendErrorLog()
 {
     activity().run(LongKind::Mail, [this] { ::SendErrorLog([this](const QString &text) { setPanelText(6, text); }); });

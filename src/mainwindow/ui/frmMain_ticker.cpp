@@ -122,11 +122,12 @@ void frmMain::NewsTicker1_ItemClick(int Index)
         setPanelText(6, QStringLiteral("Click on news subjects to review the full story."));
         return;
     }
-    if (address.isEmpty()) {
+    // A headline's address comes from a downloaded page: only a web page
+    // opens, never a mail, file or script address the page chose.
+    if (address.isEmpty() || !isWebUrl(QUrl(address, QUrl::TolerantMode))) {
         setPanelText(6, QStringLiteral("Wrong web address, Try updating ugain and click for full story.."));
         return;
     }
-    // Addresses from downloaded pages open only as web addresses.
-    openExternalUrl(QUrl(address));
+    openWebAddress(QUrl(address, QUrl::TolerantMode));
     DoEvents();
 }

@@ -101,7 +101,7 @@ void frmMain::listPortfolioSymbols()
 
 void frmMain::FG_Current()
 {
-    ::FG_Current();
+    ::FG_Current(FillTarget::MainGrid);
 }
 
 void frmMain::TreeView1_NodeClick(int index)

@@ -110,6 +110,7 @@ void FlexGridView::setGrid(FlexGrid *grid)
         connect(m_grid, &FlexGrid::mousePointerChanged, this, &FlexGridView::applyPointer);
         connect(m_grid, &FlexGrid::redrawChanged, this, &FlexGridView::onRedrawChanged);
         m_grid->setWidth(qRound(Twips::fromPixelsX(width(), this)));
+        m_grid->setShownArea(viewport()->height(), Twips::perPixelY(this));
         viewport()->setUpdatesEnabled(m_grid->Redraw());
     }
     applyPointer();
@@ -461,6 +462,8 @@ void FlexGridView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     if (m_grid) {
+        // Also for the cells' area alone (a scroll bar came or went).
+        m_grid->setShownArea(viewport()->height(), Twips::perPixelY(this));
         const int now = qRound(Twips::fromPixelsX(width(), this));
         m_grid->setWidth(now);
         requestFit(); // the room a column may take changed

@@ -4,6 +4,7 @@
 #include "platform/ui/PlainToolTip.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -245,6 +246,35 @@ void PictureBox::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::WindowText));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    if (hasFocus() && (focusPolicy() & Qt::TabFocus)) {
+        QPen dotted(palette().color(QPalette::Highlight));
+        dotted.setStyle(Qt::DotLine);
+        p.setPen(dotted);
+        p.drawRect((hasPicture() ? drawnPictureRect() : rect()).adjusted(0, 0, -1, -1));
+    }
+}
+
+void PictureBox::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((focusPolicy() & Qt::TabFocus) && press && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        emit Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureBox::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)

@@ -33,7 +33,9 @@ QCursor cursorForPointer(int mousePointer, const QCursor &mouseIcon);
 // or stretched over the box), a drawing surface that keeps what is drawn on
 // it until Cls, a back colour, an optional single-line border, a custom
 // pointer, and the click and mouse events with positions in the box's
-// scale unit (twips unless set to pixels).
+// scale unit (twips unless set to pixels). A box given a focus policy that
+// Tab reaches is a button for the keyboard too: it shows a dotted frame
+// while it has the focus, and Space, Return and Enter click it.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -93,6 +95,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     double toScaleX(double px) const;

@@ -11,6 +11,7 @@
 #include "platform/Sleep.h"
 #include "platform/Twips.h"
 #include "platform/ui/ResourcePictures.h"
+#include "portfolio/TradeNumbers.h"
 #include "sheets/market/PriceSheet.h"
 #include "platform/ui/WindowDisposal.h"
 
@@ -62,13 +63,6 @@ QString valueOf(const StockRec &s, int i)
     }
 }
 
-bool isNumberText(const QString &text)
-{
-    bool ok = false;
-    text.trimmed().toFloat(&ok);
-    return ok;
-}
-
 } // namespace
 
 Properties::Properties(const StockRef &shown, QWidget *parent) : QWidget(parent, Qt::Tool), stock(shown)
@@ -113,7 +107,7 @@ Properties::Properties(const StockRef &shown, QWidget *parent) : QWidget(parent,
     auto *targetRow = new QHBoxLayout(targets);
     for (int i = 0; i < 2; ++i) {
         auto *box = new QLineEdit(limitText(i == 0 ? s.LowTarget : s.HighTarget), targets);
-        m_shownLimit[i] = box->text();
+        m_shownLimit[i] = m_typedLimit[i] = box->text();
         box->setToolTip(i == 0 ? QStringLiteral("Enter Low Price Alert") : QStringLiteral("Enter High Price Alert"));
         connect(box, &QLineEdit::textChanged, this, [this, i] { txtTarget_Change(i); });
         targetRow->addWidget(new QLabel(i == 0 ? QStringLiteral("Low") : QStringLiteral("High"), targets));
@@ -185,12 +179,16 @@ void Properties::keyPressEvent(QKeyEvent *event)
 
 void Properties::txtTarget_Change(int Index)
 {
+    // Numbers as the user writes them ("40,5" in German): a key that no
+    // number can take is answered and taken back, what was typed stays.
     QLineEdit *box = txtTarget[Index];
-    if (!box->text().isEmpty() && !isNumberText(box->text())) {
-        MsgBox(QStringLiteral("Please type numbers."), Msg::OKOnly + Msg::Information, QStringLiteral("Numbers only"));
-        box->setText(QStringLiteral("0"));
-        box->setFocus();
+    if (numberBeingTyped(box->text())) {
+        m_typedLimit[Index] = box->text();
+        return;
     }
+    MsgBox(QStringLiteral("Please type numbers."), Msg::OKOnly + Msg::Information, QStringLiteral("Numbers only"));
+    box->setText(m_typedLimit[Index]);
+    box->setFocus();
 }
 
 void Properties::cmdOK_Click()
@@ -201,11 +199,19 @@ void Properties::cmdOK_Click()
     // Only a limit the user changed is written: one left as shown keeps
     // its stored value, also when it changed elsewhere while the card was
     // open. It goes to the record the card shows, in the card's own set.
+    // What is stored is the number the box shows; one that reads two ways,
+    // or not yet as a number, is said and the card stays.
     std::optional<float> limit[2];
     for (int i = 0; i < 2; ++i) {
         const QString text = txtTarget[i]->text();
-        if (!text.isEmpty() && text != m_shownLimit[i])
-            limit[i] = text.trimmed().toFloat();
+        QString why;
+        if (text == m_shownLimit[i])
+            continue;
+        if (!readLimit(text, i == 0 ? QStringLiteral("Low") : QStringLiteral("High"), &limit[i], &why)) {
+            MsgBox(why, Msg::OKOnly + Msg::Information, QStringLiteral("Numbers only"));
+            txtTarget[i]->setFocus();
+            return;
+        }
     }
     if (const Outcome stored = stockSet().setLimits(stock, limit[0], limit[1]); !stored.done()) {
         // Gone, or not saved: nothing stored. The card stays, with what was

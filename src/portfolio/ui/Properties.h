@@ -45,6 +45,7 @@ private:
     void txtTarget_Change(int Index);
     void showMove();
     QString m_shownLimit[2]; // the limits' texts as the card was filled
+    QString m_typedLimit[2]; // each box's text as last typed, a number or one on the way
 };
 
 // A new card for the stock's record of the current set, placed on the

@@ -15,6 +15,7 @@
 #include "platform/ui/ResourcePictures.h"
 #include "platform/ui/WindowPlacement.h"
 #include "portfolio/StockSetNames.h"
+#include "portfolio/TradeNumbers.h"
 #include "platform/ui/WindowDisposal.h"
 
 #include <QCloseEvent>
@@ -46,13 +47,6 @@ constexpr int TypedRole = Qt::UserRole + 1; // + box: the limit typed, if any
 void colour(QLabel *label, const QColor &c)
 {
     label->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3);").arg(c.red()).arg(c.green()).arg(c.blue()));
-}
-
-bool isAlertNumber(const QString &text)
-{
-    bool ok = false;
-    text.trimmed().toFloat(&ok);
-    return ok;
 }
 
 } // namespace
@@ -243,8 +237,7 @@ void StkSet::lstSets_DblClick()
     if (name.isEmpty())
         return;
     // The name is stored at once; what the draft holds stays.
-    if (!stockSet().rename(short(n), name))
-        MsgBox(settingNotSavedMessage(), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Set name not saved"));
+    sayFailure(stockSet().rename(short(n), name), QStringLiteral("Set name not saved"));
     lstSets->item(n)->setText(StockSetName(n));
 }
 
@@ -374,14 +367,19 @@ void StkSet::lblAction_Click(int Index)
 
 void StkSet::txtAlert_Change(int Index)
 {
+    // Numbers as the user writes them ("40,5" in German): a key that no
+    // number can take is answered and taken back, what was typed stays.
+    QLineEdit *box = txtAlert[Index];
+    const bool number = numberBeingTyped(box->text());
+    if (number)
+        m_typedAlert[Index] = box->text();
     QListWidgetItem *item = lstStk->currentItem();
     if (m_filling || !item)
         return;
     changed();
-    QLineEdit *box = txtAlert[Index];
-    if (!box->text().isEmpty() && !isAlertNumber(box->text())) {
+    if (!number) {
         MsgBox(QStringLiteral("Please type numbers."), Msg::OKOnly + Msg::Information, QStringLiteral("Numbers only"));
-        box->clear();
+        box->setText(m_typedAlert[Index]);
         box->setFocus();
     }
     // Kept for the row the boxes belong to until the draft is handed over
@@ -390,20 +388,22 @@ void StkSet::txtAlert_Change(int Index)
         item->setData(TypedRole + Index, box->text());
 }
 
-SetDraft StkSet::handOver(const Draft &draft)
+bool StkSet::handOver(const Draft &draft, SetDraft *d, QString *why)
 {
-    SetDraft d;
     for (const Row &row : draft.rows) {
         SetDraft::Row out{row.symbol, row.from, {}, {}};
-        // A box emptied or left as the row's kept limit stores nothing.
+        // A box emptied or left as the row's kept limit stores nothing; a
+        // typed one stores the number it shows.
         for (int b = 0; b < 2; ++b) {
             const std::optional<QString> &typed = row.typed[size_t(b)];
-            if (typed && !typed->isEmpty() && *typed != keptLimit(draft.shown, row, b))
-                (b == 0 ? out.low : out.high) = typed->trimmed().toFloat();
+            if (typed && *typed != keptLimit(draft.shown, row, b)
+                && !readLimit(*typed, row.symbol + (b == 0 ? QStringLiteral(" Low") : QStringLiteral(" High")),
+                              b == 0 ? &out.low : &out.high, why))
+                return false;
         }
-        d.rows << out;
+        d->rows << out;
     }
-    return d;
+    return true;
 }
 
 bool StkSet::UpdateINI()
@@ -411,11 +411,20 @@ bool StkSet::UpdateINI()
     keepRows();
     QList<short> sets = m_drafts.keys();
     std::sort(sets.begin(), sets.end());
+    // Every typed limit read first: one that holds no one number keeps
+    // every set as it was.
+    QHash<short, SetDraft> drafts;
+    for (short n : sets) {
+        if (QString why; m_drafts[n].changed && !handOver(m_drafts[n], &drafts[n], &why)) {
+            MsgBox(why, Msg::OKOnly + Msg::Information, QStringLiteral("Numbers only"));
+            return false;
+        }
+    }
     for (short n : sets) {
         if (!m_drafts[n].changed)
             continue;
         // Always to the set the draft was made of, whatever is current.
-        if (const Outcome stored = stockSet().commit(n, handOver(m_drafts[n])); !stored.done()) {
+        if (const Outcome stored = stockSet().commit(n, drafts[n]); !stored.done()) {
             sayFailure(stored, QStringLiteral("Stock group not saved"));
             return false;
         }

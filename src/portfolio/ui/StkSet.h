@@ -101,11 +101,14 @@ private:
     void setRow(class QListWidgetItem *item, const Row &row);
     void changed();
     void closeAsked();
-    static SetDraft handOver(const Draft &draft);
+    // The draft as the set's owner takes it; false, with why, when a limit
+    // typed for one of its rows holds no one number.
+    static bool handOver(const Draft &draft, SetDraft *out, QString *why);
     short m_set = 0;              // the set the lists show
     QHash<short, Draft> m_drafts; // every set looked at, by number
     bool m_filling = false;       // the lists or boxes are being filled, not changed by the user
     bool m_asking = false;        // the question before a close is open
+    QString m_typedAlert[2];      // each box's text as last typed, a number or one on the way
 };
 
 StkSet *setEditor(); // nullptr when not open

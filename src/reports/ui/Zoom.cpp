@@ -52,7 +52,10 @@ QList<Variant> repeated(QList<Variant> head, int value, int times)
 class ZoomHandle : public ZoomWindowHandle
 {
 public:
-    ZoomHandle() : m_form(new Zoom(dynamic_cast<QWidget *>(mainWindow()))) {}
+    ZoomHandle(const QString &sheetKey, const QString &symbol)
+        : m_form(new Zoom(dynamic_cast<QWidget *>(mainWindow()), sheetKey, symbol))
+    {
+    }
     ~ZoomHandle() override
     {
         if (!m_shown)
@@ -85,6 +88,12 @@ Zoom::Zoom(QWidget *owner) : QWidget(owner, OwnedWindowFlags)
     setMouseTracking(true);
     createControls();
     Form_Load();
+}
+
+Zoom::Zoom(QWidget *owner, const QString &sheetKey, const QString &symbol) : Zoom(owner)
+{
+    ZoomType = sheetKey;
+    ZoomSymbol = symbol;
 }
 
 Zoom::~Zoom() = default;
@@ -360,5 +369,6 @@ void Zoom::Form_MouseMove()
 
 void installZoomWindows()
 {
-    setZoomWindowFactory([] { return std::make_unique<ZoomHandle>(); });
+    setZoomWindowFactory(
+        [](const QString &sheetKey, const QString &symbol) { return std::make_unique<ZoomHandle>(sheetKey, symbol); });
 }

@@ -34,8 +34,12 @@ class Zoom : public QWidget
 
 public:
     // Creating the window is loading it: it records its layout and copies
-    // CurType. It is owned by `owner` (the main window) and not yet shown.
+    // CurType and CurSymbol. It is owned by `owner` (the main window) and
+    // not yet shown.
     explicit Zoom(QWidget *owner = nullptr);
+    // The same for a fill that asked for a zoom window: it records the
+    // sheet the fill draws and the stock it draws for.
+    Zoom(QWidget *owner, const QString &sheetKey, const QString &symbol);
     ~Zoom() override;
 
     // Controls.

@@ -16,6 +16,7 @@
 #include "platform/Speech.h"
 #include "platform/Twips.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/WindowKeys.h"
 #include "retrieval/AutoUpdate.h"
 #include "transport/TransferFetch.h"
 #include "retrieval/ui/VersionCheck.h"
@@ -70,14 +71,6 @@ void addBoxColumns(QGridLayout *grid, const QList<QCheckBox *> &boxes)
     const int perColumn = int((boxes.size() + 1) / 2);
     for (int i = 0; i < boxes.size(); ++i)
         grid->addWidget(boxes[i], i % perColumn, i / perColumn);
-}
-
-// The page an Alt key opens, -1 for none.
-int pageKey(const QKeyEvent *e)
-{
-    if (e->modifiers() != Qt::AltModifier || e->key() < Qt::Key_A || e->key() > Qt::Key_Z)
-        return -1;
-    return optionsPageForKey(QLatin1Char(char('A' + (e->key() - Qt::Key_A))));
 }
 
 // A field leaves only when the focus moves inside the form, not when
@@ -146,6 +139,14 @@ Options::Options(QWidget *parent) : QDialog(parent), m_version(std::make_shared<
     lblInfo = new QLabel(this);
 
     buildPages();
+    // The page keys are the window's wherever the focus is, before the
+    // buttons' own Alt keys, and type nothing into a field.
+    QList<QKeyCombination> pageKeys;
+    for (int i = 0; i < OptionsPageCount; ++i)
+        pageKeys << QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + (optionsPage(i).key - 'A')));
+    addWindowKeys(this, pageKeys, [this](int key, Qt::KeyboardModifiers) {
+        lblNav_Click(optionsPageForKey(QLatin1Char(char('A' + (key - Qt::Key_A)))));
+    });
 
     m_checkBoxes = findChildren<QCheckBox *>();
     for (QCheckBox *box : m_checkBoxes)
@@ -383,21 +384,14 @@ void Options::showEvent(QShowEvent *e)
         fillVoices();
 }
 
-bool Options::event(QEvent *e)
-{
-    // The page keys come before the buttons' own Alt keys.
-    if (e->type() == QEvent::ShortcutOverride && pageKey(static_cast<QKeyEvent *>(e)) >= 0) {
-        e->accept();
-        return true;
-    }
-    return QDialog::event(e);
-}
-
 void Options::keyPressEvent(QKeyEvent *e)
 {
-    const int page = pageKey(e);
-    if (page >= 0) {
-        lblNav_Click(page);
+    // Return presses the button that has the focus; in a field it presses
+    // none (the buttons are no defaults).
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    auto *button = qobject_cast<QPushButton *>(focusWidget());
+    if (enter && !(e->modifiers() & ~Qt::KeypadModifier) && button && button->isEnabled()) {
+        button->click();
         return;
     }
     QDialog::keyPressEvent(e);
@@ -582,7 +576,7 @@ void Options::cmd_OK_Click()
         const bool stored = StoreOptions(values);
         // Prices and volumes are shown the new way at once.
         if ((ShowFractions != fractionsWere || ShowVolume != volumeWas) && CurType == QLatin1String("Current"))
-            FG_Current();
+            FG_Current(FillTarget::MainGrid);
         if (!stored)
             return;
     }

@@ -44,7 +44,7 @@ SheetTable memberTable(QString text, const Member &m, bool coverage)
     return partOf(std::move(page), start, stop);
 }
 
-void fill(const Member &m, bool coverage)
+void fill(const Member &m, bool coverage, FillTarget where)
 {
     SheetSpec s;
     s.key = QLatin1String(m.key);
@@ -73,28 +73,28 @@ void fill(const Member &m, bool coverage)
     s.widths = m.widths;
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
 } // namespace
 
-void FG_Upgrades()
+void FG_Upgrades(FillTarget where)
 {
     fill({"Upgrade", "<big><b>Upgrades</b></big>", "Upgrades", 6, {1, 5}, {25, 12, 25, 12, 12, 10},
           "Brindlewick do not have additional information for Upgardes"},
-         false);
+         false, where);
 }
 
-void FG_Downgrades()
+void FG_Downgrades(FillTarget where)
 {
     fill({"Downgrade", "<big><b>Downgrades</b></big>", "Downgrades", 6, {1, 5}, {25, 12, 25, 12, 12, 10},
           "Brindlewick do not have additional information for Downgrades"},
-         false);
+         false, where);
 }
 
-void FG_Coverage()
+void FG_Coverage(FillTarget where)
 {
     fill({"Coverage", "<big><b>Coverage Initiated</b></big>", "Coverage Initiated", 5, {1, 4}, {25, 12, 27, 20, 12},
           "Brindlewick do not have additional information for Coverage Initiated"},
-         true);
+         true, where);
 }

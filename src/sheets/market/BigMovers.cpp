@@ -290,7 +290,6 @@ void Pares_BR(const QString &FileName, const QString &Caption)
     s.key = QStringLiteral("BR");
     s.cachePath = DataDir + QStringLiteral("/Cache/DataSheet/") + FileName;
     s.noDataText = QStringLiteral("No data for: ") + Caption;
-    s.zoomable = false;
     s.cut = rankingTable;
     s.rows = 2;
     s.cols = AddressColumn + 1;
@@ -304,5 +303,5 @@ void Pares_BR(const QString &FileName, const QString &Caption)
     s.widths = {4, 22, 10, 12, 12, 12, 12, 12, 0, 0};
     s.headers = headersOf(FileName);
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, FillTarget::MainGrid);
 }

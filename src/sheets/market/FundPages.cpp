@@ -77,7 +77,6 @@ void FG_OptSum(short Index)
     s.key = QStringLiteral("OptSum");
     s.cachePath = DataDir + QStringLiteral("/Cache/DataSheet/OptSum.sh");
     s.noDataText = QStringLiteral("Brindlewick do not have Options market informain.");
-    s.zoomable = false;
     const QString marker = QLatin1String(markers[Index]);
     s.cut = [marker](QString page) { return tableFrom(std::move(page), marker); };
     s.words = TableWords::AnyCase;
@@ -91,7 +90,7 @@ void FG_OptSum(short Index)
     s.rowHeights = {{0, 1}, {1, 2}};
     s.widths = {24, 18, 18, 18, 18};
     s.headers = {"Symbol", "Last", "Change", QString::fromLatin1(headers[Index]), "Volume"};
-    FillSheet(s);
+    FillSheet(s, FillTarget::MainGrid);
 }
 
 const QStringList &fundKeys()
@@ -113,7 +112,7 @@ void Update_Funds(UpdateRun &run, const QString &key)
                    QStringLiteral("Updating ") + title, 0);
 }
 
-void FG_Funds(const QString &key)
+void FG_Funds(const QString &key, FillTarget where)
 {
     const Fund *f = fundOf(key);
     const QString title = f ? QLatin1String(f->title) : QString();
@@ -139,5 +138,5 @@ void FG_Funds(const QString &key)
     s.rowHeights = {{1, 2}};
     s.widths = {12, 48, 12, 12, 12};
     s.headers = {"Symbol", "Company Name", "Last", "Change", "Date"};
-    FillSheet(s);
+    FillSheet(s, where);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillTarget.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,4 +17,4 @@ void FG_OptSum(short Index);
 // The list keys in the update run's order (boxes 61 to 82).
 const QStringList &fundKeys();
 void Update_Funds(UpdateRun &run, const QString &key);
-void FG_Funds(const QString &key);
+void FG_Funds(const QString &key, FillTarget where);

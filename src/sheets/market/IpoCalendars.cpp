@@ -121,7 +121,7 @@ void Update_IPO_Gain(UpdateRun &run) { fetch(run, Gainers); }
 void Update_IPO_Loss(UpdateRun &run) { fetch(run, Losers); }
 void Update_IPO_Reg(UpdateRun &run) { fetch(run, Registrations); }
 
-void FG_IPO_Price()
+void FG_IPO_Price(FillTarget where)
 {
     SheetSpec s = calendar(Pricings, 14);
     s.rowHeights = {{-1, 0}, {-2, 0}, {0, 2}, {1, 2}};
@@ -132,11 +132,11 @@ void FG_IPO_Price()
     s.title.col = 1;
     s.widths = {12, 25, 10, 16, 10, 9, 9, 9, 9, 9, 9, 9, 9, 9};
     s.headers = {"Offer Date", "Company", "Symbol", "Proposed Price", "Initial Price", "More Info"};
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
 namespace {
-void performance(const Calendar &c)
+void performance(const Calendar &c, FillTarget where)
 {
     SheetSpec s = calendar(c, 14);
     s.cell = offeringCell;
@@ -147,14 +147,14 @@ void performance(const Calendar &c)
     s.title.backColor = 0xFFFFFF;
     s.widths = {25, 10, 12, 10, 10, 11, 9, 9, 9, 9, 9, 9, 9, 9};
     s.headers = {"Company", "Symbol", "Offer Date", "Offer Price", "Recent Close", "% Gain/Loss", "More Info"};
-    FillSheet(s);
+    FillSheet(s, where);
 }
 } // namespace
 
-void FG_IPO_Gain() { performance(Gainers); }
-void FG_IPO_Loss() { performance(Losers); }
+void FG_IPO_Gain(FillTarget where) { performance(Gainers, where); }
+void FG_IPO_Loss(FillTarget where) { performance(Losers, where); }
 
-void FG_IPO_Reg()
+void FG_IPO_Reg(FillTarget where)
 {
     SheetSpec s = calendar(Registrations, 8);
     // The page's own cut: its "<HTML>" or "<Html>" read as "<html>", then
@@ -182,5 +182,5 @@ void FG_IPO_Reg()
     s.widths = {12, 25, 10, 9, 12, 15, 12, 9};
     s.headers = {"File Date", "Company", "Proposed Symbol", "Shares", "File Amount", "Proposed or Initial Price",
                  "Expected IPO Date", "More Info"};
-    FillSheet(s);
+    FillSheet(s, where);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillTarget.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -14,10 +16,10 @@ void Update_IPO_Gain(UpdateRun &run);
 void Update_IPO_Loss(UpdateRun &run);
 void Update_IPO_Reg(UpdateRun &run);
 
-void FG_IPO_Price();
-void FG_IPO_Gain();
-void FG_IPO_Loss();
-void FG_IPO_Reg();
+void FG_IPO_Price(FillTarget where);
+void FG_IPO_Gain(FillTarget where);
+void FG_IPO_Loss(FillTarget where);
+void FG_IPO_Reg(FillTarget where);
 
 // Replies shorter than this are error pages, never an IPO page.
 inline constexpr qint64 MinIpoPageBytes = 2500;

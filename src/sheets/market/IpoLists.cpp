@@ -126,7 +126,7 @@ void Update_IPO_With(UpdateRun &run)
                    QStringLiteral("Updating IPO Withdrawals"), MinIpoPageBytes);
 }
 
-void FG_IPO_Last()
+void FG_IPO_Last(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("IPO_Last");
@@ -168,7 +168,7 @@ void FG_IPO_Last()
     // this week"), the company names and the price ranges to read whole.
     s.widths = {27, 11, 32, 21, 15, 13, 9, 9, 9, 9, 9, 9, 9, 9};
     s.headers = {"Date", "Symbol", "Company", "Price", "Action", "More Info"};
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
 QList<QString> ipoNewsItems(const QString &page)
@@ -193,7 +193,7 @@ QList<QString> ipoNewsItems(const QString &page)
     return items;
 }
 
-void FG_IPO_News()
+void FG_IPO_News(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("IPO_News");
@@ -243,10 +243,10 @@ void FG_IPO_News()
     s.rowHeights = {{0, 1}, {1, 0}};
     s.widths = {2, 70, 12, 12, 0};
     s.headers = {"", "IPO News", "Source", "Time"};
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
-void FG_IPO_With()
+void FG_IPO_With(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("IPO_With");
@@ -295,5 +295,5 @@ void FG_IPO_With()
     s.rowHeights = {{-1, 0}, {-2, 0}, {0, 2}, {1, 2}};
     s.widths = {12, 25, 10, 10, 18, 12, 10};
     s.headers = {"Date Withdrawn", "Company", "Symbol", "Shares", "Proposed Price", "File Date", "More Info"};
-    FillSheet(s);
+    FillSheet(s, where);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillTarget.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,9 +15,9 @@ void Update_IPO_Last(UpdateRun &run);
 void Update_IPO_News(UpdateRun &run);
 void Update_IPO_With(UpdateRun &run);
 
-void FG_IPO_Last();
-void FG_IPO_News();
-void FG_IPO_With();
+void FG_IPO_Last(FillTarget where);
+void FG_IPO_News(FillTarget where);
+void FG_IPO_With(FillTarget where);
 
 // The news items of a cleaned page: each "<li>" up to the next one, or up
 // to the end of its list for the last.

@@ -26,13 +26,13 @@ void ShowConsultation(short Index)
 {
     ConsultationShown = Index;
     switch (Index) {
-    case 0: FG_Current(); return;
-    case 1: FG_Surp(); return;
+    case 0: FG_Current(FillTarget::MainGrid); return;
+    case 1: FG_Surp(FillTarget::MainGrid); return;
     case 2: FG_WinLos(QStringLiteral("mwwinners.Sh")); return;
     case 3: FG_WinLos(QStringLiteral("mwlosers.Sh")); return;
-    case 11: FG_Upgrades(); return;
-    case 12: FG_Downgrades(); return;
-    case 13: FG_Coverage(); return;
+    case 11: FG_Upgrades(FillTarget::MainGrid); return;
+    case 12: FG_Downgrades(FillTarget::MainGrid); return;
+    case 13: FG_Coverage(FillTarget::MainGrid); return;
     default: break;
     }
     const QString file = QLatin1String(consultationFile(Index));

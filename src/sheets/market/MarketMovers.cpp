@@ -146,7 +146,6 @@ void FG_WinLos(const QString &FileName)
     s.cachePath = DataDir + QStringLiteral("\\Cache\\DataSheet\\") + FileName;
     s.noDataText = QStringLiteral("No Data were found");
     s.hourglass = true;
-    s.zoomable = false;
     // The sections the cut finds, kept for the walk of the same text (the
     // cut hands it over as it is, so it shares the cut's characters).
     struct Found
@@ -229,10 +228,10 @@ void FG_WinLos(const QString &FileName)
     s.headers = {"", "Symbol", "", "Company", "Last", "Volume", "Change", "% Ch"};
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, FillTarget::MainGrid);
 }
 
-void FG_Surp()
+void FG_Surp(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("SUP");
@@ -289,5 +288,5 @@ void FG_Surp()
     s.rowHeights = {{-1, 0}};
     s.widths = {10, 32, 18, 18, 18};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillTarget.h"
+
 #include <QString>
 
 // The broker's percentage winners or losers ("mwwinners.Sh" or
@@ -7,4 +9,4 @@
 // title; and the research site's top 25 earnings surprises ("25_surp.Sh",
 // key "SUP").
 void FG_WinLos(const QString &FileName);
-void FG_Surp();
+void FG_Surp(FillTarget where);

@@ -263,12 +263,29 @@ struct DrawnSheet
     RecordIds ids{};               // and which record each was
     std::vector<int> rowOf;        // each record's row, -1: left out
     std::vector<int> columnOf;     // each PriceColumns entry's grid column
-    // The current cell, the selection and the top row drawing left (the
-    // same for every drawing of the same rows).
-    int row = 0, col = 0, rowSel = 0, colSel = 0, topRow = 0;
 };
 
 DrawnSheet g_drawn;
+
+// Where the user has the sheet: the current cell, the selection and the
+// top row. A drawing of the same stocks again leaves them there.
+struct GridPlace
+{
+    int row, col, rowSel, colSel, top;
+
+    static GridPlace of(const FlexGrid &grid)
+    {
+        return {grid.Row(), grid.Col(), grid.RowSel(), grid.ColSel(), grid.TopRow()};
+    }
+    void restore(FlexGrid &grid) const
+    {
+        grid.setRow(row);
+        grid.setCol(col);
+        grid.setRowSel(rowSel);
+        grid.setColSel(colSel);
+        grid.setTopRow(top);
+    }
+};
 
 bool sameRow(const StockRec &a, const StockRec &b)
 {
@@ -318,18 +335,14 @@ void remember(FlexGrid &grid)
                 found = c;
         d.columnOf.push_back(found);
     }
-    d.row = grid.Row();
-    d.col = grid.Col();
-    d.rowSel = grid.RowSel();
-    d.colSel = grid.ColSel();
-    d.topRow = grid.TopRow();
     d.edits = grid.editCount();
     g_drawn = std::move(d);
 }
 
 // Writes again the rows of the records changed since the sheet was drawn,
-// leaving the grid as drawing it all would; false (nothing written) when
-// only drawing it all will do.
+// leaving the grid as drawing it all would, and the current cell, the
+// selection and the top row where the user has them; false (nothing
+// written) when only drawing it all will do.
 bool redrawChangedRows(FlexGrid &grid)
 {
     DrawnSheet &d = g_drawn;
@@ -346,6 +359,7 @@ bool redrawChangedRows(FlexGrid &grid)
                 return false;
             changed.push_back(i);
         }
+    const GridPlace place = GridPlace::of(grid);
     grid.setRedraw(false);
     for (const int i : changed) {
         const StockRec &rec = Sets[size_t(i)];
@@ -363,11 +377,7 @@ bool redrawChangedRows(FlexGrid &grid)
         grid.setCol(d.columnOf[PctChangeCol]);
         grid.setCellForeColor(rec.PctChange.startsWith(QLatin1Char('-')) ? Red : Blue);
     }
-    grid.setRow(d.row);
-    grid.setCol(d.col);
-    grid.setRowSel(d.rowSel);
-    grid.setColSel(d.colSel);
-    grid.setTopRow(d.topRow);
+    place.restore(grid);
     grid.setRedraw(true);
     d.edits = grid.editCount();
     return true;
@@ -385,17 +395,25 @@ bool showQuotedRow(FlexGrid &grid, const QString &symbol)
 {
     for (int r = 2; r < grid.Rows() && !symbol.isEmpty(); ++r)
         if (stockSet().refOfId(RecordId(std::max<qint64>(grid.RowData(r), 0))).symbol == symbol) {
-            bringPriceRowIntoView(grid, r);
+            // On screen the sheet scrolls only for a row not shown whole,
+            // once, bringing it to the top (as far as the rows below let
+            // it), so the next quotes' rows are in sight as they come.
+            if (grid.shownHeight() <= 0)
+                bringPriceRowIntoView(grid, r);
+            else if (!grid.rowShownWhole(r))
+                grid.setTopRow(grid.topRowShowing(r));
             return true;
         }
     return false;
 }
 
-void FG_Current()
+void FG_Current(FillTarget where)
 {
+    const QString symbol = CurSymbol; // as the fill starts (a zoom window records it)
     HourglassPointer hourglass;
+    const bool shown = CurType == QLatin1String("Current");
     selection().showSheet(QStringLiteral("Current"));
-    SheetTarget target;
+    SheetTarget target(where, QStringLiteral("Current"), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
@@ -403,7 +421,14 @@ void FG_Current()
     try {
         if (!target.zooming() && redrawChangedRows(*grid))
             return;
+        // The same stocks drawn whole again (another notation, a sort
+        // undone) stay where the user had them; another set starts at the top.
+        std::optional<GridPlace> place;
+        if (shown && !target.zooming() && g_drawn.grid == grid && g_drawn.ids == stockSet().ids())
+            place = GridPlace::of(*grid);
         drawAll(*grid);
+        if (place)
+            place->restore(*grid);
         remember(*grid);
         target.showZoom();
     } catch (...) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/FillTarget.h"
+
 // The price sheet of the current stock set (key "Current"): one row per
 // stock from the quote fields of its record, the default view of the
 // main window.
 
-// Draws the price sheet into the target grid (the main grid, or a new zoom
-// window's grid for a zoom request). Records 0 to SetCount - 1 are
+// Draws the price sheet into the grid its request names (the main grid, or
+// a new zoom window's grid). Records 0 to SetCount - 1 are
 // walked in order; a record whose row text is shorter than 29 characters
 // (no quote data) is left out. Column 0 carries a picture: "DN" for a
 // falling percent change, "UP" for a rising one, "LOW" or "HIGH" when the
@@ -13,7 +15,7 @@
 // follow ShowFractions, the volume ShowVolume. A field that is not a
 // number (an "N/A" change or price) only goes without its picture; the
 // sheet always goes on to the last stock.
-void FG_Current();
+void FG_Current(FillTarget where);
 
 class FlexGrid;
 class QString;
@@ -23,6 +25,7 @@ class QString;
 void bringPriceRowIntoView(FlexGrid &grid, int row);
 // During an Update, the row of the first record of symbol (the stock just
 // quoted) brought into view: the run's progress, the selection unmoved.
+// On screen the sheet scrolls only when the row is not shown whole.
 // False when the sheet shows no row of the symbol.
 bool showQuotedRow(FlexGrid &grid, const QString &symbol);
 

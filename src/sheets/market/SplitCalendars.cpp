@@ -150,5 +150,5 @@ void FG_SplitCal(short index)
     }
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::Silent;
-    FillSheet(s);
+    FillSheet(s, FillTarget::MainGrid);
 }

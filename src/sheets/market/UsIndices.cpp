@@ -126,11 +126,12 @@ void Parse_US()
     WriteUS();
 }
 
-void FG_US()
+void FG_US(FillTarget where)
 {
+    const QString symbol = CurSymbol; // as the fill starts (a zoom window records it)
     ReadUS();
     selection().showSheet(QStringLiteral("US"));
-    SheetTarget target;
+    SheetTarget target(where, QStringLiteral("US"), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;

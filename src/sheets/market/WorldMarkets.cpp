@@ -86,7 +86,7 @@ void Update_WMarket(UpdateRun &run)
                    QStringLiteral("Updating International Market Data"), 1000);
 }
 
-void FG_WMarket()
+void FG_WMarket(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("WM");
@@ -133,5 +133,5 @@ void FG_WMarket()
     s.headers = {"", "Name", "", "Symbol", "Date", "Last Trade", "Change", "% Change", "More Info"};
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, where);
 }

@@ -105,7 +105,7 @@ void titleCell(FlexGrid &grid, const QString &text, bool raised)
         grid.setCellBackColor(White);
 }
 
-void history(bool upgrades)
+void history(bool upgrades, FillTarget where)
 {
     const QString symbolText = upgrades ? QStringLiteral("No upgrades were found for the symbol you requested, ")
                                         : QStringLiteral("No downgrade were found for the symbol you requested, ");
@@ -116,7 +116,6 @@ void history(bool upgrades)
     s.cachePath = cachePath(upgrades ? "_uph.Sh" : "_dnh.Sh");
     s.noDataText = cutText + nameAndSymbol();
     s.hourglass = true;
-    s.zoomable = upgrades;
     const QString start = upgrades ? QStringLiteral("If Upgrades") : QStringLiteral("If Downgrades");
     const QString end = upgrades ? QStringLiteral("End Upgrades") : QStringLiteral("End Downgrades");
     const QString none = symbolText + CurSymbol;
@@ -154,12 +153,12 @@ void history(bool upgrades)
     s.widths = upgrades ? QList<Variant>{14, 18, 65} : QList<Variant>{15, 15, 65};
     s.aligns = {4, 1, 1};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
 } // namespace
 
-void FG_Splits()
+void FG_Splits(FillTarget where)
 {
     const QString message = QStringLiteral("No splits were found for the symbol you requested, ") + CurSymbol;
     SheetSpec s;
@@ -200,20 +199,20 @@ void FG_Splits()
     s.aligns = {4, 4, 4, 4, 4, 4};
     s.widths = {17, 17, 16, 16, 16, 16};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
-void FG_UpgradeHistory()
+void FG_UpgradeHistory(FillTarget where)
 {
-    history(true);
+    history(true, where);
 }
 
 void FG_DowngradeHistory()
 {
-    history(false);
+    history(false, FillTarget::MainGrid);
 }
 
-void FG_Momentum()
+void FG_Momentum(FillTarget where)
 {
     if (CurSymbol.isEmpty()) {
         selection().showSheet(QStringLiteral("NMR"));
@@ -278,10 +277,10 @@ void FG_Momentum()
     };
     s.widths = {97};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
-void FG_BrokerReports()
+void FG_BrokerReports(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("BRP");
@@ -339,10 +338,10 @@ void FG_BrokerReports()
     s.rowHeights = {{-1, 0}, {-2, 0}};
     s.widths = {12, 20, 65};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
-void FG_SI()
+void FG_SI(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("SI");
@@ -375,5 +374,5 @@ void FG_SI()
     s.headers = {"Settlement Date ", "Short Interest", "Avg Daily Share Volume", "Days to Cover"};
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, where);
 }

@@ -7,6 +7,7 @@
 #include "core/SheetFill.h"
 #include "core/Stocks.h"
 #include "core/Utilities.h"
+#include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
 #include "sheets/DataSheet.h"

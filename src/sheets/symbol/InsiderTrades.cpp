@@ -97,7 +97,7 @@ QString insiderTradesTable(QString part)
     return splitLinkCells(std::move(table));
 }
 
-void FG_IT()
+void FG_IT(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("IT");
@@ -126,5 +126,5 @@ void FG_IT()
 
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, where);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/FillTarget.h"
+
+#include <QString>
+
 // The insider-trades sheet of the current symbol (key "IT") from its
 // cached page "<symbol>_it.Sh": one row per trade, the insider's name as a
 // link whose address stays in the hidden column 1.
-void FG_IT();
-
-#include <QString>
+void FG_IT(FillTarget where);
 
 // The trades' table of the cached page's part from "Insider Trades" on:
 // its fourth table, the table words of its tags in lower case, tabs as

@@ -6,6 +6,7 @@
 #include "core/SheetFill.h"
 #include "core/TargetGrid.h"
 #include "core/Utilities.h"
+#include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
 #include "text/CharScan.h"
@@ -189,39 +190,42 @@ void draw(const Chain &c, const QString &symbol, FlexGrid *grid, SheetTarget &ta
     target.showZoom();
 }
 
-void fill(const Chain &c)
+void fill(const Chain &c, FillTarget where)
 {
+    // The stock as the fill starts: another may be chosen while it yields.
+    const QString symbol = CurSymbol;
     HourglassPointer hourglass;
     selection().showSheet(QLatin1String(c.key));
-    SheetTarget target;
+    SheetTarget target(where, QLatin1String(c.key), symbol);
     FlexGrid *grid = target.grid();
     if (!grid)
         return;
-    // The stock as the fill starts: another may be chosen while it yields.
-    const QString symbol = CurSymbol;
     runSheetFill(*grid, [&] { draw(c, symbol, grid, target); });
 }
 
 } // namespace
 
-void FG_Calls()
+void FG_Calls(FillTarget where)
 {
     fill({"Call", Half::Calls, 7, 0, "Loading Calls, please wait..", " Calls",
           {"Calls", "Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int"}, {27, 12, 9, 12, 12, 12, 12},
-          {1, 7, 7, 7, 7, 7, 7}, {0}});
+          {1, 7, 7, 7, 7, 7, 7}, {0}},
+         where);
 }
 
-void FG_Puts()
+void FG_Puts(FillTarget where)
 {
     fill({"Put", Half::Puts, 7, 0, "Loading Puts, please wait..", " Puts",
           {"Puts", "Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int"}, {24, 12, 12, 12, 12, 12, 12},
-          {1, 7, 7, 7, 7, 7, 7}, {0}});
+          {1, 7, 7, 7, 7, 7, 7}, {0}},
+         where);
 }
 
-void FG_Options()
+void FG_Options(FillTarget where)
 {
     fill({"Options", Half::Both, 15, 1, "Loading Options, please wait..", " Options",
           {"", "Calls", "Last Sale", "Net", "Bid", "Ask", "Vol", "Open Int", "Puts", "Last Sale", "Net", "Bid", "Ask",
            "Vol", "Open Int"},
-          {2, 12, 8, 8, 8, 8, 8, 8, 12, 8, 8, 8, 8, 8, 8}, {1, 1, 7, 4, 7, 7, 7, 7, 1, 7, 4, 7, 7, 7, 7}, {1, 8}});
+          {2, 12, 8, 8, 8, 8, 8, 8, 12, 8, 8, 8, 8, 8, 8}, {1, 1, 7, 4, 7, 7, 7, 7, 1, 7, 4, 7, 7, 7, 7}, {1, 8}},
+         where);
 }

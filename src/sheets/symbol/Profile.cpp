@@ -75,7 +75,7 @@ void Update_Profile(UpdateRun &run)
             fetch(Sets[size_t(i)].Symbol);
 }
 
-void FG_Profile()
+void FG_Profile(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("Profile");
@@ -121,7 +121,7 @@ void FG_Profile()
     s.headers = {"", GetDisplayName() + QStringLiteral(" (") + CurSymbol + QStringLiteral(") Profile")};
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
 QString GetProfileText()

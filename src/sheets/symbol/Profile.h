@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FillTarget.h"
+
 #include <QString>
 
 class UpdateRun;
@@ -8,7 +10,7 @@ class UpdateRun;
 // stock as "<symbol>_P.Sh": fetched in the update run, shown as the
 // profile sheet ("Profile") and as the tree's tooltip.
 void Update_Profile(UpdateRun &run);
-void FG_Profile();
+void FG_Profile(FillTarget where);
 // The description of the current stock's cached profile, on one line;
 // "" without a stock, a file or a description. Kept per stock until its
 // file changes.

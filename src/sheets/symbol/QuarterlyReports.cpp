@@ -104,7 +104,7 @@ void filingCell(SheetWalk &walk, const SheetCell &cell)
 
 } // namespace
 
-void FG_QR()
+void FG_QR(FillTarget where)
 {
     SheetSpec s;
     s.key = QStringLiteral("QR");
@@ -134,7 +134,7 @@ void FG_QR()
 
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::EmptyCell;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
 namespace {

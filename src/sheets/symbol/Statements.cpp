@@ -109,7 +109,7 @@ SheetSpec statement(const char *key, const char *file)
 
 } // namespace
 
-void FG_ABS()
+void FG_ABS(FillTarget where)
 {
     SheetSpec s = statement("ABS", "_Abs.Sh");
     s.cut = [](const QString &page) {
@@ -142,10 +142,10 @@ void FG_ABS()
     };
     s.rowHeights = {{-1, 0}, {-2, 0}};
     s.onBadPage = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }
 
-void FG_AIS()
+void FG_AIS(FillTarget where)
 {
     SheetSpec s = statement("AIS", "_Ais.Sh");
     s.cut = [](const QString &page) {
@@ -181,5 +181,5 @@ void FG_AIS()
     s.rowHeights = {{0, 1}, {1, 2}, {-1, 0}};
     s.onBadPage = SheetFailure::NoData;
     s.onOtherError = SheetFailure::NoData;
-    FillSheet(s);
+    FillSheet(s, where);
 }

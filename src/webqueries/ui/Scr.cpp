@@ -175,7 +175,7 @@ void Scr::cmdShow_Click()
     for (const ScreenGroup &g : screenGroups())
         choices.insert(g.key, selected(g.key));
     lastQuery = screenUrl(choices, lstIndestry->currentRow());
-    openExternalUrl(QUrl(lastQuery), DataDir);
+    openWebAddress(QUrl(lastQuery));
 }
 
 void Scr::cmdReset_Click()

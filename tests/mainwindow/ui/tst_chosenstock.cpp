@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -299,9 +300,13 @@ private slots:
         }
     }
 
-    // An Update over more stocks than the price sheet shows brings each
-    // quoted row into view, the chosen stock's row still the one selected.
-    void anUpdateShowsEachQuotedRow()
+    // The price sheet stays where the user scrolled it: a limit set on the
+    // chosen stock (its card, Enter) redraws its row and keeps the top row
+    // and the selection. An Update over more stocks than the sheet shows
+    // then brings each quoted row into view, the chosen stock's row still
+    // the one selected, and scrolls once at most for a quote, never for a
+    // row already shown whole.
+    void theSheetScrollsOnlyWhereItMust()
     {
         QFile bolt(FixtureSite::defaultRoot() + QStringLiteral("/fq/quotecom/quote/symbols=BOLT.html"));
         QVERIFY(bolt.open(QIODevice::ReadOnly));
@@ -320,11 +325,43 @@ private slots:
         const qint64 chosen = selection().recordId();
         FlexGrid &g = *w->FGModel;
         QVERIFY(w->FG->cellRect(g.Rows() - 1, 1).isEmpty()); // out of sight
-        QStringList quoted, wrong;
+        const auto selected = [&g] { return QList<int>({g.Row(), g.Col(), g.RowSel(), g.ColSel()}); };
+        treeMenu(stockNodeKey(3), "&Properties");
+        Properties *card = w->findChild<Properties *>();
+        QVERIFY(card);
+        const QList<int> selectedBefore = selected();
+        w->FG->verticalScrollBar()->setValue(19); // the user drags the bar to row 20
+        QCOMPARE(g.TopRow(), 20);
+        typeInto(card->txtTarget[0], QStringLiteral("5"));
+        QTest::keyClick(card->txtTarget[0], Qt::Key_Return);
+        QTRY_COMPARE(Sets[3].LowTarget, 5.0f);
+        QCOMPARE(g.TopRow(), 20);
+        QCOMPARE(w->FG->verticalScrollBar()->value(), 19);
+        QCOMPARE(selected(), selectedBefore);
+
+        // Each quote: the rows shown whole before it, and the scrolls it made.
+        const auto shownWhole = [this, &g] {
+            QList<int> rows;
+            for (int r = 2; r < g.Rows(); ++r) {
+                const QRect cell = w->FG->cellRect(r, 1);
+                if (!cell.isEmpty() && w->FG->viewport()->rect().contains(cell))
+                    rows << r;
+            }
+            return rows;
+        };
+        int scrolls = 0;
         QObject listening;
+        connect(w->FG->verticalScrollBar(), &QScrollBar::valueChanged, &listening, [&scrolls] { ++scrolls; });
+        QList<int> shownBefore = shownWhole();
+        QStringList quoted, wrong;
         connect(&stockSet(), &StockSet::quoted, &listening, [&](const QString &symbol) {
-            const QRect cell = w->FG->cellRect(2 + StockIndex(symbol), 1);
-            (cell.isEmpty() || !w->FG->viewport()->rect().contains(cell) || g.RowData(g.Row()) != chosen ? wrong : quoted) << symbol;
+            const int row = 2 + StockIndex(symbol);
+            const QList<int> shown = shownWhole();
+            const bool rightScrolls = shownBefore.contains(row) ? scrolls == 0 : scrolls == 1;
+            (shown.contains(row) && rightScrolls && g.RowData(g.Row()) == chosen ? quoted : wrong)
+                << QStringLiteral("%1: %2 scrolls").arg(symbol).arg(scrolls);
+            scrolls = 0;
+            shownBefore = shown;
         });
         clickOn(w->Picture1[0]);
         QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);

@@ -8,6 +8,7 @@
 #include "navigation/NodeDispatcher.h"
 #include "navigation/NodeTable.h"
 #include "platform/FlexGrid.h"
+#include "platform/ui/NewsTicker.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/UrlOpener.h"
@@ -326,7 +327,7 @@ private slots:
         buy("50", "12");
         QCOMPARE(Port[1].Symbol, symbol);
         QCOMPARE(Port[2].Shares, qint16(50));
-        ::FG_Portfolio_All();
+        ::FG_Portfolio_All(FillTarget::MainGrid);
         QCOMPARE(w->FGModel->TextMatrix(2, 0), symbol);
         QCOMPARE(w->FGModel->TextMatrix(3, 2), QStringLiteral("50"));
 
@@ -390,31 +391,63 @@ private slots:
                             [](const PortRec &e) { return e.Symbol == QLatin1String("BOLT") && e.Shares == 30; }));
     }
 
-    // The ticker follows the selected stock; a click opens the headline's
-    // own page; the menu reads it aloud.
+    // The ticker follows the selected stock. A click on a headline as it
+    // scrolls by opens its own page, and only a web page: an address the
+    // page chose for mail (any letter case), a file or a script opens
+    // nothing and says so, as a headline without an address does.
     void headlineTicker()
     {
         clickNode("ID0");
+        struct Headline { const char *line; const char *opens; };
+        const Headline headlines[] = {
+            {"\" Contract won #http://n.example/1# ;\"", "http://n.example/1"},
+            {"\" Shares rise;\"", nullptr},
+            {"\" m#mailto:ir@acme.example?subject=Hi&attach=/etc/passwd#;\"", nullptr},
+            {"\" M#MAILTO:ir@acme.example#;\"", nullptr},
+            {"\" f#file:///etc/passwd#;\"", nullptr},
+            {"\" j#javascript:alert(1)#;\"", nullptr},
+            {"\" w#https://n.example/2#;\"", "https://n.example/2"},
+        };
         QDir().mkpath(DataDir + QStringLiteral("/Cache/News"));
         QFile news(DataDir + QStringLiteral("/Cache/News/") + CurSymbol + QStringLiteral(".txt"));
         QVERIFY(news.open(QIODevice::WriteOnly));
-        news.write("\" Contract won #http://n.example/1# ;\"\r\n\" Shares rise;\"\r\n");
+        for (const Headline &h : headlines)
+            news.write(QByteArray(h.line) + "\r\n");
         news.close();
         w->SelectSymbol(CurSymbol);
-        QCOMPARE(w->NewsTicker1->items().size(), 3);
-        QTRY_VERIFY(w->NewsTicker1->offset() > 0); // it scrolls
-        QVERIFY(w->NewsTicker1->items().first().contains(QLatin1String("News")));
+        NewsTicker *ticker = w->NewsTicker1;
+        QCOMPARE(ticker->items().size(), 8);
+        QVERIFY(ticker->items().first().contains(QLatin1String("News")));
         QStringList opened;
         setUrlOpenerHandler([&](const QUrl &u) {
             opened << u.toString();
             return true;
         });
-        emit w->NewsTicker1->ItemClick(2);
-        emit w->NewsTicker1->ItemClick(3);
+        const auto panel = [this] {
+            const QString full = w->Panel1[6]->property("fullText").toString();
+            return full.isEmpty() ? w->Panel1[6]->text() : full;
+        };
+        for (int i = 0; i < int(std::size(headlines)); ++i) {
+            const int item = i + 2; // item 1 is the heading
+            // Where the item is in sight (it scrolls in from the right).
+            int x = -1;
+            const auto inSight = [&] {
+                for (int at = ticker->width() - 1; at >= 0; --at)
+                    if (ticker->itemAt(at) == item)
+                        x = at;
+                return x >= 0;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(inSight(), 60000);
+            opened.clear();
+            w->setPanelText(6, QString());
+            QTest::mouseClick(ticker, Qt::LeftButton, {}, QPoint(x, ticker->height() / 2));
+            const char *tag = headlines[i].line;
+            QCOMPARE(opened, headlines[i].opens ? QStringList{QLatin1String(headlines[i].opens)} : QStringList());
+            QVERIFY2(headlines[i].opens ? panel().isEmpty()
+                                        : panel() == QLatin1String("Wrong web address, Try updating ugain and click for full story.."),
+                     tag);
+        }
         setUrlOpenerHandler({});
-        QCOMPARE(opened, QStringList{"http://n.example/1"});
-        QCOMPARE(w->Panel1[6]->property("fullText").toString().isEmpty() ? w->Panel1[6]->text() : w->Panel1[6]->property("fullText").toString(),
-                 QStringLiteral("Wrong web address, Try updating ugain and click for full story.."));
         // Prices, then "All Stocks Headlines" (coming soon) puts the check back on item 0.
         w->mnuTicker_Click(1);
         QVERIFY(w->NewsTicker1->text().contains(QLatin1String("Last Price:")));

@@ -199,14 +199,14 @@ private slots:
     // holdings sheet is never sorted.
     void doubleClickSortsThePriceSheet()
     {
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         doubleClickCell(3, 2);
         QCOMPARE(column(2), QStringList({"Last Sale", "", "9.5", "10.25", "100"}));
         QCOMPARE(g().RowHeight(1), 0);
         SortOrder = 2; // as a double click on the news or zoom grid leaves it
         doubleClickCell(3, 1);
         QCOMPARE(column(1), QStringList({"Companey", "", "acme corp", "Bolt Industries", "Crane & Co"}));
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         const QStringList before = column(0);
         doubleClickCell(2, 0);
         QCOMPARE(column(0), before);
@@ -244,7 +244,7 @@ private slots:
     // every row the sheet shows, not its hidden empty row.
     void keysCopyAndSelectAll()
     {
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         g().setRow(2);
         g().setCol(1);
@@ -300,17 +300,17 @@ private slots:
     // other sheets.
     void menuItemsFollowTheSheet()
     {
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         const QStringList current = {"Copy", "-", "Select All", "-", "Old Style Background", "-", "Delete Share"};
         QCOMPARE(rightPress(2), current);
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         QCOMPARE(rightPress(2), QStringList({"Copy", "-", "Select All", "-", "Old Style Background", "-", "Sell Share"}));
         // the total line holds no purchase
         QCOMPARE(g().TextMatrix(3, 0), QStringLiteral("    Total:"));
         QCOMPARE(rightPress(3).last(), QStringLiteral("Sell Share (off)"));
-        FG_PortfolioLog();
+        FG_PortfolioLog(FillTarget::MainGrid);
         QCOMPARE(rightPress(2), QStringList({"Copy", "-", "Select All", "-", "Edit Transection", "Delete Transection"}));
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         QCOMPARE(rightPress(2), current);
         selection().showSheet(QStringLiteral("IT"));
         QCOMPARE(rightPress(2), QStringList());
@@ -320,7 +320,7 @@ private slots:
     // only on Yes; the set file is saved.
     void deleteShareRemovesTheNamedStock()
     {
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         doubleClickCell(3, 1); // acme, Bolt, Crane
         doubleClickCell(3, 1); // Crane, Bolt, acme
         ScriptedDialogs dialogs;
@@ -344,7 +344,7 @@ private slots:
     // row; a symbol bought twice opens the lot chooser.
     void sellShareOpensTheSale()
     {
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         QCOMPARE(g().TextMatrix(2, 0), QStringLiteral("ACME"));
         menuOnRow(2, "Sell Share");
         frmPurchace *p = purchaseWindow();
@@ -372,7 +372,7 @@ private slots:
     void rightButtonSellsTheClickedLot()
     {
         selection().chooseStock(QStringLiteral("ACME"));
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         selectRow(2);
         QCOMPARE(g().TextMatrix(5, 10), QStringLiteral("3"));
         menuOnRow(5, "Sell Share");
@@ -400,7 +400,7 @@ private slots:
         addTrade(100, "BOLT", "Buy", 9, 1, 100);
         seedPortfolio([](PortArray &e) { e[1].Commission = 9.99f; });
         WritePortfolio();
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         menuOnRow(2, "Sell Share");
         QVERIFY(purchaseWindow());
         QCOMPARE(QStringList({purchaseWindow()->lblSymbol->text(), purchaseWindow()->txtComm->text()}),
@@ -445,7 +445,7 @@ private slots:
         addTrade(6, "BOLT", "Sell", 1, 9, 1);
         addTrade(100, "ZZ", "Buy", 7, 1, 100);
         WritePortfolio();
-        FG_PortfolioLog();
+        FG_PortfolioLog(FillTarget::MainGrid);
         QCOMPARE(g().TextMatrix(5, 1), QStringLiteral("Sell"));
         menuOnRow(5, "Edit Transection");
         frmPurchace *p = purchaseWindow();
@@ -499,7 +499,7 @@ private slots:
         QFETCH(QStringList, symbols);
         FixtureSite site;
         QVERIFY(startPriceSite(site));
-        FG_PortfolioLog();
+        FG_PortfolioLog(FillTarget::MainGrid);
         ScriptedDialogs dialogs;
         dialogs.answer(Msg::Yes);
         const auto update = [&] {
@@ -715,7 +715,7 @@ private slots:
     // after free records has its row and its node.
     void rowsCarryTheirRecords()
     {
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         QCOMPARE(g().TextMatrix(0, 2), QStringLiteral("Qun."));
         dragHeading(2, 9);
         QCOMPARE(g().TextMatrix(0, 2), QStringLiteral("Cost"));
@@ -739,7 +739,7 @@ private slots:
         }
         SaveStocks();
         w->mnuSet_Click(0);
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         QCOMPARE(column(1), QStringList({"Companey", "", "acme corp", "No Current Stock", "No Current Stock", "Late Corp"}));
         QVERIFY(w->TreeView1->Nodes().find(QStringLiteral("ID9")));
         ScriptedDialogs dialogs;
@@ -758,7 +758,7 @@ private slots:
     // when the drag is recognised) moves the column pressed.
     void quickHeadingDragMovesThePressedColumn()
     {
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         const QString pressed = g().TextMatrix(0, 4);
         const QPoint start = headingUnderPointer(4), end = headingUnderPointer(2);
         QTest::mouseMove(w->FG->viewport(), start);
@@ -774,7 +774,7 @@ private slots:
     // naming the file; the columns stay as dragged.
     void unsavedColumnOrderIsSaid()
     {
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         ScriptedDialogs dialogs;
         {
             FileSizeLimit full(16);
@@ -886,7 +886,7 @@ private slots:
         for (int i = 3; i <= 6; ++i)
             QCOMPARE(Port[i].DateText, QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
         QCOMPARE(Port[7].DateText, QLocale(QLocale::German, QLocale::Germany).toString(QDate::currentDate(), QLocale::ShortFormat));
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         QCOMPARE(g().TextMatrix(2, 9), QStringLiteral("45.375"));
     }
 
@@ -894,7 +894,7 @@ private slots:
     // sheet, whatever sheet was shown.
     void oldStyleBackgroundDrawsThePriceSheet()
     {
-        FG_Portfolio_All();
+        FG_Portfolio_All(FillTarget::MainGrid);
         w->mnuEdit_Click(4);
         QVERIFY(OldStyleBackground && w->mnuEdit[4]->isChecked());
         QCOMPARE(CurType, QStringLiteral("Current"));

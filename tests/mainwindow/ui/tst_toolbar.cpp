@@ -39,6 +39,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QApplication>
 #include <QtTest>
 #include <QScopeGuard>
 
@@ -90,6 +91,16 @@ private slots:
         QVERIFY(!updateRunning());
         QVERIFY(w->Panel1[1]->isEnabled());
 
+        // The set's label looks disabled while it is: its words grey, not white.
+        const auto brightest = [w] {
+            const QImage label = w->Panel1[1]->grab().toImage();
+            int most = 0;
+            for (int y = 0; y < label.height(); ++y)
+                for (int x = 0; x < label.width(); ++x)
+                    most = qMax(most, label.pixelColor(x, y).lightness());
+            return most;
+        };
+        const int atRest = brightest();
         // While a run is under way, any press of button 0 stops.
         setUpdateRunning(true);
         // Off again however the check below ends (a failed one returns early).
@@ -98,6 +109,7 @@ private slots:
         QCOMPARE(w->Picture1[0]->picture().toImage(), face("B4"));
         QVERIFY(!w->Picture1[4]->isEnabled());
         QVERIFY(!w->Panel1[1]->isEnabled());
+        QVERIFY2(atRest > 200 && brightest() < 160, qPrintable(QStringLiteral("%1 %2").arg(atRest).arg(brightest())));
         QCOMPARE(w->mnuTray[0]->text(), QStringLiteral("Stop"));
         const int before = stops.size();
         w->mnuUpdate_Click(1); // "Update Selected Stock" during a run
@@ -281,6 +293,32 @@ private slots:
         QVERIFY(adviserWindow() && adviserWindow()->isVisible());
         QCOMPARE(adviserWindow()->windowModality(), Qt::ApplicationModal);
         UnloadAdviser();
+    }
+
+    // With the keyboard alone: Tab reaches the toolbar (a dotted frame on
+    // the button that has the focus), Enter on "Stocks" opens the set
+    // editor. The keys and tips stay: Alt+S opens the Start menu there too.
+    void keysAloneOpenTheSetEditor()
+    {
+        frmMain *w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->Picture1[4]->toolTip(), QStringLiteral("Manage Stocks (Alt S)"));
+        const QImage unfocused = w->Picture1[4]->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F5); // the tree
+        int tabs = 0;
+        for (; tabs < 20 && QApplication::focusWidget() != w->Picture1[4]; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == w->Picture1[4], qPrintable(QString::number(tabs)));
+        QVERIFY(w->Picture1[4]->grab().toImage() != unfocused);
+        QTest::keyClick(w->Picture1[4], Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(w->mnuStart->isVisible());
+        QVERIFY(!setEditor());
+        QTest::keyClick(w->mnuStart, Qt::Key_Escape);
+        QTRY_VERIFY(!w->mnuStart->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w->Picture1[4]);
+        QTest::keyClick(w->Picture1[4], Qt::Key_Return);
+        QTRY_VERIFY(setEditor() && setEditor()->isVisible());
+        delete setEditor();
     }
 
     // The label bar: pressed look, the frame over the label under the

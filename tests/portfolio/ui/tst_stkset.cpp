@@ -251,6 +251,69 @@ private slots:
         QCOMPARE(limitsOnDisk(), QList<float>({12345.67f, 200.0f, 7.25f, 99.99f}));
     }
 
+    // Limits typed with the keys under a German desktop, in the card (Enter)
+    // and in the editor (OK): each box reads numbers as the trade window
+    // does, keeps what is being typed (a key no number takes is answered
+    // and taken back), and stores the number it shows; one that reads two
+    // ways is said, and nothing is stored.
+    void limitsReadAsTheUserWritesThem()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const struct {
+            bool card;
+            int box; // 0 low, 1 high
+            const char *keys;
+            const char *shows;
+            int refusals; // "Numbers only" boxes while typing
+            std::optional<float> stores; // nullopt: refused on OK, nothing stored
+        } rows[] = {
+            {true, 0, "40,5", "40,5", 0, 40.5f},     {true, 1, "1.234,5", "1.234,5", 0, 1234.5f},
+            {true, 0, "4x0,5", "40,5", 1, 40.5f},     {true, 1, "1.500", "1.500", 0, std::nullopt},
+            {false, 0, "40,5", "40,5", 0, 40.5f},    {false, 1, "12.5", "12.5", 0, 12.5f},
+            {false, 1, "7x,25", "7,25", 1, 7.25f},   {false, 0, "1.500", "1.500", 0, std::nullopt},
+        };
+        for (const auto &row : rows) {
+            const QByteArray tag = QByteArray(row.card ? "card " : "editor ") + row.keys;
+            writeRecords(0, {{0, stock("IBM", 1, 2)}, {1, stock("SAP", 3, 4)}});
+            ScriptedDialogs dialogs;
+            RecordingMainWindow main;
+            QPointer<QWidget> window;
+            QLineEdit *box = nullptr;
+            if (row.card) {
+                Properties *card = ShowProperties(nullptr, stockSet().refOf(0));
+                window = card;
+                box = card->txtTarget[row.box];
+            } else {
+                ShowStkSet(nullptr);
+                StkSet *editor = setEditor();
+                clickRow(editor->lstStk, 0);
+                window = editor;
+                box = editor->txtAlert[row.box];
+            }
+            typeInto(box, QLatin1String(row.keys));
+            QVERIFY2(box->text() == QLatin1String(row.shows), tag + ": " + box->text().toUtf8());
+            QCOMPARE(dialogs.shown().size(), row.refusals);
+            if (row.card)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                clickOn(static_cast<StkSet *>(window.data())->cmdOK);
+            const StockRec onDisk = readSetFile(0)[0];
+            QCOMPARE(row.box == 0 ? onDisk.LowTarget : onDisk.HighTarget, row.stores.value_or(row.box == 0 ? 1.0f : 2.0f));
+            if (row.stores) {
+                QTRY_VERIFY2(!window || !window->isVisible(), tag);
+            } else {
+                QVERIFY2(window && window->isVisible(), tag);
+                QVERIFY2(dialogs.shown().last().prompt.contains(QLatin1String("reads as 1500 in your regional settings but as 1.5")),
+                         qPrintable(dialogs.shown().last().prompt));
+                QCOMPARE(box->text(), QLatin1String(row.shows));
+                delete window;
+            }
+            QCOMPARE(readSetFile(0)[1].LowTarget, 3.0f); // the other stock untouched
+        }
+    }
+
     // A limit the properties card could not save (a full disk) is not
     // stored, as the card says: the card keeps it while the set editor
     // shows the stored one, and the card's OK files it once there is room.

@@ -7,6 +7,7 @@
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/PictureBox.h"
 #include "reports/ui/Zoom.h"
+#include "portfolio/PortfolioSheets.h"
 #include "sheets/symbol/InsiderTrades.h"
 #include "support/CachePages.h"
 #include "support/DropDeleted.h"
@@ -22,6 +23,8 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QPointer>
 #include <QtTest>
@@ -117,11 +120,10 @@ private slots:
     void aZoomOpensANewWindowAndTheMainSheetStays()
     {
         copyFixturePage(QStringLiteral("IBM_it.Sh"), QStringLiteral("IBM_it.Sh"));
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         const QString mainSheet = dumpGrid(window->grid);
         for (int n = 1; n <= 2; ++n) {
-            const ZoomRequest zoom;
-            FG_IT();
+            FG_IT(FillTarget::NewZoomWindow);
             QVERIFY(!ZoomFlag);
             QCOMPARE(zoomWindows().size(), n);
         }
@@ -152,8 +154,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         if (bytes != "-")
             writeCachePage(QStringLiteral("IBM_it.Sh"), bytes);
-        const ZoomRequest zoom;
-        FG_IT();
+        FG_IT(FillTarget::NewZoomWindow);
         dropAndRun();
         QVERIFY(!ZoomFlag);
         int zooms = 0;
@@ -163,9 +164,36 @@ private slots:
         QCOMPARE(window->grid.TextMatrix(0, 0),
                  QStringLiteral("Brindlewick do not have additional information for International Business Machines"));
         copyFixturePage(QStringLiteral("IBM_it.Sh"), QStringLiteral("IBM_it.Sh"));
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         QCOMPARE(window->grid.TextMatrix(2, 2), QStringLiteral("PALMISANO SAMUEL J"));
         QVERIFY(zoomWindows().isEmpty());
+    }
+
+    // A fill the user starts before the zoom's fill has its grid (a view
+    // of the sheet shown lets events run, and marks no wait) draws where
+    // its own request says, the main grid; the zoom still gets its window.
+    void aFillAmongTheZoomsEventsKeepsItsOwnGrid()
+    {
+        copyFixturePage(QStringLiteral("IBM_it.Sh"), QStringLiteral("IBM_it.Sh"));
+        bool first = true;
+        const QMetaObject::Connection view = connect(&selection(), &Selection::sheetShown, this, [&first] {
+            if (!std::exchange(first, false))
+                return;
+            QTimer::singleShot(0, [] { FG_PortfolioLog(FillTarget::MainGrid); }); // the trade log's node clicked
+            QEventLoop events;
+            QTimer::singleShot(0, &events, &QEventLoop::quit);
+            events.exec();
+        });
+        FG_IT(FillTarget::NewZoomWindow);
+        disconnect(view);
+        QVERIFY(!first);
+        QCOMPARE(zoomWindows().size(), 1);
+        const Zoom *z = zoomWindows().first();
+        QCOMPARE(z->ZoomType, QStringLiteral("IT"));
+        QCOMPARE(z->FGModel->TextMatrix(2, 2), QStringLiteral("PALMISANO SAMUEL J"));
+        QCOMPARE((QStringList{window->grid.TextMatrix(0, 0), window->grid.TextMatrix(0, 1)}),
+                 (QStringList{"Symbol", "Action"}));
+        QVERIFY(!ZoomFlag);
     }
 
     // Column widths follow the key the window was loaded with, even after

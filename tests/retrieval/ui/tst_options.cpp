@@ -12,6 +12,7 @@
 #include "support/RecordingMainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProfile.h"
+#include "support/UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include "platform/TransferControl.h"
 #include "transport/TransferFetch.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -269,6 +271,81 @@ private slots:
         QCOMPARE(speech.modes, (QList<int>{1, 3}));
         QCOMPARE(stored(QStringLiteral("VoiceMode")), QStringLiteral("2"));
         setSpeechEngine(nullptr);
+    }
+
+    // The page keys belong to the window: with the focus on each control of
+    // each page (as Tab reaches them), a page key opens its page and types,
+    // ticks and stores nothing. Return presses the button that has the
+    // focus: OK stores the fields as typed, Cancel nothing.
+    void pageKeysFromEveryControl()
+    {
+        TempProfile profile;
+        profile.createProgramKey();
+        FakeSpeech speech;
+        setSpeechEngine(&speech);
+        const auto noSpeech = qScopeGuard([] { setSpeechEngine(nullptr); });
+        const auto settingsBytes = [&profile] {
+            QFile f(profile.settingsFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto pageKey = [](int page) { return Qt::Key(Qt::Key_A + (optionsPage(page).key - 'A')); };
+        Options *form = &LoadOptions();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        const auto press = [&form](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::AltModifier) {
+            QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, key, modifiers);
+        };
+        const auto held = [&form] { // what each control holds
+            QMap<const QWidget *, QString> state;
+            for (const QLineEdit *e : form->findChildren<QLineEdit *>())
+                state[e] = e->text();
+            for (const QCheckBox *b : form->findChildren<QCheckBox *>())
+                state[b] = QString::number(b->isChecked());
+            for (const QComboBox *c : form->findChildren<QComboBox *>())
+                state[c] = QString::number(c->currentIndex());
+            return state;
+        };
+        for (int page = 0; page < OptionsPageCount; ++page) // each page seen once (the voices come then)
+            press(pageKey(page));
+        typeInto(form->txtNewsServ, QStringLiteral("news.a.example"));
+        int controls = 0;
+        for (int page = 0; page < OptionsPageCount; ++page) {
+            press(pageKey(page));
+            QVERIFY(form->Frm[page]->isVisible());
+            QList<QWidget *> walk;
+            for (QWidget *at = form->focusWidget(); at && !walk.contains(at) && walk.size() < 200; at = form->focusWidget()) {
+                walk << at;
+                press(Qt::Key_Tab, Qt::NoModifier);
+            }
+            for (QWidget *control : walk) {
+                control->setFocus(Qt::TabFocusReason);
+                const auto before = held();
+                const QByteArray stored = settingsBytes();
+                const int other = (page + 1) % OptionsPageCount;
+                QTest::keyClick(control, pageKey(other), Qt::AltModifier);
+                const QByteArray name = control->metaObject()->className() + QByteArray(" ") + control->objectName().toLatin1();
+                QVERIFY2(form->Frm[other]->isVisible() && form->CurPage == other, name);
+                QVERIFY2(held() == before, name);
+                QVERIFY2(settingsBytes() == stored, name);
+                press(pageKey(page));
+                ++controls;
+            }
+        }
+        QVERIFY2(controls > 100, qPrintable(QString::number(controls)));
+
+        form->cmd_OK->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Return, Qt::NoModifier);
+        QVERIFY(!optionsWindow());
+        QCOMPARE(stored(QStringLiteral("NewsServer")), QStringLiteral("news.a.example"));
+        flushDeletes();
+        form = &LoadOptions();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        typeInto(form->txtNewsServ, QStringLiteral("other.example"));
+        form->cmd_cancel->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!optionsWindow());
+        QCOMPARE(stored(QStringLiteral("NewsServer")), QStringLiteral("news.a.example"));
     }
 
     // Settings stored the moment they change stay stored after Cancel.

@@ -24,7 +24,7 @@ struct Sheet
 {
     const char *page;   // under the fixture site
     const char *cache;  // cache file name
-    void (*fill)();
+    void (*fill)(FillTarget);
     const char *golden;
     const char *noData; // "" : none
 };
@@ -62,7 +62,7 @@ private slots:
         QFETCH(int, sheet);
         const Sheet &s = Sheets[sheet];
         writeCachePage(QLatin1String(s.cache), sitePage(QLatin1String(s.page)));
-        s.fill();
+        s.fill(FillTarget::MainGrid);
         QString why;
         QVERIFY2(matchesGolden(dumpGrid(bench->grid), QLatin1String(s.golden), &why), qPrintable(why));
     }
@@ -73,7 +73,7 @@ private slots:
         QFETCH(int, sheet);
         const Sheet &s = Sheets[sheet];
         bench->grid.setTextMatrix(0, 0, QStringLiteral("before"));
-        s.fill();
+        s.fill(FillTarget::MainGrid);
         // The news sheet has no notice of its own: the grid stays.
         QCOMPARE(bench->grid.TextMatrix(0, 0), *s.noData ? QLatin1String(s.noData) : QLatin1String("before"));
     }
@@ -83,7 +83,7 @@ private slots:
     void commaInACompanyName()
     {
         writeCachePage(QStringLiteral("IPO_Prc.sh"), sitePage(QStringLiteral("ipo/prc_cal.html")));
-        FG_IPO_Price();
+        FG_IPO_Price(FillTarget::MainGrid);
         FlexGrid &g = bench->grid;
         QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("Acme Widgets, Inc."));
         QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("ACWI"));
@@ -93,7 +93,7 @@ private slots:
         QByteArray page = sitePage(QStringLiteral("ipo/prc_cal.html"));
         page.replace(">Research</a>", ">Research</a>, W1, W2, W3, W4");
         writeCachePage(QStringLiteral("IPO_Prc.sh"), page);
-        FG_IPO_Price();
+        FG_IPO_Price(FillTarget::MainGrid);
         QCOMPARE(g.TextMatrix(3, 13), QStringLiteral("W2"));
         QCOMPARE(g.TextMatrix(6, 2), QStringLiteral("GNMX"));
     }
@@ -106,7 +106,7 @@ private slots:
         QByteArray prices = sitePage(QStringLiteral("ipo/prc_cal.html"));
         prices.replace("<Td>SOLR</Td><Td>$8.00 - $10.00</Td><Td>-</Td>", "<Td>SOLR</Td><Td>$8.00 - $10.00</Td>");
         writeCachePage(QStringLiteral("IPO_Prc.sh"), prices);
-        FG_IPO_Price();
+        FG_IPO_Price(FillTarget::MainGrid);
         QCOMPARE(QStringList({g.TextMatrix(5, 4), g.TextMatrix(5, 5), g.TextMatrix(5, 6)}),
                  QStringList({"News", "Chart", "Profile"}));
         QVERIFY(!g.cellFormat(5, 4).underline);
@@ -115,7 +115,7 @@ private slots:
         QByteArray latest = sitePage(QStringLiteral("ipo/index.html"));
         latest.replace("<td>Quantum Freight Lines</td><td>$11.00 - $13.00</td>", "<td>Quantum Freight Lines</td>");
         writeCachePage(QStringLiteral("IPO_lts.sh"), latest);
-        FG_IPO_Last();
+        FG_IPO_Last(FillTarget::MainGrid);
         QCOMPARE(QStringList({g.TextMatrix(7, 3), g.TextMatrix(7, 4), g.TextMatrix(7, 5)}),
                  QStringList({"Filed", "Profile", "SEC"}));
         QVERIFY(g.cellFormat(7, 1).underline); // the symbol
@@ -128,7 +128,7 @@ private slots:
     void newsLinks()
     {
         writeCachePage(QStringLiteral("IPO_News.sh"), sitePage(QStringLiteral("reports/ipo.html")));
-        FG_IPO_News();
+        FG_IPO_News(FillTarget::MainGrid);
         FlexGrid &g = bench->grid;
         QCOMPARE(g.Rows(), 2 + 7);
         QCOMPARE(g.TextMatrix(3, 4), QString()); // no link of its own

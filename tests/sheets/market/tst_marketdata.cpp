@@ -51,7 +51,7 @@ private slots:
         QVERIFY(dat.open(QIODevice::ReadOnly));
         QCOMPARE_GOLDEN(hexLines(dat.readAll()), "us_dat.txt");
         QCOMPARE(US[36].LastTrade, QStringLiteral("2,378.25")); // "Philadelphia Gold &amp; Silver"
-        FG_US();
+        FG_US(FillTarget::MainGrid);
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "us_indices.txt");
         // A change stored with a blank before its sign still has its arrow.
         QCOMPARE(US[4].Change, QStringLiteral(" +1.25"));
@@ -81,14 +81,14 @@ private slots:
     void worldMarkets()
     {
         writeCachePage(QStringLiteral("Market.Sh"), sitePage(QStringLiteral("m2/u.html")));
-        FG_WMarket();
+        FG_WMarket(FillTarget::MainGrid);
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "world_markets.txt");
         // A cell without its end tag is a cut that cannot be made: the
         // notice, not a sheet drawn part of the way.
         QByteArray page = sitePage(QStringLiteral("m2/u.html"));
         page.replace("-0.23%</td><td>Chart</td>", "-0.23%</td><td>Chart");
         writeCachePage(QStringLiteral("Market.Sh"), page);
-        FG_WMarket();
+        FG_WMarket(FillTarget::MainGrid);
         QCOMPARE(bench->grid.Rows(), 1);
         QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("No Data were found"));
         QCOMPARE(CurType, QStringLiteral("WM"));
@@ -110,12 +110,12 @@ private slots:
     {
         writeCachePage(QStringLiteral("F_Conv.Sh"), sitePage(QStringLiteral("cgi-bin/htx.exe/dbcfiles/convbndt.html/SOURCE=blq_ASK.html")));
         writeCachePage(QStringLiteral("F_LMM.Sh"), sitePage(QStringLiteral("cgi-bin/htx.exe/dbcfiles/mon11t.html/SOURCE=blq_ASK.html")));
-        FG_Funds(QStringLiteral("F_Conv"));
+        FG_Funds(QStringLiteral("F_Conv"), FillTarget::MainGrid);
         QString both = dumpGrid(bench->grid);
-        FG_Funds(QStringLiteral("F_LMM"));
+        FG_Funds(QStringLiteral("F_LMM"), FillTarget::MainGrid);
         both += dumpGrid(bench->grid);
         QCOMPARE_GOLDEN(both, "fund_lists.txt");
-        FG_Funds(QStringLiteral("F_Growth"));
+        FG_Funds(QStringLiteral("F_Growth"), FillTarget::MainGrid);
         QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("Brindlewick do not have Largest Growth Funds informain."));
     }
 

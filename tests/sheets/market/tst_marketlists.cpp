@@ -196,16 +196,16 @@ private slots:
         cacheAll();
         FG_WinLos(QStringLiteral("mwwinners.Sh"));
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "winners.txt");
-        FG_Surp();
+        FG_Surp(FillTarget::MainGrid);
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "surprises.txt");
         // The short row keeps its own grid row.
         QCOMPARE(bench->grid.TextMatrix(4, 0), QStringLiteral("CRWN"));
         QCOMPARE(bench->grid.TextMatrix(5, 0), QStringLiteral("DYNX"));
-        FG_Upgrades();
+        FG_Upgrades(FillTarget::MainGrid);
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "upgrades.txt");
-        FG_Downgrades();
+        FG_Downgrades(FillTarget::MainGrid);
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "downgrades.txt");
-        FG_Coverage();
+        FG_Coverage(FillTarget::MainGrid);
         QCOMPARE_GOLDEN(dumpGrid(bench->grid), "coverage.txt");
     }
 
@@ -250,7 +250,7 @@ private slots:
         page.replace("Acme Widgets Inc", "NORTHERN TRUST & TDK");
         page.replace("Smith Barney", "THOMAS WEISEL");
         writeCachePage(QStringLiteral("UpDown.Sh"), page);
-        FG_Upgrades();
+        FG_Upgrades(FillTarget::MainGrid);
         QCOMPARE(bench->grid.TextMatrix(2, 2), QStringLiteral("NORTHERN TRUST & TDK"));
         QCOMPARE(bench->grid.TextMatrix(2, 3), QStringLiteral("THOMAS WEISEL"));
     }
@@ -260,7 +260,7 @@ private slots:
         QByteArray page = sitePage(QStringLiteral("c/u.html"));
         page.replace("<big><b>Coverage Initiated</b></big>", "<big><b>Coverage</b></big>");
         writeCachePage(QStringLiteral("UpDown.Sh"), page);
-        FG_Coverage();
+        FG_Coverage(FillTarget::MainGrid);
         QCOMPARE(bench->grid.TextMatrix(0, 0),
                  QStringLiteral("Brindlewick do not have additional information for Coverage Initiated"));
         FG_WinLos(QStringLiteral("mwlosers.Sh"));

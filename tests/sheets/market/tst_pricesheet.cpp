@@ -115,7 +115,7 @@ private slots:
             s[4] = stock("LATE", "Late Entry", "1", "+1%", "5");
         });
 
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
 
         QCOMPARE(CurType, QStringLiteral("Current"));
         QString why;
@@ -131,7 +131,7 @@ private slots:
             ShowFractions = QLatin1String(stored);
             ShowVolume = QLatin1String(stored);
             seedSet([&](SetRecords &s) { s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "1234500"); });
-            FG_Current();
+            FG_Current(FillTarget::MainGrid);
             const FlexGrid &g = bench->window.grid;
             QCOMPARE(g.Rows(), 3);
             QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("12 1/4"));
@@ -157,7 +157,7 @@ private slots:
             s[3] = stock("DYNE", "Dyne Labs", "12 1/4", "+3%", "10");
         });
 
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
 
         const FlexGrid &g = bench->window.grid;
         QCOMPARE(companies(g), (QStringList{"Acme Corp", "Bolt Industries", "Crane & Co", "Dyne Labs"}));
@@ -191,7 +191,7 @@ private slots:
             s[3].Symbol = QStringLiteral("LONG");
             s[3].Name = QStringLiteral("Longname Holdings");
         });
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         const FlexGrid &g = bench->window.grid;
         QCOMPARE(companies(g), (QStringList{"Acme Corp", "Longname Holdings"}));
         for (int c = 2; c < g.Cols(); ++c)
@@ -223,7 +223,7 @@ private slots:
         });
         resetColLayout();
         ColLayout[1] = ColLayoutEntry{QStringLiteral("Last Sale"), 0, 1, 1};
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         FlexGrid &g = bench->grid;
         g.setRow(4);
         g.setCol(3);
@@ -245,12 +245,12 @@ private slots:
             s[1].PctChange = QStringLiteral("-7.6%");
         });
 
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         const QString again = dumpGrid(g) + cursor(g);
         if (change != 2)
             QVERIFY(again.contains(QStringLiteral("\"9.13\"")) || again.contains(QStringLiteral("\"9 1/8\"")));
         g.setBackColor(g.BackColor()); // any change of the grid: the next drawing is a whole one
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         QCOMPARE(again, dumpGrid(g) + cursor(g));
         resetColLayout();
     }
@@ -262,7 +262,7 @@ private slots:
         seedSet([&](SetRecords &s) { s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000"); });
         resetColLayout();
         ColLayout[1] = ColLayoutEntry{QStringLiteral("Last Sale"), 0, 1, 1};
-        FG_Current();
+        FG_Current(FillTarget::MainGrid);
         QCOMPARE(bench->grid.TextMatrix(0, 1), QStringLiteral("Last Sale"));
         QCOMPARE(bench->grid.TextMatrix(0, 2), QStringLiteral("Companey"));
 
@@ -270,9 +270,9 @@ private slots:
         bench->grid.setCols(3);
         bench->grid.setTextMatrix(0, 2, QStringLiteral("Last Sale"));
         FlexGrid zoomGrid;
-        setZoomWindowFactory([&zoomGrid] { return std::make_unique<GridOnlyZoom>(&zoomGrid); });
-        const ZoomRequest zoom;
-        FG_Current();
+        setZoomWindowFactory(
+            [&zoomGrid](const QString &, const QString &) { return std::make_unique<GridOnlyZoom>(&zoomGrid); });
+        FG_Current(FillTarget::NewZoomWindow);
         QCOMPARE(zoomGrid.TextMatrix(0, 1), QStringLiteral("Last Sale"));
         QCOMPARE(zoomGrid.TextMatrix(2, 2), QStringLiteral("Acme Corp"));
         QCOMPARE(bench->grid.Cols(), 3);

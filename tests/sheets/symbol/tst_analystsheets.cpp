@@ -22,7 +22,7 @@ QByteArray analystPage(const char *what)
 
 struct Sheet
 {
-    void (*fill)();
+    std::function<void()> fill;
     const char *cache;
     const char *golden;
     const char *missing; // notice for a missing page
@@ -30,22 +30,22 @@ struct Sheet
 };
 
 const Sheet Sheets[] = {
-    {FG_Splits, "ACME_sp.Sh", "splits_history.txt", "No splits were found for the symbol you requested, ACME",
+    {inMainGrid(FG_Splits), "ACME_sp.Sh", "splits_history.txt", "No splits were found for the symbol you requested, ACME",
      "No splits were found for the symbol you requested, ACME"},
-    {FG_UpgradeHistory, "ACME_uph.Sh", "upgrades_history.txt",
+    {inMainGrid(FG_UpgradeHistory), "ACME_uph.Sh", "upgrades_history.txt",
      "No upgrades were found for the symbol you requested, Acme Widgets Inc (ACME)",
      "No upgrades were found for the symbol you requested, Acme Widgets Inc (ACME)"},
     {FG_DowngradeHistory, "ACME_dnh.Sh", "downgrades_history.txt",
      "No downgrads were found for the symbol you requested, Acme Widgets Inc (ACME)",
      "No downgrads were found for the symbol you requested, Acme Widgets Inc (ACME)"},
-    {FG_Momentum, "ACME_mr.Sh", "momentum.txt", "No data for the stock you requested, Acme Widgets Inc (ACME)",
+    {inMainGrid(FG_Momentum), "ACME_mr.Sh", "momentum.txt", "No data for the stock you requested, Acme Widgets Inc (ACME)",
      "No data for the stock you requested, Acme Widgets Inc (ACME)"},
-    {FG_BrokerReports, "ACME_brp.Sh", "broker_reports.txt",
+    {inMainGrid(FG_BrokerReports), "ACME_brp.Sh", "broker_reports.txt",
      "No data for the stock you requested, Acme Widgets Inc (ACME)\r\nPlease update again.",
      "No broker reports were found for the symbol you requested, Acme Widgets Inc (ACME)"},
-    {FG_SI, "ACME_SI.Sh", "short_interest.txt", "Brindlewick do not have additional information for Acme Widgets Inc",
+    {inMainGrid(FG_SI), "ACME_SI.Sh", "short_interest.txt", "Brindlewick do not have additional information for Acme Widgets Inc",
      "Brindlewick do not have additional information for Acme Widgets Inc"},
-    {FG_Profile, "ACME_P.Sh", "profile.txt", "Brindlewick do not have additional information for Acme Widgets Inc",
+    {inMainGrid(FG_Profile), "ACME_P.Sh", "profile.txt", "Brindlewick do not have additional information for Acme Widgets Inc",
      "Brindlewick do not have additional information for Acme Widgets Inc"},
 };
 
@@ -121,7 +121,7 @@ private slots:
         const QByteArray filler = before.startsWith('>') ? " title=\"" + QByteArray(5000, 'x') + "<b\"" : "<!-- " + QByteArray(5000, 'x') + " -->";
         page.insert(page.indexOf(before), filler);
         writeCachePage(QStringLiteral("ACME_mr.Sh"), page);
-        FG_Momentum();
+        FG_Momentum(FillTarget::MainGrid);
         const FlexGrid &g = bench->grid;
         QCOMPARE((QStringList{g.TextMatrix(1, 0), g.TextMatrix(2, 0), g.TextMatrix(3, 0), g.TextMatrix(4, 0)}),
                  (QStringList{"Number of analysts: 9", "Buy recommendations: 6(up 2 in 90 days)", "Hold recommendations: 3",
@@ -134,7 +134,7 @@ private slots:
         QByteArray momentum = analystPage("momentum");
         momentum.replace("Number of analysts: 9", "No rating available");
         writeCachePage(QStringLiteral("ACME_mr.Sh"), momentum);
-        FG_Momentum();
+        FG_Momentum(FillTarget::MainGrid);
         QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("Brindlewick did not find momentum ratings data for ACME"));
         QByteArray downgrades = analystPage("downgrades");
         downgrades.replace("Most recent first", "About these ratings");
@@ -155,19 +155,19 @@ private slots:
         writeCachePage(QStringLiteral("ACME_sp.Sh"), "<Table><tr><td>menu</td></tr></Table><!-- If Splits -->" + rows +
                                                          "<TR><TD>Split</TD><TD>2-for-1</TD></TR></TABLE>");
         selection().showSheet(QStringLiteral("IT"));
-        FG_Splits();
+        FG_Splits(FillTarget::MainGrid);
         FlexGrid &g = bench->grid;
         QCOMPARE(g.Rows(), 3);
         QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("2-for-1"));
 
         writeCachePage(QStringLiteral("ACME_sp.Sh"), "<!-- If Splits -->" + rows + "</Table><a href=/about>About</a>");
-        FG_Splits();
+        FG_Splits(FillTarget::MainGrid);
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("Type"));
         QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("ACME\r\nSplits History"));
 
         writeCachePage(QStringLiteral("ACME_sp.Sh"), "<!-- If Splits -->" + rows + "<TR><TD>About splits: none</TD></TR></Table>");
-        FG_Splits();
+        FG_Splits(FillTarget::MainGrid);
         QCOMPARE(g.Rows(), 1);
         QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("No splits were found for the symbol you requested, ACME"));
         QCOMPARE(CurType, QStringLiteral("Split"));
@@ -189,7 +189,7 @@ private slots:
         const auto counting = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [&] { ++passes; });
         QElapsedTimer clock;
         clock.start();
-        FG_BrokerReports();
+        FG_BrokerReports(FillTarget::MainGrid);
         const qint64 spent = clock.elapsed();
         disconnect(counting);
         FlexGrid &g = bench->grid;

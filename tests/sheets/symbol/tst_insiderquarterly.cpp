@@ -21,9 +21,9 @@ const QString NoData = QStringLiteral("Brindlewick do not have additional inform
 void fill(const QString &sheet)
 {
     if (sheet == QLatin1String("IT"))
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
     else
-        FG_QR();
+        FG_QR(FillTarget::MainGrid);
 }
 
 QString cacheName(const QString &sheet)
@@ -90,7 +90,7 @@ private slots:
     void insiderTrades()
     {
         writeCachePage(QStringLiteral("ibm_IT.sh"), fixturePage(QStringLiteral("IBM_it.Sh")));
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         QCOMPARE(CurType, QStringLiteral("IT"));
         QString why;
         QVERIFY2(matchesGolden(dumpGrid(bench->grid), QStringLiteral("insider_trades.txt"), &why), qPrintable(why));
@@ -99,7 +99,7 @@ private slots:
     void quarterlyReports()
     {
         copyFixturePage(QStringLiteral("IBM_qr.Sh"), QStringLiteral("IBM_qr.Sh"));
-        FG_QR();
+        FG_QR(FillTarget::MainGrid);
         QCOMPARE(CurType, QStringLiteral("QR"));
         QString why;
         QVERIFY2(matchesGolden(dumpGrid(bench->grid), QStringLiteral("quarterly_reports.txt"), &why),
@@ -113,7 +113,7 @@ private slots:
         QByteArray page = fixturePage(QStringLiteral("IBM_qr.Sh"));
         page.insert(page.indexOf("<P><B>"), "<!-- " + QByteArray(40000, 'x') + " -->\n");
         writeCachePage(QStringLiteral("IBM_qr.Sh"), page);
-        FG_QR();
+        FG_QR(FillTarget::MainGrid);
         QString why;
         QVERIFY2(matchesGolden(dumpGrid(bench->grid), QStringLiteral("quarterly_reports.txt"), &why),
                  qPrintable(why));
@@ -197,7 +197,7 @@ private slots:
     {
         writeCachePage(QStringLiteral("IBM_it.Sh"),
                        "<html><title>Insider Trades</title><table><tr><td>nav</td></tr></table></html>");
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         const FlexGrid &g = bench->grid;
         QCOMPARE(g.Rows(), 3);
         QCOMPARE((QList<int>{g.RowHeight(0), g.RowHeight(1), g.RowHeight(2)}), (QList<int>{285, 0, 0}));
@@ -219,7 +219,7 @@ private slots:
                        "<TR><TD>2-Jan-00</TD><TD><a href=\"t/i/ibm/b.html\">THE TD HOLDING</a></TD><Td>Buy</Td></TR>\n"
                        "<tr><td>3-Jan-00</td><td><a href=\"t/i/ibm/c.HTML\">CAPS END</a></td><td>Sale</td></tr>\n"
                        "</table><table><tr><td>footer</td></tr></table></html>\n");
-        FG_IT();
+        FG_IT(FillTarget::MainGrid);
         const FlexGrid &g = bench->grid;
         const auto row = [&g](int r) {
             QStringList cells;
@@ -267,7 +267,7 @@ private slots:
         writeCachePage(QStringLiteral("IBM_qr.Sh"),
                        "<html>Sort By</table><table><tr><td>head</td></tr>"
                        "<tr><td> </td><td>02/14/2000 16:05</td><td>8-K</td></tr></table></html>");
-        FG_QR();
+        FG_QR(FillTarget::MainGrid);
         const FlexGrid &g = bench->grid;
         QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("02/14/2000 16"));
         QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("05"));
@@ -296,7 +296,7 @@ private slots:
         QFETCH(QString, cells);
         writeCachePage(QStringLiteral("IBM_qr.Sh"),
                        "<html>Sort By</table><table><tr><td>head</td></tr><tr>" + row + "</tr></table></html>");
-        FG_QR();
+        FG_QR(FillTarget::MainGrid);
         const FlexGrid &g = bench->grid;
         QStringList shown;
         for (int c = 0; c < 5; ++c)

@@ -29,7 +29,7 @@ class TestSymbolSheets : public QObject
 
     SheetBench *bench = nullptr;
 
-    void compare(void (*fill)(), const char *golden)
+    void compare(const std::function<void()> &fill, const char *golden)
     {
         fill();
         QString why;
@@ -50,11 +50,11 @@ private slots:
         writeCachePage(QStringLiteral("ACME_AIS.Sh"), sitePage(QStringLiteral("cgi-bin/JMFR/FreeReport/ref=DEF&ticker=ACME&hist=1.html")));
         writeCachePage(QStringLiteral("ACME_op.Sh"), chainReply());
         writeCachePage(QStringLiteral("ACME_ee.Sh"), sitePage(QStringLiteral("z/a/a/ACME.html")));
-        compare(FG_ABS, "balance_sheet.txt");
-        compare(FG_AIS, "income_statement.txt");
-        compare(FG_Calls, "calls.txt");
-        compare(FG_Puts, "puts.txt");
-        compare(FG_Options, "options.txt");
+        compare(inMainGrid(FG_ABS), "balance_sheet.txt");
+        compare(inMainGrid(FG_AIS), "income_statement.txt");
+        compare(inMainGrid(FG_Calls), "calls.txt");
+        compare(inMainGrid(FG_Puts), "puts.txt");
+        compare(inMainGrid(FG_Options), "options.txt");
         compare(FG_EG, "earnings_growth.txt");
         compare(FG_EH, "earnings_history.txt");
         compare(FG_ER, "earnings_estimates.txt");
@@ -63,16 +63,18 @@ private slots:
 
     void missingPages()
     {
-        for (void (*fill)() : {FG_ABS, FG_AIS, FG_EG, FG_EH, FG_ER, FG_EC}) {
+        for (const std::function<void()> &fill : {inMainGrid(FG_ABS), inMainGrid(FG_AIS), std::function<void()>(FG_EG),
+                                                   std::function<void()>(FG_EH), std::function<void()>(FG_ER),
+                                                   std::function<void()>(FG_EC)}) {
             fill();
             QCOMPARE(bench->grid.TextMatrix(0, 0), NoData);
         }
-        for (void (*fill)() : {FG_Calls, FG_Puts, FG_Options}) {
-            fill();
+        for (void (*fill)(FillTarget) : {FG_Calls, FG_Puts, FG_Options}) {
+            fill(FillTarget::MainGrid);
             QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("Data is not available, connect to Internet, and update again ."));
         }
         writeCachePage(QStringLiteral("ACME_AIS.Sh"), "<html>no statement</html>");
-        FG_AIS();
+        FG_AIS(FillTarget::MainGrid);
         QCOMPARE(bench->grid.TextMatrix(0, 0), QStringLiteral("The Acme Widgets Inc\" annual income statement data is bad, connect to the Internet, and update again ."));
     }
 
@@ -84,7 +86,7 @@ private slots:
         page.replace("<h2>", "<!-- " + QByteArray(40000, 'x') + " --><h2>");
         page.replace("<tr><td>Receivables</td>", "<Tr><td>Odd</td><td>1</td></tr>\n<Tr><td>Receivables</td>");
         writeCachePage(QStringLiteral("ACME_ABS.Sh"), page);
-        FG_ABS();
+        FG_ABS(FillTarget::MainGrid);
         FlexGrid &g = bench->grid;
         int odd = 0;
         for (int r = 0; r < g.Rows(); ++r)
@@ -101,7 +103,7 @@ private slots:
         QByteArray reply = chainReply();
         reply.replace("1260,\r\n", "1260\r\n");
         writeCachePage(QStringLiteral("ACME_op.Sh"), reply);
-        FG_Options();
+        FG_Options(FillTarget::MainGrid);
         int last = 0;
         for (int r = 3; r < bench->grid.Rows(); ++r)
             if (bench->grid.TextMatrix(r, 14) == QLatin1String("1260"))

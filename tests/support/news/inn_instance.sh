@@ -38,6 +38,8 @@ mkdir -p "$D/etc/filter" "$D/db" "$D/run" "$D/log" "$D/tmp" "$D/http" \
 cat > "$INNCONF" <<CONF
 domain: example.com
 pathhost: news.example.com
+fromhost: news.example.com
+server: 127.0.0.1
 organization: "Brindlewick tests"
 mta: "/bin/true %s"
 mailcmd: /bin/true
