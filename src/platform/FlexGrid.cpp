@@ -1,11 +1,9 @@
 #include "platform/FlexGrid.h"
 
+#include "text/CharScan.h"
+
 #include <algorithm>
 #include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -344,19 +342,7 @@ void FlexGrid::AddItemParts(QVarLengthArray<QString, 16> &parts)
     // costs more to start than it saves; eight letters at a time where
     // they are that many.)
     const auto holdsTab = [](const QString &part) {
-        const char16_t *t = QStringView(part).utf16();
-        const qsizetype n = part.size();
-        qsizetype i = 0;
-#if defined(__SSE2__)
-        for (; i + 8 <= n; i += 8)
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i)),
-                                                  _mm_set1_epi16('\t'))))
-                return true;
-#endif
-        for (; i < n; ++i)
-            if (t[i] == u'\t')
-                return true;
-        return false;
+        return scanForAny<u'\t'>(QStringView(part).utf16(), 0, part.size()) >= 0;
     };
     if (std::any_of(parts.cbegin(), parts.cend(), holdsTab)) {
         QString line;
