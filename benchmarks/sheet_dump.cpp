@@ -362,7 +362,7 @@ int main(int argc, char **argv)
                     writePages(writing, size, &all[s]);
                 all[s].fill();
                 QCoreApplication::processEvents();
-                const FlexGrid &g = *w->FGModel;
+                const FlexGrid &g = *w->grid().FGModel;
                 QString text = dumpGrid(g) + QStringLiteral("current=%1,%2 key=%3\n").arg(g.Row()).arg(g.Col()).arg(CurType);
                 text.replace(host, QStringLiteral("SITE"));
                 QByteArray bytes = text.toUtf8();
