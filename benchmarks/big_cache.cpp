@@ -161,7 +161,7 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
         return out;
     }
     frmMain *w = stage.window->window();
-    TreeView *tree = w->TreeView1;
+    TreeView *tree = w->tree().TreeView1;
     TreeModel &nodes = tree->Nodes();
     static const QString missing = QStringLiteral("Brindlewick do not have additional information for ");
     for (int c = 0; c < ClicksPerWindow; ++c) {
@@ -198,7 +198,7 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
         }
         out.cpuMs.push_back((bench::threadCpu() - cpu) * 1e3);
         out.ms.push_back(t.nsecsElapsed() / 1e6);
-        const QString shown = w->FGModel->TextMatrix(0, 0);
+        const QString shown = w->grid().FGModel->TextMatrix(0, 0);
         if (CurType != QLatin1String("IT") || CurSymbol != symbols[stock] || !shown.startsWith(missing) ||
             QFile::exists(page)) {
             std::fprintf(stderr, "big_cache: the click on %s's Insider Trade leaf showed \"%s\" (sheet %s of %s), "

@@ -429,7 +429,7 @@ int main(int argc, char **argv)
                     Parse_US();
                 all[s].fill();
                 QCoreApplication::processEvents();
-                const FlexGrid &g = *w->FGModel;
+                const FlexGrid &g = *w->grid().FGModel;
                 QString text = dumpGrid(g) + QStringLiteral("current=%1,%2 key=%3\n").arg(g.Row()).arg(g.Col()).arg(CurType);
                 text.replace(host, QStringLiteral("SITE"));
                 QByteArray bytes = text.toUtf8();
