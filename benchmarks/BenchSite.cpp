@@ -316,7 +316,7 @@ Window::Window()
     resetSocketFetch();
     frmMain::Show();
     m_w = frmMain::instance();
-    m_w->FG_Current(); // the price sheet shown, as it is after the first update
+    m_w->grid().FG_Current(); // the price sheet shown, as it is after the first update
     QCoreApplication::processEvents();
 }
 
@@ -331,7 +331,7 @@ double Window::run()
     QElapsedTimer t;
     t.start();
     const double cpu = threadCpu();
-    m_w->Picture1_Click(0);
+    m_w->toolbar().Picture1_Click(0);
     m_cpu = threadCpu() - cpu;
     return t.nsecsElapsed() / 1e9;
 }

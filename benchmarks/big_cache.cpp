@@ -137,7 +137,7 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
         return out;
     }
     frmMain *w = stage.window->window();
-    TreeView *tree = w->TreeView1;
+    TreeView *tree = w->tree().TreeView1;
     TreeModel &nodes = tree->Nodes();
     static const QString missing = QStringLiteral("Brindlewick do not have additional information for ");
     for (int c = 0; c < ClicksPerWindow; ++c) {
@@ -174,7 +174,7 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
         out.ms.push_back(t.nsecsElapsed() / 1e6);
         if (c == 0)
             out.firstHeap = bench::heapInUse() - heap;
-        const QString shown = w->FGModel->TextMatrix(0, 0);
+        const QString shown = w->grid().FGModel->TextMatrix(0, 0);
         if (CurType != QLatin1String("IT") || CurSymbol != symbols[stock] || !shown.startsWith(missing) ||
             QFile::exists(page)) {
             std::fprintf(stderr, "big_cache: the click on %s's Insider Trade leaf showed \"%s\" (sheet %s of %s), "

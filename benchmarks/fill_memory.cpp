@@ -249,12 +249,12 @@ int main(int argc, char **argv)
                         std::fprintf(stderr, "fill_memory: the peak resident size cannot be read here\n");
                         return 2;
                     }
-                    if (w->FGModel->Rows() < 2) {
+                    if (w->grid().FGModel->Rows() < 2) {
                         shown = false;
                         noData << QStringLiteral("%1 at %2 MB: \"%3\"")
                                       .arg(QLatin1String(sheet.name))
                                       .arg(sizes[s] >> 20)
-                                      .arg(w->FGModel->TextMatrix(0, 0).simplified());
+                                      .arg(w->grid().FGModel->TextMatrix(0, 0).simplified());
                         break;
                     }
                     const double page = double(qMax<qint64>(1, m.pageBytes));

@@ -66,7 +66,7 @@ bool writeLayout(const QString &path, frmMain *w)
     for (QWidget *t : QApplication::topLevelWidgets())
         if (qobject_cast<Zoom *>(t) && t->isVisible())
             zooms.append(t);
-    const FlexGrid *grid = w->FGModel;
+    const FlexGrid *grid = w->grid().FGModel;
     if (zooms.size() != 10 || !grid || grid->Rows() <= SetSize) {
         std::fprintf(stderr, "memory: %d zoom windows, %d rows in the price sheet\n", int(zooms.size()),
                      grid ? grid->Rows() : 0);
@@ -128,13 +128,13 @@ int measureProgram(const QString &host, const QString &layout, int files)
     Main();
     QCoreApplication::processEvents();
     frmMain *w = frmMain::instance();
-    w->Picture1_Click(0);
-    w->FG_Current();
+    w->toolbar().Picture1_Click(0);
+    w->grid().FG_Current();
     QCoreApplication::processEvents();
     const long run = bench::residentKb();
     const long runDirty = privateDirtyKb();
     for (int i = 0; i < 10; ++i)
-        w->Zoom_FG();
+        w->grid().Zoom_FG();
     settle();
     if (!writeLayout(layout, w))
         return 1;

@@ -5,10 +5,14 @@
 // writings a server might send: as they are, their table words in other
 // letter cases, with attributes, tabs, entities, cells and rows without
 // their end tags, nested tables, other line ends, the texts the clean-ups
-// take out put inside table words, table ends and markers, and random
-// edits of their tags. Each writing is read at the pages' own size and
-// grown to about 100 KB (as sheet_fill grows them); the plainer writings at
-// about 5 MB too, where only a hash of each grid is written.
+// take out put inside table words, table ends and markers, line breaks
+// inside table words, pages cut short, and random edits of their tags.
+// Each writing is read at the pages' own size and grown to about 100 KB
+// (as sheet_fill grows them); the plainer writings at about 5 MB too, where
+// only a hash of each grid is written. U.S. Markets reads its page again
+// each time. After each sheet the HTML report of the sheet shown is written
+// (as the report menu writes it), and after the sheets the summary with
+// every section: those files are written out too.
 //
 //   sheet_dump DIR [random writings [writing ...]]   (default 12 random
 //                                                     writings, every writing)
@@ -24,6 +28,10 @@
 #include "mainwindow/ui/frmMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/PathResolver.h"
+#include "platform/UrlOpener.h"
+#include "reports/Reports.h"
+#include "reports/Summery.h"
+#include "sheets/market/UsIndices.h"
 #include "support/GridDump.h"
 
 #include <QApplication>
@@ -31,10 +39,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -190,20 +200,24 @@ Writing randomEdits(quint32 seed)
 // writings, a tab, a link end's "/A", "ii".
 const QByteArray Removed[] = {"&#187;", "&nbsp;", "Zacks", "zacks", "\t", "/A", "ii"};
 
+// The line breaks some clean-ups take out or make blanks of.
+const QByteArray Breaks[] = {"\r\n", "\r", "\n"};
+
 // Every third row, cell or heading word written "TD", "Td" or "td" in
-// turn, with one of those texts put between two of its letters (or after
+// turn, with one of the texts put between two of its letters (or after
 // its "<" or "</").
-Writing removedInCellWords()
+template <size_t count>
+Writing removedInCellWords(const QByteArray (&texts)[count])
 {
-    return [](const QByteArray &page) {
+    return [&texts](const QByteArray &page) {
         int k = 0;
-        return tableWords([&k](const QByteArray &name) -> QByteArray {
+        return tableWords([&k, &texts](const QByteArray &name) -> QByteArray {
             if (name == "table" || ++k % 3)
                 return name;
             const int i = k / 3;
             const QByteArray written = i % 3 == 0 ? name.toUpper() : i % 3 == 1 ? name.left(1).toUpper() + name.mid(1) : name;
             const qsizetype at = (i / 3) % written.size(); // 0: after the "<" or "</"
-            return written.left(at) + Removed[i % std::size(Removed)] + written.mid(at);
+            return written.left(at) + texts[i % count] + written.mid(at);
         })(page);
     };
 }
@@ -290,10 +304,20 @@ QList<NamedWriting> writings(int randomCount)
                    both(inserted("<td", " class=HTML"), inserted("<tr", " id=\"Html THTML\""))),
               both(inserted("<table", " summary=\"HTML\""), inserted("<p>", "<HTML><Html x=HTML>Html "))),
          true},
-        {"removed-in-cell-words", removedInCellWords(), false},
+        {"removed-in-cell-words", removedInCellWords(Removed), false},
         {"removed-in-table-ends", removedInTableEnds(), false},
         {"removed-in-markers", removedInMarkers(), false},
     };
+    // Line breaks inside table words; pages cut short, at two thirds and
+    // inside the first tag after their middle.
+    w.push_back({"breaks-in-cell-words", removedInCellWords(Breaks), false});
+    w.push_back({"cut", [](const QByteArray &page) { return page.left(page.size() * 2 / 3); }, false});
+    w.push_back({"cut-in-tag",
+                 [](const QByteArray &page) {
+                     const qsizetype tag = page.indexOf('<', page.size() / 2);
+                     return tag < 0 ? page : page.left(tag + 2);
+                 },
+                 false});
     for (int k = 1; k <= randomCount; ++k)
         w.push_back({QStringLiteral("random-%1").arg(k), randomEdits(quint32(k)), false});
     return w;
@@ -337,7 +361,49 @@ int main(int argc, char **argv)
     selection().chooseStock(stock);
     frmMain *w = view.window();
     const std::vector<bench::Sheet> all = bench::sheets();
+    int written = 0;
     const QString host = cached.host();
+
+    // The reports' pages, as the browser would be handed them; their clock fixed.
+    QStringList opened;
+    setUrlOpenerHandler([&opened](const QUrl &u) {
+        opened << u.toLocalFile();
+        return true;
+    });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setReportClock([] { return QDateTime(QDate(2026, 12, 9), QTime(10, 30)); });
+    const auto dumped = [&](QString text, qsizetype size, const QString &file) {
+        text.replace(host, QStringLiteral("SITE"));
+        QByteArray bytes = text.toUtf8();
+        if (size > 100 * 1024)
+            bytes = QByteArray::number(text.size()) + " letters, sha1 "
+                + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex() + "\n";
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "sheet_dump: %s not written\n", qPrintable(out.fileName()));
+            return false;
+        }
+        return true;
+    };
+    // Each page the reports opened since the last call, by its place in the
+    // reports' folder, then forgotten.
+    const auto dumpReports = [&](qsizetype size, const QString &prefix) {
+        bool ok = true;
+        for (const QString &path : std::as_const(opened)) {
+            QFile f(path);
+            const QString text = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("(unread)");
+            QString name = QDir(resolvePath(DataDir + QStringLiteral("/Cache/Reports"))).relativeFilePath(path);
+            for (QChar &c : name)
+                if (!c.isLetterOrNumber() && c != u'.')
+                    c = u'_';
+            ok = dumped(text, size, prefix + QStringLiteral(" report ") + name + QStringLiteral(".txt")) && ok;
+            f.close();
+            QFile::remove(path);
+            ++written;
+        }
+        opened.clear();
+        return ok;
+    };
 
     const auto writePages = [&](const NamedWriting &writing, qsizetype size, const bench::Sheet *own) {
         for (auto p = pages.cbegin(); p != pages.cend(); ++p) {
@@ -353,7 +419,6 @@ int main(int argc, char **argv)
                 f.write(writing.write(page));
         }
     };
-    int written = 0;
     for (const NamedWriting &writing : writings(randomCount)) {
         if (!named.isEmpty() && !named.contains(writing.name))
             continue;
@@ -368,28 +433,39 @@ int main(int argc, char **argv)
             for (size_t s = 0; s < all.size(); ++s) {
                 if (all[s].file)
                     writePages(writing, size, &all[s]);
+                if (std::string_view(all[s].name) == "U.S. Markets")
+                    Parse_US();
                 all[s].fill();
                 QCoreApplication::processEvents();
-                const FlexGrid &g = *w->FGModel;
+                const FlexGrid &g = *w->grid().FGModel;
                 QString text = dumpGrid(g) + QStringLiteral("current=%1,%2 key=%3\n").arg(g.Row()).arg(g.Col()).arg(CurType);
                 text.replace(host, QStringLiteral("SITE"));
                 QByteArray bytes = text.toUtf8();
                 if (size > 100 * 1024)
                     bytes = QByteArray::number(g.Rows()) + " rows, sha1 "
                         + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex() + "\n";
-                QFile out(dir + QStringLiteral("/%1 %2.txt").arg(s, 2, 10, QLatin1Char('0')).arg(fileNameOf(all[s].name)));
+                const QString prefix = dir + QStringLiteral("/%1 %2").arg(s, 2, 10, QLatin1Char('0')).arg(fileNameOf(all[s].name));
+                QFile out(prefix + QStringLiteral(".txt"));
                 if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
                     std::fprintf(stderr, "sheet_dump: %s not written\n", qPrintable(out.fileName()));
                     return 1;
                 }
+                ReportSheet(CurType, stock);
+                if (!dumpReports(size, prefix))
+                    return 1;
                 if (all[s].file)
                     writePages(writing, size, nullptr);
                 ++written;
             }
+            Summery(stock).GanarateHTML(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
+            if (!dumpReports(size, dir + QStringLiteral("/summary")))
+                return 1;
             std::printf("%s at %s: %zu sheets\n", qPrintable(writing.name), qPrintable(sizeName), all.size());
             std::fflush(stdout);
         }
     }
-    std::printf("%d grids written under %s\n", written, qPrintable(outDir));
+    setUrlOpenerHandler({});
+    setReportClock({});
+    std::printf("%d grids and report pages written under %s\n", written, qPrintable(outDir));
     return 0;
 }

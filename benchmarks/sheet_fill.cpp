@@ -265,7 +265,7 @@ int main(int argc, char **argv)
     selection().chooseStock(stock);
     frmMain *w = view.window();
     PaintCount painted;
-    w->FG->viewport()->installEventFilter(&painted);
+    w->grid().FG->viewport()->installEventFilter(&painted);
     std::vector<Sheet> all = bench::sheets();
     if (!first.isEmpty()) {
         all.erase(std::remove_if(all.begin(), all.end(), [&](const Sheet &sheet) { return first != QLatin1String(sheet.name); }),
@@ -290,7 +290,7 @@ int main(int argc, char **argv)
     // The floor's grid and view: a window of the main grid's size.
     FlexGridView floorView;
     bench::makeLikeMainGrid(floorView);
-    floorView.resize(w->FG->size());
+    floorView.resize(w->grid().FG->size());
     PaintCount floorPainted;
     floorView.viewport()->installEventFilter(&floorPainted);
     floorView.show();
@@ -386,7 +386,7 @@ int main(int argc, char **argv)
         // instructions, the bytes are counted through the view instead.)
         if (!counting) {
             RecordingMainWindow model;
-            model.grid.setWidth(w->FGModel->Width());
+            model.grid.setWidth(w->grid().FGModel->Width());
             for (size_t s = 0; s < all.size(); ++s) {
                 ownPage(all[s], true);
                 std::vector<double> ms;
@@ -426,7 +426,7 @@ int main(int argc, char **argv)
                 clock.counting(nullptr);
                 clock.end();
                 firstBytes = bench::bytesReadSoFar() - bytesBefore;
-                if (painted.paints == before || showsNoData(*w->FGModel)) {
+                if (painted.paints == before || showsNoData(*w->grid().FGModel)) {
                     std::fprintf(stderr, "sheet_fill: %s as the session's first sheet was not painted, or showed no data\n",
                                  all[s].name);
                     return 2;
@@ -478,12 +478,12 @@ int main(int argc, char **argv)
                         return 2;
                 }
             }
-            results[s].view[at] = figureOf(ms, w->FGModel->Rows());
-            check(all[s].name, "view", *w->FGModel);
+            results[s].view[at] = figureOf(ms, w->grid().FGModel->Rows());
+            check(all[s].name, "view", *w->grid().FGModel);
             ownPage(all[s], false);
             if (counting) {
                 // The floor: the same cells set into a fresh grid and view.
-                const bench::RecordedCells cells = bench::recordCells(*w->FGModel);
+                const bench::RecordedCells cells = bench::recordCells(*w->grid().FGModel);
                 floorView.grid()->Clear();
                 floorView.grid()->setRows(2);
                 floorView.grid()->setCols(1);

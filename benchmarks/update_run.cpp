@@ -275,7 +275,7 @@ RepaintFigures measureRepaints(const QString &root, const QStringList &symbols, 
     std::vector<double> all, scrolled, still, partial;
     for (int i = 0; i < runs; ++i) {
         stage.generation.ref();
-        Repaints count(stage.window->window()->FG);
+        Repaints count(stage.window->window()->grid().FG);
         stage.window->run();
         const Repaints::Counts &s = count.scrolled, &n = count.still;
         const int quotes = s.quotes + n.quotes;

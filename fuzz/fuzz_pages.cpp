@@ -20,6 +20,7 @@
 #include "sheets/symbol/RecentNews.h"
 #include "support/RecordingMainWindow.h"
 #include "support/OwnerReset.h"
+#include "support/StepReading.h"
 #include "text/TableText.h"
 #include "text/TableWalk.h"
 #include "text/TextHelpers.h"
@@ -53,7 +54,7 @@ QString readAsWritten(const QString &lowered)
         const QStringView row = QStringView(lowered).sliced(start, length);
         out += QLatin1Char('[');
         const bool open = forEachTagSpan(row, u"<td", u"</td>", [&](qsizetype at, qsizetype cellLength) {
-            out += QString::number(start + at) + QLatin1Char(':') + cellTextOf(row.sliced(at, cellLength))
+            out += QString::number(start + at) + QLatin1Char(':') + plainCellText(row.sliced(at, cellLength).toString())
                 + QLatin1Char('|');
         });
         out += open ? QStringLiteral("]!") : QStringLiteral("]");

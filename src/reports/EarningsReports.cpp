@@ -6,6 +6,7 @@
 #include "platform/Sleep.h"
 #include "reports/ReportFrame.h"
 #include "reports/Reports.h"
+#include "text/TableText.h"
 
 #include <QList>
 
@@ -45,11 +46,6 @@ std::pair<QString, qsizetype> cut(const QString &text, qsizetype start, const QS
     return b ? std::pair{piece(text, a, b), b} : std::pair{QString(), qsizetype(0)};
 }
 
-QString value(const QString &html)
-{
-    return cellValue(html, false);
-}
-
 void earningsReport(const QString &symbol, const EarningsTable &t)
 {
     SymbolPage run(symbol, QStringLiteral("_ee.Sh"));
@@ -81,11 +77,13 @@ void earningsReport(const QString &symbol, const EarningsTable &t)
                        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("100%")}) +
                   QLatin1String(t.corner) + LB;
     int number = 0;
-    forEachPiece(heading, QStringLiteral("<th"), QStringLiteral("</th>"), [&](const QString &html) {
-        const QString v = value(html);
-        if (++number <= t.headings && !v.isEmpty())
-            out += QLatin1String(t.headingOpen) + v + QLatin1String(t.headingClose) + LB;
-    });
+    forEachCell(
+        heading,
+        [&](const QString &v) {
+            if (++number <= t.headings && !v.isEmpty())
+                out += QLatin1String(t.headingOpen) + v + QLatin1String(t.headingClose) + LB;
+        },
+        false, TableWords::Headings);
     out += QLatin1String(t.afterHeadings);
 
     QStringList rowLabels(t.rows);
@@ -93,8 +91,9 @@ void earningsReport(const QString &symbol, const EarningsTable &t)
     const auto valueCell = [&](const QString &v) { return QLatin1String(t.valueOpen) + v + QLatin1String(t.valueClose) + LB; };
     if (!t.labelList) {
         int n = 0;
-        forEachRow(labels, [&](const QString &row) {
-            const QString v = value(row);
+        forEachRow(labels, [&](const TableWalk &row) {
+            // The label is the text of the whole row, its cells run together.
+            const QString v = untrimmedCellText(row.rowHtml());
             if (++n <= t.rows && !v.isEmpty())
                 rowLabels[n - 1] = labelCell(v);
         });

@@ -98,34 +98,25 @@ QString partOrWhole(const QString &text, const QString &start, const QString &en
     return to ? piece(text, from, to) : text;
 }
 
-void forEachPiece(const QString &text, const QString &open, const QString &close,
-                  const std::function<void(const QString &)> &f)
+void forEachRow(QStringView table, const std::function<void(const TableWalk &row)> &f)
 {
-    qsizetype pos = 1;
-    while (true) {
-        const qsizetype start = find(text, open, pos);
-        if (start == 0)
-            return;
-        const qsizetype stop = find(text, close, start);
-        if (stop == 0)
-            return;
-        f(piece(text, start, stop));
-        pos = stop; // the close is at least one character past the start
-    }
+    TableWalk rows(table, TableWords::AsWritten);
+    while (rows.nextRow())
+        f(rows);
 }
 
-QString cellValue(const QString &cellHtml, bool trim)
+void forEachCell(const TableWalk &row, const std::function<void(const QString &text)> &f)
 {
-    QString html = cellHtml;
-    const QString text = HtmlText(html, false, true, false);
-    if (!trim)
-        return text;
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && text[e - 1] == QLatin1Char(' '))
-        --e;
-    return text.mid(b, e - b);
+    for (qsizetype i = 0; i < row.cellCount(); ++i)
+        f(row.cellString(i));
+}
+
+void forEachCell(QStringView text, const std::function<void(const QString &text)> &f, bool trim, TableWords words)
+{
+    TableWalk cells(text, words, TableWalk::Scope::OneRow);
+    cells.nextRow();
+    for (qsizetype i = 0; i < cells.cellCount(); ++i)
+        f(trim ? cells.cellString(i) : cells.untrimmedCellText(i).toString());
 }
 
 QString stamp()
@@ -205,17 +196,6 @@ QString filingLink(const QString &value)
     return address ? QStringLiteral("<A HREF=\"") + *address + QStringLiteral("\">") + text + QStringLiteral("</a>") : text;
 }
 
-QString insiderTable(QString part)
-{
-    // The tags' letters in lower case; a name in a cell stays as written.
-    const QString table = tabsAndTags(GetTable(part, 4), {{QStringLiteral("TD"), QStringLiteral("td")},
-                                                          {QStringLiteral("Td"), QStringLiteral("td")},
-                                                          {QStringLiteral("TR"), QStringLiteral("tr")},
-                                                          {QStringLiteral("TH"), QStringLiteral("th")}});
-    return replaced(table, {{QStringLiteral("<td><a href=\""), QStringLiteral("<td>")},
-                                        {QStringLiteral(".html\">"), QStringLiteral(".html></td><td>")}});
-}
-
 QString insiderNameCell(const QString &path, const QString &name)
 {
     const std::optional<QString> address =
@@ -245,8 +225,7 @@ QString earningsRows(const QString &values, int rows, int perRow, bool labelsFir
     const int first = labelsFirst ? rows : 0;
     const int limit = first + rows * perRow;
     int k = 0;
-    forEachCell(values, [&](const QString &html) {
-        const QString text = cellValue(html, false);
+    forEachCell(values, [&](const QString &text) {
         if (labelsFirst)
             DoEvents();
         if (text.isEmpty())
@@ -256,7 +235,7 @@ QString earningsRows(const QString &values, int rows, int perRow, bool labelsFir
         else if (k < limit)
             cells[(k - first) % rows] += valueCell(text);
         ++k;
-    });
+    }, false);
     QString out;
     for (int r = 0; r < rows; ++r)
         out += (r == 0 ? QStringLiteral("<tr>") : QStringLiteral("</tr><tr>")) + labels[r] + cells[r];

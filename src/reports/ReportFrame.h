@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/ScreenPointer.h"
+#include "text/TableWalk.h"
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <utility>
 
@@ -49,22 +51,19 @@ QString tableAfter(const QString &text, const QString &anchor);
 // whole text when either is missing.
 QString partOrWhole(const QString &text, const QString &start, const QString &end);
 
-// Calls f with each open..close piece (the opening tag included, the closing
-// one not), the next search starting at the close found. A piece without its
-// close ends the walk, so a damaged page can neither loop nor repeat.
-void forEachPiece(const QString &text, const QString &open, const QString &close,
-                  const std::function<void(const QString &)> &f);
-inline void forEachRow(const QString &table, const std::function<void(const QString &)> &f)
-{
-    forEachPiece(table, QStringLiteral("<tr"), QStringLiteral("</tr>"), f);
-}
-inline void forEachCell(const QString &row, const std::function<void(const QString &)> &f)
-{
-    forEachPiece(row, QStringLiteral("<td"), QStringLiteral("</td>"), f);
-}
-
-// A cell's text in a report: tags dropped, "&amp;" as "&"; trimmed or not.
-QString cellValue(const QString &cellHtml, bool trim = true);
+// The rows of a table as the one table walk reads them (text/TableWalk.h):
+// from "<tr" up to the first "</tr>" after it, the next looked for from
+// there. f is given the walk standing on each row; a row without its end
+// tag ends them, so a damaged page can neither loop nor repeat.
+void forEachRow(QStringView table, const std::function<void(const TableWalk &row)> &f);
+// The text of each cell of the row (cellTextOf: tags dropped, "&amp;" as
+// "&", blanks trimmed), in order; a cell without its end tag ends them.
+void forEachCell(const TableWalk &row, const std::function<void(const QString &text)> &f);
+// The same for the cells in all of a text, read as one row; its blanks kept
+// where `trim` is false, and "<th" .. "</th>" read as the cells where
+// `words` is TableWords::Headings.
+void forEachCell(QStringView text, const std::function<void(const QString &text)> &f, bool trim = true,
+                 TableWords words = TableWords::AsWritten);
 
 // The date and time a generated page carries (the reports' clock, in the
 // locale's short forms).
@@ -99,9 +98,6 @@ QString shortInterestText(const QString &page);
 // web address (linkAddress) gives the text alone, with no link.
 QString filingLink(const QString &value);
 
-// The insider trades: the fourth table of the page part, with a linked
-// name made two cells, the name's page path and then the name.
-QString insiderTable(QString part);
 // The insider's name cell: the name linked to the finance portal's page
 // at path (the page's own link target, written as one escaped address),
 // or the name alone when that makes no web address.

@@ -33,13 +33,13 @@ QString statementRows(const QString &table, const QHash<QString, QString> &capti
 {
     QString out;
     bool first = true;
-    forEachRow(table, [&](const QString &row) {
+    forEachRow(table, [&](const TableWalk &row) {
         if (!first)
             out += QStringLiteral("<tr>") + LB;
         first = false;
         int column = 0;
-        forEachCell(row, [&](const QString &html) {
-            QString value = cellValue(html);
+        forEachCell(row, [&](const QString &text) {
+            QString value = text;
             const auto caption = captions.constFind(value);
             if (caption != captions.cend()) {
                 value = *caption;

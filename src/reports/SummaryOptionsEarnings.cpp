@@ -6,6 +6,8 @@
 #include "reports/OutsideText.h"
 #include "reports/ReportFrame.h"
 #include "reports/Summery.h"
+#include "sheets/symbol/InsiderTrades.h"
+#include "text/TableText.h"
 
 using namespace report;
 
@@ -36,9 +38,8 @@ struct Earnings
     const char *valueClose;
 };
 
-QString headingText(const QString &html)
+QString headingText(QString text)
 {
-    QString text = cellValue(html, false);
     if (text.isEmpty())
         return text;
     return text.contains(QLatin1Char('(')) ? text.replace(QStringLiteral("("), QStringLiteral("<br>(")) : text + QStringLiteral("<br>&nbsp;");
@@ -136,16 +137,15 @@ QString Summery::S_IT()
             const qsizetype from = need(page, QStringLiteral("Insider Trades"));
             const QString part = piece(page, from, need(page, QStringLiteral("</html"), from));
             // A linked name becomes two cells: the page's path, then the name.
-            const QString table = insiderTable(part);
+            const QString table = insiderTradesTable(part);
             Rows rows{QString(), headingRow(insiderHeadings())};
             const QString left = QStringLiteral(R"(<TD ALIGN="LEFT"><FONT size=-1 color=#151515>)");
             const QString right = QStringLiteral(R"(<TD ALIGN="RIGHT"><FONT size=-1 color=#151515>)");
             const QString close = QStringLiteral("</Font></td>");
-            forEachRow(table, [&](const QString &row) {
+            forEachRow(table, [&](const TableWalk &row) {
                 int n = 0;
                 QString path;
-                forEachCell(row, [&](const QString &html) {
-                    const QString text = cellValue(html);
+                forEachCell(row, [&](const QString &text) {
                     switch (n++) {
                     case 0:
                         rows.cell(QStringLiteral(R"(<TD ALIGN="CENTER" Height =30><FONT size=-1 color=#151515>)"), text, close);
@@ -201,8 +201,10 @@ QString earnings(QString page, const Earnings &e, Need need)
         const qsizetype t = need(page, QStringLiteral("<table"), need(page, QLatin1String(e.labels), 1));
         const qsizetype tEnd = need(page, QStringLiteral("</table>"), t);
         int n = 0;
-        forEachRow(piece(page, t, tEnd), [&](const QString &row) {
-            const QString text = cellValue(row);
+        const QString labels = piece(page, t, tEnd);
+        forEachRow(labels, [&](const TableWalk &row) {
+            // The caption is the text of the whole row, its cells run together.
+            const QString text = cellTextOf(row.rowHtml());
             if (++n <= e.rows && !text.isEmpty())
                 captions[n - 1] = captionCell(text);
         });
@@ -219,11 +221,14 @@ QString earnings(QString page, const Earnings &e, Need need)
 
     QString out = QLatin1String(e.corner);
     int column = 0;
-    forEachPiece(heading, QStringLiteral("<th"), QStringLiteral("</th>"), [&](const QString &html) {
-        const QString text = headingText(html);
-        if (++column <= e.columns && !text.isEmpty())
-            out += QLatin1String(e.heading) + text + QStringLiteral("</Font><HR></th>") + LB;
-    });
+    forEachCell(
+        heading,
+        [&](const QString &cell) {
+            const QString text = headingText(cell);
+            if (++column <= e.columns && !text.isEmpty())
+                out += QLatin1String(e.heading) + text + QStringLiteral("</Font><HR></th>") + LB;
+        },
+        false, TableWords::Headings);
     if (e.labels)
         out += QStringLiteral("</tr>") + LB;
 

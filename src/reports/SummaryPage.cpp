@@ -13,6 +13,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/Reports.h"
 #include "reports/Summery.h"
+#include "text/TableText.h"
 
 #include <cmath>
 
@@ -208,7 +209,7 @@ QString Summery::S_PR()
         [&] {
             const qsizetype from = need(text, QStringLiteral("hr"));
             const qsizetype to = need(text, QStringLiteral("<hr"), from + 1);
-            const QString profile = cellValue(piece(text, from, to));
+            const QString profile = cellTextOf(piece(text, from, to));
             return profile.isEmpty() ? QString() : QString(profile).replace(QStringLiteral(". "), QStringLiteral(".<BR>"));
         },
         QString());

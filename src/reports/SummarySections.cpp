@@ -60,11 +60,10 @@ QString Summery::S_ABS()
             };
             const QString wide = QStringLiteral(R"(<TD ALIGN="RIGHT" WIDTH="10%"><FONT color=#484848 size=-1>)");
             Rows rows{QString(), Striped, Striped + LB};
-            forEachRow(table, [&](const QString &row) {
+            forEachRow(table, [&](const TableWalk &row) {
                 int n = 0;
                 bool captioned = false; // a caption row drops the rest of its source row
-                forEachCell(row, [&](const QString &html) {
-                    const QString text = cellValue(html);
+                forEachCell(row, [&](const QString &text) {
                     if (captioned)
                         return;
                     if (text == QLatin1String("Assets") || text == QLatin1String("Shareholders' Equity")) {
@@ -134,10 +133,9 @@ QString Summery::S_AIS()
                 if (n == 5)
                     ++style;
             };
-            forEachRow(table, [&](const QString &row) {
+            forEachRow(table, [&](const TableWalk &row) {
                 int n = 0;
-                forEachCell(row, [&](const QString &html) {
-                    const QString text = cellValue(html);
+                forEachCell(row, [&](const QString &text) {
                     if (text == QLatin1String("Depreciation Footnote") || text == QLatin1String("Earnings Per Share Data")) {
                         n = 5; // written as the row's last cell
                         write(n++, QStringLiteral(R"(</TD></TR><TR><TD ROWSPAN="2" COLSPAN="6" VALIGN="BOTTOM"><i><u>)") + text +
@@ -173,15 +171,15 @@ QString Summery::S_SP()
             }
             Rows rows{QString(), headingRow(headings)};
             int seen = 0;
-            forEachRow(table, [&](const QString &row) {
+            forEachRow(table, [&](const TableWalk &row) {
                 if (seen++ >= 3) { // the table's title and heading rows
                     int n = 0;
-                    forEachCell(row, [&](const QString &html) {
+                    forEachCell(row, [&](const QString &text) {
                         if (n < 5)
-                            rows.cell(QStringLiteral(R"(<TD ALIGN="CENTER"><FONT color=#484848 size=-1 Face="Arial">)"), cellValue(html), FontEnd);
+                            rows.cell(QStringLiteral(R"(<TD ALIGN="CENTER"><FONT color=#484848 size=-1 Face="Arial">)"), text, FontEnd);
                         else if (n == 5)
                             rows.cell(QStringLiteral(R"(<TD ALIGN="CENTER" WIDTH="10%"><FONT color=#484848 size=-1 Face="Arial">)"),
-                                      cellValue(html), FontEnd);
+                                      text, FontEnd);
                         ++n;
                     });
                 }
@@ -213,13 +211,13 @@ QString history(const QString &page, const char *from, const char *to, const cha
     QString buf = headingRow({arialHeading("LEFT", "20%", "Type", true), arialHeading("LEFT", "30%", "Broker", false),
                               arialHeading("LEFT", "50%", "Comments", false)},
                              QStringLiteral("<TR>"));
-    forEachRow(table, [&](const QString &row) {
+    forEachRow(table, [&](const TableWalk &row) {
         int n = 0;
-        forEachCell(row, [&](const QString &html) {
+        forEachCell(row, [&](const QString &text) {
             if (n == 0)
-                buf += QStringLiteral(R"(<TD><FONT color=#484848 size=-1 Face="Arial"><B>)") + cellValue(html) + QStringLiteral("</B></FONT></td>") + LB;
+                buf += QStringLiteral(R"(<TD><FONT color=#484848 size=-1 Face="Arial"><B>)") + text + QStringLiteral("</B></FONT></td>") + LB;
             else if (n <= 2)
-                buf += GreyArial + cellValue(html) + FontEnd + LB;
+                buf += GreyArial + text + FontEnd + LB;
             ++n;
         });
         out += buf + QStringLiteral("</tr>") + LB;
@@ -252,9 +250,9 @@ QString Summery::S_MOM()
             if (block.contains(QLatin1String("About")) || block.contains(QLatin1String("No data")))
                 return NoData;
             QStringList cells;
-            forEachCell(block, [&](const QString &html) {
+            forEachCell(block, [&](const QString &text) {
                 if (cells.size() < 4)
-                    cells << cellValue(html);
+                    cells << text;
             });
             if (cells.size() < 4)
                 throw NoMarker{};
@@ -286,9 +284,9 @@ QString Summery::S_BR()
             // Date, broker and comment, whatever rows they stand in; the
             // first two groups are the table's headings.
             int n = 0;
-            forEachCell(table, [&](const QString &html) {
+            forEachCell(table, [&](const QString &text) {
                 if (n >= 6)
-                    rows.cell(QStringLiteral(R"(<TD ALIGN="LEFT"><FONT color=#484848 size=-1 Face="Arial">)"), cellValue(html), FontEnd);
+                    rows.cell(QStringLiteral(R"(<TD ALIGN="LEFT"><FONT color=#484848 size=-1 Face="Arial">)"), text, FontEnd);
                 if (++n % 3 == 0)
                     rows.end();
                 DoEvents();
@@ -314,10 +312,10 @@ QString Summery::S_QR()
             Rows rows{QString(), headingRow({arialHeading("LEFT", "20%", "Date", true), arialHeading("LEFT", "20%", "Filings", false),
                                              arialHeading("LEFT", "60%", "More Info", false)},
                                             QString())};
-            forEachRow(table, [&](const QString &row) {
+            forEachRow(table, [&](const TableWalk &row) {
                 int n = 0;
-                forEachCell(row, [&](const QString &html) {
-                    const QString text = filingLink(cellValue(html));
+                forEachCell(row, [&](const QString &value) {
+                    const QString text = filingLink(value);
                     if (text.isEmpty())
                         return;
                     if (n < 3)
@@ -343,12 +341,12 @@ QString Summery::S_SI()
                                       QStringLiteral(R"(<TH ALIGN="CENTER"  nowrap>Short Interest<HR></th>)"),
                                       QStringLiteral(R"(<TH ALIGN="CENTER"  nowrap>Avg Daily Share Volume<HR></th>)"),
                                       QStringLiteral(R"(<TH ALIGN="CENTER"  nowrap>Days to Cover<HR></th>)")});
-            forEachRow(table, [&](const QString &row) {
+            forEachRow(table, [&](const TableWalk &row) {
                 bool first = true;
-                forEachCell(row, [&](const QString &html) {
+                forEachCell(row, [&](const QString &text) {
                     buf += (first ? QStringLiteral(R"(<TD ALIGN="left"><FONT size=-1 color=#151515>)")
                                   : QStringLiteral(R"(<TD ALIGN="right"><FONT size=-1 color=#484848>)")) +
-                           cellValue(html) + QStringLiteral("</Font></td>") + LB;
+                           text + QStringLiteral("</Font></td>") + LB;
                     first = false;
                 });
                 buf += QStringLiteral("</tr>") + LB + QStringLiteral("<tr>");

@@ -8,6 +8,7 @@
 #include "platform/ScreenPointer.h"
 #include "platform/Sleep.h"
 #include "reports/ReportFrame.h"
+#include "sheets/symbol/InsiderTrades.h"
 #include "sheets/symbol/QuarterlyReports.h"
 #include "reports/Reports.h"
 
@@ -36,18 +37,17 @@ void Reports::H_IT(const QString &Symbol)
     if (run.skip)
         return;
     const QString page = run.page;
-    const QString table = insiderTable(partOrWhole(page, QStringLiteral("Insider Trades"), QStringLiteral("</html")));
+    const QString table = insiderTradesTable(partOrWhole(page, QStringLiteral("Insider Trades"), QStringLiteral("</html")));
     QString out = head(QString(), GetDisplayName(), QStringLiteral("Insiders Traders"), frame100("1", "0", "0")) +
                   QStringLiteral("<TR>") + headings(insiderHeadings()) + QStringLiteral("</TR>") + LB + QStringLiteral("<TR>");
     bool first = true;
-    forEachRow(table, [&](const QString &row) {
+    forEachRow(table, [&](const TableWalk &row) {
         if (!first)
             out += QStringLiteral("<tr>") + LB;
         first = false;
         int column = 0;
         QString path;
-        forEachCell(row, [&](const QString &html) {
-            const QString value = cellValue(html);
+        forEachCell(row, [&](const QString &value) {
             const QString close = QStringLiteral("</Font></td>") + LB;
             switch (column++) {
             case 0:
@@ -106,13 +106,13 @@ void Reports::H_QR(const QString &Symbol)
                             QStringLiteral("<TH ALIGN=\"LEFT\" WIDTH=\"70%\">More Info<HR></th>")}) +
                   QStringLiteral("</TR>") + LB + QStringLiteral("<TR>");
     bool first = true;
-    forEachRow(table, [&](const QString &rowHtml) {
+    forEachRow(table, [&](const TableWalk &rowCells) {
         if (!first)
             out += QStringLiteral("<tr>") + LB;
         first = false;
         int count = 0;
-        forEachCell(rowHtml, [&](const QString &html) {
-            const QString value = filingLink(cellValue(html));
+        forEachCell(rowCells, [&](const QString &text) {
+            const QString value = filingLink(text);
             if (value.isEmpty())
                 return;
             if (count % 4 != 3)
@@ -142,12 +142,12 @@ void Reports::H_SI(const QString &Symbol)
                             QStringLiteral("<TH ALIGN=\"CENTER\"  nowrap>Avg Daily Share Volume<HR></th>"),
                             QStringLiteral("<TH ALIGN=\"CENTER\"  nowrap>Days to Cover<HR></th>")}) +
                   QStringLiteral("<tr>");
-    forEachRow(table, [&](const QString &row) {
+    forEachRow(table, [&](const TableWalk &row) {
         int column = 0;
-        forEachCell(row, [&](const QString &html) {
+        forEachCell(row, [&](const QString &value) {
             out += (column++ == 0 ? QStringLiteral("<TD ALIGN=\"left\"><FONT size=-1 color=#151515>")
                                   : QStringLiteral("<TD ALIGN=\"right\"><FONT size=-1 color=#484848>")) +
-                   cellValue(html) + QStringLiteral("</Font></td>") + LB;
+                   value + QStringLiteral("</Font></td>") + LB;
         });
         out += QStringLiteral("</TR>") + LB + QStringLiteral("<TR>");
     });
@@ -165,7 +165,7 @@ void Reports::H_Downgrade()
     ReplaceFromArray(page, {Variant(QStringLiteral("TABLE")), Variant(QStringLiteral("Table")), Variant(QStringLiteral("TR")),
                             Variant(QStringLiteral("Tr")), Variant(QStringLiteral("TD")), Variant(QStringLiteral("Td"))});
     const QString table = tableAfter(page, QStringLiteral("<big><b>Downgrades</b></big>"));
-    forEachRow(table, [](const QString &row) { forEachCell(row, [](const QString &html) { cellValue(html); }); });
+    forEachRow(table, [](const TableWalk &row) { forEachCell(row, [](const QString &) {}); });
 }
 
 void Reports::H_Los() {}

@@ -3,56 +3,35 @@
 #include <QStringView>
 #include <QtGlobal>
 
-#include <algorithm>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-// Where the letter c first stands in t[from, n); -1 when nowhere. The few
-// letters next to from are looked at one by one (in a page's tags the
-// letter sought is mostly a few letters on), the rest eight at a time.
-inline qsizetype scanFor(const char16_t *t, qsizetype from, qsizetype n, char16_t c)
-{
-    qsizetype i = from < 0 ? 0 : from;
-    for (const qsizetype near = qMin(n, i + 8); i < near; ++i)
-        if (t[i] == c)
-            return i;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(c));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-        const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(letters, wanted));
-        if (found)
-            return i + (__builtin_ctz(unsigned(found)) >> 1);
-    }
-#endif
-    for (; i < n; ++i)
-        if (t[i] == c)
-            return i;
-    return -1;
-}
-
-// A search for any of one to four letters, eight places at a time, set up
-// once for many searches.
+// The one letter search of the page readers: where any of one to eight
+// letters first stands, eight places at a time, set up once for many
+// searches. Set up with letters known where it is built (a walk's tags and
+// marks), it compares each block of eight with those letters alone.
 class AnyLetterScan
 {
 public:
+    static constexpr qsizetype MaxLetters = 8;
+
     AnyLetterScan(const char16_t *letters, qsizetype count)
         : m_letters(letters)
         , m_count(count)
     {
-        Q_ASSERT(count >= 1 && count <= 4);
+        Q_ASSERT(count >= 1 && count <= MaxLetters);
 #if defined(__SSE2__)
-        for (qsizetype k = 0; k < 4; ++k)
-            m_wanted[k] = _mm_set1_epi16(short(letters[k < count ? k : 0]));
+        for (qsizetype k = 0; k < count; ++k)
+            m_wanted[k] = _mm_set1_epi16(short(letters[k]));
 #endif
     }
 
-    // Where one of the letters first stands in t[from, n); -1 when nowhere.
+    // Where one of the letters first stands in t[from, n) (from >= 0); -1
+    // when nowhere.
     Q_ALWAYS_INLINE qsizetype in(const char16_t *t, qsizetype from, qsizetype n) const
     {
-        qsizetype i = from < 0 ? 0 : from;
+        qsizetype i = from;
 #if defined(__SSE2__)
         for (; i + 8 <= n; i += 8)
             if (const int found = mask(t + i))
@@ -64,33 +43,61 @@ public:
         return -1;
     }
 
-    bool holds(char16_t c) const { return std::find(m_letters, m_letters + m_count, c) != m_letters + m_count; }
+    Q_ALWAYS_INLINE bool holds(char16_t c) const
+    {
+        for (qsizetype k = 0; k < m_count; ++k)
+            if (m_letters[k] == c)
+                return true;
+        return false;
+    }
 #if defined(__SSE2__)
-    // Two bits for each of the eight letters at t that is one of them.
-    Q_ALWAYS_INLINE int mask(const char16_t *t) const
+    // Each of the eight letters at t that is one of them as all ones.
+    Q_ALWAYS_INLINE __m128i hits(const char16_t *t) const
     {
         const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t));
-        __m128i hits = _mm_cmpeq_epi16(letters, m_wanted[0]);
-        if (m_count > 1)
-            hits = _mm_or_si128(_mm_or_si128(hits, _mm_cmpeq_epi16(letters, m_wanted[1])),
-                                _mm_or_si128(_mm_cmpeq_epi16(letters, m_wanted[2]),
-                                             _mm_cmpeq_epi16(letters, m_wanted[3])));
-        return _mm_movemask_epi8(hits);
+        __m128i found = _mm_cmpeq_epi16(letters, m_wanted[0]);
+        for (qsizetype k = 1; k < m_count; ++k)
+            found = _mm_or_si128(found, _mm_cmpeq_epi16(letters, m_wanted[k]));
+        return found;
     }
+    // Two bits for each of the eight letters at t that is one of them.
+    Q_ALWAYS_INLINE int mask(const char16_t *t) const { return _mm_movemask_epi8(hits(t)); }
 #endif
 
 private:
     const char16_t *m_letters;
     qsizetype m_count;
 #if defined(__SSE2__)
-    __m128i m_wanted[4];
+    __m128i m_wanted[MaxLetters];
 #endif
 };
 
-// A search for a place whose letter is one of one to four first letters
-// and whose next letter one of one to four second letters, eight places at
-// a time: in a page thick with tags, where a text to find starts with "<",
-// only the places where its second letter follows are looked at.
+// Where the first of the letters (known where it is called) stands in
+// t[from, n) (from >= 0); -1 when nowhere. The scan of a walk over tags and
+// marks, which are mostly more than a few letters on.
+template <char16_t... letters>
+Q_ALWAYS_INLINE qsizetype scanForAny(const char16_t *t, qsizetype from, qsizetype n)
+{
+    static constexpr char16_t set[] = {letters...};
+    return AnyLetterScan(set, qsizetype(sizeof...(letters))).in(t, from, n);
+}
+
+// Where the letter c first stands in t[from, n); -1 when nowhere. The few
+// letters next to from are looked at one by one (in a page's tags the
+// letter sought is mostly a few letters on), the rest eight at a time.
+inline qsizetype scanFor(const char16_t *t, qsizetype from, qsizetype n, char16_t c)
+{
+    qsizetype i = from < 0 ? 0 : from;
+    for (const qsizetype near = qMin(n, i + 8); i < near; ++i)
+        if (t[i] == c)
+            return i;
+    return i < n ? AnyLetterScan(&c, 1).in(t, i, n) : -1;
+}
+
+// A search for a place whose letter is one of some first letters and whose
+// next letter one of some second letters, eight places at a time: in a
+// page thick with tags, where a text to find starts with "<", only the
+// places where its second letter follows are looked at.
 class LetterPairScan
 {
 public:
@@ -106,7 +113,7 @@ public:
         qsizetype i = from < 0 ? 0 : from;
 #if defined(__SSE2__)
         for (; i + 9 <= n; i += 8) {
-            const int found = m_firsts.mask(t + i) & m_seconds.mask(t + i + 1);
+            const int found = _mm_movemask_epi8(_mm_and_si128(m_firsts.hits(t + i), m_seconds.hits(t + i + 1)));
             if (found)
                 return i + (__builtin_ctz(unsigned(found)) >> 1);
         }
@@ -141,12 +148,9 @@ inline qsizetype scanForText(const char16_t *t, qsizetype from, qsizetype n, con
     qsizetype i = from < 0 ? 0 : from;
     const qsizetype last = n - m; // the last place the needle fits
 #if defined(__SSE2__)
-    const __m128i first = _mm_set1_epi16(short(w[0]));
-    const __m128i final = _mm_set1_epi16(short(w[m - 1]));
+    const AnyLetterScan first(w, 1), final(w + m - 1, 1);
     for (; i + 7 <= last; i += 8) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + m - 1));
-        unsigned both = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, final))));
+        unsigned both = unsigned(_mm_movemask_epi8(_mm_and_si128(first.hits(t + i), final.hits(t + i + m - 1))));
         while (both) {
             const qsizetype at = i + (__builtin_ctz(both) >> 1);
             if (sameAt(at))

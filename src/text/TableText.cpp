@@ -1,15 +1,12 @@
 #include "text/TableText.h"
 
+#include "text/CellText.h"
 #include "text/TextHelpers.h"
 
 #include <QList>
 
 #include <algorithm>
 #include <optional>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 QString lowerTableTags(QString text)
 {
@@ -224,23 +221,19 @@ qsizetype tableEndBeforeTabs(QStringView text, qsizetype from)
         const QStringView name(t + at + 2, 5);
         return name == u"table" || name == u"TABLE" || name == u"Table" ? std::optional<qsizetype>(at) : std::nullopt;
     };
+    static constexpr char16_t LastLetters[] = {u'e', u'E', u'l'}, Closing[] = {u'>'}, Tab[] = {u'\t'};
+    const AnyLetterScan ends(LastLetters, 3), closes(Closing, 1), tabs(Tab, 1);
     qsizetype i = 0;
 #if defined(__SSE2__)
     for (; i + 9 <= n; i += 8) {
-        const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 1));
-        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(letters, _mm_set1_epi16('e')),
-                                                       _mm_cmpeq_epi16(letters, _mm_set1_epi16('E'))),
-                                          _mm_cmpeq_epi16(letters, _mm_set1_epi16('l')));
-        const __m128i hits = _mm_or_si128(_mm_and_si128(ends, _mm_cmpeq_epi16(next, _mm_set1_epi16('>'))),
-                                          _mm_cmpeq_epi16(letters, _mm_set1_epi16('\t')));
+        const __m128i hits = _mm_or_si128(_mm_and_si128(ends.hits(t + i), closes.hits(t + i + 1)), tabs.hits(t + i));
         for (unsigned found = unsigned(_mm_movemask_epi8(hits)) & 0x5555u; found; found &= found - 1)
             if (const auto stop = stopAt(i + (__builtin_ctz(found) >> 1)))
                 return *stop;
     }
 #endif
     for (; i < n; ++i)
-        if (t[i] == u'e' || t[i] == u'E' || t[i] == u'l' || t[i] == u'\t')
+        if (ends.holds(t[i]) || tabs.holds(t[i]))
             if (const auto stop = stopAt(i))
                 return *stop;
     return -1;
@@ -251,46 +244,38 @@ QString cellText(const QString &cellHtml)
     return cellTextOf(cellHtml);
 }
 
+QString cellTextBy(QStringView html, bool ampAsChar, bool trim)
+{
+    // Into a buffer of the text's size, never outgrown.
+    const qsizetype n = html.size();
+    const char16_t *in = html.utf16();
+    QVarLengthArray<char16_t, 256> text(n);
+    char16_t *out = text.data();
+    qsizetype length = 0;
+    const auto add = [&](qsizetype from, qsizetype to) {
+        std::copy(in + from, in + to, out + length);
+        length += to - from;
+    };
+    if (ampAsChar)
+        readCellText<true>(in, n, add);
+    else
+        readCellText<false>(in, n, add);
+    qsizetype first = 0;
+    if (trim) {
+        while (first < length && out[first] == u' ')
+            ++first;
+        while (length > first && out[length - 1] == u' ')
+            --length;
+    }
+    return length > first ? QString(reinterpret_cast<const QChar *>(out + first), length - first) : QString();
+}
+
 QString cellTextOf(QStringView cellHtml)
 {
-    // HtmlText with "&amp;" read as "&" and the tags dropped, then Trim, in
-    // one pass: the text before the first ">" is a tag's too, and a ">"
-    // outside a tag is dropped as a tag's end. A tag is passed over to its
-    // ">" at once (nothing in it is kept).
-    const QChar *in = cellHtml.constData();
-    const char16_t *in16 = cellHtml.utf16();
-    const qsizetype n = cellHtml.size();
-    QVarLengthArray<QChar, 256> text(n);
-    QChar *out = text.data();
-    qsizetype length = 0;
-    static constexpr char16_t Marks[] = {u'<', u'>', u'&'};
-    const AnyLetterScan marks(Marks, 3);
-    for (qsizetype i = scanFor(in16, 0, n, u'>'); i >= 0 && ++i < n;) {
-        // The letters up to the next tag, ">" or "&" kept as they stand.
-        const qsizetype mark = marks.in(in16, i, n);
-        const qsizetype runEnd = mark < 0 ? n : mark;
-        std::copy(in + i, in + runEnd, out + length);
-        length += runEnd - i;
-        if (mark < 0)
-            break;
-        i = mark;
-        const QChar c = in[i];
-        if (c == u'<') {
-            i = scanFor(in16, i + 1, n, u'>');
-        } else if (c == u'>') {
-            continue;
-        } else if (c == u'&' && QStringView(in + i, n - i).startsWith(u"&amp;")) {
-            out[length++] = c;
-            i += 4;
-        } else {
-            out[length++] = c;
-        }
-        // i stands on the last letter read: the loop steps past it.
-    }
-    qsizetype first = 0;
-    while (first < length && out[first] == u' ')
-        ++first;
-    while (length > first && out[length - 1] == u' ')
-        --length;
-    return length > first ? QString(out + first, length - first) : QString();
+    return cellTextBy(cellHtml, true, true);
+}
+
+QString untrimmedCellText(QStringView cellHtml)
+{
+    return cellTextBy(cellHtml, true, false);
 }

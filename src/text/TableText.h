@@ -2,19 +2,16 @@
 
 #include "text/CharScan.h"
 #include "text/TableWalk.h"
-#include "text/VbString.h"
 
 #include <QString>
 #include <QStringView>
-#include <QVarLengthArray>
 
 #include <initializer_list>
-#include <type_traits>
 #include <utility>
 
-// A page's tables as the sheets read them: the parts between a tag and its
-// end tag (rows, cells), a cell's text, and the table words in lower case.
-// The walk over a whole table in one pass is TableWalk (text/TableWalk.h).
+// A page's tables as the sheets read them: the table words in lower case,
+// the searches for a table's start and end, and a cell's text. The walk
+// over a table's rows and cells is TableWalk (text/TableWalk.h).
 
 // "TABLE", "Table", "TR", "Tr", "TD", "Td" to lower case inside the tags
 // (other forms stay, and so does the text between the tags).
@@ -67,46 +64,12 @@ struct LoweredPage
 // the walk's own search, for short needles in text thick with tags.
 qsizetype findText(QStringView text, QStringView needle, qsizetype from = 0);
 
-// Calls f(start, length) for each "<open" .. "</close" part of text (the
-// opening tag included), from the start of text up to the first open not
-// found or the first open without its close; true when it stopped at such
-// an open. The passes are bounded by the text's length. The parts are found
-// one after the other, as f goes: none is kept.
-template <typename F>
-bool forEachTagSpan(QStringView text, QStringView open, QStringView close, F &&f)
-{
-    qsizetype pos = 0;
-    for (qsizetype passes = 0; passes <= text.size(); ++passes) {
-        // findText's search, read in place.
-        const qsizetype start = findIn(text, open, pos);
-        if (start < 0)
-            return false;
-        const qsizetype stop = findIn(text, close, start);
-        if (stop < 0)
-            return true;
-        f(start, stop - start);
-        pos = stop;
-    }
-    return false;
-}
-
-// Calls f with each of those parts, then raises error 5 when an open had no
-// close, once the parts before it are done. A part is passed as a view of
-// text to an f that takes one, else as a copy.
-template <typename F>
-void forEachTag(QStringView text, QStringView open, QStringView close, F &&f)
-{
-    const bool unclosed = forEachTagSpan(text, open, close, [&](qsizetype start, qsizetype length) {
-        if constexpr (std::is_invocable_v<F &, QStringView>)
-            f(text.sliced(start, length));
-        else
-            f(text.sliced(start, length).toString());
-    });
-    if (unclosed)
-        vb::raise(vb::InvalidCall);
-}
-
-// A cell's text as every sheet shows it: tags dropped, "&amp;" as "&",
-// blanks trimmed.
+// A cell's text as every sheet shows it (text/CellText.h): tags dropped,
+// "&amp;" as "&", blanks trimmed.
 QString cellText(const QString &cellHtml);
 QString cellTextOf(QStringView cellHtml); // the same for a part of a longer text
+// The same with its blanks kept (HtmlText with "&amp;" read as "&").
+QString untrimmedCellText(QStringView cellHtml);
+// The text of html by that rule, "&amp;" read as "&" where ampAsChar, its
+// blanks trimmed where trim; null when it is empty.
+QString cellTextBy(QStringView html, bool ampAsChar, bool trim);

@@ -1,64 +1,69 @@
 #include "text/TableWalk.h"
 
-#include "text/CharScan.h"
+#include "text/CellText.h"
 
 #include <algorithm>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <type_traits>
 
 namespace {
 
-Q_ALWAYS_INLINE bool isRowWord(const char16_t *w, TableWords words)
+template <TableWords words>
+Q_ALWAYS_INLINE bool isRowWord(const char16_t *w)
 {
+    if constexpr (words == TableWords::UpperCase)
+        return w[0] == u'T' && w[1] == u'R';
     if (w[0] == u't')
         return w[1] == u'r';
-    return words != TableWords::AsWritten && w[0] == u'T' && (w[1] == u'R' || w[1] == u'r');
+    if constexpr (words == TableWords::AnyCase || words == TableWords::AnyCaseWithHeadings)
+        return w[0] == u'T' && (w[1] == u'R' || w[1] == u'r');
+    return false;
 }
 
-Q_ALWAYS_INLINE bool isCellWord(const char16_t *w, TableWords words)
+template <TableWords words>
+Q_ALWAYS_INLINE bool isCellWord(const char16_t *w)
 {
+    if constexpr (words == TableWords::UpperCase)
+        return w[0] == u'T' && w[1] == u'D';
+    if constexpr (words == TableWords::Headings)
+        return w[0] == u't' && w[1] == u'h';
     if (w[0] == u't')
         return w[1] == u'd';
-    if (words == TableWords::AsWritten || w[0] != u'T')
+    if constexpr (words == TableWords::AsWritten)
+        return false;
+    if (w[0] != u'T')
         return false;
     return w[1] == u'D' || w[1] == u'd' || (words == TableWords::AnyCaseWithHeadings && (w[1] == u'H' || w[1] == u'h'));
 }
 
-// Where the first of the letters a, b (and c) stands in t[from, n); -1 when
-// nowhere. Eight letters are looked at a time from the first: the next tag
-// or mark is mostly more than a few letters on.
-template <char16_t a, char16_t b = a, char16_t c = a>
-Q_ALWAYS_INLINE qsizetype nextOf(const char16_t *t, qsizetype from, qsizetype n)
+// The walk's steps for each writing of the table words, known to each
+// walk's own copy of them.
+template <typename F>
+Q_ALWAYS_INLINE decltype(auto) withWords(TableWords words, F &&f)
 {
-    qsizetype i = from;
-#if defined(__SSE2__)
-    for (; i + 8 <= n; i += 8) {
-        const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-        __m128i hits = _mm_cmpeq_epi16(letters, _mm_set1_epi16(short(a)));
-        if constexpr (b != a)
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(letters, _mm_set1_epi16(short(b))));
-        if constexpr (c != a)
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(letters, _mm_set1_epi16(short(c))));
-        if (const int found = _mm_movemask_epi8(hits))
-            return i + (__builtin_ctz(unsigned(found)) >> 1);
+    switch (words) {
+    case TableWords::AsWritten:
+        return f(std::integral_constant<TableWords, TableWords::AsWritten>());
+    case TableWords::AnyCase:
+        return f(std::integral_constant<TableWords, TableWords::AnyCase>());
+    case TableWords::Headings:
+        return f(std::integral_constant<TableWords, TableWords::Headings>());
+    case TableWords::UpperCase:
+        return f(std::integral_constant<TableWords, TableWords::UpperCase>());
+    case TableWords::AnyCaseWithHeadings:
+        break;
     }
-#endif
-    for (; i < n; ++i)
-        if (t[i] == a || t[i] == b || t[i] == c)
-            return i;
-    return -1;
+    return f(std::integral_constant<TableWords, TableWords::AnyCaseWithHeadings>());
 }
 
 } // namespace
 
-TableWalk::TableWalk(QStringView text, TableWords words, Scope scope)
+TableWalk::TableWalk(QStringView text, TableWords words, Scope scope, qsizetype cellLimit)
     : m_text(text)
     , m_t(text.utf16())
     , m_n(text.size())
     , m_words(words)
     , m_scope(scope)
+    , m_cellLimit(cellLimit)
 {
 }
 
@@ -72,16 +77,16 @@ Q_ALWAYS_INLINE TableWalk::Word TableWalk::wordAt(const char16_t *t, qsizetype n
     if (left >= 4 && w[0] == u'/') {
         if (w[3] != u'>')
             return Word::Other;
-        if (isCellWord(w + 1, words))
+        if (isCellWord<words>(w + 1))
             return Word::CellClose;
-        if (m_scope == Scope::Rows && isRowWord(w + 1, words))
+        if (m_scope == Scope::Rows && isRowWord<words>(w + 1))
             return Word::RowClose;
         return Word::Other;
     }
     if (left >= 2) {
-        if (isCellWord(w, words))
+        if (isCellWord<words>(w))
             return Word::CellOpen;
-        if (m_scope == Scope::Rows && isRowWord(w, words))
+        if (m_scope == Scope::Rows && isRowWord<words>(w))
             return Word::RowOpen;
     }
     return Word::Other;
@@ -129,43 +134,12 @@ Q_ALWAYS_INLINE void TableWalk::addRun(Cell &cell, qsizetype from, qsizetype to)
 
 Q_ALWAYS_INLINE qsizetype TableWalk::readCell(const char16_t *t, qsizetype n, qsizetype i, Cell &cell)
 {
-    qsizetype j = i + 1;
-    for (;;) {
-        // Nothing in a tag is kept; a "<" in it is looked at by the walk.
-        j = nextOf<u'<', u'>'>(t, j, n);
-        if (j < 0 || t[j] == u'<')
-            return j;
-        // The letters up to the next "<", ">" or "&".
-        for (;;) {
-            const qsizetype mark = nextOf<u'<', u'>', u'&'>(t, ++j, n);
-            addRun(cell, j, mark < 0 ? n : mark);
-            if (mark < 0 || t[mark] == u'<')
-                return mark;
-            j = mark;
-            if (t[mark] == u'&') {
-                // "&amp;" read as "&", any other "&" kept.
-                addRun(cell, mark, mark + 1);
-                if (n - mark >= 5 && t[mark + 1] == u'a' && t[mark + 2] == u'm' && t[mark + 3] == u'p'
-                    && t[mark + 4] == u';')
-                    j += 4;
-            }
-            // A ">" outside a tag is dropped.
-        }
-    }
+    return cellTextStep<true>(t, i + 1, n, [&](qsizetype from, qsizetype to) { addRun(cell, from, to); });
 }
 
 bool TableWalk::nextRow()
 {
-    // The words' writings are known to each walk's own copy of the steps.
-    switch (m_words) {
-    case TableWords::AsWritten:
-        return walkRow<TableWords::AsWritten>();
-    case TableWords::AnyCase:
-        return walkRow<TableWords::AnyCase>();
-    case TableWords::AnyCaseWithHeadings:
-        break;
-    }
-    return walkRow<TableWords::AnyCaseWithHeadings>();
+    return withWords(m_words, [this](auto words) { return walkRow<decltype(words)::value>(); });
 }
 
 template <TableWords words>
@@ -179,7 +153,8 @@ bool TableWalk::walkRow()
     const qsizetype n = m_n;
     qsizetype i = 0;
     if (m_scope == Scope::Rows) {
-        for (i = nextOf<u'<'>(t, m_pos, n); i >= 0 && wordAt<words>(t, n, i) != Word::RowOpen; i = nextOf<u'<'>(t, i + 1, n)) {
+        for (i = scanForAny<u'<'>(t, m_pos, n); i >= 0 && wordAt<words>(t, n, i) != Word::RowOpen;
+             i = scanForAny<u'<'>(t, i + 1, n)) {
         }
         if (i < 0) {
             m_ended = true;
@@ -189,7 +164,7 @@ bool TableWalk::walkRow()
     m_rowAt = i;
     m_textLength = 0;
     Cell cell{-1, 0, 0, 0, false}; // the open cell, if cell.at >= 0
-    for (i = nextOf<u'<'>(t, m_scope == Scope::Rows ? i + 1 : 0, n);;) {
+    for (i = scanForAny<u'<'>(t, m_scope == Scope::Rows ? i + 1 : 0, n);;) {
         if (i < 0) {
             // The text ends: a row's walk ends without its end tag; one row's
             // text ends its row.
@@ -211,25 +186,22 @@ bool TableWalk::walkRow()
             return true;
         }
         if (cell.at >= 0 && word == Word::CellClose) {
-            // Blanks trimmed at both ends.
-            const char16_t *text = (cell.copied ? m_texts.get() : t) + cell.textAt;
-            qsizetype from = 0, to = cell.textLength;
-            while (from < to && text[from] == u' ')
-                ++from;
-            while (to > from && text[to - 1] == u' ')
-                --to;
             cell.length = i - cell.at;
-            cell.textAt += from;
-            cell.textLength = to - from;
             m_cells.append(cell);
             cell = Cell{-1, 0, 0, 0, false};
+            if (m_cells.size() == m_cellLimit) {
+                // The cells asked for are read: the row ends at the last one's end.
+                m_ended = true;
+                m_rowEnd = i;
+                return true;
+            }
             // The next tag mostly follows at once.
-            i = i + 5 < n && t[i + 5] == u'<' ? i + 5 : nextOf<u'<'>(t, i + 1, n);
+            i = i + 5 < n && t[i + 5] == u'<' ? i + 5 : scanForAny<u'<'>(t, i + 1, n);
             continue;
         }
         if (cell.at < 0) {
             if (word != Word::CellOpen) {
-                i = nextOf<u'<'>(t, i + 1, n);
+                i = scanForAny<u'<'>(t, i + 1, n);
                 continue;
             }
             cell.at = i;
@@ -249,8 +221,10 @@ qsizetype findCellOpening(QStringView text, qsizetype from, TableWords words)
 {
     const char16_t *t = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = nextOf<u'<'>(t, from, n); i >= 0 && i + 3 <= n; i = nextOf<u'<'>(t, i + 1, n))
-        if (isCellWord(t + i + 1, words))
-            return i;
-    return -1;
+    return withWords(words, [&](auto w) -> qsizetype {
+        for (qsizetype i = scanForAny<u'<'>(t, from, n); i >= 0 && i + 3 <= n; i = scanForAny<u'<'>(t, i + 1, n))
+            if (isCellWord<decltype(w)::value>(t + i + 1))
+                return i;
+        return -1;
+    });
 }

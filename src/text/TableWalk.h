@@ -14,6 +14,8 @@ enum class TableWords : quint8 {
     AsWritten, // "tr" and "td" only
     AnyCase,   // also "TR", "Tr", "TD" and "Td"
     AnyCaseWithHeadings, // also "TH" and "Th" as cells
+    Headings,  // "tr" and "th": a row's heading cells, as written
+    UpperCase, // "TR" and "TD" only
 };
 
 // One walk over a table's text that finds its rows and their cells and reads
@@ -22,18 +24,19 @@ enum class TableWords : quint8 {
 //   is looked for from there;
 // - a cell runs from a "<td" inside a row up to the first "</td>" after it,
 //   where that comes before the row's end;
-// - a cell's text is what cellTextOf reads: the tags dropped (the text up
-//   to the first ">" is its own tag's), a ">" outside a tag dropped, "&amp;"
-//   read as "&", blanks trimmed at both ends;
+// - a cell's text is what cellTextOf reads (text/CellText.h): the tags
+//   dropped (the text up to the first ">" is its own tag's), a ">" outside
+//   a tag dropped, "&amp;" read as "&", blanks trimmed at both ends;
 // The words are read in the writings `words` names. A walk of one row's
 // text (Scope::OneRow) finds the cells in all of it, as in a row, and gives
-// them as its one row.
+// them as its one row; given a cellLimit, that row ends at the end tag of
+// its cellLimit-th cell, and the text after it is not read.
 class TableWalk
 {
 public:
     enum class Scope : quint8 { Rows, OneRow };
 
-    TableWalk(QStringView text, TableWords words, Scope scope = Scope::Rows);
+    TableWalk(QStringView text, TableWords words, Scope scope = Scope::Rows, qsizetype cellLimit = -1);
     ~TableWalk();
     TableWalk(const TableWalk &) = delete;
     TableWalk &operator=(const TableWalk &) = delete;
@@ -55,6 +58,19 @@ public:
     QStringView cellHtml(qsizetype i) const { return m_text.sliced(m_cells[i].at, m_cells[i].length); }
     // The cell's text, as cellTextOf reads it (null when it is empty).
     QStringView cellText(qsizetype i) const
+    {
+        // Blanks trimmed at both ends.
+        const QStringView text = untrimmedCellText(i);
+        const char16_t *t = text.utf16();
+        qsizetype from = 0, to = text.size();
+        while (from < to && t[from] == u' ')
+            ++from;
+        while (to > from && t[to - 1] == u' ')
+            --to;
+        return from < to ? QStringView(t + from, to - from) : QStringView();
+    }
+    // The same with its blanks kept, as untrimmedCellText reads it.
+    QStringView untrimmedCellText(qsizetype i) const
     {
         const Cell &cell = m_cells[i];
         if (!cell.textLength)
@@ -90,6 +106,7 @@ private:
     qsizetype m_n;
     TableWords m_words;
     Scope m_scope;
+    qsizetype m_cellLimit; // -1: none
     qsizetype m_pos = 0; // where the next row is looked for
     qsizetype m_rowAt = 0, m_rowEnd = 0;
     bool m_unclosedRow = false, m_unclosedCell = false, m_ended = false;

@@ -6,9 +6,8 @@
 
 #include "text/CharScan.h"
 #include "text/ReplaceChain.h"
+#include "text/TableText.h"
 #include "text/VbString.h"
-
-#include <QVarLengthArray>
 
 QStringView linkTargetIn(QStringView s)
 {
@@ -58,19 +57,8 @@ QString HtmlText(QString &s, bool BrToCrLf, bool AmpToChar, bool GetLink)
     if (GetLink)
         return LinkTarget(s);
 
-    // Written into a buffer of the fragment's size, never outgrown.
-    QVarLengthArray<QChar, 256> text(s.size());
-    qsizetype length = 0;
-    bool outsideTag = false;
-    for (QChar c : std::as_const(s)) {
-        if (c == QLatin1Char('<'))
-            outsideTag = false;
-        if (c == QLatin1Char('>'))
-            outsideTag = true;
-        else if (outsideTag)
-            text[length++] = c;
-    }
-    return length ? QString(text.constData(), length) : QString();
+    // The tags dropped by the cells' rule ("&amp;" already read as asked).
+    return cellTextBy(s, false, false);
 }
 
 namespace {
@@ -88,15 +76,6 @@ void lowerTableOpenings(QString &text)
             t = reinterpret_cast<const char16_t *>(text.constData());
         }
     }
-}
-
-// "<table" at i as the text reads once its "<TABLE" and "<Table" are "<table".
-bool tableOpensAt(QStringView text, qsizetype i)
-{
-    if (text.size() - i < 6 || text[i] != u'<')
-        return false;
-    const QStringView rest = text.sliced(i + 1, 5);
-    return rest == u"table" || rest == u"TABLE" || rest == u"Table";
 }
 
 } // namespace
@@ -117,12 +96,10 @@ std::optional<std::pair<qsizetype, qsizetype>> tableSpan(QStringView html, short
     int count = 0;
     qsizetype p = -1, q = 0;
     while (count != n) {
-        p = html.indexOf(u'<', q);
-        while (p >= 0 && !tableOpensAt(html, p))
-            p = html.indexOf(u'<', p + 1);
+        p = tableOpeningIn(html, q);
         if (p < 0)
             return std::nullopt;
-        q = html.indexOf(u"</table", p);
+        q = findIn(html, u"</table", p);
         if (q < 0)
             return std::nullopt;
         ++count;

@@ -78,8 +78,8 @@ private slots:
             QVERIFY2(after.isEmpty(), qPrintable(after.join(QStringLiteral("; "))));
             // Each toolbar caption stays centred right under its button.
             for (int i = 0; i < 7; ++i) {
-                const QRect button = w->Picture1[i]->geometry();
-                const QRect caption = w->lblDesc[i]->geometry();
+                const QRect button = w->toolbar().Picture1[i]->geometry();
+                const QRect caption = w->toolbar().lblDesc[i]->geometry();
                 QVERIFY(qAbs(caption.center().x() - button.center().x()) <= 1);
                 QVERIFY(caption.top() > button.bottom() && caption.top() <= button.bottom() + 2);
             }

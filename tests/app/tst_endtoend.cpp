@@ -78,31 +78,31 @@ class TestEndToEnd : public QObject
             else
                 zoomSheetFill(key)(FillTarget::MainGrid);
             QCOMPARE(CurType, key);
-            const QStringList main = cells(*w->FGModel);
+            const QStringList main = cells(*w->grid().FGModel);
             const QList<Zoom *> before = zooms();
-            w->Picture1_Click(3);
+            w->toolbar().Picture1_Click(3);
             QList<Zoom *> made = zooms();
             made.removeIf([&](Zoom *z) { return before.contains(z); });
             QVERIFY2(made.size() == 1, qPrintable(key));
             Zoom *z = made.first();
             QCOMPARE(z->ZoomType, key);
             QCOMPARE(cells(*z->FGModel), main);
-            QCOMPARE(cells(*w->FGModel), main);
+            QCOMPARE(cells(*w->grid().FGModel), main);
             QVERIFY(!ZoomFlag);
         }
         for (Zoom *z : zooms())
             z->close();
         QFile::remove(DataDir + QStringLiteral("/Cache/DataSheet/ACME_ABS.Sh"));
         FG_ABS(FillTarget::MainGrid);
-        w->Zoom_FG();
+        w->grid().Zoom_FG();
         QVERIFY(zooms().isEmpty() && !ZoomFlag);
         FG_IT(FillTarget::MainGrid);
-        QCOMPARE(TargetGrid.data(), w->FGModel);
+        QCOMPARE(TargetGrid.data(), w->grid().FGModel);
         QCOMPARE(CurType, QStringLiteral("IT"));
         // Keys without a zoom do nothing.
         for (const char *key : {"PortSelected", "OptSum", "EC", "port", ""}) {
             selection().showSheet(QLatin1String(key));
-            w->Zoom_FG();
+            w->grid().Zoom_FG();
             QVERIFY(zooms().isEmpty());
         }
     }
@@ -130,23 +130,23 @@ private slots:
         frmMain *w = frmMain::instance();
         QVERIFY(w);
 
-        w->Picture1_Click(0); // Update: the run ends before this returns
-        QCOMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
+        w->toolbar().Picture1_Click(0); // Update: the run ends before this returns
+        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
         QVERIFY(QFile::exists(DataDir + QStringLiteral("/Cache/DataSheet/IBM_it.Sh")));
         QVERIFY(site.requests().size() >= 2);
 
         // The "Insider Trade" leaf of the first stock.
-        TreeModel &nodes = w->TreeView1->Nodes();
+        TreeModel &nodes = w->tree().TreeView1->Nodes();
         const int leaf = nodes.find(QStringLiteral("IT0"));
         QVERIFY(leaf);
         for (int p = nodes.Parent(leaf); p; p = nodes.Parent(p))
             nodes.setExpanded(p, true);
-        QTreeWidgetItem *item = w->TreeView1->itemOf(leaf);
-        w->TreeView1->scrollToItem(item);
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(item).center());
+        QTreeWidgetItem *item = w->tree().TreeView1->itemOf(leaf);
+        w->tree().TreeView1->scrollToItem(item);
+        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(item).center());
         QCOMPARE(CurSymbol, QStringLiteral("IBM"));
         QCOMPARE(CurType, QStringLiteral("IT"));
-        FlexGrid *g = w->FGModel;
+        FlexGrid *g = w->grid().FGModel;
         QVERIFY(g->Rows() > 2);
 
         // A link cell of the sheet opens its page in the browser.
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(linkRow > 0);
         g->setRow(linkRow);
         g->setCol(2);
-        emit w->FG->Click();
+        emit w->grid().FG->Click();
         setUrlOpenerHandler({});
         QCOMPARE(opened.size(), 1);
         QVERIFY(opened.first().startsWith(QStringLiteral("http://")));
@@ -190,10 +190,10 @@ private slots:
         ScriptedDialogs dialogs;
         frmMain::Show();
         frmMain *w = frmMain::instance();
-        w->Picture1_Click(0);
-        QCOMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
+        w->toolbar().Picture1_Click(0);
+        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
         QVERIFY(!updateRunning());
-        QCOMPARE(w->Panel1[7]->text(), QString());
+        QCOMPARE(w->status().Panel1[7]->text(), QString());
         const QString cache = DataDir + QStringLiteral("/Cache/DataSheet/");
         for (const char *file : {"IBM_it.Sh", "ACME_it.Sh", "BOLT_it.Sh", "ACME_qr.Sh", "ACME_ee.Sh"})
             QVERIFY2(QFile::exists(cache + QLatin1String(file)), file);
@@ -223,15 +223,15 @@ private slots:
             QVERIFY2(asked == 1, path);
         }
         FG_US(FillTarget::MainGrid);
-        QCOMPARE(w->FGModel->TextMatrix(3, 1), QStringLiteral("30 Industrials"));
-        QVERIFY(!w->FGModel->TextMatrix(3, 4).isEmpty());
+        QCOMPARE(w->grid().FGModel->TextMatrix(3, 1), QStringLiteral("30 Industrials"));
+        QVERIFY(!w->grid().FGModel->TextMatrix(3, 4).isEmpty());
         // Every market list of the tree draws its sheet from the pages the
         // run fetched, and the "Consultation" menu marks the list shown.
         const char *const lists[] = {"sup", "win", "los", "pg", "pl", "vg", "vl", "52h", "52l", "mas", "up",
                                      "down", "ci", "pg_N", "pl_N", "vg_N", "vl_N", "52h_N", "52l_N", "mas_N",
                                      "pg_A", "pl_A", "vg_A", "vl_A", "52h_A", "52l_A", "mas_A", "lmm",
                                      "lmm_N", "lmm_A"};
-        TreeModel &nodes = w->TreeView1->Nodes();
+        TreeModel &nodes = w->tree().TreeView1->Nodes();
         // The sheets under ACME (record 1), each drawn from what the run fetched.
         const char *const leaves[][2] = {{"ABS1", "ABS"}, {"AIS1", "AIS"}, {"EG1", "EG"}, {"EH1", "EH"}, {"ER1", "ER"},
                                          {"EC1", "EC"}, {"Puts1", "Call"}, {"Calls1", "Put"}, {"Options1", "Options"},
@@ -242,28 +242,28 @@ private slots:
             QVERIFY2(node, leaf[0]);
             for (int p = nodes.Parent(node); p; p = nodes.Parent(p))
                 nodes.setExpanded(p, true);
-            QTreeWidgetItem *item = w->TreeView1->itemOf(node);
-            w->TreeView1->scrollToItem(item);
-            QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(item).center());
+            QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node);
+            w->tree().TreeView1->scrollToItem(item);
+            QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(item).center());
             QCOMPARE(CurSymbol, QStringLiteral("ACME"));
             QCOMPARE(CurType, QLatin1String(leaf[1]));
-            QVERIFY2(w->FGModel->Rows() >= 3 || CurType == QLatin1String("Profile"), leaf[0]);
-            QVERIFY2(!w->FGModel->TextMatrix(0, 0).startsWith(QLatin1String("No ")), leaf[0]);
+            QVERIFY2(w->grid().FGModel->Rows() >= 3 || CurType == QLatin1String("Profile"), leaf[0]);
+            QVERIFY2(!w->grid().FGModel->TextMatrix(0, 0).startsWith(QLatin1String("No ")), leaf[0]);
         }
         for (int i = 0; i < int(std::size(lists)); ++i) {
             const int node = nodes.find(QLatin1String(lists[i]));
             QVERIFY2(node, lists[i]);
             for (int p = nodes.Parent(node); p; p = nodes.Parent(p))
                 nodes.setExpanded(p, true);
-            QTreeWidgetItem *item = w->TreeView1->itemOf(node);
-            w->TreeView1->scrollToItem(item);
-            QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(item).center());
-            QVERIFY2(w->FGModel->Rows() > 3, lists[i]); // a sheet, not a one-cell notice
-            if (i + 1 < w->mnuCons.size()) {
+            QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node);
+            w->tree().TreeView1->scrollToItem(item);
+            QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(item).center());
+            QVERIFY2(w->grid().FGModel->Rows() > 3, lists[i]); // a sheet, not a one-cell notice
+            if (i + 1 < w->menus().mnuCons.size()) {
                 // The check mark as the menu shows it.
-                w->mnuConsMenu->popup(w->mapToGlobal(QPoint(0, 0)));
-                QVERIFY2(w->mnuCons[i + 1]->isChecked(), lists[i]);
-                w->mnuConsMenu->close();
+                w->menus().mnuConsMenu->popup(w->mapToGlobal(QPoint(0, 0)));
+                QVERIFY2(w->menus().mnuCons[i + 1]->isChecked(), lists[i]);
+                w->menus().mnuConsMenu->close();
             }
         }
         // Quotes reached the records.

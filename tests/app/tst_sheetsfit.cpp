@@ -95,7 +95,7 @@ class TestSheetsFit : public QObject
     // "branch/text" names a node by its text under the branch.
     void clickNode(const QString &key)
     {
-        TreeModel &nodes = w->TreeView1->Nodes();
+        TreeModel &nodes = w->tree().TreeView1->Nodes();
         int node = nodes.find(key.section(QLatin1Char('/'), 0, 0));
         if (key.contains(QLatin1Char('/')))
             for (const int child : nodes.children(node))
@@ -104,27 +104,27 @@ class TestSheetsFit : public QObject
         QVERIFY2(node, qPrintable(key));
         for (int p = nodes.Parent(node); p; p = nodes.Parent(p))
             nodes.setExpanded(p, true);
-        QTreeWidgetItem *item = w->TreeView1->itemOf(node);
-        w->TreeView1->scrollToItem(item);
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(item).center());
+        QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node);
+        w->tree().TreeView1->scrollToItem(item);
+        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(item).center());
     }
 
     // The cell's place as the grid draws it, the sheet scrolled to it.
     QRect drawnCell(int row, int col)
     {
-        FlexGrid *g = w->FGModel;
+        FlexGrid *g = w->grid().FGModel;
         if (row >= g->FixedRows())
             g->setTopRow(row);
         if (col >= g->FixedCols())
             g->setLeftCol(col);
-        return w->FG->cellRect(row, col);
+        return w->grid().FG->cellRect(row, col);
     }
 
     // The texts the sheet shows cut: "row,col "text" ...".
     QStringList cutTexts()
     {
         QStringList cut;
-        FlexGrid *g = w->FGModel;
+        FlexGrid *g = w->grid().FGModel;
         const int top = g->TopRow(), left = g->LeftCol();
         for (int c = 0; c < g->Cols(); ++c) {
             if (g->ColWidth(c) == 0)
@@ -136,12 +136,12 @@ class TestSheetsFit : public QObject
                 const QRect cell = drawnCell(r, c);
                 // The grid's padding; what the view's edge leaves of it is seen.
                 const QRect area = cell.adjusted(3, 1, -3, -1);
-                const QRect seen = area & w->FG->viewport()->rect();
+                const QRect seen = area & w->grid().FG->viewport()->rect();
                 if (seen.isEmpty()) {
                     cut << QStringLiteral("%1,%2 \"%3\" cannot be scrolled to").arg(r).arg(c).arg(text);
                     continue;
                 }
-                const FlexGridView::CellStyle style = w->FG->cellStyle(r, c);
+                const FlexGridView::CellStyle style = w->grid().FG->cellStyle(r, c);
                 const QFontMetrics metrics(style.font);
                 QString shown = text;
                 shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -199,8 +199,8 @@ private slots:
         w = frmMain::instance();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QSize first = w->size();
-        w->Picture1_Click(0); // Update: the run ends before this returns
-        QCOMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
+        w->toolbar().Picture1_Click(0); // Update: the run ends before this returns
+        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
         QCOMPARE(w->size(), first);
     }
     void cleanupTestCase()
@@ -264,7 +264,7 @@ private slots:
         clickNode(node);
         QCoreApplication::processEvents(); // as they run before the user can look
         QCOMPARE(CurType, sheet);
-        const FlexGrid *g = w->FGModel;
+        const FlexGrid *g = w->grid().FGModel;
         // A sheet, not a notice of a missing page.
         QVERIFY2(g->Rows() >= 3 || CurType == QLatin1String("Profile"), qPrintable(g->TextMatrix(0, 0)));
         // BW_SHEET_PICTURES=folder keeps a picture of each sheet as shown.

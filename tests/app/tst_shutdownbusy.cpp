@@ -114,8 +114,8 @@ int runAsProgram(int argc, char **argv)
         if (!w || !w->isVisible())
             return;
         clicker.stop();
-        QTest::mouseMove(w->Picture1[0]);
-        QTest::mouseClick(w->Picture1[0], Qt::LeftButton);
+        QTest::mouseMove(w->toolbar().Picture1[0]);
+        QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton);
     });
     QObject::connect(&presser, &QTimer::timeout, &app, [&] {
         frmMain *w = frmMain::instance();
@@ -147,9 +147,9 @@ QWidget *openWindow(frmMain *w, const QString &window)
     if (window == QLatin1String("speech"))
         return LoadSpeech(w)->show(), speechWindow();
     if (window == QLatin1String("zoom")) {
-        w->FG_Current(); // the price sheet, zoomed with the toolbar's button
-        QTest::mouseMove(w->Picture1[3]);
-        QTest::mouseClick(w->Picture1[3], Qt::LeftButton);
+        w->grid().FG_Current(); // the price sheet, zoomed with the toolbar's button
+        QTest::mouseMove(w->toolbar().Picture1[3]);
+        QTest::mouseClick(w->toolbar().Picture1[3], Qt::LeftButton);
         return nullptr;
     }
     if (window == QLatin1String("properties"))
@@ -228,20 +228,20 @@ int quitAsProgram(int argc, char **argv)
                     QApplication::setActiveWindow(w);
                 QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
             } else if (way == QLatin1String("Start menu")) {
-                QTest::mouseMove(w->Panel1[0]);
-                QTest::mouseClick(w->Panel1[0], Qt::LeftButton);
+                QTest::mouseMove(w->status().Panel1[0]);
+                QTest::mouseClick(w->status().Panel1[0], Qt::LeftButton);
             } else if (way == QLatin1String("tray")) {
-                w->TrayIcon1_Event14(); // the tray icon's right click
+                w->tray().TrayIcon1_Event14(); // the tray icon's right click
             } else {
                 w->close(); // the close box
             }
             break;
         }
         case 2:
-            if (w->mnuStart->isVisible())
-                clickItem(w->mnuStart, w->mnuStartItems[8]);
-            else if (w->mnuTrays->isVisible())
-                clickItem(w->mnuTrays, w->mnuTray[8]);
+            if (w->menus().mnuStart->isVisible())
+                clickItem(w->menus().mnuStart, w->menus().mnuStartItems[8]);
+            else if (w->tray().mnuTrays->isVisible())
+                clickItem(w->tray().mnuTrays, w->tray().mnuTray[8]);
             ++step;
             break;
         default: break;
@@ -271,7 +271,7 @@ int logOutAsProgram(int argc, char **argv)
             saved = stockSet().setRating(QStringLiteral("IBM"), 3.5f) && SaveStocks();
         }
         // A draft in the set editor, never confirmed: ACME removed.
-        QTest::mouseClick(w->Picture1[4], Qt::LeftButton);
+        QTest::mouseClick(w->toolbar().Picture1[4], Qt::LeftButton);
         if (StkSet *editor = setEditor(); editor && editor->lstStk->count() == 2) {
             const QRect acme = editor->lstStk->visualItemRect(editor->lstStk->item(1));
             QTest::mouseClick(editor->lstStk->viewport(), Qt::LeftButton, {}, acme.center());

@@ -152,7 +152,7 @@ private slots:
         QVERIFY(Main());
         QCOMPARE(CurSetNo, short(0));
         QCOMPARE(UpdateInterval, short(0));
-        QVERIFY(frmMain::instance()->picSplit2->x() < frmMain::instance()->width());
+        QVERIFY(frmMain::instance()->panes().picSplit2->x() < frmMain::instance()->width());
     }
 
     void splashDelay()

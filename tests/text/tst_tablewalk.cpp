@@ -1,3 +1,4 @@
+#include "support/StepReading.h"
 #include "text/TableText.h"
 #include "text/TableWalk.h"
 #include "text/TextHelpers.h"
@@ -13,9 +14,9 @@ const QList<std::pair<QString, QString>> HeadingsAsCells = {
 
 // The table as the sheets read it before the walk: the page's table words
 // lowered first, then each "<tr" .. "</tr>" and in it each "<td" .. "</td>",
-// each cell's text by cellTextOf. Rows as "[a|b]" with their cells' starts
-// ("@12"), "!" for a row whose last cell has no end tag, "?" for a last row
-// without its end tag.
+// each cell's text read letter by letter (plainCellText). Rows as "[a|b]"
+// with their cells' starts ("@12"), "!" for a row whose last cell has no end
+// tag, "?" for a last row without its end tag.
 QString readStepByStep(const QString &text, TableWords words)
 {
     const QString lowered = words == TableWords::AsWritten ? text
@@ -26,7 +27,7 @@ QString readStepByStep(const QString &text, TableWords words)
         const QStringView row = QStringView(lowered).sliced(start, length);
         QStringList cells;
         const bool unclosedCell = forEachTagSpan(row, u"<td", u"</td>", [&](qsizetype at, qsizetype cellLength) {
-            cells << QStringLiteral("@%1:%2").arg(start + at).arg(cellTextOf(row.sliced(at, cellLength)));
+            cells << QStringLiteral("@%1:%2").arg(start + at).arg(plainCellText(row.sliced(at, cellLength).toString()));
         });
         out += QStringLiteral("[%1]%2").arg(cells.join(QLatin1Char('|')), unclosedCell ? "!" : "");
     });
@@ -39,8 +40,27 @@ QString cellsStepByStep(const QString &text)
     const QString lowered = lowerTableTags(text);
     QStringList cells;
     const bool unclosed = forEachTagSpan(lowered, u"<td", u"</td>", [&](qsizetype at, qsizetype length) {
-        cells << QStringLiteral("@%1:%2").arg(at).arg(cellTextOf(QStringView(lowered).sliced(at, length)));
+        cells << QStringLiteral("@%1:%2").arg(at).arg(plainCellText(lowered.sliced(at, length)));
     });
+    return QStringLiteral("[%1]%2").arg(cells.join(QLatin1Char('|')), unclosed ? "!" : "");
+}
+
+// The cells of a text read as one row, as written: each open .. close, the
+// next open looked for from the close; up to `limit` cells (-1: all). As
+// "[@4:a|@14:b]", then "!" where an open had no close, or, once `limit`
+// cells are read, where the last one's close stands ("#24").
+QString cellsAsWritten(const QString &text, QStringView open, QStringView close, qsizetype limit = -1)
+{
+    QStringList cells;
+    qsizetype lastClose = -1;
+    const bool unclosed = forEachTagSpan(text, open, close, [&](qsizetype at, qsizetype length) {
+        if (cells.size() == limit)
+            return;
+        cells << QStringLiteral("@%1:%2").arg(at).arg(plainCellText(text.sliced(at, length)));
+        lastClose = at + length;
+    });
+    if (cells.size() == limit)
+        return QStringLiteral("[%1]#%2").arg(cells.join(QLatin1Char('|'))).arg(lastClose);
     return QStringLiteral("[%1]%2").arg(cells.join(QLatin1Char('|')), unclosed ? "!" : "");
 }
 
@@ -168,6 +188,54 @@ private slots:
                 const qsizetype tab = text.indexOf(u'\t'), html = text.indexOf(QLatin1String("</html>"));
                 const bool clear = end >= 0 && (tab < 0 || tab > end) && (html < 0 || html > end);
                 QVERIFY2(tableEndBeforeTabs(text, from) == (clear ? end : -1), qPrintable(text));
+            }
+        }
+    }
+
+    // Heading cells, upper-case cell words and a walk that stops after some
+    // cells read as the plain search for their tags reads them; every
+    // cell's text, with "&amp;" read or not, trimmed or not, as it reads
+    // letter by letter; and the letter search finds what the library finds.
+    void otherWordsAndTextsReadAsThePlainReadingsRead()
+    {
+        QRandomGenerator random(20261214);
+        for (int k = 0; k < 4000; ++k) {
+            const QString text = oddTable(random);
+            const auto walked = [&](TableWords words, qsizetype limit) {
+                TableWalk cells(text, words, TableWalk::Scope::OneRow, limit);
+                QStringList read;
+                cells.nextRow();
+                for (qsizetype i = 0; i < cells.cellCount(); ++i) {
+                    const QStringView html = cells.cellHtml(i);
+                    read << QStringLiteral("@%1:%2").arg(html.data() - text.constData()).arg(cells.cellText(i));
+                    if (cells.untrimmedCellText(i).toString() != plainCellText(html.toString(), true, false))
+                        return QStringLiteral("cell %1 read apart from its untrimmed text").arg(i);
+                }
+                if (cells.cellCount() == limit)
+                    return QStringLiteral("[%1]#%2").arg(read.join(QLatin1Char('|'))).arg(cells.rowHtml().size());
+                return QStringLiteral("[%1]%2").arg(read.join(QLatin1Char('|')), cells.unclosedCell() ? "!" : "");
+            };
+            QVERIFY2(walked(TableWords::Headings, -1) == cellsAsWritten(text, u"<th", u"</th>"), qPrintable(text));
+            QVERIFY2(walked(TableWords::UpperCase, -1) == cellsAsWritten(text, u"<TD", u"</TD>"), qPrintable(text));
+            for (qsizetype limit = 1; limit <= 3; ++limit)
+                QVERIFY2(walked(TableWords::UpperCase, limit) == cellsAsWritten(text, u"<TD", u"</TD>", limit),
+                         qPrintable(text));
+            for (const bool amp : {false, true})
+                for (const bool trim : {false, true})
+                    QVERIFY2(cellTextBy(text, amp, trim) == plainCellText(text, amp, trim), qPrintable(text));
+            QString html = text;
+            QVERIFY2(HtmlText(html, false, false, false) == plainCellText(text, false, false), qPrintable(text));
+            static constexpr char16_t Letters[] = {u'<', u'>', u'&', u't', u'D', u'/', u' ', u'\t'};
+            const char16_t *t = reinterpret_cast<const char16_t *>(text.utf16());
+            for (qsizetype count = 1; count <= AnyLetterScan::MaxLetters; ++count) {
+                const AnyLetterScan scan(Letters, count);
+                for (qsizetype from = 0; from <= text.size(); from += 5) {
+                    qsizetype first = -1;
+                    for (qsizetype c = 0; c < count; ++c)
+                        if (const qsizetype at = text.indexOf(QChar(Letters[c]), from); at >= 0 && (first < 0 || at < first))
+                            first = at;
+                    QVERIFY2(scan.in(t, from, text.size()) == first, qPrintable(text));
+                }
             }
         }
     }

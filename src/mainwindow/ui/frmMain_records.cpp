@@ -1,6 +1,7 @@
-// The main window's views of the user's records: the set menu's choice of
-// the current set, and the redraws that follow every change the owners of
-// the stock set and the portfolio say.
+// The main window's views of the user's records: the redraws that follow
+// every change the owners of the stock set and the portfolio say, the
+// choice of a stock, and the records kept when the program ends; and the
+// window's part of what the lower folders ask of it.
 #include "mainwindow/ui/frmMain.h"
 
 #include "core/ErrorLog.h"
@@ -10,6 +11,8 @@
 #include "core/StockSet.h"
 #include "core/UpdateGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/Sleep.h"
+#include "platform/ui/FlexGridView.h"
 #include "platform/ui/PictureBox.h"
 #include "portfolio/StockSetNames.h"
 #include "sheets/market/PriceSheet.h"
@@ -20,17 +23,17 @@ void frmMain::connectRecordOwners()
 {
     connect(&stockSet(), &StockSet::changed, this, [this](StockSet::Change what) { stocksChanged(int(what)); });
     connect(&stockSet(), &StockSet::quoted, this, &frmMain::showQuote);
-    m_views.tree = new TreeHighlight(TreeView1);
-    m_views.rows = new SymbolRowsLook(lblSbl, SymbolRecord, this);
-    m_views.ticker = new ChosenStockTicker([this] { showChosenStockTicker(); }, [this] { emptyChosenStockTicker(); }, this);
-    m_views.sheet = new ChosenStockSheet(FGModel, this);
-    connect(&selection(), &Selection::sheetShown, this, &frmMain::checkConsultationItem);
+    m_views.tree = new TreeHighlight(m_tree->TreeView1);
+    m_views.rows = new SymbolRowsLook(m_symbols->lblSbl, m_symbols->SymbolRecord, this);
+    m_views.ticker = new ChosenStockTicker([this] { m_ticker->showChosenStock(); }, [this] { m_ticker->emptyChosenStock(); }, this);
+    m_views.sheet = new ChosenStockSheet(m_grid->FGModel, this);
+    connect(&selection(), &Selection::sheetShown, m_menus.get(), &MenuBar::checkConsultationItem);
     connect(&portfolio(), &Portfolio::changed, this, [this] {
-        listPortfolioSymbols();
+        m_tree->listPortfolioSymbols();
         if (CurType == QLatin1String("Port"))
-            FG_Portfolio_All();
+            m_grid->FG_Portfolio_All();
         else if (CurType == QLatin1String("PortLog"))
-            FG_PortfolioLog();
+            m_grid->FG_PortfolioLog();
     });
 }
 
@@ -38,28 +41,28 @@ void frmMain::stocksChanged(int what)
 {
     switch (StockSet::Change(what)) {
     case StockSet::Change::Name:
-        LoadSets();
-        Panel1[1]->setText(stockSet().name());
-        initTree();
+        m_menus->LoadSets();
+        m_status->Panel1[1]->setText(stockSet().name());
+        m_tree->initTree();
         break;
     case StockSet::Change::Stocks:
-        showSetChoice();
-        ClearSymbols();
-        LoadPrices();
-        ShowRec();
+        m_menus->showSetChoice();
+        m_symbols->ClearSymbols();
+        m_symbols->LoadPrices();
+        m_symbols->ShowRec();
         ++m_symbolColumnFills;
         if (FormResizer)
             setMinimumSize(smallestLayout()); // the set's symbols stay whole
-        Panel1[1]->setText(stockSet().name());
-        initTree();
+        m_status->Panel1[1]->setText(stockSet().name());
+        m_tree->initTree();
         if (CurType == QLatin1String("Current"))
-            FG_Current();
+            m_grid->FG_Current();
         break;
     case StockSet::Change::Fields:
-        ShowRec();
+        m_symbols->ShowRec();
         // During a run the price sheet is drawn as each quote comes.
         if (!updateRunning() && CurType == QLatin1String("Current"))
-            FG_Current();
+            m_grid->FG_Current();
         break;
     }
 }
@@ -72,41 +75,23 @@ void frmMain::showQuote(const QString &symbol)
     // selection only).
     if (CurType != QLatin1String("Current"))
         return;
-    FG_Current();
+    m_grid->FG_Current();
     if (CurType == QLatin1String("Current"))
-        showQuotedRow(*FGModel, symbol);
+        showQuotedRow(*m_grid->FGModel, symbol);
 }
 
-void frmMain::showSetMark()
+void frmMain::SelectSymbol(const QString &Symbol, short record, bool withSheet)
 {
-    // Not made yet: its making puts the mark.
-    if (CurSetNo < 0 || CurSetNo >= mnuSet.made().size())
-        return;
-    for (QAction *a : mnuSet.made())
-        a->setChecked(false);
-    mnuSet.made()[CurSetNo]->setChecked(true);
-}
-
-void frmMain::showSetChoice()
-{
-    if (CurSetNo < 0 || CurSetNo >= SetNameCount)
-        return;
-    showSetMark();
-    // Written only when it changes: every start chooses the stored set.
-    // A choice that cannot be kept is said; the set is shown all the same.
-    StoreSettings({{QStringLiteral("LastGroup"), QString::number(CurSetNo)}},
-                  QStringLiteral("The next start shows the stock group shown before."));
-}
-
-void frmMain::mnuSet_Click(short index)
-{
-    // A stored set number out of range (a damaged "LastGroup") means set 0.
-    if (index < 0 || index >= SetNameCount)
-        index = 0;
-    // The set's owner refuses while a run writes quotes into the records,
-    // and keeps a set whose alert limits cannot be saved. The menu's mark
-    // and the stored choice follow the set shown.
-    sayFailure(stockSet().switchTo(index), QStringLiteral("Stock group not saved"));
+    // By value: Symbol may be a reference to CurSymbol itself.
+    const QString symbol = Symbol;
+    if (record < 0 || record >= SetSize || Sets[size_t(record)].Symbol != symbol || symbol.isEmpty())
+        record = symbol.isEmpty() ? short(-1) : StockIndex(symbol);
+    if (record >= 0)
+        m_symbols->showFrom(record);
+    // The same stock again: its column and ticker are shown afresh.
+    if (!selection().chooseStock(symbol, stockSet().refOf(record).id, withSheet))
+        m_views.showAgain(false);
+    DoEvents();
 }
 
 void frmMain::keepRecordsOnQuit(bool inBox)
@@ -123,4 +108,34 @@ void frmMain::keepRecordsOnQuit(bool inBox)
         MsgBox(lost.join(QStringLiteral("\r\n")), Msg::OKOnly + Msg::Exclamation, QStringLiteral("Shut Down Brindlewick"));
     else
         ErrorTrap(lost.join(QStringLiteral("; ")), 0, QString::fromLatin1(ErrSource), QStringLiteral("Session end"), false);
+}
+
+FlexGrid *frmMain::mainGrid()
+{
+    return m_grid->FGModel;
+}
+
+QSize frmMain::gridViewSize() const
+{
+    return m_grid->FG && m_grid->FG->isVisible() ? m_grid->FG->size() : QSize();
+}
+
+QString frmMain::caption() const
+{
+    return m_status->caption();
+}
+
+void frmMain::setCaption(const QString &text)
+{
+    m_status->setCaption(text);
+}
+
+void frmMain::setPanelText(int index, const QString &text)
+{
+    m_status->setPanelText(index, text);
+}
+
+void frmMain::endBatchRun()
+{
+    StopUpdate();
 }

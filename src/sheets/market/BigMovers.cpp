@@ -12,10 +12,6 @@
 #include <algorithm>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 constexpr int AddressColumn = 9;
@@ -108,23 +104,9 @@ qsizetype plainPartEnd(QStringView text, qsizetype start)
 {
     const char16_t *t = text.utf16();
     const qsizetype n = text.size();
-    static const char16_t marks[] = {u'\t', u'#', u'b', u'B'};
-    static const AnyLetterScan scan(marks, 4);
-    const auto next = [&](qsizetype i) -> qsizetype {
-#if defined(__SSE2__)
-        for (; i + 8 <= n; i += 8) {
-            const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-            const unsigned found =
-                unsigned(scan.mask(t + i) | _mm_movemask_epi8(_mm_cmpeq_epi16(letters, _mm_set1_epi16('S'))));
-            if (found)
-                return i + (__builtin_ctz(found) >> 1);
-        }
-#endif
-        for (; i < n; ++i)
-            if (t[i] == u'S' || scan.holds(t[i]))
-                return i;
-        return -1;
-    };
+    static constexpr char16_t marks[] = {u'\t', u'#', u'b', u'B', u'S'};
+    const AnyLetterScan scan(marks, 5);
+    const auto next = [&](qsizetype i) { return scan.in(t, i, n); };
     const auto standsAt = [&](qsizetype at, QStringView what) { return at >= start && startsWithAt(text, at, what); };
     for (qsizetype i = next(start); i >= 0; i = next(i + 1)) {
         if (t[i] == u'S') {

@@ -192,24 +192,18 @@ void FG_WinLos(const QString &FileName)
             TableWalk rows(QStringView(text).sliced(sections[i].start, sections[i].length), TableWords::AsWritten);
             while (rows.nextRow()) {
                 walk.col = 0;
-                const auto writeCells = [&](const TableWalk &cells) {
-                    for (qsizetype c = 0; c < cells.cellCount(); ++c) {
-                        walk.write(walk.col, cells.cellString(c));
-                        ++walk.col;
-                    }
-                    if (cells.unclosedCell())
-                        vb::raise(vb::InvalidCall);
-                };
                 // A row's "&nbsp;"s taken out where it holds one, and its
-                // cells found in what is left; the others read where they stand.
+                // cells found in what is left; the others read where they
+                // stand. Each cell's text in its column (the sheet has no
+                // link column of its own).
                 if (findText(rows.rowHtml(), u"&nbsp;") >= 0) {
                     QString cleaned = rows.rowHtml().toString();
                     removeAll(cleaned, u"&nbsp;");
                     TableWalk cells(cleaned, TableWords::AsWritten, TableWalk::Scope::OneRow);
                     cells.nextRow();
-                    writeCells(cells);
+                    walkRowCells(walk, cells, {});
                 } else {
-                    writeCells(rows);
+                    walkRowCells(walk, rows, {});
                 }
                 walk.linkLook(1);
                 ++walk.row;

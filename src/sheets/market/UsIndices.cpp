@@ -12,6 +12,7 @@
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
 #include "sheets/SheetFetch.h"
+#include "text/TableWalk.h"
 #include "text/TextHelpers.h"
 
 #include <QCoreApplication>
@@ -65,22 +66,10 @@ const Indicator Indicators[USSize] = {
     {"", "Philadelphia Gold & Silver", "^XAU"},
 };
 
-// The cell after `from`: its text (tags dropped, nothing trimmed) and the
-// position of its "</TD>"; -1 when a tag is missing.
-int nextCell(const QString &page, int from, QString *text)
-{
-    const int open = page.indexOf(QLatin1String("<TD"), from);
-    if (open < 0)
-        return -1;
-    const int close = page.indexOf(QLatin1String("</TD>"), open);
-    if (close < 0)
-        return -1;
-    if (text) {
-        QString cell = page.mid(open, close - open);
-        *text = HtmlText(cell, false, false, false);
-    }
-    return close;
-}
+// The cells after an indicator's name: from the first "<TD" after it, each
+// up to the first "</TD>" after its opening (the tags searched in upper
+// case only), the next looked for from there.
+constexpr qsizetype CellsAfterName = 6;
 
 } // namespace
 
@@ -116,19 +105,23 @@ void Parse_US()
             name = page.indexOf(QString(wanted).replace(QStringLiteral("&"), QStringLiteral("&amp;")), pos);
         if (name < 0)
             continue;
-        QString cells[5];
-        int at = nextCell(page, name, nullptr); // the cell after the name is passed over
-        for (int k = 0; k < 5 && at >= 0; ++k)
-            at = nextCell(page, at, &cells[k]);
-        if (at < 0)
+        // The cell after the name is passed over; the next five are the values.
+        TableWalk cells(QStringView(page).sliced(name), TableWords::UpperCase, TableWalk::Scope::OneRow, CellsAfterName);
+        cells.nextRow();
+        if (cells.cellCount() < CellsAfterName)
             continue; // the search goes on from where it stood
+        // Each value as the cell reads with its tags dropped, nothing trimmed.
+        const auto value = [&](qsizetype k) {
+            QString html = cells.cellHtml(k).toString();
+            return HtmlText(html, false, false, false);
+        };
         USRec &rec = US[size_t(i)];
-        rec.TradeTime = cells[0];
-        rec.LastTrade = cells[1];
-        rec.Change = cells[2];
-        rec.PctChange = cells[3];
-        rec.MoreInfo = cells[4];
-        pos = at;
+        rec.TradeTime = value(1);
+        rec.LastTrade = value(2);
+        rec.Change = value(3);
+        rec.PctChange = value(4);
+        rec.MoreInfo = value(5);
+        pos = name + int(cells.rowHtml().size());
     }
     WriteUS();
 }

@@ -11,6 +11,8 @@
 #include "platform/PathResolver.h"
 #include "platform/ScreenPointer.h"
 #include "sheets/DataSheet.h"
+#include "text/TableText.h"
+#include "text/TableWalk.h"
 #include "text/TextHelpers.h"
 #include "text/VbString.h"
 
@@ -45,9 +47,17 @@ QString cut(const QString &text, int from, const QString &end)
     return vb::Mid(text, from, stop - from);
 }
 
-void eachTag(const QString &text, const QString &open, const QString &close, const std::function<void(QString)> &f)
+// Calls f with the text of each cell of text (from "<td", or "<th" for
+// heading cells, up to the first end tag after it), its blanks kept; then
+// fails the page where a cell had no end tag.
+void eachCellText(const QString &text, TableWords cells, const std::function<void(const QString &)> &f)
 {
-    forEachTag(text, open, close, [&](const QString &part) { f(part); });
+    TableWalk walk(text, cells, TableWalk::Scope::OneRow);
+    walk.nextRow();
+    for (qsizetype i = 0; i < walk.cellCount(); ++i)
+        f(walk.untrimmedCellText(i).toString());
+    if (walk.unclosedCell())
+        vb::raise(vb::InvalidCall);
 }
 
 // The sheet of symbol's cached page drawn into grid; name is the stock's
@@ -101,22 +111,23 @@ void draw(const Earnings &e, const QString &symbol, const QString &name, FlexGri
                 vb::raise(381);
         };
         int col = 1;
-        eachTag(header, QStringLiteral("<th"), QStringLiteral("</th>"), [&](QString cell) {
-            const QString text = HtmlText(cell, false, true, false);
+        eachCellText(header, TableWords::Headings, [&](const QString &text) {
             if (!text.isEmpty())
                 put(0, col++, text);
         });
-        int row = 1;
-        if (*e.labelsAfter)
-            eachTag(labels, QStringLiteral("<tr"), QStringLiteral("</tr>"), [&](QString r) {
-                const QString text = HtmlText(r, false, true, false);
-                if (!text.isEmpty())
+        if (*e.labelsAfter) {
+            // A row's label is the text of the whole row, its cells run together.
+            int row = 1;
+            TableWalk rows(labels, TableWords::AsWritten);
+            while (rows.nextRow())
+                if (const QString text = untrimmedCellText(rows.rowHtml()); !text.isEmpty())
                     put(row++, 0, text);
-            });
+            if (rows.unclosedRow())
+                vb::raise(vb::InvalidCall);
+        }
         int c = e.firstColumn;
         int r = 1;
-        eachTag(data, QStringLiteral("<td"), QStringLiteral("</td>"), [&](QString cell) {
-            const QString text = HtmlText(cell, false, true, false);
+        eachCellText(data, TableWords::AsWritten, [&](const QString &text) {
             if (text.isEmpty())
                 return;
             grid->setCol(c);

@@ -64,13 +64,8 @@ QString splitLinkCells(QString table)
     return std::move(result);
 }
 
-// The trades are the fourth table after the heading. A linked name cell,
-// <td><a href="ADDRESS.html">NAME</a>, is split into two cells: the
-// address (hidden column 1) and the name (column 2).
-// The table's replacements, in order: a tab as a blank; "TD", "Td", "TR",
-// "TH" in lower case inside the tags; then "<td><a href=\"" as "<td>" and
-// ".html\">" as ".html></td><td>", in one pass: neither of the last two can
-// start inside the other's text or the text it leaves.
+// The trades are the fourth table after the heading (its header row of th
+// cells is not read).
 QString insiderTable(QString page)
 {
     // The text from the heading to the page's end, cut where it stands.
@@ -80,7 +75,17 @@ QString insiderTable(QString page)
         vb::raise(vb::InvalidCall);
     page.truncate(to - 1);
     page.remove(0, from - 1);
-    QString table = GetTableOf(std::move(page), 4);
+    return insiderTradesTable(std::move(page));
+}
+
+} // namespace
+
+QString insiderTradesTable(QString part)
+{
+    // The table's replacements, in order: a tab as a blank; "TD", "Td", "TR",
+    // "TH" in lower case inside the tags; then "<td><a href=\"" as "<td>"
+    // and ".html\">" as ".html></td><td>".
+    QString table = GetTableOf(std::move(part), 4);
     // Tabs are few: each is found by a fast search for it alone.
     for (qsizetype i = table.indexOf(u'\t'); i >= 0; i = table.indexOf(u'\t', i + 1))
         table[i] = u' ';
@@ -91,8 +96,6 @@ QString insiderTable(QString page)
                                   {QStringLiteral("TH"), QStringLiteral("th")}});
     return splitLinkCells(std::move(table));
 }
-
-} // namespace
 
 void FG_IT(FillTarget where)
 {

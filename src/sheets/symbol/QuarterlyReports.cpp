@@ -156,7 +156,7 @@ QString cellsAndLinks(const QString &text)
     for (qsizetype at = scanFor(t, 0, n, u':'); at >= 0; at = scanFor(t, at + 1, n, u':'))
         ++colons;
     static constexpr char16_t marks[] = {u'\t', u':', u'A'};
-    static const AnyLetterScan scan(marks, 3);
+    const AnyLetterScan scan(marks, 3);
     qsizetype i = scan.in(t, 0, n);
     if (i < 0)
         return text;

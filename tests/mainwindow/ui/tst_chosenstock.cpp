@@ -76,7 +76,7 @@ class TestChosenStock : public QObject
     std::unique_ptr<TempProfile> m_profile;
     frmMain *w = nullptr;
 
-    TreeModel &nodes() { return w->TreeView1->Nodes(); }
+    TreeModel &nodes() { return w->tree().TreeView1->Nodes(); }
 
     void open()
     {
@@ -88,17 +88,17 @@ class TestChosenStock : public QObject
     void treeMenu(const QString &key, const char *item)
     {
         const int node = nodes().find(key);
-        clickTreeNode(w->TreeView1, node);
-        const QPoint at = w->TreeView1->visualItemRect(w->TreeView1->itemOf(node)).center();
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {}, at);
-        pick(w->mnuTrees, item);
+        clickTreeNode(w->tree().TreeView1, node);
+        const QPoint at = w->tree().TreeView1->visualItemRect(w->tree().TreeView1->itemOf(node)).center();
+        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, at);
+        pick(w->tree().mnuTrees, item);
     }
     // The symbol rows shown bold (the chosen stock's look).
     QList<int> boldRows()
     {
         QList<int> out;
-        for (int k = 0; k < w->lblSbl.size(); ++k)
-            if (w->lblSbl[k]->font().bold())
+        for (int k = 0; k < w->symbols().lblSbl.size(); ++k)
+            if (w->symbols().lblSbl[k]->font().bold())
                 out << k;
         return out;
     }
@@ -138,12 +138,12 @@ private slots:
         ScriptedDialogs dialogs;
         // The second ACME chosen in the symbol column; cards of the first
         // ACME and of BOLT opened from their gauges.
-        clickOn(w->lblSbl[2]);
+        clickOn(w->symbols().lblSbl[2]);
         QCOMPARE(selection().record(), short(2));
         QCOMPARE(boldRows(), QList<int>{2});
         QCOMPARE(highlightedStock(), stockNodeKey(2));
-        QTest::mouseDClick(w->img[1], Qt::LeftButton);
-        QTest::mouseDClick(w->img[3], Qt::LeftButton);
+        QTest::mouseDClick(w->symbols().img[1], Qt::LeftButton);
+        QTest::mouseDClick(w->symbols().img[3], Qt::LeftButton);
         QPointer<Properties> acme, bolt;
         for (Properties *card : w->findChildren<Properties *>())
             (card->stock.symbol == QLatin1String("BOLT") ? bolt : acme) = card;
@@ -154,14 +154,14 @@ private slots:
             dialogs.answer(Msg::Yes);
             treeMenu(stockNodeKey(0), "&Delete");
         } else if (way == QLatin1String("grid")) {
-            clickTreeNode(w->TreeView1, nodes().find(QStringLiteral("All"))); // the price sheet
-            const QPoint at = w->FG->cellRect(2, 1).center();
-            QTest::mouseMove(w->FG->viewport(), at);
-            QTest::mouseClick(w->FG->viewport(), Qt::RightButton, {}, at);
+            clickTreeNode(w->tree().TreeView1, nodes().find(QStringLiteral("All"))); // the price sheet
+            const QPoint at = w->grid().FG->cellRect(2, 1).center();
+            QTest::mouseMove(w->grid().FG->viewport(), at);
+            QTest::mouseClick(w->grid().FG->viewport(), Qt::RightButton, {}, at);
             dialogs.answer(Msg::Yes);
-            pick(w->mnuEdits, "Delete Share");
+            pick(w->gridMenu().mnuEdits, "Delete Share");
         } else {
-            clickOn(w->Picture1[4]);
+            clickOn(w->toolbar().Picture1[4]);
             StkSet *editor = setEditor();
             QVERIFY(editor);
             const QRect first = editor->lstStk->visualItemRect(editor->lstStk->item(0));
@@ -184,7 +184,7 @@ private slots:
             QCOMPARE(CurSymbol, QString());
             QCOMPARE(boldRows(), QList<int>{});
             QCOMPARE(highlightedStock(), QString());
-            QCOMPARE(w->NewsTicker1->text(), QString());
+            QCOMPARE(w->ticker().NewsTicker1->text(), QString());
         } else {
             QCOMPARE(CurSymbol, QStringLiteral("ACME"));
             QCOMPARE(selection().record(), short(1));
@@ -204,20 +204,20 @@ private slots:
         QVERIFY(startPriceSite(site));
         fileSet({stock("ACME", 0, 0), stock("BOLT", 0, 0), stock("CRWN", 0, 0)});
         open();
-        clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(0)));
+        clickTreeNode(w->tree().TreeView1, nodes().find(stockNodeKey(0)));
         QCOMPARE(CurType, QStringLiteral("Current"));
-        clickOn(w->Picture1[0]);
-        QTRY_COMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
+        clickOn(w->toolbar().Picture1[0]);
+        QTRY_COMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
         QCOMPARE(Sets[2].Name, QStringLiteral("Crown Foods Co"));
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
         QCOMPARE(highlightedStock(), stockNodeKey(0));
         QCOMPARE(boldRows(), QList<int>{0});
-        QCOMPARE(w->FGModel->TextMatrix(w->FGModel->Row(), 1), GetDisplayName());
+        QCOMPARE(w->grid().FGModel->TextMatrix(w->grid().FGModel->Row(), 1), GetDisplayName());
 
-        clickTreeNode(w->TreeView1, nodes().find(QStringLiteral("ipo_price")));
+        clickTreeNode(w->tree().TreeView1, nodes().find(QStringLiteral("ipo_price")));
         const QString ipoSheet = CurType;
-        clickOn(w->Picture1[0]);
-        QTRY_COMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
+        clickOn(w->toolbar().Picture1[0]);
+        QTRY_COMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
         QCOMPARE(nodes().Key(nodes().SelectedItem()), QStringLiteral("ipo_price"));
         QCOMPARE(CurType, ipoSheet);
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
@@ -240,21 +240,21 @@ private slots:
         };
         QStringList wrong;
         for (const auto &press : presses) {
-            clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(0)));
-            const int node = nodes().find(QLatin1String(press.key)), indent = w->TreeView1->indentation();
+            clickTreeNode(w->tree().TreeView1, nodes().find(stockNodeKey(0)));
+            const int node = nodes().find(QLatin1String(press.key)), indent = w->tree().TreeView1->indentation();
             for (int p = nodes().Parent(node); p; p = nodes().Parent(p))
                 nodes().setExpanded(p, true);
-            QTreeWidgetItem *item = w->TreeView1->itemOf(node), *chosen = w->TreeView1->itemOf(nodes().find(stockNodeKey(0)));
-            w->TreeView1->scrollToItem(item);
-            const QRect row = w->TreeView1->visualItemRect(item);
+            QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node), *chosen = w->tree().TreeView1->itemOf(nodes().find(stockNodeKey(0)));
+            w->tree().TreeView1->scrollToItem(item);
+            const QRect row = w->tree().TreeView1->visualItemRect(item);
             const QPoint at(press.where == Margin ? (row.left() - indent) / 2
                             : press.where == Arrow ? row.left() - indent / 2 : row.center().x(), row.center().y());
             const bool expanded = nodes().Expanded(node);
-            QTest::mouseMove(w->TreeView1->viewport(), at);
-            QTest::mouseClick(w->TreeView1->viewport(), press.button, {}, at);
-            if (w->mnuTrees->isVisible())
-                QTest::keyClick(w->mnuTrees, Qt::Key_Escape);
-            if (w->TreeView1->selectedItems() != QList{chosen} || w->TreeView1->currentItem() != chosen
+            QTest::mouseMove(w->tree().TreeView1->viewport(), at);
+            QTest::mouseClick(w->tree().TreeView1->viewport(), press.button, {}, at);
+            if (w->tree().mnuTrees->isVisible())
+                QTest::keyClick(w->tree().mnuTrees, Qt::Key_Escape);
+            if (w->tree().TreeView1->selectedItems() != QList{chosen} || w->tree().TreeView1->currentItem() != chosen
                 || selection().record() != 0 || nodes().Expanded(node) != (expanded != (press.where == Arrow)))
                 wrong << QLatin1String(press.key) + QString::number(press.where);
         }
@@ -274,15 +274,15 @@ private slots:
             {false, Qt::Key_Menu, 1}, {false, Qt::ShiftModifier | Qt::Key_F10, 1}};
         for (const auto &ask : asks) {
             const StockRef target = stockSet().refOf(ask.record);
-            clickTreeNode(w->TreeView1, nodes().find(ask.tree ? stockNodeKey(ask.record) : QStringLiteral("All")));
-            QMenu *menu = ask.tree ? w->mnuTrees : w->mnuEdits;
+            clickTreeNode(w->tree().TreeView1, nodes().find(ask.tree ? stockNodeKey(ask.record) : QStringLiteral("All")));
+            QMenu *menu = ask.tree ? w->tree().mnuTrees : w->gridMenu().mnuEdits;
             if (!ask.tree) {
                 dialogs.answer(Msg::Yes);
-                QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {}, w->FG->cellRect(2, 1).center());
+                QTest::mouseClick(w->grid().FG->viewport(), Qt::LeftButton, {}, w->grid().FG->cellRect(2, 1).center());
                 for (int r = 0; r < ask.record; ++r)
-                    QTest::keyClick(w->FG, Qt::Key_Down);
+                    QTest::keyClick(w->grid().FG, Qt::Key_Down);
             }
-            QTest::keyClick(ask.tree ? static_cast<QWidget *>(w->TreeView1) : w->FG, ask.key.key(),
+            QTest::keyClick(ask.tree ? static_cast<QWidget *>(w->tree().TreeView1) : w->grid().FG, ask.key.key(),
                             ask.key.keyboardModifiers());
             QTRY_VERIFY2(menu->isVisible(), qPrintable(QKeySequence(ask.key).toString()));
             QStringList shown;
@@ -321,37 +321,37 @@ private slots:
             records << stock((QByteArray(1, char('A' + i / 26)) + char('A' + i % 26) + 'X').constData(), 0, 0);
         fileSet(records);
         open();
-        clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(3)));
+        clickTreeNode(w->tree().TreeView1, nodes().find(stockNodeKey(3)));
         const qint64 chosen = selection().recordId();
-        FlexGrid &g = *w->FGModel;
-        QVERIFY(w->FG->cellRect(g.Rows() - 1, 1).isEmpty()); // out of sight
+        FlexGrid &g = *w->grid().FGModel;
+        QVERIFY(w->grid().FG->cellRect(g.Rows() - 1, 1).isEmpty()); // out of sight
         const auto selected = [&g] { return QList<int>({g.Row(), g.Col(), g.RowSel(), g.ColSel()}); };
         treeMenu(stockNodeKey(3), "&Properties");
         Properties *card = w->findChild<Properties *>();
         QVERIFY(card);
         const QList<int> selectedBefore = selected();
-        w->FG->verticalScrollBar()->setValue(19); // the user drags the bar to row 20
+        w->grid().FG->verticalScrollBar()->setValue(19); // the user drags the bar to row 20
         QCOMPARE(g.TopRow(), 20);
         typeInto(card->txtTarget[0], QStringLiteral("5"));
         QTest::keyClick(card->txtTarget[0], Qt::Key_Return);
         QTRY_COMPARE(Sets[3].LowTarget, 5.0f);
         QCOMPARE(g.TopRow(), 20);
-        QCOMPARE(w->FG->verticalScrollBar()->value(), 19);
+        QCOMPARE(w->grid().FG->verticalScrollBar()->value(), 19);
         QCOMPARE(selected(), selectedBefore);
 
         // Each quote: the rows shown whole before it, and the scrolls it made.
         const auto shownWhole = [this, &g] {
             QList<int> rows;
             for (int r = 2; r < g.Rows(); ++r) {
-                const QRect cell = w->FG->cellRect(r, 1);
-                if (!cell.isEmpty() && w->FG->viewport()->rect().contains(cell))
+                const QRect cell = w->grid().FG->cellRect(r, 1);
+                if (!cell.isEmpty() && w->grid().FG->viewport()->rect().contains(cell))
                     rows << r;
             }
             return rows;
         };
         int scrolls = 0;
         QObject listening;
-        connect(w->FG->verticalScrollBar(), &QScrollBar::valueChanged, &listening, [&scrolls] { ++scrolls; });
+        connect(w->grid().FG->verticalScrollBar(), &QScrollBar::valueChanged, &listening, [&scrolls] { ++scrolls; });
         QList<int> shownBefore = shownWhole();
         QStringList quoted, wrong;
         connect(&stockSet(), &StockSet::quoted, &listening, [&](const QString &symbol) {
@@ -363,8 +363,8 @@ private slots:
             scrolls = 0;
             shownBefore = shown;
         });
-        clickOn(w->Picture1[0]);
-        QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        clickOn(w->toolbar().Picture1[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
         QCOMPARE(wrong, QStringList());
         QCOMPARE(quoted.size(), 40);
     }
@@ -392,9 +392,9 @@ private slots:
         QVERIFY(startPriceSite(site));
         fileSet({stock("ACME", 0, 0)});
         open();
-        clickTreeNode(w->TreeView1, nodes().find(stockNodeKey(0)));
-        clickOn(w->Picture1[0]);
-        QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        clickTreeNode(w->tree().TreeView1, nodes().find(stockNodeKey(0)));
+        clickOn(w->toolbar().Picture1[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
         const StockRec quoted = Sets[0];
         QCOMPARE(quoted.Name, words["link to a local file"]);
         treeMenu(stockNodeKey(0), "&Properties");

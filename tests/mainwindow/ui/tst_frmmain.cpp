@@ -69,29 +69,29 @@ private slots:
         QSignalSpy stops(w, &frmMain::stopRequested);
 
         // Keys reach the window whichever control has the focus.
-        w->TreeView1->setFocus();
-        QTest::keyClick(w->TreeView1, Qt::Key_S, Qt::AltModifier);
+        w->tree().TreeView1->setFocus();
+        QTest::keyClick(w->tree().TreeView1, Qt::Key_S, Qt::AltModifier);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.at(0).at(0).toInt(), 0);
         QCOMPARE(toolbar.size(), 0); // never the set editor
 
-        QTest::keyClick(w->TreeView1, Qt::Key_U, Qt::ControlModifier); // a letter without Alt
-        QTest::keyClick(w->TreeView1, Qt::Key_X);
+        QTest::keyClick(w->tree().TreeView1, Qt::Key_U, Qt::ControlModifier); // a letter without Alt
+        QTest::keyClick(w->tree().TreeView1, Qt::Key_X);
         QCOMPARE(labels.size() + toolbar.size(), 1);
 
-        QTest::keyClick(w->TreeView1, Qt::Key_F6);
-        QVERIFY(w->FG->hasFocus());
-        QTest::keyClick(w->FG, Qt::Key_F5);
-        QVERIFY(w->TreeView1->hasFocus());
+        QTest::keyClick(w->tree().TreeView1, Qt::Key_F6);
+        QVERIFY(w->grid().FG->hasFocus());
+        QTest::keyClick(w->grid().FG, Qt::Key_F5);
+        QVERIFY(w->tree().TreeView1->hasFocus());
 
-        QTest::keyClick(w->FG, Qt::Key_Escape, Qt::ShiftModifier);
+        QTest::keyClick(w->grid().FG, Qt::Key_Escape, Qt::ShiftModifier);
         QCOMPARE(labels.size(), 2);
         QCOMPARE(stops.size(), 0);
-        QTest::keyClick(w->FG, Qt::Key_Escape);
+        QTest::keyClick(w->grid().FG, Qt::Key_Escape);
         QCOMPARE(stops.size(), 1);
         QVERIFY(!updateRunning());
 
-        QTest::keyClick(w->FG, Qt::Key_F4);
+        QTest::keyClick(w->grid().FG, Qt::Key_F4);
         QCOMPARE(toolbar.size(), 1);
         QCOMPARE(toolbar.at(0).at(0).toInt(), 0);
     }
@@ -100,16 +100,16 @@ private slots:
     {
         frmMain *w = open();
         const QPixmap hot = LoadResPicture(QStringLiteral("B2"));
-        for (PictureBox *b : w->Picture1)
+        for (PictureBox *b : w->toolbar().Picture1)
             b->setPicture(hot);
-        w->lblDesc[0]->setText(QStringLiteral("Stop"));
-        w->ToolbarHot = true;
+        w->toolbar().lblDesc[0]->setText(QStringLiteral("Stop"));
+        w->toolbar().ToolbarHot = true;
         w->Form_MouseMove();
-        QVERIFY(!w->ToolbarHot);
-        QCOMPARE(w->Picture1[0]->picture().cacheKey(), hot.cacheKey());
+        QVERIFY(!w->toolbar().ToolbarHot);
+        QCOMPARE(w->toolbar().Picture1[0]->picture().cacheKey(), hot.cacheKey());
         const QImage normal = LoadResPicture(QStringLiteral("B1")).toImage();
         for (int i = 1; i <= 6; ++i)
-            QCOMPARE(w->Picture1[i]->picture().toImage(), normal);
+            QCOMPARE(w->toolbar().Picture1[i]->picture().toImage(), normal);
     }
 
     // The transfer states of a page come faster than an eye reads them:
@@ -120,8 +120,8 @@ private slots:
     void statusPanelEndsOnTheLastText()
     {
         frmMain *w = open();
-        frmMain::setStatusScrollStep(5);
-        QLabel *panel = w->Panel1[6];
+        StatusStrip::setScrollStep(5);
+        QLabel *panel = w->status().Panel1[6];
         const QString longText = QStringLiteral("Feedback mail not sent (Connection refused by 127.0.0.1), "
                                                 "10 pages not fetched, 10 pages could not be stored");
         for (const char *state : {"Connecting...", "connected", "request Data", "Downloading Data..."})
@@ -138,7 +138,7 @@ private slots:
             return unseen.isEmpty();
         };
         QTRY_VERIFY2_WITH_TIMEOUT(inView(), qPrintable(unseen.join(QLatin1Char(' '))), 20000);
-        frmMain::setStatusScrollStep(150);
+        StatusStrip::setScrollStep(150);
 
         w->setPanelText(6, QStringLiteral("Disconnected from the host."));
         w->setPanelText(6, QStringLiteral("connected"));
@@ -150,9 +150,9 @@ private slots:
     {
         SaveSetting(QStringLiteral("LastTreePos"), QStringLiteral("3000"));
         frmMain *w = open();
-        QCOMPARE(w->picSplit2->x(), Twips::toPixelsX(3000, w));
-        QCOMPARE(w->img[0]->x(), Twips::toPixelsX(3850, w));
-        QCOMPARE(w->TreeView1->width(), Twips::toPixelsX(2900, w));
+        QCOMPARE(w->panes().picSplit2->x(), Twips::toPixelsX(3000, w));
+        QCOMPARE(w->symbols().img[0]->x(), Twips::toPixelsX(3850, w));
+        QCOMPARE(w->tree().TreeView1->width(), Twips::toPixelsX(2900, w));
         QCOMPARE(QuerySetting(QStringLiteral("LastTreePos")).toString(), QStringLiteral("3000"));
     }
 
@@ -173,7 +173,7 @@ private slots:
     {
         frmMain *w = open();
         QStringList captions;
-        for (QAction *a : w->mnuStart->actions())
+        for (QAction *a : w->menus().mnuStart->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{QStringLiteral("U&pdate"), QStringLiteral("-"), QStringLiteral("&Email"),
                                         QStringLiteral("&Setting"), QStringLiteral("&Help"),
@@ -191,7 +191,7 @@ private slots:
             }
         });
         closer.start(50);
-        w->mnuSetting_Click(5);
+        w->menus().mnuSetting_Click(5);
         closer.stop();
         QVERIFY(!modalTitle.isEmpty());
         QCOMPARE(QuerySetting(QStringLiteral("FrmNav")).toString(), QStringLiteral("5"));
@@ -202,8 +202,8 @@ private slots:
             opened << u;
             return true;
         });
-        w->mnuHelp_Click(4);
-        w->mnuHelp_Click(6); // the separator does nothing
+        w->menus().mnuHelp_Click(4);
+        w->menus().mnuHelp_Click(6); // the separator does nothing
         setUrlOpenerHandler({});
         QCOMPARE(opened.size(), 1);
         QVERIFY(opened.first().toLocalFile().endsWith(QStringLiteral("/help/1009.html")));
@@ -213,7 +213,7 @@ private slots:
     {
         frmMain *w = open();
         ScriptedDialogs dialogs;
-        w->mnuStart_Click(8);
+        w->menus().mnuStart_Click(8);
         QCOMPARE(dialogs.shown().size(), 0);
         QVERIFY(QFile::exists(DataDir + QStringLiteral("/LayOut.dat")));
     }
@@ -240,14 +240,14 @@ private slots:
     {
         frmMain *w = open();
         QStringList captions;
-        for (QAction *a : w->mnuEmail->actions()) {
+        for (QAction *a : w->menus().mnuEmail->actions()) {
             captions << a->text();
             QVERIFY(a->isEnabled());
         }
         QCOMPARE(captions, (QStringList{"New Massage", "Tell It To Your Friend", "Bug Report", "Send Error Log To Pellor",
                                         "Send Feedback To Pellor", "Technical Support "}));
-        QVERIFY(w->mnuStartItems[2]->isEnabled());
-        w->mnuEmail_Click(2);
+        QVERIFY(w->menus().mnuStartItems[2]->isEnabled());
+        w->menus().mnuEmail_Click(2);
         frmEmail *mail = emailWindow();
         QVERIFY(mail && mail->isVisible());
         QCOMPARE(mail->txtSubject->text(), QStringLiteral("I would like to report on bug!"));
@@ -306,8 +306,8 @@ private slots:
         SaveSetting(QStringLiteral("LastGroup"), QStringLiteral("2"));
         frmMain::Show();
         frmMain *w = frmMain::instance();
-        QVERIFY(w && !w->mnuStart.made() && !w->mnuSets.made()); // not painted yet
-        QTest::keyClick(w->TreeView1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(w && !w->menus().mnuStart.made() && !w->menus().mnuSets.made()); // not painted yet
+        QTest::keyClick(w->tree().TreeView1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QCOMPARE(menu->title(), title);
@@ -328,9 +328,9 @@ private slots:
     void iconAndTrayFollowTheFirstPaint()
     {
         frmMain *w = open();
-        QTRY_VERIFY(w->mnuTrays.made());
+        QTRY_VERIFY(w->tray().mnuTrays.made());
         QVERIFY(!w->windowIcon().isNull());
-        QCOMPARE(w->TrayIcon1.made() != nullptr, QSystemTrayIcon::isSystemTrayAvailable());
+        QCOMPARE(w->tray().TrayIcon1.made() != nullptr, QSystemTrayIcon::isSystemTrayAvailable());
     }
 };
 

@@ -44,27 +44,27 @@ private slots:
         frmMain::Show();
         frmMain *w = frmMain::instance();
         QVERIFY(w);
-        w->wireGridEvents();
-        w->wireGridEvents(); // wiring twice still opens one page per click
-        FlexGrid *g = w->FGModel;
+        w->grid().wireGridEvents();
+        w->grid().wireGridEvents(); // wiring twice still opens one page per click
+        FlexGrid *g = w->grid().FGModel;
         selection().showSheet(QStringLiteral("IT"));
         g->setCols(8);
         g->setRows(4);
         g->setTextMatrix(2, 1, QStringLiteral("t/i/ibm/doej.html"));
         g->setRow(2);
         g->setCol(2);
-        emit w->FG->Click();
+        emit w->grid().FG->Click();
         QCOMPARE(opened, QStringList{"http://finance.example.com/t/i/ibm/doej.html"});
         QCOMPARE(pointerWhileOpening, QList<int>{11});
         QCOMPARE(screenMousePointer(), 0);
 
-        w->TmrNav->start();
+        w->symbols().TmrNav->start();
         g->setMouseCell(3, 2);
-        emit w->FG->MouseMove(0, 0, 0, 0);
+        emit w->grid().FG->MouseMove(0, 0, 0, 0);
         QCOMPARE(g->MousePointer(), 99);
-        QVERIFY(!w->TmrNav->isActive());
+        QVERIFY(!w->symbols().TmrNav->isActive());
         g->setMouseCell(3, 3);
-        emit w->FG->MouseMove(0, 0, 0, 0);
+        emit w->grid().FG->MouseMove(0, 0, 0, 0);
         QCOMPARE(g->MousePointer(), 0);
     }
 };

@@ -100,7 +100,7 @@ private slots:
         QFETCH(bool, inWalk);
         QFETCH(QString, title);
         frmMain *w = frmMain::instance();
-        FlexGrid *g = w->FGModel;
+        FlexGrid *g = w->grid().FGModel;
         cachePages(sheet, QStringLiteral("BOLT"));
         cachePages(sheet, QStringLiteral("ACME"));
         // ACME's row in the symbol column, clicked inside the yield of BOLT's fill.
@@ -111,14 +111,14 @@ private slots:
             if (CurType != sheet || CurSymbol != QLatin1String("BOLT") || (inWalk && g->Redraw()))
                 return;
             user.stop();
-            for (ClickLabel *row : w->lblSbl)
+            for (ClickLabel *row : w->symbols().lblSbl)
                 if (row->text() == QLatin1String("ACME"))
                     QTest::mouseClick(acme = row, Qt::LeftButton, {}, row->rect().center());
         });
         user.start();
-        const int leaf = w->TreeView1->Nodes().find(node);
+        const int leaf = w->tree().TreeView1->Nodes().find(node);
         QVERIFY(leaf);
-        clickTreeNode(w->TreeView1, leaf);
+        clickTreeNode(w->tree().TreeView1, leaf);
         QVERIFY2(acme, "ACME was not chosen inside BOLT's fill");
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
         QCOMPARE(CurType, sheet);

@@ -63,7 +63,7 @@ const QList<Route> &routes()
     static const QList<Route> all = {
         {"error-log mail", MailRefusal, [] { frmMain::Show(); },
          [] {
-             for (QAction *a : frmMain::instance()->mnuEmail->actions())
+             for (QAction *a : frmMain::instance()->menus().mnuEmail->actions())
                  if (a->text() == QLatin1String("Send Error Log To Pellor"))
                      a->trigger();
          }},

@@ -85,15 +85,15 @@ private slots:
         for (int box = 0; box < BatchBoxCount; ++box)
             SaveSetting(QStringLiteral("Update%1").arg(box), 0);
         // A run with nothing ticked ends at once, back in the idle look.
-        w->Picture1_Click(0);
-        QCOMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
-        QCOMPARE(w->Picture1[0]->picture().toImage(), face("B1"));
+        w->toolbar().Picture1_Click(0);
+        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(w->toolbar().Picture1[0]->picture().toImage(), face("B1"));
         QVERIFY(!updateRunning());
-        QVERIFY(w->Panel1[1]->isEnabled());
+        QVERIFY(w->status().Panel1[1]->isEnabled());
 
         // The set's label looks disabled while it is: its words grey, not white.
         const auto brightest = [w] {
-            const QImage label = w->Panel1[1]->grab().toImage();
+            const QImage label = w->status().Panel1[1]->grab().toImage();
             int most = 0;
             for (int y = 0; y < label.height(); ++y)
                 for (int x = 0; x < label.width(); ++x)
@@ -105,19 +105,19 @@ private slots:
         setUpdateRunning(true);
         // Off again however the check below ends (a failed one returns early).
         const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
-        w->setRunningLook(true);
-        QCOMPARE(w->Picture1[0]->picture().toImage(), face("B4"));
-        QVERIFY(!w->Picture1[4]->isEnabled());
-        QVERIFY(!w->Panel1[1]->isEnabled());
+        w->batch().setRunningLook(true);
+        QCOMPARE(w->toolbar().Picture1[0]->picture().toImage(), face("B4"));
+        QVERIFY(!w->toolbar().Picture1[4]->isEnabled());
+        QVERIFY(!w->status().Panel1[1]->isEnabled());
         QVERIFY2(atRest > 200 && brightest() < 160, qPrintable(QStringLiteral("%1 %2").arg(atRest).arg(brightest())));
-        QCOMPARE(w->mnuTray[0]->text(), QStringLiteral("Stop"));
+        QCOMPARE(w->tray().mnuTray[0]->text(), QStringLiteral("Stop"));
         const int before = stops.size();
-        w->mnuUpdate_Click(1); // "Update Selected Stock" during a run
+        w->menus().mnuUpdate_Click(1); // "Update Selected Stock" during a run
         setUpdateRunning(false);
         QCOMPARE(stops.size(), before + 1);
-        QCOMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
-        QCOMPARE(w->mnuTray[0]->text(), QStringLiteral("Update"));
-        QVERIFY(w->Picture1[4]->isEnabled());
+        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(w->tray().mnuTray[0]->text(), QStringLiteral("Update"));
+        QVERIFY(w->toolbar().Picture1[4]->isEnabled());
     }
 
     // A run writes quotes into the current set's records: while one waits on
@@ -155,17 +155,17 @@ private slots:
                 return;
             poll.stop();
             QTest::keyClick(w, Qt::Key_F2);
-            menuShown = w->mnuSets->isVisible();
-            w->Panel1_Click(1);
-            menuShown = menuShown || w->mnuSets->isVisible();
-            w->mnuSet[2]->trigger();
-            w->mnuSet_Click(2);
+            menuShown = w->menus().mnuSets->isVisible();
+            w->status().Panel1_Click(1);
+            menuShown = menuShown || w->menus().mnuSets->isVisible();
+            w->menus().mnuSet[2]->trigger();
+            w->menus().mnuSet_Click(2);
             seen << CurSetNo;
             w->StopUpdate();
         });
         poll.start();
         QTimer::singleShot(10000, w, [w] { w->StopUpdate(); }); // a bound, should the poll never fire
-        w->Picture1_Click(0);
+        w->toolbar().Picture1_Click(0);
         QCOMPARE(seen, QList<short>{0});
         QVERIFY(menuShown);
         QCOMPARE(dialogs.shown().size(), 2);
@@ -176,7 +176,7 @@ private slots:
         setTwo.close();
         QCOMPARE(QuerySetting(QStringLiteral("LastGroup")).toString(), QStringLiteral("0"));
 
-        w->mnuSet[2]->trigger();
+        w->menus().mnuSet[2]->trigger();
         QCOMPARE(CurSetNo, short(2));
         QCOMPARE(Sets[0].Symbol, QStringLiteral("ACME"));
     }
@@ -195,7 +195,7 @@ private slots:
         frmMain *w = open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         ScriptedDialogs dialogs;
-        QTest::mouseClick(w->Picture1[4], Qt::LeftButton);
+        QTest::mouseClick(w->toolbar().Picture1[4], Qt::LeftButton);
         StkSet *editor = setEditor();
         QVERIFY(editor);
         dialogs.answerInput(QStringLiteral("acme"));
@@ -203,26 +203,26 @@ private slots:
         QTest::mouseClick(editor->cmdOK, Qt::LeftButton);
         QTRY_VERIFY(!setEditor());
 
-        TreeModel &nodes = w->TreeView1->Nodes();
-        QTreeWidgetItem *all = w->TreeView1->itemOf(nodes.find(QStringLiteral("All")));
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(all).center());
+        TreeModel &nodes = w->tree().TreeView1->Nodes();
+        QTreeWidgetItem *all = w->tree().TreeView1->itemOf(nodes.find(QStringLiteral("All")));
+        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(all).center());
         QCOMPARE(CurType, QStringLiteral("Current"));
         const int acme = nodes.find(QStringLiteral("ID1"));
         QCOMPARE(nodes.Text(acme), QStringLiteral("ACME"));
         nodes.setExpanded(nodes.Parent(acme), true);
-        QTreeWidgetItem *item = w->TreeView1->itemOf(acme);
-        w->TreeView1->scrollToItem(item);
-        const QPoint at = w->TreeView1->visualItemRect(item).center();
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {}, at);
-        QTRY_VERIFY(w->mnuTrees->isVisible());
-        for (QAction *a : w->mnuTrees->actions())
+        QTreeWidgetItem *item = w->tree().TreeView1->itemOf(acme);
+        w->tree().TreeView1->scrollToItem(item);
+        const QPoint at = w->tree().TreeView1->visualItemRect(item).center();
+        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, at);
+        QTRY_VERIFY(w->tree().mnuTrees->isVisible());
+        for (QAction *a : w->tree().mnuTrees->actions())
             if (a->text() == QLatin1String("&Update Selected Stock"))
-                QTest::mouseClick(w->mnuTrees, Qt::LeftButton, {}, w->mnuTrees->actionGeometry(a).center());
-        QTRY_COMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
+                QTest::mouseClick(w->tree().mnuTrees, Qt::LeftButton, {}, w->tree().mnuTrees->actionGeometry(a).center());
+        QTRY_COMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
         QCOMPARE(Sets[1].Name, QStringLiteral("Acme Widgets Inc"));
         QStringList names;
-        for (int r = 2; r < w->FGModel->Rows(); ++r)
-            names << w->FGModel->TextMatrix(r, 1);
+        for (int r = 2; r < w->grid().FGModel->Rows(); ++r)
+            names << w->grid().FGModel->TextMatrix(r, 1);
         QCOMPARE(names, QStringList{QStringLiteral("Acme Widgets Inc")});
     }
 
@@ -243,13 +243,13 @@ private slots:
         resetStocks();
         frmMain *w = open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        TreeModel &nodes = w->TreeView1->Nodes();
+        TreeModel &nodes = w->tree().TreeView1->Nodes();
         const auto nodeAt = [&](const char *key) {
             const int node = nodes.find(QLatin1String(key));
             nodes.setExpanded(nodes.Parent(node), true);
-            QTreeWidgetItem *item = w->TreeView1->itemOf(node);
-            w->TreeView1->scrollToItem(item);
-            return w->TreeView1->visualItemRect(item).center();
+            QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node);
+            w->tree().TreeView1->scrollToItem(item);
+            return w->tree().TreeView1->visualItemRect(item).center();
         };
         site.setBehaviour(QStringLiteral("/fq/quotecom/quote?symbols=BOLT"), {FixtureSite::Mode::Hold});
         bool clicked = false;
@@ -259,17 +259,17 @@ private slots:
             if (site.requestCount() < 1)
                 return;
             user.stop();
-            QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, nodeAt("ID1"));
+            QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, nodeAt("ID1"));
             clicked = CurSymbol == QLatin1String("ACME");
             site.releaseHeld();
         });
         user.start();
-        QTest::mouseClick(w->TreeView1->viewport(), Qt::RightButton, {}, nodeAt("ID0"));
-        QTRY_VERIFY(w->mnuTrees->isVisible());
-        for (QAction *a : w->mnuTrees->actions())
+        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, nodeAt("ID0"));
+        QTRY_VERIFY(w->tree().mnuTrees->isVisible());
+        for (QAction *a : w->tree().mnuTrees->actions())
             if (a->text() == QLatin1String("&Update Selected Stock"))
-                QTest::mouseClick(w->mnuTrees, Qt::LeftButton, {}, w->mnuTrees->actionGeometry(a).center());
-        QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+                QTest::mouseClick(w->tree().mnuTrees, Qt::LeftButton, {}, w->tree().mnuTrees->actionGeometry(a).center());
+        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
         QVERIFY(clicked);
         QCOMPARE(Sets[0].Name, QStringLiteral("Bolt Electric Corp"));
         const QList<QByteArray> asked = site.requests();
@@ -302,21 +302,21 @@ private slots:
     {
         frmMain *w = open();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(w->Picture1[4]->toolTip(), QStringLiteral("Manage Stocks (Alt S)"));
-        const QImage unfocused = w->Picture1[4]->grab().toImage();
+        QCOMPARE(w->toolbar().Picture1[4]->toolTip(), QStringLiteral("Manage Stocks (Alt S)"));
+        const QImage unfocused = w->toolbar().Picture1[4]->grab().toImage();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F5); // the tree
         int tabs = 0;
-        for (; tabs < 20 && QApplication::focusWidget() != w->Picture1[4]; ++tabs)
+        for (; tabs < 20 && QApplication::focusWidget() != w->toolbar().Picture1[4]; ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY2(QApplication::focusWidget() == w->Picture1[4], qPrintable(QString::number(tabs)));
-        QVERIFY(w->Picture1[4]->grab().toImage() != unfocused);
-        QTest::keyClick(w->Picture1[4], Qt::Key_S, Qt::AltModifier);
-        QTRY_VERIFY(w->mnuStart->isVisible());
+        QVERIFY2(QApplication::focusWidget() == w->toolbar().Picture1[4], qPrintable(QString::number(tabs)));
+        QVERIFY(w->toolbar().Picture1[4]->grab().toImage() != unfocused);
+        QTest::keyClick(w->toolbar().Picture1[4], Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(w->menus().mnuStart->isVisible());
         QVERIFY(!setEditor());
-        QTest::keyClick(w->mnuStart, Qt::Key_Escape);
-        QTRY_VERIFY(!w->mnuStart->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), w->Picture1[4]);
-        QTest::keyClick(w->Picture1[4], Qt::Key_Return);
+        QTest::keyClick(w->menus().mnuStart, Qt::Key_Escape);
+        QTRY_VERIFY(!w->menus().mnuStart->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w->toolbar().Picture1[4]);
+        QTest::keyClick(w->toolbar().Picture1[4], Qt::Key_Return);
         QTRY_VERIFY(setEditor() && setEditor()->isVisible());
         delete setEditor();
     }
@@ -329,54 +329,54 @@ private slots:
     {
         frmMain *w = open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        const auto ground = [w] { return w->Panel1[2]->grab().toImage().pixelColor(1, 1); };
-        w->Panel1_MouseDown(2, 1);
+        const auto ground = [w] { return w->status().Panel1[2]->grab().toImage().pixelColor(1, 1); };
+        w->status().Panel1_MouseDown(2, 1);
         QCOMPARE(ground(), QColor(0x00, 0xff, 0x00));
-        w->Panel1_MouseUp();
+        w->status().Panel1_MouseUp();
         QCOMPARE(ground(), QColor(Qt::black));
-        const auto frameAt = [w](int label) { return w->Rect->isVisible() && w->Rect->x() == w->Panel1[label]->x(); };
+        const auto frameAt = [w](int label) { return w->status().Rect->isVisible() && w->status().Rect->x() == w->status().Panel1[label]->x(); };
         // Between the first two labels.
-        const QPoint bare((w->Panel1[0]->geometry().right() + w->Panel1[1]->x()) / 2, w->Panel1[1]->y() + 3);
-        QTest::mouseMove(w->Panel1[2], w->Panel1[2]->rect().center());
+        const QPoint bare((w->status().Panel1[0]->geometry().right() + w->status().Panel1[1]->x()) / 2, w->status().Panel1[1]->y() + 3);
+        QTest::mouseMove(w->status().Panel1[2], w->status().Panel1[2]->rect().center());
         QTRY_VERIFY(frameAt(2));
-        QTest::mouseMove(w->StatusBar1, bare);
-        QTRY_VERIFY(!w->Rect->isVisible());
-        QTest::mouseMove(w->Panel1[2], w->Panel1[2]->rect().center() + QPoint(1, 0));
+        QTest::mouseMove(w->status().StatusBar1, bare);
+        QTRY_VERIFY(!w->status().Rect->isVisible());
+        QTest::mouseMove(w->status().Panel1[2], w->status().Panel1[2]->rect().center() + QPoint(1, 0));
         QTest::qWait(50);
-        QVERIFY(!w->Rect->isVisible());
-        QTest::mouseMove(w->Panel1[3], w->Panel1[3]->rect().center());
+        QVERIFY(!w->status().Rect->isVisible());
+        QTest::mouseMove(w->status().Panel1[3], w->status().Panel1[3]->rect().center());
         QTRY_VERIFY(frameAt(3));
         ScriptedDialogs dialogs;
         selection().chooseStock(QString());
-        w->Panel1_Click(4);
+        w->status().Panel1_Click(4);
         QCOMPARE(dialogs.shown().value(0).title, QStringLiteral("Unselected Stock"));
     }
 
     void facesFollowThePointer()
     {
         frmMain *w = open();
-        w->Picture1_MouseDown(2);
-        QCOMPARE(w->Picture1[2]->picture().toImage(), face("B2"));
-        w->Picture1_MouseUp(2);
-        QCOMPARE(w->Picture1[2]->picture().toImage(), face("B1"));
+        w->toolbar().Picture1_MouseDown(2);
+        QCOMPARE(w->toolbar().Picture1[2]->picture().toImage(), face("B2"));
+        w->toolbar().Picture1_MouseUp(2);
+        QCOMPARE(w->toolbar().Picture1[2]->picture().toImage(), face("B1"));
 
-        w->Picture1_MouseMove(3);
-        QCOMPARE(w->Picture1[3]->picture().toImage(), face("B3"));
+        w->toolbar().Picture1_MouseMove(3);
+        QCOMPARE(w->toolbar().Picture1[3]->picture().toImage(), face("B3"));
         // Straight onto the next button: no hover face until the frame is crossed.
-        w->Picture1_MouseMove(4);
-        QCOMPARE(w->Picture1[4]->picture().toImage(), face("B1"));
+        w->toolbar().Picture1_MouseMove(4);
+        QCOMPARE(w->toolbar().Picture1[4]->picture().toImage(), face("B1"));
         w->Form_MouseMove();
-        QCOMPARE(w->Picture1[3]->picture().toImage(), face("B1"));
-        w->Picture1_MouseMove(4);
-        QCOMPARE(w->Picture1[4]->picture().toImage(), face("B3"));
+        QCOMPARE(w->toolbar().Picture1[3]->picture().toImage(), face("B1"));
+        w->toolbar().Picture1_MouseMove(4);
+        QCOMPARE(w->toolbar().Picture1[4]->picture().toImage(), face("B3"));
 
         // During a run button 0 keeps its running face.
         w->Form_MouseMove();
-        w->setRunningLook(true);
-        w->Picture1_MouseMove(0);
-        QCOMPARE(w->Picture1[0]->picture().toImage(), face("B4"));
-        QVERIFY(!w->ToolbarHot);
-        w->setRunningLook(false);
+        w->batch().setRunningLook(true);
+        w->toolbar().Picture1_MouseMove(0);
+        QCOMPARE(w->toolbar().Picture1[0]->picture().toImage(), face("B4"));
+        QVERIFY(!w->toolbar().ToolbarHot);
+        w->batch().setRunningLook(false);
     }
 
     void timerShowsTheCountdownInTheCaption()
@@ -385,11 +385,11 @@ private slots:
         const QString base = BaseCaption;
         UpdateInterval = 5;
         for (int i = 0; i < 2; ++i)
-            w->Timer1_Timer();
+            w->batch().Timer1_Timer();
         QCOMPARE(w->caption(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 3 Mintues."));
         QTRY_COMPARE(w->windowTitle(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 3 Mintues."));
-        QVERIFY(w->Timer1->isActive());
-        QCOMPARE(w->Timer1->interval(), 60000);
+        QVERIFY(w->batch().Timer1->isActive());
+        QCOMPARE(w->batch().Timer1->interval(), 60000);
     }
 
     // The timer comes due while the settings window is open, and ticks on:
@@ -421,15 +421,15 @@ private slots:
         TimerCount = 4; // due at the next tick
         // So many ticks, one a millisecond, as the minutes come.
         int ticks = 0, lastTick = 0;
-        connect(w->Timer1, &QTimer::timeout, this, [&] {
+        connect(w->batch().Timer1, &QTimer::timeout, this, [&] {
             if (++ticks >= lastTick)
-                w->Timer1->stop();
+                w->batch().Timer1->stop();
         });
         const auto tick = [&](int more) {
             lastTick = ticks + more;
-            w->Timer1->start(1);
+            w->batch().Timer1->start(1);
             QTRY_COMPARE(ticks, lastTick);
-            w->Timer1->setInterval(60000);
+            w->batch().Timer1->setInterval(60000);
         };
         int step = 0;
         bool waited = false;
@@ -449,7 +449,7 @@ private slots:
             QTest::mouseClick(o->cmd_OK, Qt::LeftButton);
         });
         user.start(20);
-        QTest::mouseClick(w->Picture1[6], Qt::LeftButton); // the settings, modal
+        QTest::mouseClick(w->toolbar().Picture1[6], Qt::LeftButton); // the settings, modal
         user.stop();
         QCOMPARE(step, 1);
         QVERIFY2(waited, "the Update ran under the settings window, or its minutes were counted");
@@ -460,7 +460,7 @@ private slots:
             QVERIFY(!w->runActive());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(site.requestCount() > 0, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 30000);
             QCOMPARE(w->caption(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 5 Mintues."));
         }
         const QString before = w->caption();
@@ -501,19 +501,19 @@ private slots:
                 return false;
             }
         } watch;
-        watch.runCaption = w->lblDesc[0];
+        watch.runCaption = w->toolbar().lblDesc[0];
         w->installEventFilter(&watch);
-        w->FG->viewport()->installEventFilter(&watch);
+        w->grid().FG->viewport()->installEventFilter(&watch);
         QElapsedTimer clock;
         clock.start();
         QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
-        QTRY_COMPARE(w->lblDesc[0]->text(), QStringLiteral("Update"));
+        QTRY_COMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
         const qint64 frames = clock.elapsed() / 30 + 2;
         QVERIFY(site.requestCount() >= 10);
         QCOMPARE(w->caption(), base);
         QTRY_COMPARE(w->windowTitle(), base);
         w->removeEventFilter(&watch);
-        w->FG->viewport()->removeEventFilter(&watch);
+        w->grid().FG->viewport()->removeEventFilter(&watch);
         QVERIFY(watch.titles > 0);
         QVERIFY2(watch.titles <= frames, qPrintable(QStringLiteral("%1 titles in %2 frames").arg(watch.titles).arg(frames)));
         QVERIFY2(watch.paints <= frames, qPrintable(QStringLiteral("%1 drawings in %2 frames").arg(watch.paints).arg(frames)));
@@ -523,7 +523,7 @@ private slots:
     {
         frmMain *w = open();
         QStringList captions;
-        for (QAction *a : w->mnuTray)
+        for (QAction *a : w->tray().mnuTray)
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{QStringLiteral("Update"), QStringLiteral("-"), QStringLiteral("New Massage"),
                                         QStringLiteral("Tell It To Your Friend"), QStringLiteral("-"),
@@ -536,12 +536,12 @@ private slots:
             opened << url;
             return true;
         });
-        QVERIFY(w->mnuTray[5]->isEnabled() && w->mnuTray[6]->isEnabled());
-        w->mnuTray[5]->trigger();
+        QVERIFY(w->tray().mnuTray[5]->isEnabled() && w->tray().mnuTray[6]->isEnabled());
+        w->tray().mnuTray[5]->trigger();
         QCOMPARE(opened.size(), 1);
         QVERIFY(opened.first().toLocalFile().endsWith(QFileInfo(helpPagePath(1001, DataDir)).fileName()));
         setUrlOpenerHandler(nullptr);
-        w->mnuTray[6]->trigger();
+        w->tray().mnuTray[6]->trigger();
         frmSplash *about = splashWindow();
         QVERIFY(about && about->isVisible());
         QCOMPARE(about->windowModality(), Qt::ApplicationModal);
@@ -552,7 +552,7 @@ private slots:
 
         // The restore event leaves a window that is not minimised as it is.
         const QRect g = w->geometry();
-        w->TrayIcon1_Event13();
+        w->tray().TrayIcon1_Event13();
         QCOMPARE(w->geometry(), g);
     }
 };

@@ -28,7 +28,7 @@ class CounterWatch : public MainWindow
 public:
     explicit CounterWatch(frmMain *window) : m_window(window), m_previous(mainWindow())
     {
-        m_last = window->Panel1[7]->text();
+        m_last = window->status().Panel1[7]->text();
         setMainWindow(this);
     }
     ~CounterWatch() override { setMainWindow(m_previous); }
@@ -118,23 +118,23 @@ private slots:
             if (!stop || stopped || !asked(site, "ACME"))
                 return;
             stopped = true;
-            QTest::mouseMove(w->Picture1[0]);
-            QTest::mouseClick(w->Picture1[0], Qt::LeftButton); // Stop
+            QTest::mouseMove(w->toolbar().Picture1[0]);
+            QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton); // Stop
         });
         user.start();
         // Should the quote never be asked for, the run is stopped all the same.
         QTimer::singleShot(30000, w, [w] {
-            if (w->lblDesc[0]->text() == QLatin1String("Stop"))
-                QTest::mouseClick(w->Picture1[0], Qt::LeftButton);
+            if (w->toolbar().lblDesc[0]->text() == QLatin1String("Stop"))
+                QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton);
         });
-        QTest::mouseMove(w->Picture1[0]);
-        QTest::mouseClick(w->Picture1[0], Qt::LeftButton); // Update
-        QTRY_COMPARE_WITH_TIMEOUT(w->lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        QTest::mouseMove(w->toolbar().Picture1[0]);
+        QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton); // Update
+        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
         QCOMPARE(stopped, stop);
         // The run has passed its last box once the run's flag is down.
-        QTRY_COMPARE_WITH_TIMEOUT(w->Panel1[6]->fullText(), note, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->status().Panel1[6]->fullText(), note, 10000);
         QCOMPARE(watch->texts, counter);
-        QCOMPARE(w->Panel1[7]->text(), counter.last());
+        QCOMPARE(w->status().Panel1[7]->text(), counter.last());
     }
 };
 

@@ -538,15 +538,15 @@ private slots:
         ScriptedDialogs dialogs;
         frmMain::Show();
         frmMain *w = frmMain::instance();
-        clickOn(w->Picture1[4]);
+        clickOn(w->toolbar().Picture1[4]);
         StkSet *editor = setEditor();
         QVERIFY(editor && editor->isVisible());
         UpdateInterval = 1;
         TimerCount = 0;
-        QSignalSpy ticks(w->Timer1, &QTimer::timeout);
-        w->Timer1->start(1);
+        QSignalSpy ticks(w->batch().Timer1, &QTimer::timeout);
+        w->batch().Timer1->start(1);
         QTRY_VERIFY(ticks.size() >= 3); // came due, and due again
-        w->Timer1->stop();
+        w->batch().Timer1->stop();
         QVERIFY(!w->runActive());
         QCOMPARE(site.requestCount(), 0);
         QTest::keyClick(editor->lstStk, Qt::Key_Escape);

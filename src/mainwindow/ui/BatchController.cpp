@@ -1,8 +1,13 @@
-// The main window's part in the batch update: the toolbar's faces and its
-// first button, the auto-update timer, the tray icon, and the table that
-// ties each update box to its fetch routine.
+// The main window's part in the batch update: the Update button's run and
+// its stop, the auto-update timer, the run's look, and the table that ties
+// each update box to its fetch routine.
+#include "mainwindow/ui/BatchController.h"
+
 #include "mainwindow/ui/frmMain.h"
 
+#include "core/Activity.h"
+#include "core/UpdateGuard.h"
+#include "core/ui/BarSkin.h"
 #include "core/Connection.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
@@ -33,55 +38,82 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-void frmMain::Picture1_MouseDown(int Index)
+#include <QScopeGuard>
+
+BatchController::BatchController(frmMain &window) : m_w(window)
 {
-    Picture1[Index]->setPicture(LoadResPicture(QStringLiteral("B2")));
+    Timer1 = new QTimer(&m_w);
+    Timer1->setInterval(60000);
+    connect(Timer1, &QTimer::timeout, this, &BatchController::Timer1_Timer);
+    Timer1->start();
+    connect(&activity(), &Activity::changed, this, [this] { enableSetControls(!updateRunning()); });
+    // A running minute goes on: the settings form calls this each time it loads.
+    setUpdateTimerHook([this](bool on) {
+        if (!on)
+            Timer1->stop();
+        else if (!Timer1->isActive())
+            Timer1->start();
+    });
 }
 
-void frmMain::Picture1_MouseUp(int Index)
+BatchController::~BatchController()
 {
-    Picture1[Index]->setPicture(LoadResPicture(QStringLiteral("B1")));
+    // The settings form outlives this window: its hook must not call it.
+    setUpdateTimerHook(nullptr);
 }
 
-void frmMain::Picture1_MouseMove(int Index)
-{
-    if (Index == 0 && lblDesc[0]->text() == QLatin1String("Stop"))
-        return;
-    if (!ToolbarHot) {
-        Picture1[Index]->setPicture(LoadResPicture(QStringLiteral("B3")));
-        ToolbarHot = true;
-    }
-}
-
-QString frmMain::updateCaption() const
-{
-    return lblDesc[0]->text();
-}
-
-void frmMain::setRunningLook(bool running)
-{
-    const QString caption = running ? QStringLiteral("Stop") : QStringLiteral("Update");
-    lblDesc[0]->setText(caption);
-    if (!mnuTray.isEmpty())
-        mnuTray[0]->setText(caption);
-    Picture1[0]->setPicture(LoadResPicture(running ? QStringLiteral("B4") : QStringLiteral("B1")));
-}
-
-void frmMain::enableSetControls(bool enabled)
-{
-    if (std::exchange(m_setControlsEnabled, enabled) == enabled)
-        return;
-    Panel1[1]->setEnabled(enabled);
-    mnuSets->setEnabled(enabled);
-    Picture1[4]->setEnabled(enabled);
-}
-
-void frmMain::UpdateAll()
+void BatchController::UpdateAll()
 {
     ::UpdateAll(*this, batchTable(), batchServices(), m_nextRunCovers);
 }
 
-BatchServices frmMain::batchServices() const
+void BatchController::StopUpdate()
+{
+    ::StopUpdate(*this);
+    emit m_w.stopRequested();
+}
+
+bool BatchController::runActive() const
+{
+    // A stopped run still passing its last boxes is not: the button then
+    // asks for a new run, which is refused until the stopped one has ended.
+    return updateRunning();
+}
+
+void BatchController::pressUpdateFor(RunCovers covers)
+{
+    // Read by the run that this press starts; a press that stops a run
+    // leaves nothing behind for the next one.
+    m_nextRunCovers = covers;
+    const auto reset = qScopeGuard([this] { m_nextRunCovers = RunCovers::WholeSet; });
+    m_w.toolbar().Picture1_Click(0);
+}
+
+QString BatchController::updateCaption() const
+{
+    return m_w.toolbar().updateCaption();
+}
+
+void BatchController::setRunningLook(bool running)
+{
+    const QString caption = running ? QStringLiteral("Stop") : QStringLiteral("Update");
+    Toolbar &bar = m_w.toolbar();
+    bar.lblDesc[0]->setText(caption);
+    if (!m_w.tray().mnuTray.isEmpty())
+        m_w.tray().mnuTray[0]->setText(caption);
+    bar.Picture1[0]->setPicture(LoadResPicture(running ? QStringLiteral("B4") : QStringLiteral("B1")));
+}
+
+void BatchController::enableSetControls(bool enabled)
+{
+    if (std::exchange(m_setControlsEnabled, enabled) == enabled)
+        return;
+    m_w.status().Panel1[1]->setEnabled(enabled);
+    m_w.menus().mnuSets->setEnabled(enabled);
+    m_w.toolbar().Picture1[4]->setEnabled(enabled);
+}
+
+BatchServices BatchController::batchServices() const
 {
     BatchServices services;
     services.checkConnection = [] { return CheckConnection(); };
@@ -90,7 +122,7 @@ BatchServices frmMain::batchServices() const
     return services;
 }
 
-BatchTable frmMain::batchTable() const
+BatchTable BatchController::batchTable() const
 {
     // Boxes whose fetch routine is not part of this build stay empty and
     // are not counted.
@@ -139,66 +171,10 @@ BatchTable frmMain::batchTable() const
     return table;
 }
 
-void frmMain::Timer1_Timer()
+void BatchController::Timer1_Timer()
 {
     AutoUpdateTick([] { return CheckConnection(); }, [this] {
         if (!runActive())
-            Picture1_Click(0);
+            m_w.toolbar().Picture1_Click(0);
     });
-}
-
-void frmMain::createTrayIcon()
-{
-    mnuTrays = new QMenu(QStringLiteral("Tray"), this);
-    const char *const captions[] = {"Update", "-", "New Massage", "Tell It To Your Friend", "-",
-                                    "Help", "About", "-", "Shut Down Brindlewick"};
-    for (int i = 0; i < 9; ++i) {
-        QAction *a = QLatin1String(captions[i]) == QLatin1String("-")
-                         ? mnuTrays->addSeparator()
-                         : mnuTrays->addAction(QString::fromLatin1(captions[i]));
-        connect(a, &QAction::triggered, this, [this, i] { mnuTray_Click(i); });
-        mnuTray << a;
-    }
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    TrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
-    TrayIcon1->setToolTip(QStringLiteral("Double Click To Update"));
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        switch (reason) {
-        case QSystemTrayIcon::DoubleClick: TrayIcon1_Event10(); break;
-        case QSystemTrayIcon::Trigger: TrayIcon1_Event13(); break;
-        case QSystemTrayIcon::Context: TrayIcon1_Event14(); break;
-        default: break;
-        }
-    });
-    TrayIcon1->show();
-}
-
-void frmMain::TrayIcon1_Event10()
-{
-    Picture1_Click(0);
-}
-
-void frmMain::TrayIcon1_Event13()
-{
-    if (isMinimized())
-        showNormal();
-}
-
-void frmMain::TrayIcon1_Event14()
-{
-    mnuTrays->popup(QCursor::pos());
-}
-
-void frmMain::mnuTray_Click(int Index)
-{
-    switch (Index) {
-    case 0: Picture1_Click(0); break;
-    case 2: mnuEmail_Click(0); break;
-    case 3: mnuEmail_Click(1); break;
-    case 5: mnuHelp_Click(0); break;
-    case 6: mnuStart_Click(6); break;
-    case 8: mnuStart_Click(8); break;
-    default: break;
-    }
 }

@@ -1,5 +1,7 @@
 // The main window's headline ticker: what it shows, its menu and its
 // clicks.
+#include "mainwindow/ui/TickerController.h"
+
 #include "mainwindow/ui/frmMain.h"
 
 #include "core/DataDir.h"
@@ -10,23 +12,42 @@
 #include "platform/Dialogs.h"
 #include "platform/ScreenPointer.h"
 #include "platform/Sleep.h"
+#include "platform/Speech.h"
+#include "platform/Twips.h"
 #include "platform/UrlOpener.h"
 #include "platform/ui/NewsTicker.h"
+#include "retrieval/ui/Options.h"
+#include "services/ui/frmSpeech.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 
 namespace {
 constexpr int TickerItems = 13;
 }
 
-void frmMain::createTickerMenu()
+TickerController::TickerController(frmMain &window) : mnuTickers(&window), mnuTicker(&window), m_w(window)
+{
+    // Headline ticker strip along the top.
+    NewsTicker1 = new NewsTicker(&m_w);
+    placeInTwips(&m_w, NewsTicker1, 120, 120, 9255, 360);
+    connect(NewsTicker1, &NewsTicker::ItemClick, this, [this](int item) { NewsTicker1_ItemClick(item); });
+}
+
+int TickerController::top() const
+{
+    return qRound(Twips::fromPixelsY(NewsTicker1->y(), &m_w));
+}
+
+void TickerController::createMenu()
 {
     const char *const captions[TickerItems] = {"Selected Stock Headlines", "Selected Stock Prices", "-", "All Stocks Headlines",
                                     "All Stocks Price", "-", "Market Headlines", "-",
                                     "Put on air selected  stock headlines", "Put on air selected stock Prices", "-",
                                     "Put on air all news headlines", "Put on air all stocks Prices"};
-    mnuTickers = new QMenu(QStringLiteral("Ticker"), this);
+    mnuTickers = new QMenu(QStringLiteral("Ticker"), &m_w);
     for (int i = 0; i < TickerItems; ++i) {
         const QString caption = QString::fromLatin1(captions[i]);
         QAction *a = caption == QLatin1String("-") ? mnuTickers->addSeparator() : mnuTickers->addAction(caption);
@@ -37,7 +58,7 @@ void frmMain::createTickerMenu()
     mnuTicker[0]->setChecked(true);
 }
 
-void frmMain::mnuTicker_Click(int Index)
+void TickerController::mnuTicker_Click(int Index)
 {
     if (Index < 0 || Index >= TickerItems)
         return;
@@ -53,7 +74,7 @@ void frmMain::mnuTicker_Click(int Index)
         // The chosen stock's own record (of two of one symbol, the one
         // chosen); nothing with no stock chosen.
         if (CurSymbol.isEmpty()) {
-            emptyChosenStockTicker();
+            emptyChosenStock();
             break;
         }
         if (const short record = selection().record(); record >= 0)
@@ -81,53 +102,75 @@ void frmMain::mnuTicker_Click(int Index)
     }
 }
 
-void frmMain::showChosenStockTicker()
+void TickerController::showChosenStock()
 {
     // Before the menu is made its first item is the one checked.
     const QList<QAction *> &items = mnuTicker.made();
     mnuTicker_Click(items.size() > 1 && items[1]->isChecked() ? 1 : 0);
 }
 
-void frmMain::emptyChosenStockTicker()
+void TickerController::emptyChosenStock()
 {
     TickerLinks.clear();
     NewsTicker1->setText(QString());
 }
 
-void frmMain::Ticker_Sel_Headlines(short index)
+void TickerController::Ticker_Sel_Headlines(short index)
 {
     const QString recordName = index >= 0 && index < SetSize ? Sets[size_t(index)].Name : QString();
     const QString name = recordName.size() < 2 ? CurSymbol : recordName;
     NewsTicker1->setText(tickerHeadlines(name, ReadHeadlines(CurSymbol), &TickerLinks));
 }
 
-void frmMain::Ticker_Quote(short index)
+void TickerController::Ticker_Quote(short index)
 {
     TickerLinks.clear();
     if (index >= 0 && index < SetSize)
         NewsTicker1->setText(tickerQuote(Sets[size_t(index)]));
 }
 
-void frmMain::Ticker_Quotes()
+void TickerController::Ticker_Quotes()
 {
     TickerLinks.clear();
     NewsTicker1->setText(tickerQuotes());
 }
 
-void frmMain::NewsTicker1_ItemClick(int Index)
+void TickerController::Ticker_Market_News() {}
+
+void TickerController::NewsTicker1_ItemClick(int Index)
 {
     HourglassPointer hourglass;
     const QString address = TickerLinks.value(Index - 1);
     if (Index < 1 || Index > TickerLinks.size()) {
-        setPanelText(6, QStringLiteral("Click on news subjects to review the full story."));
+        m_w.setPanelText(6, QStringLiteral("Click on news subjects to review the full story."));
         return;
     }
     // A headline's address comes from a downloaded page: only a web page
     // opens, never a mail, file or script address the page chose.
     if (address.isEmpty() || !isWebUrl(QUrl(address, QUrl::TolerantMode))) {
-        setPanelText(6, QStringLiteral("Wrong web address, Try updating ugain and click for full story.."));
+        m_w.setPanelText(6, QStringLiteral("Wrong web address, Try updating ugain and click for full story.."));
         return;
     }
     openWebAddress(QUrl(address, QUrl::TolerantMode));
     DoEvents();
+}
+
+void TickerController::Speak(short Mode)
+{
+    const QString text = SpokenSummary(Mode);
+    frmSpeech *speech = LoadSpeech(&m_w);
+    speech->lblWait->show();
+    const int top = Twips::toPixelsY(Twips::fromPixelsY(NewsTicker1->y(), &m_w) + 700, &m_w);
+    speech->move(m_w.mapToGlobal(QPoint(m_w.width() / 2 - speech->width() / 2, top)));
+    speech->show();
+    DoEvents();
+    // The voice chosen in the settings window (loaded hidden when needed,
+    // its list filled so that the stored voice is the one chosen).
+    Options &options = LoadOptions();
+    options.fillVoices();
+    speechEngine().setVoiceMode(options.cobVoice->currentIndex() + 1);
+    DoEvents();
+    speech->speak(text);
+    DoEvents();
+    speech->lblWait->hide();
 }

@@ -3,6 +3,8 @@
 // from the portfolio sheets. The right button first makes the row under the
 // pointer current, and every command works on that row's record; the Menu
 // key and Shift+F10 open it for the current row.
+#include "mainwindow/ui/GridMenu.h"
+
 #include "mainwindow/ui/frmMain.h"
 
 #include "core/Portfolio.h"
@@ -59,11 +61,15 @@ int tradeEntry(qint64 record)
 
 } // namespace
 
-void frmMain::createGridMenu()
+GridMenu::GridMenu(frmMain &window) : mnuEdits(&window), mnuEdit(&window), m_w(window)
+{
+}
+
+void GridMenu::createGridMenu()
 {
     if (mnuEdits.made())
         return;
-    mnuEdits = new QMenu(QStringLiteral("Edit"), this);
+    mnuEdits = new QMenu(QStringLiteral("Edit"), &m_w);
     mnuEdits->setObjectName(QStringLiteral("mnuEdits"));
     for (int i = 0; i < EditMenuItems; ++i) {
         const QString caption = QString::fromLatin1(EditMenuCaptions[i]);
@@ -80,9 +86,9 @@ void frmMain::createGridMenu()
     mnuEdit[4]->setChecked(OldStyleBackground);
 }
 
-void frmMain::pointGridMenuAt(int row, int col)
+void GridMenu::pointGridMenuAt(int row, int col)
 {
-    FlexGrid &g = *FGModel;
+    FlexGrid &g = *m_w.grid().FGModel;
     GridMenuRow = -1;
     GridMenuCells.clear();
     GridMenuRecord = -1;
@@ -102,16 +108,17 @@ void frmMain::pointGridMenuAt(int row, int col)
         GridMenuCells << g.TextMatrix(row, c);
 }
 
-void frmMain::FG_MenuKey()
+void GridMenu::FG_MenuKey()
 {
     // The desktop may send both the key and its own request: one menu.
     if (mnuEdits->isVisible())
         return;
-    pointGridMenuAt(FGModel->Row(), FGModel->Col());
-    showGridMenu(FG->menuPoint());
+    const GridController &grid = m_w.grid();
+    pointGridMenuAt(grid.FGModel->Row(), grid.FGModel->Col());
+    showGridMenu(grid.FG->menuPoint());
 }
 
-void frmMain::showGridMenu(const QPoint &at)
+void GridMenu::showGridMenu(const QPoint &at)
 {
     for (const SheetItems &sheet : EditMenuSheets) {
         if (CurType != QLatin1String(sheet.key))
@@ -129,11 +136,11 @@ void frmMain::showGridMenu(const QPoint &at)
     }
 }
 
-void frmMain::mnuEdit_Click(int Index)
+void GridMenu::mnuEdit_Click(int Index)
 {
     switch (Index) {
-    case 0: FG_Copy(); break;
-    case 2: FG_SelectAll(); break;
+    case 0: m_w.grid().FG_Copy(); break;
+    case 2: m_w.grid().FG_SelectAll(); break;
     case 4:
         // The price sheet is drawn whatever sheet was shown.
         OldStyleBackground = !OldStyleBackground;
@@ -149,7 +156,7 @@ void frmMain::mnuEdit_Click(int Index)
     }
 }
 
-void frmMain::deleteShareRow()
+void GridMenu::deleteShareRow()
 {
     // The record the row carries, never one whose cells read alike.
     const StockRef stock = stockSet().refOfId(RecordId(std::max<qint64>(GridMenuRecord, 0)));
@@ -163,10 +170,10 @@ void frmMain::deleteShareRow()
         return;
     // That record, wherever it stands by then: the owner says when it has
     // gone while the question was open.
-    dropStock(stock);
+    m_w.tree().dropStock(stock);
 }
 
-void frmMain::sellHoldingRow()
+void GridMenu::sellHoldingRow()
 {
     const int j = tradeEntry(GridMenuRecord);
     if (j < 0 || Port[size_t(j)].Action != QLatin1String("Buy"))
@@ -175,10 +182,10 @@ void frmMain::sellHoldingRow()
     LotIndex = lot.RefId;
     PurchaseMode = QStringLiteral("Sell");
     TradeSymbol = lot.Symbol;
-    const int tickerTop = qRound(Twips::fromPixelsY(NewsTicker1->y(), this));
+    const int tickerTop = m_w.ticker().top();
     if (openLots(TradeSymbol).size() > 1) {
         // The chooser opens with the clicked purchase chosen.
-        ShowLotChooser(this, tickerTop, TradeSymbol, lot.RefId);
+        ShowLotChooser(&m_w, tickerTop, TradeSymbol, lot.RefId);
         DoEvents();
         return;
     }
@@ -189,7 +196,7 @@ void frmMain::sellHoldingRow()
     request.symbol = TradeSymbol;
     request.lotRef = lot.RefId;
     request.lotShares = SharesHeld(TradeSymbol, request.lotRef);
-    ShowPurchase(this, tickerTop, request);
+    ShowPurchase(&m_w, tickerTop, request);
     if (frmPurchace *dialog = purchaseWindow()) {
         // Suggestions for the sale from the holding's own record, whatever
         // order the sheet's columns stand in: the price the holding is
@@ -204,7 +211,7 @@ void frmMain::sellHoldingRow()
     DoEvents();
 }
 
-void frmMain::editTransactionRow()
+void GridMenu::editTransactionRow()
 {
     // The trade's own entry, as the row carries it: on a sale row that is
     // the sale, not the purchase it came from. The window fills itself
@@ -218,11 +225,11 @@ void frmMain::editTransactionRow()
     request.mode = PurchaseRequest::Edit;
     request.symbol = TradeSymbol;
     request.editIndex = qint16(entry);
-    ShowPurchase(this, qRound(Twips::fromPixelsY(NewsTicker1->y(), this)), request);
+    ShowPurchase(&m_w, m_w.ticker().top(), request);
     DoEvents();
 }
 
-void frmMain::deleteTransactionRow()
+void GridMenu::deleteTransactionRow()
 {
     const int k = tradeEntry(GridMenuRecord);
     if (k < 0)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "mainwindow/ui/MainWindowLook.h"
+#include "sheets/HeadingDrag.h"
+
+#include <QObject>
+#include <QString>
+
+class FlexGrid;
+class FlexGridView;
+class PictureBox;
+class QWidget;
+class frmMain;
+
+// The main data grid: its model and view, link clicks and the link pointer,
+// sorting by a double click, moving columns by dragging their headings,
+// Ctrl+C and Ctrl+A; and the sheets the window fills into it.
+class GridController : public QObject
+{
+public:
+    GridController(frmMain &window, QWidget *pane);
+
+    FlexGrid *FGModel = nullptr;
+    FlexGridView *FG = nullptr;
+    PictureBox *picSplit = nullptr; // the line a dragged column would drop at
+    HeadingDrag Drag; // moving a column by its heading
+
+    // Connects the grid's events (again, without doubling them).
+    void wireGridEvents();
+    void FG_Click();
+    void FG_MouseMove(int Button, int Shift, float X, float Y);
+    void FG_DblClick();
+    void FG_MouseDown(int Button, int Shift, float X, float Y);
+    void FG_MouseUp(int Button, int Shift, float X, float Y);
+    void FG_DragOver(float X, float Y);
+    void FG_DragDrop(float X, float Y);
+    void FG_KeyDown(int KeyCode, int Shift);
+    void FG_SelectAll();
+    void FG_Copy();
+
+    // The sheets shown in the main grid.
+    void FG_Current();
+    void FG_Coverage();
+    void FG_ABS();
+    void FG_AIS();
+    void FG_Portfolio_All();
+    void FG_PortfolioLog();
+    void Parse_US();
+    void FG_EC();
+    void Zoom_FG();
+    void FG_IPO_Price();
+    void FG_IPO_Gain();
+    void FG_IPO_Loss();
+    void Pares_BR(const QString &FileName, const QString &Caption);
+    void FG_IPO_Last();
+    void FG_IPO_News();
+    void FG_IPO_With();
+    void FG_WMarket();
+    void FixLayOut();
+
+private:
+    frmMain &m_w;
+};
