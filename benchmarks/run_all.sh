@@ -11,6 +11,9 @@
 # cache and the sheets under callgrind.
 #   benchmarks/run_all.sh [ALTERNATIONS]   (default 5; start-up takes at least 7)
 #   BUILDS=build-release benchmarks/run_all.sh   (one build only: about half the time)
+#   SKIP="sheets-clock instructions startup-xvfb" benchmarks/run_all.sh
+#       (parts left out, by the names their lines below test: for a sitting
+#       short of time, only parts whose figures are for information)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
@@ -28,10 +31,16 @@ for b in $builds; do
     cmake --build "$b" --target "${targets[@]}"
 done
 export QT_QPA_PLATFORM=offscreen
+# part NAME: whether the part is run (not named in SKIP); a part left out
+# leaves its figures empty in the summary.
+part() {
+    case " ${SKIP:-} " in *" $1 "*) echo "(left out of this sitting: $1)"; return 1 ;; esac
+}
 for b in $builds; do
     echo "=== $b"
     echo "--- sheets, through the view"
-    "$b/benchmarks/sheet_fill" "$runs" | tee "$out/$b.sheets"
+    touch "$out/$b.sheets" "$out/$b.instructions" "$out/$b.startup-xvfb"
+    ! part sheets-clock || "$b/benchmarks/sheet_fill" "$runs" | tee "$out/$b.sheets"
     echo "--- sheets, instructions beside the grid's floor (callgrind)"
     benchmarks/sheet_instructions.sh "$b" | tee "$out/$b.sheet-instructions"
     echo "--- the peak memory of a fill per byte of its page, at 5 and 50 MB"
@@ -46,13 +55,13 @@ for b in $builds; do
     echo "--- a missing page's click beside a large page cache, instructions (callgrind)"
     benchmarks/click_instructions.sh "$b" "$runs" | tee "$out/$b.click-instructions"
     echo "--- the run's own instructions per request, without painting (information)"
-    benchmarks/instructions.sh "$b" 50 201 | tee "$out/$b.instructions"
+    ! part instructions || benchmarks/instructions.sh "$b" 50 201 | tee "$out/$b.instructions"
     echo "--- start-up, offscreen"
     "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup"
     echo "--- start-up, instructions on every thread, offscreen"
     "$b/benchmarks/startup" --instructions "$(( runs < 3 ? 3 : runs ))" | tee "$out/$b.startup-instructions"
     echo "--- start-up, under Xvfb"
-    benchmarks/xvfb.sh "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup-xvfb"
+    ! part startup-xvfb || benchmarks/xvfb.sh "$b/benchmarks/startup" "$(( runs < 7 ? 7 : runs ))" | tee "$out/$b.startup-xvfb"
     echo "--- memory"
     "$b/benchmarks/memory" "$(( runs < 3 ? 3 : runs ))" | tee "$out/$b.memory"
 done
