@@ -206,6 +206,8 @@ private slots:
         row("set editor, draft changed, Enter", "set editor draft", "Stock groups changed", Qt::Key_Return);
         row("card, stock gone, Escape", "card", "is no longer in the stock group", Qt::Key_Escape);
         row("card, stock gone, Enter", "card", "is no longer in the stock group", Qt::Key_Return);
+        row("card, not a number, Escape", "card numbers", "Numbers only", Qt::Key_Escape);
+        row("card, not a number, Enter", "card numbers", "Numbers only", Qt::Key_Return);
         row("options, help not written, Escape", "options help", "Help", Qt::Key_Escape);
         row("options, help not written, Enter", "options help", "Help", Qt::Key_Return);
         row("options, page not opened, Escape", "options browser", "Page Not Opened", Qt::Key_Escape);
@@ -345,6 +347,23 @@ private slots:
             QCOMPARE(w->txtTarget[1]->text(), QStringLiteral("45"));
             QCOMPARE(readSetFile(0)[0].Symbol, QStringLiteral("ACME"));
             QCOMPARE(readSetFile(0)[0].HighTarget, 0.0f);
+        } else if (window == QLatin1String("card numbers")) {
+            // A key no number takes is answered; the box's key leaves the
+            // card open with what was typed before it, and nothing stored.
+            seedSet([](SetRecords &r) { r[0].Symbol = QStringLiteral("IBM"); });
+            QVERIFY(SaveStocks());
+            Properties *w = ShowProperties(nullptr, stockSet().refOf(0));
+            shown = w;
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            w->txtTarget[0]->setFocus();
+            w->txtTarget[0]->selectAll();
+            BoxKeys keys(presses);
+            QTest::keyClicks(w->txtTarget[0], QStringLiteral("4x"));
+            QTRY_COMPARE(keys.pending(), 0);
+            QVERIFY(keys.unmatched.isEmpty());
+            QVERIFY(shown && w->isVisible());
+            QCOMPARE(w->txtTarget[0]->text(), QStringLiteral("4"));
+            QCOMPARE(readSetFile(0)[0].LowTarget, 0.0f);
         } else if (window == QLatin1String("summary busy")) {
             // Generate while a mail is being sent: refused, the window kept
             // and nothing of the summary begun (its choices not even stored).
