@@ -243,8 +243,7 @@ private slots:
             const QStringList names = QDir(f).entryList(QDir::Files);
             return names.isEmpty() ? spelling() : names[random.bounded(int(names.size()))];
         };
-        // More name endings (from the last "_") than a folder keeps once:
-        // every name read back whole, asked in either case.
+        // More name endings (from the last "_") than a folder keeps once, read back whole.
         const QString e = dir.path() + QStringLiteral("/Endings");
         QVERIFY(QDir().mkpath(e));
         const auto page = [](int i) { return QStringLiteral("P%1_Ab%1.Sh").arg(i); };

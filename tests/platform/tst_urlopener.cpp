@@ -10,8 +10,7 @@ class TestUrlOpener : public QObject
     Q_OBJECT
 
 private slots:
-    // What the program opens, and of that what an address from outside
-    // text (a page, a server, a cell) may open: web pages alone.
+    // fromOutside: opened as an address from a page, a server or a cell.
     void onlyWebMailAndOwnFilesOpen_data()
     {
         QTest::addColumn<QString>("url");

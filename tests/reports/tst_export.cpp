@@ -224,36 +224,27 @@ private slots:
             }
     }
 
-    // A last sale in another notation is written as the one plain decimal
-    // it is, in every price file; one whose spelling leaves the number in
-    // doubt ("1,234": 1234 or 1.234) leaves its stock out, as a stock
-    // without a quote is, rather than give another number.
+    // A last sale in another notation is written as the plain decimal it
+    // is, in every price file; one whose spelling leaves the number in doubt
+    // ("1,234": 1234 or 1.234) leaves its stock out, as a stock without a quote is.
     void priceFilesWriteTheQuotesOwnNumber()
     {
         const QList<QPair<QString, QString>> quotes = {
-            {"1.234,56", "1234.56"},         {"1'234.56", "1234.56"},       {"12,34,567.00", "1234567.00"},
-            {"1\u00a0234,56", "1234.56"},    {"1\u202f234,56", "1234.56"},  {"1234,56", "1234.56"},
-            {"1.5E+3", "1500"},              {"2.5e-1", "0.25"},            {"0,125", "0.125"},
-            {"1.234.567", "1234567"},        {"1,234", "left out"},         {"1,5.25", "left out"}};
+            {"1.234,56", "1234.56"}, {"1'234.56", "1234.56"}, {"12,34,567.00", "1234567.00"}, {"1\u00a0234,56", "1234.56"},
+            {"1\u202f234,56", "1234.56"}, {"1234,56", "1234.56"}, {"1.5E+3", "1500"}, {"2.5e-1", "0.25"},
+            {"0,125", "0.125"}, {"1.234.567", "1234567"}, {"1,234", "left out"}, {"1,5.25", "left out"}};
         SetRecords s;
         for (qsizetype i = 0; i < quotes.size(); ++i)
             s[size_t(i)] = stock({QStringLiteral("S%1").arg(i), "Name", quotes[i].first, "+1/4", "+2.04%", "12 3/4", "12",
                                   "12 1/4", "98,700", "Jul 21 4:00PM", "Oil"});
         resetStocks(s);
-        // The last sale's field in MetaStock, Quicken 5 and Quote Link lines.
-        const struct { short format; const char *separator; int field; } files[] = {
-            {4, ",", 6}, {3, " ", 4}, {5, "        ", 1}};
-        for (const auto &file : files) {
-            const QStringList lines = fileLines(exportTo(file.format, QStringLiteral("prices%1").arg(file.format)));
-            for (qsizetype i = 0; i < quotes.size(); ++i) {
-                const QString start = QStringLiteral("S%1").arg(i) + QLatin1String(file.separator);
-                const auto line =
-                    std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); });
-                const QString written = line == lines.end() ? QStringLiteral("left out")
-                                                            : line->split(QLatin1String(file.separator)).value(file.field);
-                QVERIFY2(written == quotes[i].second,
-                         qPrintable(QStringLiteral("%1 in format %2: %3").arg(quotes[i].first).arg(file.format).arg(written)));
-            }
+        // The last sale's field in the MetaStock, Quicken 5 and Quote Link lines.
+        for (const auto &[format, separator, field] : {std::tuple{4, ",", 6}, std::tuple{3, " ", 4}, std::tuple{5, "        ", 1}}) {
+            QMap<QString, QString> lastSales;
+            for (const QString &line : fileLines(exportTo(short(format), QStringLiteral("prices"))))
+                lastSales.insert(line.section(QLatin1String(separator), 0, 0), line.section(QLatin1String(separator), field, field));
+            for (qsizetype i = 0; i < quotes.size(); ++i)
+                QCOMPARE(lastSales.value(QStringLiteral("S%1").arg(i), QStringLiteral("left out")), quotes[i].second);
         }
     }
 
