@@ -199,18 +199,108 @@ QString volumeField(const QString &volume)
     return hundreds == 0 ? QString() : QString::number(hundreds);
 }
 
+// A blank that may group the digits of a number: the plain, the no-break,
+// the narrow no-break and the thin space.
+bool isGroupingBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00a0) || c == QChar(0x202f) || c == QChar(0x2009);
+}
+
+// "1.5E+3" as "1500", "2.5e-1" as "0.25": the digits as written, the point moved.
+std::optional<QString> withoutExponent(const QString &sign, const QString &whole, const QString &fraction, int exponent)
+{
+    QString digits = whole + fraction;
+    if (digits.isEmpty())
+        return std::nullopt;
+    qsizetype point = whole.size() + exponent;
+    if (point < 1) {
+        digits.prepend(QString(1 - point, QLatin1Char('0')));
+        point = 1;
+    } else if (point > digits.size()) {
+        digits.append(QString(point - digits.size(), QLatin1Char('0')));
+    }
+    QString integer = digits.left(point);
+    while (integer.size() > 1 && integer.front() == QLatin1Char('0'))
+        integer.remove(0, 1);
+    const QString decimals = digits.mid(point);
+    return sign + integer + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals);
+}
+
+// Whether digit runs are thousands groups: a lead of one to three digits
+// (no leading 0) and groups of three, or with commas the groups of two
+// before the last three ("12,34,567").
+bool isGrouped(const QStringList &runs, QChar mark)
+{
+    const QString &lead = runs.front();
+    if (lead.size() > 3 || lead.front() == QLatin1Char('0'))
+        return false;
+    const auto sized = [&](qsizetype from, qsizetype to, qsizetype size) {
+        return std::all_of(runs.begin() + from, runs.begin() + to, [size](const QString &r) { return r.size() == size; });
+    };
+    if (sized(1, runs.size(), 3))
+        return true;
+    return mark == QLatin1Char(',') && lead.size() <= 2 && runs.back().size() == 3 && sized(1, runs.size() - 1, 2);
+}
+
+// A number as one plain decimal, a point and no separators, its digits as
+// written, whatever notation spelled it: "11,497.12", "1.234,56",
+// "1'234.56", "12,34,567.00", "1 234,56" (any width of blank), "1234,56"
+// and "1.5E+3" are 11497.12, 1234.56, 1234.56, 1234567.00, 1234.56,
+// 1234.56 and 1500. A lone point is the decimal point ("1.234"), as in the
+// quote pages; a lone comma before three digits ("1,234") may be either
+// mark, so such a text, like one that is no number, gives nullopt.
+std::optional<QString> plainDecimal(const QString &text)
+{
+    QString t = text.trimmed();
+    QString sign;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        sign = t.left(1);
+        t.remove(0, 1);
+    }
+    static const QRegularExpression exponent(QStringLiteral(R"(^(\d*)(?:\.(\d*))?[eE]([+-]?\d{1,2})$)"));
+    if (const QRegularExpressionMatch m = exponent.match(t); m.hasMatch())
+        return withoutExponent(sign, m.captured(1), m.captured(2), m.captured(3).toInt());
+    // The runs of digits and the marks between them.
+    QStringList runs(1);
+    QString marks;
+    for (const QChar c : t) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            runs.back() += c;
+            continue;
+        }
+        const QChar mark = isGroupingBlank(c) ? QLatin1Char(' ') : c;
+        if (runs.back().isEmpty() || !QStringView(u",.' ").contains(mark))
+            return std::nullopt;
+        marks += mark;
+        runs << QString();
+    }
+    if (runs.back().isEmpty())
+        return std::nullopt;
+    // The decimal mark is the last mark, a point or a comma written once;
+    // every other mark groups, and is one and the same.
+    const QChar last = marks.isEmpty() ? QChar() : marks.back();
+    const bool decimalMark = (last == QLatin1Char('.') || last == QLatin1Char(',')) && marks.count(last) == 1;
+    const QString grouping = decimalMark ? marks.chopped(1) : marks;
+    if (!grouping.isEmpty() && grouping.count(grouping.front()) != grouping.size())
+        return std::nullopt;
+    if (decimalMark && grouping.isEmpty() && last == QLatin1Char(',') && runs.back().size() == 3 &&
+        isGrouped(runs, last))
+        return std::nullopt;
+    const QStringList integer = decimalMark ? runs.mid(0, runs.size() - 1) : runs;
+    if (integer.size() > 1 && !isGrouped(integer, grouping.front()))
+        return std::nullopt;
+    return sign + integer.join(QString()) + (decimalMark ? QLatin1Char('.') + runs.back() : QString());
+}
+
 // A price as the receiving programs read it, one plain number whatever
-// the user's settings: a point, no thousands separators ("12.5000", never
-// "12,5000" nor "1,234.5000"), also where the page wrote them ("11,497.12"
-// is 11497.12); a text that is no number at all is 0, as FormatP has it.
+// the user's settings and the notation of the page it came from (see
+// plainDecimal); a fraction as FormatP writes it with decimals; a text
+// that is no number at all is 0, as FormatP has it. A number whose
+// spelling leaves it in doubt is left out (an empty field) rather than
+// written as another number.
 QString filePrice(const QString &text, bool fourDecimals)
 {
-    const QString price = FormatP(text, fourDecimals, QLocale::c()).trimmed();
-    bool ok = false;
-    QLocale::c().toDouble(price, &ok); // thousands separators only where they belong
-    if (ok)
-        return QString(price).remove(QLatin1Char(','));
-    return price.isEmpty() ? price : QStringLiteral("0");
+    return plainDecimal(FormatP(text, fourDecimals, QLocale::c())).value_or(QString());
 }
 
 QString price4(const QString &text)
@@ -231,12 +321,11 @@ bool isPriceFile(short format)
 // A stock the quote service has given no price (just added, "N/A", its
 // page unreadable and the quote set to 0) has no day to report: a price file
 // leaves it out rather than tell the receiving program that it fell to 0.
-// A last sale that is no price reads as 0, as it would in the line.
+// So does a last sale whose spelling leaves the number in doubt.
 bool hasLastSale(const StockRec &r)
 {
-    const QString &s = r.LastSale;
-    return !s.isEmpty() && s.back() >= QLatin1Char('0') && s.back() <= QLatin1Char('9') &&
-           std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    const QString price = filePrice(r.LastSale, false);
+    return std::any_of(price.cbegin(), price.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
 }
 
 // A field of a text format: a tab, a line break or another control

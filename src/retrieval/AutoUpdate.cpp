@@ -6,20 +6,32 @@
 
 short TimerCount = 0;
 
+namespace {
+const QLatin1String CountdownStart("   Update Every: ");
+
+void showCountdown()
+{
+    // Updates turned off while a timed one ran: no countdown after it.
+    if (MainWindow *w = mainWindow(); w && UpdateInterval != 0)
+        w->setCaption(BaseCaption + autoUpdateCaption(UpdateInterval, TimerCount));
+}
+
+// The caption without its countdown once no update is timed; the status
+// of a run under way stays.
+void dropCountdown()
+{
+    MainWindow *w = mainWindow();
+    if (w && w->caption().startsWith(BaseCaption + CountdownStart))
+        w->setCaption(BaseCaption);
+}
+} // namespace
+
 QString autoUpdateCaption(short interval, short count)
 {
-    return QStringLiteral("   Update Every: ") + QString::number(interval) + QStringLiteral(" Mintues, ")
+    return CountdownStart + QString::number(interval) + QStringLiteral(" Mintues, ")
            + QStringLiteral(" ") + QStringLiteral("Remain: ") + QString::number(interval - count)
            + QStringLiteral(" Mintues.");
 }
-
-namespace {
-void showCountdown()
-{
-    if (MainWindow *w = mainWindow())
-        w->setCaption(BaseCaption + autoUpdateCaption(UpdateInterval, TimerCount));
-}
-} // namespace
 
 void AutoUpdateTick(const std::function<bool()> &checkConnection, const std::function<void()> &pressUpdate)
 {
@@ -58,4 +70,6 @@ void setUpdateInterval(short minutes)
     if (minutes != UpdateInterval)
         activity().dropWaiting();
     UpdateInterval = minutes;
+    if (minutes == 0)
+        dropCountdown();
 }

@@ -16,7 +16,8 @@ extern short TimerCount;
 void AutoUpdateTick(const std::function<bool()> &checkConnection, const std::function<void()> &pressUpdate);
 
 // The interval the settings chose (minutes, 0: manual). A run that waits
-// for its turn is dropped when the interval changes, or is turned off.
+// for its turn is dropped when the interval changes, or is turned off;
+// turned off, the caption shows no countdown.
 void setUpdateInterval(short minutes);
 
 // The caption's countdown text after the base caption.

@@ -46,9 +46,21 @@ void GroupNames::clear()
     m_cost.clear();
 }
 
+QString lineFault(QStringView text)
+{
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        return QStringLiteral("a line break");
+    return text.contains(QChar()) ? QStringLiteral("a NUL character") : QString();
+}
+
 bool isOneLine(QStringView text)
 {
-    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')) && !text.contains(QChar());
+    return lineFault(text).isEmpty();
+}
+
+bool namesGroup(QStringView name)
+{
+    return !name.trimmed().isEmpty() && isOneLine(name);
 }
 
 QByteArray listedGroupName(QByteArrayView line)

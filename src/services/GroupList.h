@@ -51,9 +51,16 @@ private:
     GroupListBound m_cost;
 };
 
-// No line break (CR, LF) and no NUL in the text: it goes to a server as
-// one command line, and stays one line of "Server.lst".
+// What keeps the text from going to a server as one command line, or
+// from staying one line of "Server.lst": "a line break" (CR, LF) or "a NUL
+// character"; empty when nothing does.
+QString lineFault(QStringView text);
 bool isOneLine(QStringView text);
+
+// Whether a name read from a group list names a group: not empty nor
+// blanks alone, and one line. The server's list and "Server.lst" take the
+// same names.
+bool namesGroup(QStringView name);
 
 // The group a line of the server's list names: its first word (a leading
 // ".." is one dot).

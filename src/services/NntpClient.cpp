@@ -106,9 +106,9 @@ void NntpClient::Disconnect()
 void NntpClient::sendCommand(const QString &text, Kind kind, int walk)
 {
     // A line break in what the command names would make it more than one.
-    if (!isOneLine(text)) {
-        status(text.section(QLatin1Char(' '), 0, 0)
-               + QStringLiteral(" was not sent: a name or number in it holds a line break."));
+    if (const QString fault = lineFault(text); !fault.isEmpty()) {
+        status(text.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" was not sent: a name or number in it holds ")
+               + fault + QLatin1Char('.'));
         return;
     }
     Winsock1.SendData(text + QStringLiteral("\r\n"));
@@ -222,7 +222,7 @@ void NntpClient::listLine(const QByteArray &line)
     // other bytes as Latin-1; no name, or one that could be neither opened
     // nor kept in "Server.lst", is no group.
     const QString name = keptTextFrom(bytes);
-    if (name.isEmpty() || !isOneLine(name))
+    if (!namesGroup(name))
         return;
     if (name.toUtf8() != bytes)
         m_listBytes.insert(name, bytes);

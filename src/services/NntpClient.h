@@ -24,13 +24,13 @@
 // same order, and the walk goes on.
 // The group list is read line by line as it arrives: of each line only the
 // group's name (its first word) is kept, and a line that names no group
-// (empty, or holding a line break) adds nothing. Each line is bounded by
+// (empty, or holding a line break or a NUL) adds nothing. Each line is bounded by
 // MaxLineBytes and the list by what it costs (GroupListBound): at that
 // bound the groups read so far are listed, the bound is said, and the
 // server is left. Otherwise the list counts only once its "." came: a list
 // cut off (a hang-up, the time limit, an overlong line) adds nothing.
 // Every command goes as one line: one whose name or number (typed, or
-// taken from the server) holds a line break is not sent, and that is said.
+// taken from the server) holds a line break or a NUL is not sent, and what it holds is said.
 // The client follows the socket: a hang-up or a refused connection is said
 // at once. Every wait is bounded from its start, however the server trickles
 // its bytes: the connection and its greeting get WaitSeconds from the

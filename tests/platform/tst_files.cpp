@@ -243,6 +243,15 @@ private slots:
             const QStringList names = QDir(f).entryList(QDir::Files);
             return names.isEmpty() ? spelling() : names[random.bounded(int(names.size()))];
         };
+        // More name endings (from the last "_") than a folder keeps once, read back whole.
+        const QString e = dir.path() + QStringLiteral("/Endings");
+        QVERIFY(QDir().mkpath(e));
+        const auto page = [](int i) { return QStringLiteral("P%1_Ab%1.Sh").arg(i); };
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(QFile(e + QLatin1Char('/') + page(i)).open(QIODevice::WriteOnly));
+        for (int i = 0; i < 300; ++i)
+            for (const QString &asked : {page(i).toUpper(), page(i).toLower()})
+                QCOMPARE(resolvePath(e + QLatin1Char('\\') + asked), e + QLatin1Char('/') + page(i));
         QCOMPARE(resolvePath(f + QStringLiteral("\\none")), in(QStringLiteral("none")));
         quint64 listings = folderListings();
         for (int step = 0; step < 300; ++step) {

@@ -10,26 +10,30 @@ class TestUrlOpener : public QObject
     Q_OBJECT
 
 private slots:
+    // fromOutside: opened as an address from a page, a server or a cell.
     void onlyWebMailAndOwnFilesOpen_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("http") << QStringLiteral("http://quotes.example/q?s=IBM") << true;
-        QTest::newRow("https") << QStringLiteral("https://research.example/r") << true;
-        QTest::newRow("mailto") << QStringLiteral("mailto:support@pellor.example") << true;
-        QTest::newRow("own report") << QStringLiteral("OWN/Cache/Reports/Misc/IBM.htm") << true;
-        QTest::newRow("climbs out") << QStringLiteral("OWN/Cache/../../etc/passwd") << false;
-        QTest::newRow("other file") << QStringLiteral("file:///etc/passwd") << false;
-        QTest::newRow("no host") << QStringLiteral("http:///x") << false;
-        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << false;
-        QTest::newRow("program path") << QStringLiteral("/usr/bin/xterm") << false;
-        QTest::newRow("empty") << QString() << false;
+        QTest::addColumn<bool>("fromOutside");
+        QTest::newRow("http") << QStringLiteral("http://quotes.example/q?s=IBM") << true << true;
+        QTest::newRow("https") << QStringLiteral("https://research.example/r") << true << true;
+        QTest::newRow("mailto") << QStringLiteral("mailto:support@pellor.example") << true << false;
+        QTest::newRow("own report") << QStringLiteral("OWN/Cache/Reports/Misc/IBM.htm") << true << false;
+        QTest::newRow("climbs out") << QStringLiteral("OWN/Cache/../../etc/passwd") << false << false;
+        QTest::newRow("other file") << QStringLiteral("file:///etc/passwd") << false << false;
+        QTest::newRow("no host") << QStringLiteral("http:///x") << false << false;
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << false << false;
+        QTest::newRow("javascript, a host") << QStringLiteral("javascript://quotes.example/%0Aalert(1)") << false << false;
+        QTest::newRow("program path") << QStringLiteral("/usr/bin/xterm") << false << false;
+        QTest::newRow("empty") << QString() << false << false;
     }
 
     void onlyWebMailAndOwnFilesOpen()
     {
         QFETCH(QString, url);
         QFETCH(bool, opens);
+        QFETCH(bool, fromOutside);
         QTemporaryDir own;
         QUrl u = url.startsWith(QLatin1String("OWN/"))
                      ? QUrl::fromLocalFile(own.path() + url.mid(3))
@@ -40,7 +44,8 @@ private slots:
             return true;
         });
         QCOMPARE(openExternalUrl(u, own.path()), opens);
-        QCOMPARE(opened.size(), opens ? 1 : 0);
+        QCOMPARE(openWebAddress(u), fromOutside);
+        QCOMPARE(opened.size(), int(opens) + int(fromOutside));
         setUrlOpenerHandler({});
     }
 

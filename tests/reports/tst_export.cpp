@@ -224,6 +224,30 @@ private slots:
             }
     }
 
+    // A last sale in another notation is written as the plain decimal it
+    // is, in every price file; one whose spelling leaves the number in doubt
+    // ("1,234": 1234 or 1.234) leaves its stock out, as a stock without a quote is.
+    void priceFilesWriteTheQuotesOwnNumber()
+    {
+        const QList<QPair<QString, QString>> quotes = {
+            {"1.234,56", "1234.56"}, {"1'234.56", "1234.56"}, {"12,34,567.00", "1234567.00"}, {"1\u00a0234,56", "1234.56"},
+            {"1\u202f234,56", "1234.56"}, {"1234,56", "1234.56"}, {"1.5E+3", "1500"}, {"2.5e-1", "0.25"},
+            {"0,125", "0.125"}, {"1.234.567", "1234567"}, {"1,234", "left out"}, {"1,5.25", "left out"}};
+        SetRecords s;
+        for (qsizetype i = 0; i < quotes.size(); ++i)
+            s[size_t(i)] = stock({QStringLiteral("S%1").arg(i), "Name", quotes[i].first, "+1/4", "+2.04%", "12 3/4", "12",
+                                  "12 1/4", "98,700", "Jul 21 4:00PM", "Oil"});
+        resetStocks(s);
+        // The last sale's field in the MetaStock, Quicken 5 and Quote Link lines.
+        for (const auto &[format, separator, field] : {std::tuple{4, ",", 6}, std::tuple{3, " ", 4}, std::tuple{5, "        ", 1}}) {
+            QMap<QString, QString> lastSales;
+            for (const QString &line : fileLines(exportTo(short(format), QStringLiteral("prices"))))
+                lastSales.insert(line.section(QLatin1String(separator), 0, 0), line.section(QLatin1String(separator), field, field));
+            for (qsizetype i = 0; i < quotes.size(); ++i)
+                QCOMPARE(lastSales.value(QStringLiteral("S%1").arg(i), QStringLiteral("left out")), quotes[i].second);
+        }
+    }
+
     // The price files date each quote by its own day, in the two-digit
     // fields the receiving programs read: a year the quote names, the year
     // before for a day still to come this year, today for a time alone.

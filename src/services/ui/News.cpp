@@ -270,8 +270,8 @@ void News::cmdAdd_Click()
     const QString group = InputBox(QStringLiteral("Inset new Group"), QStringLiteral("Add Group")).trimmed();
     if (group.isEmpty())
         return;
-    if (!isOneLine(group)) {
-        setStatus(QStringLiteral("The group was not added: a group name cannot hold a line break."));
+    if (const QString fault = lineFault(group); !fault.isEmpty()) {
+        setStatus(QStringLiteral("The group was not added: a group name cannot hold ") + fault + QLatin1Char('.'));
         return;
     }
     listGroups({group}, false);
@@ -350,8 +350,9 @@ void News::cmdLocal_Click()
         from = end;
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        const QString name = keptTextFrom(line).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        if ((whole = cost.take(line.size())) && !name.isEmpty())
+        // The names the server's list would take, and no others.
+        const QString name = keptTextFrom(line);
+        if ((whole = cost.take(line.size())) && namesGroup(name))
             names << name;
     }
     bool cut = false;

@@ -397,11 +397,11 @@ private slots:
     // then, as one started at its tick: the minutes it waited are not
     // counted, the countdown after it shows the whole interval, and the
     // next tick counts from there. "Manually" chosen, or another interval,
-    // drops the Update that waits.
+    // drops the Update that waits; "Manually" takes the countdown away.
     void timerUpdateWaitingForTheSettings_data()
     {
         QTest::addColumn<int>("keyInList"); // in "Update Prices Every:" (0: the window cancelled)
-        QTest::addColumn<QString>("afterNextTick"); // the caption's countdown ("": unchanged, no update is timed)
+        QTest::addColumn<QString>("afterNextTick"); // the caption's countdown ("": none, no update is timed)
         QTest::newRow("closed as it was") << 0 << "   Update Every: 5 Mintues,  Remain: 4 Mintues.";
         QTest::newRow("turned off") << int(Qt::Key_Up) << "";
         QTest::newRow("interval changed") << int(Qt::Key_Down) << "   Update Every: 10 Mintues,  Remain: 9 Mintues.";
@@ -418,7 +418,7 @@ private slots:
         frmMain *w = open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QString base = BaseCaption;
-        TimerCount = 4; // due at the next tick
+        TimerCount = 3; // due at the second tick
         // So many ticks, one a millisecond, as the minutes come.
         int ticks = 0, lastTick = 0;
         connect(w->batch().Timer1, &QTimer::timeout, this, [&] {
@@ -431,6 +431,8 @@ private slots:
             QTRY_COMPARE(ticks, lastTick);
             w->batch().Timer1->setInterval(60000);
         };
+        tick(1);
+        QCOMPARE(w->caption(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 1 Mintues."));
         int step = 0;
         bool waited = false;
         QTimer user; // the timer and the user, inside the window's own loop
@@ -463,9 +465,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 30000);
             QCOMPARE(w->caption(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 5 Mintues."));
         }
-        const QString before = w->caption();
         tick(1);
-        QCOMPARE(w->caption(), afterNextTick.isEmpty() ? before : base + afterNextTick);
+        QCOMPARE(w->caption(), base + afterNextTick);
     }
 
     // An update sets the caption for every page it fetches; the title bar

@@ -3,6 +3,7 @@
 #include "core/DataDir.h"
 #include "core/Registry.h"
 #include "platform/FlexGrid.h"
+#include "platform/Latin1File.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "services/GroupList.h"
@@ -556,6 +557,34 @@ private slots:
         clickArticle(w, 2);
         QCOMPARE(w->StatusBar1->text(), QStringLiteral("BODY was not sent: a name or number in it holds a line break."));
         QCOMPARE(peer.received.count('\r') + peer.received.count('\n'), 2 * peer.received.count("\r\n"));
+    }
+
+    // "Local List" takes the lines of "Server.lst" the server's list takes:
+    // none holding a NUL or a CR, nor an empty one or one of blanks; the
+    // server's list of them adds none. A NUL in an article number is said.
+    void localListTakesWhatTheServersListTakes()
+    {
+        QByteArray saved, listed = "215 list\r\n";
+        for (const QByteArray &line : {QByteArray("alt.good"), QByteArray("alt.nul\0name", 12), QByteArray("alt.cr\rname"),
+                                       QByteArray(), QByteArray("   "), QByteArray("alt.last")}) {
+            saved += line + "\r\n";
+            listed += line + " 1 1 y\r\n";
+        }
+        QVERIFY(saveFileAtomically(DataDir + QStringLiteral("/Server.lst"), saved));
+        ScriptedNntpPeer peer({{"MODE READER", "200 reader\r\n"}, {"LIST", QString::fromLatin1(listed + ".\r\n")},
+                               {"GROUP", QString::fromLatin1(QByteArray("211 1 7\0 7 alt.good\r\n", 21))}});
+        ScriptedDialogs dialogs;
+        News *w = open(peer.port());
+        QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 5000);
+        QTest::mouseClick(w->cmdLocal, Qt::LeftButton);
+        dialogs.answer(Msg::Yes);
+        QTest::mouseClick(w->cmdServerList, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->StatusBar1->text(), QStringLiteral("List Download"), 5000);
+        QCOMPARE(w->List1->count(), 2);
+        QCOMPARE(w->List1->item(1)->text(), QStringLiteral("alt.last"));
+        openGroup(w, w->List1->item(0));
+        QTRY_COMPARE_WITH_TIMEOUT(w->StatusBar1->text(),
+                                  QStringLiteral("STAT was not sent: a name or number in it holds a NUL character."), 5000);
     }
 
     // A group list that keeps coming for longer than the time limit is
