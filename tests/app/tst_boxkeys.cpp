@@ -137,14 +137,20 @@ class TestBoxKeys : public QObject
     WidgetDialogs m_boxes;
     DialogHandler *m_previous = nullptr;
     QPointer<QWidget> m_focusBefore; // where the keys were as the first box took them
+    QPointer<QWidget> m_lastFocus;
 
 private slots:
     void initTestCase()
     {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old) {
+        // (The window system may take the keys from the window before it
+        // gives them to the box.)
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
             const QWidget *active = QApplication::activeWindow();
-            if (!m_focusBefore && (qobject_cast<const QMessageBox *>(active) || qobject_cast<const QInputDialog *>(active)))
-                m_focusBefore = old;
+            const bool box = qobject_cast<const QMessageBox *>(active) || qobject_cast<const QInputDialog *>(active);
+            if (box && !m_focusBefore)
+                m_focusBefore = old ? old : m_lastFocus.data();
+            if (!box && now)
+                m_lastFocus = now;
         });
     }
 
