@@ -20,6 +20,7 @@
 #include "core/StockSet.h"
 #include "portfolio/ui/Properties.h"
 #include "portfolio/ui/StkSet.h"
+#include "portfolio/ui/frmPurchace.h"
 #include "reports/ui/SummaryOpt.h"
 #include "retrieval/ui/Options.h"
 #include "services/SmtpClient.h"
@@ -135,8 +136,24 @@ class TestBoxKeys : public QObject
     std::unique_ptr<TempProfile> m_profile;
     WidgetDialogs m_boxes;
     DialogHandler *m_previous = nullptr;
+    QPointer<QWidget> m_focusBefore; // where the keys were as the first box took them
+    QPointer<QWidget> m_lastFocus;
 
 private slots:
+    void initTestCase()
+    {
+        // (The window system may take the keys from the window before it
+        // gives them to the box.)
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            const QWidget *active = QApplication::activeWindow();
+            const bool box = qobject_cast<const QMessageBox *>(active) || qobject_cast<const QInputDialog *>(active);
+            if (box && !m_focusBefore)
+                m_focusBefore = old ? old : m_lastFocus.data();
+            if (!box && now)
+                m_lastFocus = now;
+        });
+    }
+
     void init()
     {
         m_profile = std::make_unique<TempProfile>();
@@ -144,6 +161,7 @@ private slots:
         SaveSetting(QStringLiteral("Email"), QStringLiteral("jo@example.org"));
         SmtpClient::DefaultPort = deadPort(); // no mail goes anywhere
         m_previous = setDialogHandler(&m_boxes);
+        m_focusBefore = nullptr;
     }
 
     void cleanup()
@@ -156,6 +174,7 @@ private slots:
         UnloadUpgrade();
         delete summaryOptions();
         delete setEditor();
+        delete purchaseWindow();
         delete frmMain::instance();
         UnloadSplash();
         resetMain();
@@ -208,6 +227,10 @@ private slots:
         row("card, stock gone, Enter", "card", "is no longer in the stock group", Qt::Key_Return);
         row("card, not a number, Escape", "card numbers", "Numbers only", Qt::Key_Escape);
         row("card, not a number, Enter", "card numbers", "Numbers only", Qt::Key_Return);
+        row("purchase, more than held, Escape", "purchase", "Sell Less Then 50", Qt::Key_Escape);
+        row("purchase, more than held, Enter", "purchase", "Sell Less Then 50", Qt::Key_Return);
+        row("main window, chat, Escape", "main", "Coming Soon..", Qt::Key_Escape);
+        row("main window, chat, Enter", "main", "Coming Soon..", Qt::Key_Return);
         row("options, help not written, Escape", "options help", "Help", Qt::Key_Escape);
         row("options, help not written, Enter", "options help", "Help", Qt::Key_Return);
         row("options, page not opened, Escape", "options browser", "Page Not Opened", Qt::Key_Escape);
@@ -364,6 +387,24 @@ private slots:
             QVERIFY(shown && w->isVisible());
             QCOMPARE(w->txtTarget[0]->text(), QStringLiteral("4"));
             QCOMPARE(readSetFile(0)[0].LowTarget, 0.0f);
+        } else if (window == QLatin1String("purchase")) {
+            // Selling more than the purchase holds is answered; the field
+            // goes back to what it holds.
+            ShowPurchase(nullptr, 0, PurchaseRequest{PurchaseRequest::Sell, QStringLiteral("IBM"), 1, 50});
+            frmPurchace *w = purchaseWindow();
+            shown = w;
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            BoxKeys keys(presses);
+            typeInto(w->txtShares, QStringLiteral("60"));
+            QTRY_COMPARE(keys.pending(), 0);
+            QCOMPARE(w->txtShares->text(), QStringLiteral("50"));
+        } else if (window == QLatin1String("main")) {
+            frmMain::Show();
+            shown = frmMain::instance();
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+            BoxKeys keys(presses);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+            QTRY_COMPARE(keys.pending(), 0);
         } else if (window == QLatin1String("summary busy")) {
             // Generate while a mail is being sent: refused, the window kept
             // and nothing of the summary begun (its choices not even stored).
@@ -495,10 +536,18 @@ private slots:
             QCOMPARE(w->txtBody->toPlainText(), QStringLiteral("keep me"));
         }
         // Nothing of the window was pulled away after the box: it is still
-        // there when events have run, and takes the user's keys again.
+        // there when events have run, and takes the user's keys again, in
+        // the control that had them.
         dropDeleted();
         QCoreApplication::processEvents();
         QVERIFY(shown && shown->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+        if (window == QLatin1String("mail"))
+            m_focusBefore = emailWindow()->txtServer; // the field the box asks for
+        if (!window.startsWith(QLatin1String("start"))) {
+            QVERIFY(m_focusBefore);
+            QCOMPARE(QApplication::focusWidget(), m_focusBefore.data());
+        }
     }
 };
 

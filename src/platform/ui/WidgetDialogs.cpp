@@ -81,12 +81,38 @@ public:
     }
 };
 
+// The window the user was in as a box opened, and the control that had its
+// keys. The window system hands the keys to a window of its choice once
+// the box has gone (the main window, when the box came from a tool window
+// such as a stock's card, or none at all): giveBack() returns them.
+class KeysBack
+{
+public:
+    KeysBack() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
+
+    void giveBack() const
+    {
+        // Not while another box still waits for its answer: the keys are its.
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (!m_window || !m_window->isVisible() || (modal && modal != m_window))
+            return;
+        if (m_focus && m_focus->window() == m_window)
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+        m_window->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 int WidgetDialogs::message(const QString &prompt, int style, const QString &title)
 {
     // Made on the heap: should the window it is shown over go while it is
     // open, the box goes with it, and is not freed a second time here.
+    const KeysBack keysBack;
     const QPointer<QMessageBox> box =
         new QMessageBox(iconOf(style), titleOr(title), QString(), QMessageBox::NoButton, QApplication::activeWindow());
     // The words may be a server's (a mail server's refusal, an error page's
@@ -101,6 +127,7 @@ int WidgetDialogs::message(const QString &prompt, int style, const QString &titl
     const YieldScope yielding;
     const auto clicked = QMessageBox::StandardButton(box->exec());
     delete box.data();
+    keysBack.giveBack();
     for (const ButtonSpec &s : specs)
         if (s.button == clicked)
             return s.answer;
@@ -128,6 +155,7 @@ void WidgetDialogs::inform(const QString &prompt, int style, const QString &titl
     box->setEscapeButton(QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(box, &QMessageBox::finished, [keysBack = KeysBack()] { keysBack.giveBack(); });
     m_informing.removeAll(QPointer<QMessageBox>());
     m_informing << box;
     // Over the window the user was in, kept above it by the window system.
@@ -148,9 +176,11 @@ void WidgetDialogs::inform(const QString &prompt, int style, const QString &titl
 QString WidgetDialogs::input(const QString &prompt, const QString &title, const QString &defaultText)
 {
     bool ok = false;
+    const KeysBack keysBack;
     const YieldScope yielding;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
                                                QLineEdit::Normal, defaultText, &ok);
+    keysBack.giveBack();
     return ok ? text : QString();
 }
 
@@ -164,6 +194,7 @@ QString WidgetDialogs::saveFile(const QString &title, const QString &defaultName
 QString WidgetDialogs::saveFileAs(const SaveFileRequest &request)
 {
     const QString folder = request.folder.isEmpty() ? QDir::homePath() : request.folder;
+    const KeysBack keysBack;
     SaveFileDialog dialog(QApplication::activeWindow(), request.title, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(request.filters);
@@ -194,7 +225,9 @@ QString WidgetDialogs::saveFileAs(const SaveFileRequest &request)
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog, suffixFor](const QString &filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
     const YieldScope yielding;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    keysBack.giveBack();
+    if (!chosen || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Sleep.h"
+#include "platform/ui/LabelButton.h"
 #include "platform/ui/ResourcePictures.h"
 #include "platform/ui/WindowPlacement.h"
 #include "portfolio/StockSetNames.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,7 +82,8 @@ StkSet::StkSet(QWidget *parent) : QDialog(parent)
                                 "Select Stock Symbol In The Symbol List And Click To Remove Select Stock",
                                 "Click To Find Stock Symbol", ""};
     for (int i = 0; i < 4; ++i) {
-        auto *l = new QLabel(QString::fromLatin1(actions[i]), this);
+        auto *l = new LabelButton(QString::fromLatin1(actions[i]), this);
+        connect(l, &LabelButton::pressedByKey, this, [this, i] { lblAction_Click(i); });
         QFont f(QStringLiteral("Times New Roman"));
         l->setFont(f);
         l->setToolTip(QString::fromLatin1(tips[i]));
@@ -141,6 +144,11 @@ StkSet::StkSet(QWidget *parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { OpenHelpTopic(1006, DataDir); });
+    // F2 renames what is selected in a list, as a double click does.
+    new QShortcut(Qt::Key_F2, lstSets, [this] { lstSets_DblClick(); }, Qt::WidgetShortcut);
+    new QShortcut(Qt::Key_F2, lstStk, [this] { lblAction_Click(3); }, Qt::WidgetShortcut);
+    // Tab goes through the labels as they stand: add, remove, rename, find.
+    QWidget::setTabOrder(lblAction[1], lblAction[3]);
 
     loadSets();
 }

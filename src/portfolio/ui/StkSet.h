@@ -22,8 +22,9 @@ class QPushButton;
 // row keeps the record it was listed from wherever it moves, so a set that
 // lists a symbol twice keeps both records), or Cancel drops them. OK then
 // makes the set shown the main window's. The lists follow their selection
-// however it changes (mouse or keys). Modal: the main window cannot switch
-// sets under it.
+// however it changes (mouse or keys). Every action is reached with Tab
+// and pressed with Space or Enter; F2 renames in either list. Modal: the
+// main window cannot switch sets under it.
 class StkSet : public QDialog
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "support/OwnerReset.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/PathResolver.h"
+#include "platform/UrlOpener.h"
 #include "platform/ui/PictureBox.h"
 #include "portfolio/StockSetNames.h"
 #include "portfolio/ui/Properties.h"
@@ -342,6 +343,50 @@ private slots:
         QTRY_VERIFY(!card);
         QCOMPARE(readSetFile(0)[0].LowTarget, 5.0f);
         QCOMPARE(readSetFile(0)[0].HighTarget, 2.0f);
+    }
+
+    // With the keys alone: Tab reaches every action, Space or Enter presses
+    // it (Enter not the default button), F2 renames in either list, Alt+O is OK.
+    void everyActionByTheKeysAlone()
+    {
+        writeSet(0, {QStringLiteral("IBM"), QStringLiteral("ACME")});
+        ScriptedDialogs dialogs;
+        RecordingMainWindow main;
+        setUrlOpenerHandler([](const QUrl &) { return true; });
+        const auto restore = qScopeGuard([] { setUrlOpenerHandler({}); });
+        ShowStkSet(nullptr);
+        StkSet *e = setEditor();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        const struct {
+            QWidget *at;
+            int key;
+            const char *answer, *box; // typed into the box the key opens, by its title
+            QStringList listed;
+        } steps[] = {
+            {e->lstStk, Qt::Key_End, "", "", {"IBM", "ACME"}},
+            {e->lblAction[1], Qt::Key_Space, "", "", {"IBM"}},
+            {e->lblAction[0], Qt::Key_Return, "nvda", "Stock Symbol", {"IBM", "NVDA"}},
+            {e->lstStk, Qt::Key_Home, "", "", {"IBM", "NVDA"}},
+            {e->lblAction[3], Qt::Key_Enter, "msft", "New Stock Symbol", {"MSFT", "NVDA"}},
+            {e->lstStk, Qt::Key_F2, "crwn", "New Stock Symbol", {"CRWN", "NVDA"}},
+            {e->lblAction[2], Qt::Key_Space, "acme", "Finding Symbol", {"CRWN", "NVDA"}},
+            {e->lstSets, Qt::Key_F2, "Tech", "New Set Name", {"CRWN", "NVDA"}},
+        };
+        for (const auto &step : steps) {
+            for (int tabs = 0; QApplication::focusWidget() != step.at && tabs < 20; ++tabs)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), step.at);
+            dialogs.clear();
+            if (*step.answer)
+                dialogs.answerInput(QLatin1String(step.answer));
+            QTest::keyClick(step.at, Qt::Key(step.key));
+            QCOMPARE(dialogs.shown().isEmpty() ? QString() : dialogs.shown().last().title, QLatin1String(step.box));
+            QCOMPARE(listed(e->lstStk), step.listed);
+        }
+        QCOMPARE(StockSetName(0), QStringLiteral("Tech"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(!setEditor());
+        QCOMPARE(symbolsOnDisk(0), (QStringList{"CRWN", "NVDA"}));
     }
 
     // A set holds each stock once: renaming one to a symbol the set
