@@ -39,6 +39,7 @@
 //       window's start and its Update, no warm-up, nothing forgotten; per
 //       100 KB read, to set beside its count in the table of a run of every
 //       sheet (benchmarks/sheet_instructions.sh does).
+#include "support/MainWindowParts.h"
 #include "BenchSite.h"
 #include "Callgrind.h"
 #include "GridFloor.h"
@@ -265,7 +266,7 @@ int main(int argc, char **argv)
     selection().chooseStock(stock);
     frmMain *w = view.window();
     PaintCount painted;
-    w->grid().FG->viewport()->installEventFilter(&painted);
+    parts(w).FG()->viewport()->installEventFilter(&painted);
     std::vector<Sheet> all = bench::sheets();
     if (!first.isEmpty()) {
         all.erase(std::remove_if(all.begin(), all.end(), [&](const Sheet &sheet) { return first != QLatin1String(sheet.name); }),
@@ -290,7 +291,7 @@ int main(int argc, char **argv)
     // The floor's grid and view: a window of the main grid's size.
     FlexGridView floorView;
     bench::makeLikeMainGrid(floorView);
-    floorView.resize(w->grid().FG->size());
+    floorView.resize(parts(w).FG()->size());
     PaintCount floorPainted;
     floorView.viewport()->installEventFilter(&floorPainted);
     floorView.show();
@@ -386,7 +387,7 @@ int main(int argc, char **argv)
         // instructions, the bytes are counted through the view instead.)
         if (!counting) {
             RecordingMainWindow model;
-            model.grid.setWidth(w->grid().FGModel->Width());
+            model.grid.setWidth(parts(w).FGModel()->Width());
             for (size_t s = 0; s < all.size(); ++s) {
                 ownPage(all[s], true);
                 std::vector<double> ms;
@@ -426,7 +427,7 @@ int main(int argc, char **argv)
                 clock.counting(nullptr);
                 clock.end();
                 firstBytes = bench::bytesReadSoFar() - bytesBefore;
-                if (painted.paints == before || showsNoData(*w->grid().FGModel)) {
+                if (painted.paints == before || showsNoData(*parts(w).FGModel())) {
                     std::fprintf(stderr, "sheet_fill: %s as the session's first sheet was not painted, or showed no data\n",
                                  all[s].name);
                     return 2;
@@ -478,12 +479,12 @@ int main(int argc, char **argv)
                         return 2;
                 }
             }
-            results[s].view[at] = figureOf(ms, w->grid().FGModel->Rows());
-            check(all[s].name, "view", *w->grid().FGModel);
+            results[s].view[at] = figureOf(ms, parts(w).FGModel()->Rows());
+            check(all[s].name, "view", *parts(w).FGModel());
             ownPage(all[s], false);
             if (counting) {
                 // The floor: the same cells set into a fresh grid and view.
-                const bench::RecordedCells cells = bench::recordCells(*w->grid().FGModel);
+                const bench::RecordedCells cells = bench::recordCells(*parts(w).FGModel());
                 floorView.grid()->Clear();
                 floorView.grid()->setRows(2);
                 floorView.grid()->setCols(1);
