@@ -122,6 +122,9 @@ class TestBusyWalk : public ControlWalk
         return QStringLiteral("%1 of %2 controls not reached: %3").arg(left.size()).arg(names.size()).arg(left.join(", "));
     }
 
+    // The actions whose window's button was found disabled when pressed.
+    QStringList pressedDisabled;
+
     // A long action asked for as the user does: its button pressed in the window opened
     // first (a modal one runs a loop of its own); "Timer": the timer comes due.
     void ask(const QString &action)
@@ -145,8 +148,11 @@ class TestBusyWalk : public ControlWalk
                 return buttons.stop();
             for (QWidget *top : QApplication::topLevelWidgets())
                 for (QWidget *b : top->findChildren<QWidget *>())
-                    if (top != w && b->isVisible() && b->property("text").toString().remove('&') == steps[next])
+                    if (top != w && b->isVisible() && b->property("text").toString().remove('&') == steps[next]) {
+                        if (!b->isEnabled())
+                            pressedDisabled << action;
                         return click(b), void(++next);
+                    }
         });
         buttons.start(0);
         perform(steps.first());
@@ -377,7 +383,9 @@ private slots:
 
     // Inside another long action's wait (an Update's for a quote, the error log mail's for a
     // silent server, a zoom fill's yield, the version check's under its modal window) each
-    // long action the user asks for is refused with a box naming what runs; the timer's Update
+    // long action the user asks for is refused with a box naming what runs, or, a window's
+    // own (Send, Submit, Generate, Get Free Tip, Check for Upgrade), its button is disabled
+    // and pressing it shows nothing; the timer's Update
     // waits for the end. A stock chosen meanwhile is drawn in the main grid, a zoom makes one
     // window, news connects (it holds no wait). The outer wait ends with its purpose, not once
     // the pages held meanwhile come. In the moment after Stop, until the stopped Update has
@@ -445,12 +453,15 @@ private slots:
                     || (QApplication::activeModalWidget() && action != QLatin1String("Timer")))
                     continue; // its own button (Stop there), or out of the user's reach
                 const qsizetype boxes = dialogs.shown().size(), zoomsBefore = zooms();
+                const bool windowsOwn = QStringList{"Summary", "Tip", "Mail window", "Support", "Version check"}.contains(action);
+                pressedDisabled.clear();
                 action == QLatin1String("Tree") ? clickStockNode(QStringLiteral("ID2")) : ask(action); // BOLT
                 if (action == QLatin1String("Tree") ? zooms() != zoomsBefore || dumpGrid(*parts(w).FGModel()) == reports
                     : action == QLatin1String("Toolbar 3") ? zooms() != zoomsBefore + 1
                     : action == QLatin1String("Timer") ? w->runActive() != (outer == QLatin1String("Toolbar 0") && !stopped)
                     : action == QLatin1String("News") ? dialogs.shown().size() != boxes || !newsWindow()
                                                             || newsWindow()->cmdConnect->isEnabled()
+                    : windowsOwn ? dialogs.shown().size() != boxes || !pressedDisabled.contains(action)
                     : dialogs.shown().size() == boxes || dialogs.shown()[boxes].title != running
                           || (stopped && dialogs.shown()[boxes].prompt != words))
                     wrong << action;

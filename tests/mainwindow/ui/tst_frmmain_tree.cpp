@@ -174,7 +174,7 @@ private slots:
         parts(w).ImgUp()->hide(), parts(w).ImgDn()->hide();
         const QImage without = parts(w).PicCont()->grab().toImage();
         parts(w).ImgUp()->show(), parts(w).ImgDn()->show();
-        QList<QLabel *> captions(parts(w).lblDsc().begin(), parts(w).lblDsc().end());
+        QList<QLabel *> captions(parts(w).lblDsc());
         captions << parts(w).lblSbl()[0];
         for (QLabel *caption : captions) {
             const QRect text = QStyle::alignedRect(Qt::LeftToRight, caption->alignment(),
