@@ -240,11 +240,17 @@ int main(int argc, char **argv)
         } else {
             save(shot.name, shown.first());
         }
+        // Gone before the next one opens: a window that shows the screen
+        // behind it (a backdrop) must not catch this one rolling up.
         for (QWidget *window : shown)
             window->close();
-        settle(500);
+        QElapsedTimer closing;
+        closing.start();
+        while (!newWindows(before).isEmpty() && closing.elapsed() < 5000)
+            settle(100);
         for (QWidget *window : newWindows(before))
             window->hide();
+        settle(500);
         ++next;
         opening = false;
         step.start();
