@@ -24,11 +24,10 @@
 // change path (RecordOwner.h) that checks it against a running Update,
 // applies it, files it where it files, and says it with changed(). A set's
 // name lives in the settings: a rename writes it there and says it. A
-// change the user asks for
-// is filed at once, and made only when it is filed: when the file cannot be
-// written the records stay as they were and the outcome says so (the window
-// that asked keeps what was typed). Only what an Update writes (quotes,
-// ratings) is kept unsaved for the next save.
+// change the user asks for is filed at once, and made only when it is
+// filed: when the file cannot be written the records stay as they were and
+// the outcome says so (the window that asked keeps what was typed). Only
+// what an Update writes (quotes, ratings) is kept unsaved for the next save.
 //
 // Each record has an identity the owner gives it (RecordId), which no other
 // record takes while the program runs and which it keeps wherever it moves
