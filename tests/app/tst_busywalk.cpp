@@ -376,15 +376,14 @@ private slots:
     }
 
     // The real refusal box, opened inside an Update's wait and left open:
-    // the run goes on beneath it and ends while it is up (a box that ran a
-    // loop of its own would hold the run until it closed: closed here in the
-    // end, and said); then Escape closes it.
+    // the run ends beneath it (a box with a loop of its own would hold the
+    // run until it closed: closed here in the end, and said); Escape closes it.
     void refusalBoxLeftOpenWhileTheRunGoesOn()
     {
         Stage stage;
         START_TEST_SERVER(stage.mail);
         QVERIFY(openStage(stage, {QStringLiteral("IBM"), QStringLiteral("ACME")}));
-        for (int box = 0; box < BatchBoxCount; ++box)
+        for (int box = 0; box < BatchBoxCount; ++box) // the run fetches the prices only
             SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 ? 1 : 0);
         UnloadOptions();
         WidgetDialogs boxes;
@@ -398,10 +397,7 @@ private slots:
             if (!stage.site.requestCount())
                 return;
             user.stop();
-            QTimer::singleShot(20000, this, [&] {
-                held = true;
-                QApplication::closeAllWindows();
-            });
+            QTimer::singleShot(20000, this, [&] { held = true, QApplication::closeAllWindows(); });
             perform(QStringLiteral("Start/Email/Send Error Log To Pellor")); // refused while the run waits
             refusal = QApplication::activeModalWidget();
             stage.site.setBehaviourForAll({});
@@ -409,8 +405,7 @@ private slots:
         });
         user.start(10);
         click(w->toolbar().Picture1[0]); // back once the run has ended
-        QVERIFY2(!held, "the refusal box held the run until it closed");
-        QVERIFY(!w->runActive());
+        QVERIFY2(!held && !w->runActive(), "the refusal box held the run until it closed");
         QVERIFY(refusal && refusal->isVisible() && refusal->windowTitle() == QLatin1String("Update running"));
         QTest::keyClick(refusal->focusWidget() ? refusal->focusWidget() : refusal.data(), Qt::Key_Escape);
         QTRY_VERIFY(!refusal || !refusal->isVisible());

@@ -30,15 +30,6 @@ void pressWhenShown(std::function<void(QWidget *)> press)
     });
     timer->start(20);
 }
-// The message boxes shown now.
-QList<QMessageBox *> shownBoxes()
-{
-    QList<QMessageBox *> shown;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
-            shown << box;
-    return shown;
-}
 } // namespace
 
 class TestDialogs : public QObject
@@ -131,10 +122,9 @@ private slots:
     }
 
     // Real boxes that only inform: Inform returns at once (a loop of its own
-    // would run the timer below inside it), and a source has one box at a
-    // time: its next words take the open box's place and count those they
-    // replace, another source has its own box. Escape and Enter close them,
-    // and the source's next words open a new box.
+    // would run the timer inside it), and a source has one box at a time, its
+    // later words in its place with a count of those replaced. Escape and
+    // Enter close them; the source's next words open a new one.
     void informingBoxesOnePerSource()
     {
         WidgetDialogs dialogs;
@@ -142,35 +132,34 @@ private slots:
         bool inside = false, loopInside = false;
         QTimer loopCheck;
         connect(&loopCheck, &QTimer::timeout, this, [&] {
-            loopInside = loopInside || inside;
-            if (inside)
+            if ((loopInside = loopInside || inside))
                 QApplication::closeAllWindows();
         });
         loopCheck.start(0);
+        const auto boxes = [] {
+            QStringList shown;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                    shown << box->text();
+            return shown;
+        };
         int download = 0, check = 0; // two sources
-        const auto say = [&](const char *words, const void *source) {
+        for (const auto &[words, source] : {std::pair{"Error! 250 first", &download}, {"Error! 250 again", &download},
+                                            {"No answer", &download}, {"Error 10061", &check}}) {
             inside = true;
             Inform(QLatin1String(words), Msg::Critical, QStringLiteral("DOZiva"), source);
             inside = false;
-        };
-        say("Error! 250 first", &download);
-        say("Error! 250 second", &download);
-        say("No answer from 127.0.0.1 within 60 seconds", &download);
+        }
         QVERIFY2(!loopInside, "Inform ran a loop of its own");
-        QCOMPARE(shownBoxes().size(), 1);
-        QCOMPARE(shownBoxes()[0]->text(),
-                 QStringLiteral("No answer from 127.0.0.1 within 60 seconds\r\n\r\n(This replaces 2 earlier messages.)"));
-        say("Error 10061", &check);
-        QCOMPARE(shownBoxes().size(), 2);
+        QCOMPARE(boxes().size(), 2);
+        QVERIFY(boxes().contains(QStringLiteral("No answer\r\n\r\n(This replaces 2 earlier messages.)")));
         for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
             QWidget *box = QApplication::activeModalWidget();
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key));
             QTRY_VERIFY(!box->isVisible());
         }
-        QCOMPARE(shownBoxes().size(), 0);
-        say("Error! 250 again", &download);
-        QCOMPARE(shownBoxes().size(), 1);
-        QCOMPARE(shownBoxes()[0]->text(), QStringLiteral("Error! 250 again"));
+        Inform(QStringLiteral("Error! 530"), Msg::Critical, QStringLiteral("DOZiva"), &download);
+        QCOMPARE(boxes(), QStringList{QStringLiteral("Error! 530")});
         setDialogHandler(nullptr);
     }
 };

@@ -26,8 +26,8 @@ int deadPort()
 }
 
 // A mail server that follows a script: its greeting, then one answer per
-// command line received ("" = stay silent). A throttled one reads at most
-// readRate bytes a second, and none past stopAfter.
+// command line received ("" = stay silent). A throttled one reads readRate
+// bytes a second, and none past stopAfter.
 class ScriptedSmtpPeer : public QObject
 {
 public:
@@ -39,37 +39,33 @@ public:
             m_client = m_server.nextPendingConnection();
             say();
             m_clock.start();
+            const auto take = [this] {
+                qint64 room = m_readRate ? m_readRate * m_clock.elapsed() / 1000 - m_taken : m_client->bytesAvailable();
+                const QByteArray got = m_client->read(qMax(qint64(0), m_stopAfter < 0 ? room : qMin(room, m_stopAfter - m_taken)));
+                m_taken += got.size();
+                m_received += got;
+                // The message data ends at a line holding ".".
+                if (m_inData && m_received.contains("\r\n.\r\n")) {
+                    m_received.remove(0, m_received.indexOf("\r\n.\r\n") + 5);
+                    m_inData = false;
+                    say();
+                }
+                while (m_received.contains("\r\n") && !m_inData) {
+                    const qsizetype end = m_received.indexOf("\r\n");
+                    const QByteArray line = m_received.left(end);
+                    m_received.remove(0, end + 2);
+                    lines << QString::fromLatin1(line);
+                    m_inData = line == "data";
+                    say();
+                }
+            };
             if (!m_readRate)
-                return void(connect(m_client, &QTcpSocket::readyRead, this, [this] { take(); }));
+                return void(connect(m_client, &QTcpSocket::readyRead, this, take));
             m_client->setReadBufferSize(16 * 1024);
             auto *tick = new QTimer(m_client);
-            connect(tick, &QTimer::timeout, this, [this] { take(); });
+            connect(tick, &QTimer::timeout, this, take);
             tick->start(10);
         });
-    }
-    void take()
-    {
-        qint64 room = m_readRate ? m_readRate * m_clock.elapsed() / 1000 - m_taken : m_client->bytesAvailable();
-        if (m_stopAfter >= 0)
-            room = qMin(room, m_stopAfter - m_taken);
-        const QByteArray got = m_client->read(qMax(qint64(0), room));
-        m_taken += got.size();
-        m_received += got;
-        // The message data ends at a line holding ".".
-        if (const qsizetype end = m_received.indexOf("\r\n.\r\n", qMax(qsizetype(0), m_received.size() - got.size() - 4));
-            m_inData && end >= 0) {
-            m_received.remove(0, end + 5);
-            m_inData = false;
-            say();
-        }
-        while (m_received.contains("\r\n") && !m_inData) {
-            const qsizetype end = m_received.indexOf("\r\n");
-            const QByteArray line = m_received.left(end);
-            m_received.remove(0, end + 2);
-            lines << QString::fromLatin1(line);
-            m_inData = line == "data";
-            say();
-        }
     }
     int port() const { return m_server.serverPort(); }
     QStringList lines;
@@ -315,11 +311,10 @@ private slots:
         QCOMPARE(client.LastFailure, QStringLiteral("SMTP service error, timed out while waiting for response: no answer from 127.0.0.1 within 1 second"));
     }
 
-    // The message goes out as fast as the server takes it, and the wait for
-    // its answer starts once all of it has: 2 MB to a server that reads them
-    // steadily (about 5 seconds), for longer than an answer is waited for,
-    // are sent; a server that stops reading fails the mail once it has taken
-    // nothing for that long, and the failure says so.
+    // The message goes out as fast as the server takes it, and its answer is
+    // waited for from then on: 2 MB to a server that reads them steadily, in
+    // about 5 seconds, are sent; to one that stops reading, the mail fails
+    // once the server has taken nothing for the wait's seconds, and says so.
     void sendingIsBoundedByItsProgress_data()
     {
         QTest::addColumn<qint64>("stopAfter");
@@ -335,15 +330,14 @@ private slots:
         client.Port = peer.port();
         client.WaitSeconds = 2;
         QTimer::singleShot(60000, &client, [&client] { client.abort(); });
-        const bool sent = client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("a@b"), QString(),
-                                           QStringLiteral("c@d"), QStringLiteral("Error log"),
-                                           QStringLiteral("A line of a long error log\r\n").repeated((2 << 20) / 28));
-        QCOMPARE(sent, stopAfter < 0);
-        if (!sent)
-            QVERIFY2(QRegularExpression(QStringLiteral("^SMTP service error, 127.0.0.1 took nothing more of the message "
-                                                       "for 2 seconds: \\d+ of \\d+ bytes had gone out$"))
-                         .match(client.LastFailure).hasMatch(),
-                     qPrintable(client.LastFailure));
+        QCOMPARE(client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("a@b"), QString(),
+                                  QStringLiteral("c@d"), QStringLiteral("Error log"),
+                                  QStringLiteral("A line of a long error log\r\n").repeated((2 << 20) / 28)),
+                 stopAfter < 0);
+        QVERIFY2(stopAfter < 0 || client.LastFailure.contains(QRegularExpression(
+                     QStringLiteral("^SMTP service error, 127.0.0.1 took nothing more of the message for 2 seconds: "
+                                    "\\d+ of \\d+ bytes had gone out$"))),
+                 qPrintable(client.LastFailure));
     }
 
     // A greeting that never reaches its line end, sent without a pause:

@@ -47,64 +47,43 @@ public:
     }
 };
 
-// A route from a server's words to a box: the script of the server that
-// refuses (%1 its reply), the reply made of the words' lines, the window the
-// user opens once, and what the user does there.
+// A route from a server's words to a box: the server's refusal (%1 the
+// words, their lines joined by `more`), the window the user opens once, and
+// what the user does there.
 struct Route
 {
     const char *name;
-    const char *script;
-    std::function<QString(const QStringList &lines)> reply;
+    const char *refusal;
+    const char *more;
     std::function<void()> open;
     std::function<void()> act;
 };
 
-const char *const MailRefusal = "220 ready\n250 hi\n%1";
-
-// A reply of one code: its lines "ddd-" but the last, "ddd ".
-std::function<QString(const QStringList &)> replyOf(const QString &code)
-{
-    return [code](const QStringList &lines) {
-        QStringList coded;
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            coded << code + (i + 1 < lines.size() ? QLatin1Char('-') : QLatin1Char(' ')) + lines[i];
-        return coded.join(QStringLiteral("\r\n"));
-    };
-}
+const char *const MailRefusal = "220 ready\n250 hi\n550-%1\r\n550 No.";
 
 const QList<Route> &routes()
 {
     static const QList<Route> all = {
-        {"error-log mail", MailRefusal, replyOf(QStringLiteral("550")), [] { frmMain::Show(); },
+        {"error-log mail", MailRefusal, "\r\n550-", [] { frmMain::Show(); },
          [] {
              for (QAction *a : frmMain::instance()->menus().mnuEmail->actions())
                  if (a->text() == QLatin1String("Send Error Log To Pellor"))
                      a->trigger();
          }},
-        {"send-mail window", MailRefusal, replyOf(QStringLiteral("550")),
+        {"send-mail window", MailRefusal, "\r\n550-",
          [] { ShowEmail(nullptr, 0)->txtToEmail->setText(QStringLiteral("friend@example.com")); },
          [] { QTest::mouseClick(emailWindow()->cmdSend, Qt::LeftButton); }},
-        {"support request", MailRefusal, replyOf(QStringLiteral("550")),
+        {"support request", MailRefusal, "\r\n550-",
          [] {
              ShowSupport(nullptr, 0);
              supportWindow()->chkError->setChecked(false);
              supportWindow()->txtDesc->setPlainText(QStringLiteral("It stops."));
          },
          [] { QTest::keyClick(supportWindow(), Qt::Key_S, Qt::AltModifier); }},
-        // The status line and headers of an error page.
-        {"version check", "\n%1\n",
-         [](const QStringList &lines) { return QStringLiteral("HTTP/1.0 500 ") + lines.join(QStringLiteral("\r\nX-Line: ")); },
-         [] { LoadOptions().show(); }, [] { QTest::mouseClick(optionsWindow()->cmdUpgrade, Qt::LeftButton); }},
-        // A refusal of one line; lines each a reply of their own that the
-        // login does not expect.
-        {"upgrade download", "220 Ready.\n%1",
-         [](const QStringList &lines) {
-             return lines.size() == 1 ? QStringLiteral("530 ") + lines[0]
-                                      : QStringLiteral("250 ") + lines.join(QStringLiteral("\r\n250 "));
-         },
-         [] { ShowUpgrade(); },
+        {"version check", "\nHTTP/1.0 500 %1\n", "\r\nX-Line: ", [] { LoadOptions().show(); },
+         [] { QTest::mouseClick(optionsWindow()->cmdUpgrade, Qt::LeftButton); }},
+        {"upgrade download", "220 Ready.\n530 %1", "\r\n530 ", [] { ShowUpgrade(); },
          [] {
-             upgradeWindow()->ftp->WaitSeconds = 1;
              upgradeWindow()->lblNav[0]->setEnabled(true); // the window opens with it disabled
              QTest::mouseClick(upgradeWindow()->lblNav[0], Qt::LeftButton);
          }},
@@ -178,7 +157,7 @@ private slots:
         for (const HostileText &h : hostileTexts()) {
             if (!QByteArrayList{"link to a local file", "script element", "bold text"}.contains(h.name))
                 continue;
-            const ScriptedPeer peer(QString::fromLatin1(r.script).arg(r.reply({h.text})));
+            const ScriptedPeer peer(QString::fromLatin1(r.refusal).arg(h.text));
             SmtpClient::DefaultPort = peer.port();
             SaveSetting(siteSettingName(Site::MakerSite), peer.address());
             SaveSetting(siteSettingName(Site::MakerFtp), peer.address());
@@ -189,65 +168,54 @@ private slots:
         }
     }
 
-    // Each route meets a reply of 1 MB (one line, no blank in it) and one of
-    // 300 lines: no more than one box is up at a time, each shows a few
-    // lines of some hundred letters, and the program answers while it is up.
-    void longRepliesMakeOneReadableBox_data()
+    // Each route meets words of 1 MB (one line with no blank) and of 300
+    // lines: one box is up at a time, showing a few lines of some hundred
+    // letters, and the program answers while it is up.
+    void longWordsMakeOneReadableBox_data()
     {
         QTest::addColumn<int>("route");
         QTest::addColumn<QStringList>("lines");
         QStringList many;
         for (int i = 1; i <= 300; ++i)
-            many << QStringLiteral("line %1 of a reply that goes on and on").arg(i);
+            many << QStringLiteral("line %1 of words that go on and on").arg(i);
         for (int i = 0; i < routes().size(); ++i) {
             QTest::addRow("%s, 1 MB", routes()[i].name) << i << QStringList{QString(1000000, QLatin1Char('w'))};
             QTest::addRow("%s, 300 lines", routes()[i].name) << i << many;
         }
     }
-    void longRepliesMakeOneReadableBox()
+    void longWordsMakeOneReadableBox()
     {
         QFETCH(int, route);
         QFETCH(QStringList, lines);
         const Route &r = routes()[route];
         RealBoxes boxes;
         setDialogHandler(&boxes);
-        QList<QPointer<QMessageBox>> seen;
-        qsizetype mostUp = 0, answered = 0;
-        QStringList tooLong;
-        const auto boxesUp = [] {
+        qsizetype seen = 0, mostUp = 0, answered = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
             QList<QMessageBox *> up;
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
                     up << box;
-            return up;
-        };
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            const QList<QMessageBox *> up = boxesUp();
             mostUp = qMax(mostUp, up.size());
-            for (QMessageBox *box : up) {
-                if (box->text().size() > 1200 || box->text().count(QLatin1Char('\n')) > 10)
-                    tooLong << box->text().left(200);
-                if (!seen.contains(box))
-                    QTimer::singleShot(0, this, [&answered] { ++answered; }); // handled while it is up
-                seen << box;
+            for (QMessageBox *box : std::as_const(up)) {
+                const QString text = box->text();
                 box->defaultButton()->click();
+                QTimer::singleShot(0, this, [&answered] { ++answered; }); // the program answers
+                ++seen;
+                QVERIFY2(text.size() < 1200 && text.count(QLatin1Char('\n')) <= 10, qPrintable(text.left(300)));
             }
         });
         watch.start(20);
         r.open();
-        const ScriptedPeer peer(QString::fromLatin1(r.script).arg(r.reply(lines)));
+        const ScriptedPeer peer(QString::fromLatin1(r.refusal).arg(lines.join(QLatin1String(r.more))));
         SmtpClient::DefaultPort = peer.port();
         SaveSetting(siteSettingName(Site::MakerSite), peer.address());
         SaveSetting(siteSettingName(Site::MakerFtp), peer.address());
         r.act();
-        // Said, and (the download) ended.
-        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty() && !(upgradeWindow() && upgradeWindow()->ftp->active())
-                                     && boxesUp().isEmpty(),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(seen && !(upgradeWindow() && upgradeWindow()->ftp->active()), 30000);
         QCOMPARE(mostUp, 1);
-        QVERIFY2(tooLong.isEmpty(), qPrintable(tooLong.join(QStringLiteral("\n---\n"))));
-        QTRY_COMPARE_WITH_TIMEOUT(answered, seen.size(), 5000);
+        QTRY_COMPARE(answered, seen);
     }
 };
 

@@ -33,6 +33,7 @@ public:
     int sendBytes = -1;          // bytes of the file sent (-1: all)
     qint64 announced = -1;       // bytes the transfer's first reply announces (-1: the file's)
     QByteArray lastReply = "226 Transfer complete.\r\n";
+    QByteArray userReply = "331 Password please.\r\n";
     bool silent = false;
 
     ScriptedFtp()
@@ -54,7 +55,7 @@ private:
         while (m_control->canReadLine()) {
             const QByteArray line = m_control->readLine().trimmed();
             if (line.startsWith("USER"))
-                m_control->write("331 Password please.\r\n");
+                m_control->write(userReply);
             else if (line.startsWith("PASS"))
                 m_control->write("230 Logged in.\r\n");
             else if (line.startsWith("TYPE"))
@@ -223,6 +224,19 @@ private slots:
         QCOMPARE(seen.count(seen.value(0)), seen.size());
         QCOMPARE(content(), QByteArray("an archive the user already had"));
         QCOMPARE(QDir(m_out.path()).entryList(QDir::Files), QStringList{QStringLiteral("Brw504U.zip")});
+    }
+
+    // A login answered with 300 replies it does not expect says so once,
+    // and gives the server up at the reply's wait.
+    void unexpectedRepliesAreSaidOnce()
+    {
+        ScriptedFtp peer;
+        peer.userReply = QByteArray("250 Not what was asked.\r\n").repeated(300);
+        ScriptedDialogs dialogs;
+        download(peer.port(), dialogs, 1);
+        QCOMPARE(dialogs.shown().size(), 3); // the save dialog, the replies, the end
+        QCOMPARE(dialogs.shown()[1].prompt, QStringLiteral("Error! 250 Not what was asked."));
+        QVERIFY(dialogs.shown()[2].prompt.startsWith(QStringLiteral("No answer from 127.0.0.1 within 1 second")));
     }
 
     void aSilentServerEndsWithinTheWait()
