@@ -13,8 +13,8 @@ bool lineBreak(QChar c)
 bool controlLetter(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u < 0x20 && u != '\t') || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E)
-           || (u >= 0x2066 && u <= 0x2069);
+    return (u < 0x20 && u != '\t') || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029
+           || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
 } // namespace
@@ -25,30 +25,41 @@ QString readableCut(QStringView words, ReadableBound bound)
     const qsizetype size = words.size();
     QString out;
     qsizetype at = 0;
-    for (int lines = 0; at < size && lines < qMax(1, bound.lines); ++lines) {
-        // The next line: up to the line's end, or as much as one line holds.
+    for (qsizetype linesLeft = qMax(1, bound.lines); at < size && linesLeft > 0;) {
         qsizetype end = at;
-        while (end < size && end - at < width && !lineBreak(words[end]))
+        while (end < size && !lineBreak(words[end]))
             ++end;
-        qsizetype next = end;
-        if (end < size && !lineBreak(words[end])) {
-            // Too long: broken at its last blank past the middle, else where
-            // it is full (never between the halves of a surrogate pair).
-            qsizetype blank = end;
-            while (blank > at + width / 2 && words[blank - 1] != QLatin1Char(' '))
-                --blank;
-            if (blank > at + width / 2)
-                end = blank - 1, next = blank;
-            else if (words[end].isLowSurrogate())
-                next = --end;
-        } else if (end < size) {
-            next = end + (words[end] == QLatin1Char('\r') && end + 1 < size && words[end + 1] == QLatin1Char('\n') ? 2 : 1);
+        // A line counts for as many lines as a box makes of it; the last one
+        // that fits is cut at a blank near its end where it has one.
+        const qsizetype cost = qMax(qsizetype(1), (end - at + width - 1) / width);
+        qsizetype take = end - at;
+        if (cost > linesLeft) {
+            take = linesLeft * width;
+            for (qsizetype blank = take; blank > take * 3 / 4; --blank)
+                if (words[at + blank] == QLatin1Char(' ')) {
+                    take = blank;
+                    break;
+                }
+            if (words[at + take].isLowSurrogate())
+                --take;
         }
-        if (lines > 0)
+        linesLeft -= qMin(cost, linesLeft);
+        if (!out.isEmpty())
             out += QStringLiteral("\r\n");
-        for (QChar c : words.sliced(at, end - at))
+        // A run of letters with no blank is broken where a line is full: a
+        // box cannot wrap it (unless it is to be one line).
+        qsizetype run = 0;
+        for (const QChar c : words.sliced(at, take)) {
+            run = c == QLatin1Char(' ') ? 0 : run + 1;
+            if (run > width && bound.lines > 1 && !c.isLowSurrogate()) {
+                out += QStringLiteral("\r\n");
+                run = 1;
+            }
             out += controlLetter(c) ? QChar(QLatin1Char(' ')) : c;
-        at = next;
+        }
+        at += take;
+        if (at == end && end < size)
+            at = end + (words[end] == QLatin1Char('\r') && end + 1 < size && words[end + 1] == QLatin1Char('\n') ? 2 : 1);
     }
     // Blanks and line breaks at the end say nothing.
     const qsizetype rest = words.sliced(at).trimmed().isEmpty() ? 0 : size - at;
