@@ -224,6 +224,7 @@ private slots:
         settle();
         view->viewport()->installEventFilter(&painted);
         const int width = view->viewport()->width();
+        const auto whole = [this] { return QRegion(view->viewport()->rect()); };
         const auto rows = [&](std::initializer_list<int> shown) {
             QRegion band;
             for (const int r : shown)
@@ -244,9 +245,8 @@ private slots:
             {"a quote in sight", [&] { quote(5, QStringLiteral("9.99")); }, [&] { return rows({5}); }},
             {"the current cell moved down", [&] { QTest::keyClick(view, Qt::Key_Down); }, [&] { return rows({1, 2}); }},
             {"a quote out of sight", [&] { quote(25, QStringLiteral("9.99")); }, [] { return QRegion(); }},
-            {"its row scrolled into sight", [&] { grid.setTopRow(grid.topRowShowing(25)); },
-             [&] { return QRegion(view->viewport()->rect()); }},
-            {"a column's alignment", [&] { grid.setColAlignment(3, 4); }, [&] { return QRegion(view->viewport()->rect()); }},
+            {"its row scrolled into sight", [&] { grid.setTopRow(grid.topRowShowing(25)); }, whole},
+            {"a column's alignment", [&] { grid.setColAlignment(3, 4); }, whole},
             {"a text wider than its column", [&] { quote(grid.TopRow(), QStringLiteral("wider than 80 pixels")); },
              [&] {
                  const int from = view->cellRect(0, 2).left();
