@@ -155,8 +155,8 @@ void FG_WinLos(const QString &FileName)
         QList<Section> sections;
     };
     const auto found = std::make_shared<Found>();
-    s.cut = [title, found](const QString &page) {
-        QString text = cutFrom(page, title, QStringLiteral("All Rights Reserved"));
+    s.cut = [title, found](QString page) {
+        QString text = cutFrom(std::move(page), title, QStringLiteral("All Rights Reserved"));
         // Table tags in any of the spellings the broker uses; a company's
         // name between the tags keeps its letters.
         lowerTableWords(text);
@@ -238,11 +238,11 @@ void FG_Surp(FillTarget where)
     s.cachePath = DataDir + QStringLiteral("\\Cache\\DataSheet\\25_surp.Sh");
     s.noDataText = QStringLiteral("The 25 Top Earning data is bad, connect to Internet, and update again.");
     s.hourglass = true;
-    s.cut = [](const QString &page) {
+    s.cut = [](QString page) {
         // The table words in the tags only: a company's name keeps its letters.
-        QString text = ReplaceInTags(page, {{QStringLiteral("TABLE"), QStringLiteral("table")},
-                                            {QStringLiteral("Table"), QStringLiteral("table")}});
-        text = cutFrom(text, QStringLiteral("<table"), QStringLiteral("</table>"));
+        QString text = ReplaceInTags(std::move(page), {{QStringLiteral("TABLE"), QStringLiteral("table")},
+                                                       {QStringLiteral("Table"), QStringLiteral("table")}});
+        text = cutFrom(std::move(text), QStringLiteral("<table"), QStringLiteral("</table>"));
         replaceLetter(text, u'\t', u' ');
         return ReplaceInTags(std::move(text), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                {QStringLiteral("Td"), QStringLiteral("td")},

@@ -166,13 +166,13 @@ void FG_Splits(FillTarget where)
     s.cachePath = cachePath("_sp.Sh");
     s.noDataText = message;
     s.hourglass = true;
-    s.cut = [message](const QString &page) {
+    s.cut = [message](QString page) {
         // The table's end tag is the first after the start marker, in the
         // page's own letter case.
         const int start = vb::InStr(page, QStringLiteral("If Splits"));
         const QString end = start > 0 && vb::InStr(start, page, QStringLiteral("</Table>")) > 0 ? QStringLiteral("</Table>")
                                                                                                : QStringLiteral("</TABLE>");
-        QString block = cutFrom(page, QStringLiteral("If Splits"), end);
+        QString block = cutFrom(std::move(page), QStringLiteral("If Splits"), end);
         replaceLetter(block, u'\t', u' ');
         block = ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                  {QStringLiteral("Td"), QStringLiteral("td")},
@@ -222,10 +222,10 @@ void FG_Momentum(FillTarget where)
     s.key = QStringLiteral("NMR");
     s.cachePath = cachePath("_mr.Sh");
     s.noDataText = QStringLiteral("No data for the stock you requested, ") + nameAndSymbol();
-    s.cut = [](const QString &page) {
+    s.cut = [](QString page) {
         const int start = vb::InStr(vb::InStr(page, QStringLiteral("If Momentum")), page, QStringLiteral("bgcolor=\"#cccc99\""));
         const int end = vb::InStr(start, page, QStringLiteral("End Buy"));
-        const QString block = vb::Mid(page, start, end - start);
+        QString block = midOf(std::move(page), start, end - start);
         // The ratings are the block's first cells: its head, cut before a
         // tag (where no step reaches across), cleaned alone serves when it
         // holds them all; else the whole block is cleaned.
@@ -235,7 +235,7 @@ void FG_Momentum(FillTarget where)
             if (holdsRatings(part))
                 return part;
         }
-        return momentumCleaned(block);
+        return momentumCleaned(std::move(block));
     };
     s.rows = 6;
     s.cols = 1;
@@ -288,8 +288,8 @@ void FG_BrokerReports(FillTarget where)
     s.noDataText = QStringLiteral("No data for the stock you requested, ") + nameAndSymbol() + QStringLiteral("\r\nPlease update again.");
     s.badDataText = QStringLiteral("No broker reports were found for the symbol you requested, ") + nameAndSymbol();
     s.hourglass = true;
-    s.cut = [](const QString &page) {
-        QString block = cutFrom(page, QStringLiteral("If Broker"), QStringLiteral("End Broker"));
+    s.cut = [](QString page) {
+        QString block = cutFrom(std::move(page), QStringLiteral("If Broker"), QStringLiteral("End Broker"));
         replaceLetter(block, u'\t', u' ');
         block = withoutProvider(ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                                  {QStringLiteral("Td"), QStringLiteral("td")},
@@ -300,7 +300,7 @@ void FG_BrokerReports(FillTarget where)
         const int table = vb::InStr(stampEnd, block, QStringLiteral("<table"));
         const int rowEnd = vb::InStr(table > 0 ? table + 1 : 1, block, QStringLiteral("</tr"));
         const int end = vb::InStr(rowEnd, block, QStringLiteral("</table>"));
-        return vb::Mid(block, rowEnd, end - rowEnd);
+        return midOf(std::move(block), rowEnd, end - rowEnd);
     };
     s.rows = 2;
     s.cols = 3;
@@ -308,28 +308,36 @@ void FG_BrokerReports(FillTarget where)
         grid.setRowHeight(0, times(1));
         grid.setRowHeight(1, times(1));
         SheetWalk walk{decl, grid, 0, 0};
-        // A page of many reports: the fill lets the window respond while it runs.
+        // A page of many reports: the fill lets the window respond while it
+        // runs, and walks its cells a few hundred at a time (each walk from
+        // the last one's last end tag), so it never holds every cell's place.
         PacedFillYield yield;
-        TableWalk cells(table, TableWords::AsWritten, TableWalk::Scope::OneRow);
-        cells.nextRow();
-        for (qsizetype i = 0; i < cells.cellCount(); ++i) {
-            yield();
-            const QString text = cells.cellString(i);
-            if (text.isEmpty())
-                continue;
-            walk.write(walk.col, text);
-            grid.setRow(walk.row);
-            grid.setCol(walk.col);
-            grid.setCellAlignment(1);
-            grid.setRowHeight(walk.row, times(2));
-            if (++walk.col == 3) {
-                grid.AddItem(QString());
-                ++walk.row;
-                walk.col = 0;
+        constexpr qsizetype CellsAtOnce = 256;
+        for (QStringView rest(table);;) {
+            TableWalk cells(rest, TableWords::AsWritten, TableWalk::Scope::OneRow, CellsAtOnce);
+            cells.nextRow();
+            for (qsizetype i = 0; i < cells.cellCount(); ++i) {
+                yield();
+                const QString text = cells.cellString(i);
+                if (text.isEmpty())
+                    continue;
+                walk.write(walk.col, text);
+                grid.setRow(walk.row);
+                grid.setCol(walk.col);
+                grid.setCellAlignment(1);
+                grid.setRowHeight(walk.row, times(2));
+                if (++walk.col == 3) {
+                    grid.AddItem(QString());
+                    ++walk.row;
+                    walk.col = 0;
+                }
             }
+            if (cells.unclosedCell())
+                vb::raise(vb::InvalidCall);
+            if (cells.cellCount() < CellsAtOnce)
+                break;
+            rest = rest.sliced(cells.rowHtml().size());
         }
-        if (cells.unclosedCell())
-            vb::raise(vb::InvalidCall);
         grid.setRowHeight(0, times(1));
     };
     s.headerAlign = 3;
@@ -348,8 +356,7 @@ void FG_SI(FillTarget where)
     s.cachePath = cachePath("_SI.Sh");
     s.noDataText = QStringLiteral("Brindlewick do not have additional information for ") + GetDisplayName();
     s.hourglass = true;
-    s.cut = [](const QString &page) {
-        QString text = page;
+    s.cut = [](QString text) {
         removeAll(text, u" ");
         removeAll(text, u"\r\n");
         text = ReplaceInTags(std::move(text), {{QStringLiteral("TR"), QStringLiteral("tr")},
@@ -358,7 +365,7 @@ void FG_SI(FillTarget where)
                                                {QStringLiteral("Td"), QStringLiteral("td")},
                                                {QStringLiteral("Th"), QStringLiteral("th")},
                                                {QStringLiteral("TABLE"), QStringLiteral("table")}});
-        return cutFrom(text, QStringLiteral("Cover"), QStringLiteral("</table>"));
+        return cutFrom(std::move(text), QStringLiteral("Cover"), QStringLiteral("</table>"));
     };
     s.rows = 2;
     s.cols = 4;
