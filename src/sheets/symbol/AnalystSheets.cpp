@@ -76,21 +76,15 @@ qsizetype headEnd(const QString &text, qsizetype from)
     return text.size();
 }
 
-// Whether the momentum walk finds its four cells, each "<td" with its
-// "</td>", in block, searching as it does.
+// The momentum block's ratings: its first four cells, each "<td" up to the
+// next "</td>", the next looked for from there.
+constexpr qsizetype Ratings = 4;
+
 bool holdsRatings(const QString &block)
 {
-    int pos = 1;
-    for (int row = 1; row <= 4; ++row) {
-        const int open = vb::InStr(pos, block, QStringLiteral("<td"));
-        if (open == 0)
-            return false;
-        const int close = vb::InStr(open, block, QStringLiteral("</td>"));
-        if (close == 0)
-            return false;
-        pos = close;
-    }
-    return true;
+    TableWalk cells(block, TableWords::AsWritten, TableWalk::Scope::OneRow, Ratings);
+    cells.nextRow();
+    return cells.cellCount() == Ratings;
 }
 
 void titleCell(FlexGrid &grid, const QString &text, bool raised)
@@ -248,15 +242,16 @@ void FG_Momentum(FillTarget where)
             grid.setCellAlignment(0);
             grid.setCellBackColor(White);
         }
-        int pos = 1;
-        for (int row = 1; row <= 4; ++row) {
-            const int open = vb::InStr(pos, block, QStringLiteral("<td"));
-            const int close = vb::InStr(open, block, QStringLiteral("</td>"));
-            const QString text = cellText(vb::Mid(block, open, close - open));
-            grid.setTextMatrix(row, 0, text);
-            if (row == 1 && text.startsWith(QLatin1String("No")))
+        TableWalk cells(block, TableWords::AsWritten, TableWalk::Scope::OneRow, Ratings);
+        cells.nextRow();
+        // The first rating read "No..." says the page has none, whatever follows.
+        for (qsizetype i = 0; i < Ratings; ++i) {
+            if (i == cells.cellCount())
+                vb::raise(vb::InvalidCall); // a rating missing or without its end tag
+            const QString text = cells.cellString(i);
+            grid.setTextMatrix(int(i) + 1, 0, text);
+            if (i == 0 && text.startsWith(QLatin1String("No")))
                 pageSaysNoData(none);
-            pos = close;
         }
         grid.setRow(5);
         grid.setCellAlignment(0);
@@ -298,6 +293,8 @@ void FG_BrokerReports(FillTarget where)
         const int stamp = vb::InStr(block, QStringLiteral("TimeStamp"));
         const int stampEnd = vb::InStr(stamp, block, QStringLiteral("End TimeStamp"));
         const int table = vb::InStr(stampEnd, block, QStringLiteral("<table"));
+        // Cut from the first "</tr" after it, whatever follows those letters:
+        // the cells before are not read.
         const int rowEnd = vb::InStr(table > 0 ? table + 1 : 1, block, QStringLiteral("</tr"));
         const int end = vb::InStr(rowEnd, block, QStringLiteral("</table>"));
         return midOf(std::move(block), rowEnd, end - rowEnd);

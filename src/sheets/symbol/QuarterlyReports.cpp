@@ -42,7 +42,10 @@ bool linkEndsOnly(QStringView text)
     return true;
 }
 
-// The filings table follows the "Sort By" table; its first row is left out.
+// The filings table follows the "Sort By" table; its first row is left out:
+// the table is cut from the first "</tr" after its first "<tr", whatever
+// follows those letters (a "</tr >" ends that row too, where a row the walk
+// reads runs on to a "</tr>"). The walk reads the rows after it.
 QString filingsTable(QString page)
 {
     QString text = filingsCells(cutToFront(std::move(page), QStringLiteral("Sort By"), QStringLiteral("</html")));
