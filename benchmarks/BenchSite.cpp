@@ -346,8 +346,9 @@ Figures figures(std::vector<double> v)
 {
     if (v.empty())
         return {};
+    const double first = v.front();
     std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
+    return {v.front(), v[v.size() / 2], v.back(), first};
 }
 
 long residentKb()

@@ -79,9 +79,12 @@ private:
     double m_cpu = 0;
 };
 
+// Of runs in turn: the least, the median, the most (the worst, for every
+// figure here: a time, a ratio, a size), and the first run's, which a user
+// meets at a session's start.
 struct Figures
 {
-    double min = 0, median = 0, max = 0;
+    double min = 0, median = 0, max = 0, first = 0;
 };
 Figures figures(std::vector<double> v);
 

@@ -18,10 +18,12 @@ std::map<QString, qint64> dumpedCounts(const QString &dir, std::map<QString, QSt
         while (!f.atEnd()) {
             const QByteArray line = f.readLine().trimmed();
             static const QByteArray trigger = "desc: Trigger: Client Request: ";
-            if (line.startsWith(trigger))
+            if (line.startsWith(trigger)) {
                 label = QString::fromLatin1(line.mid(trigger.size()));
-            else if (line.startsWith("totals:") || (total < 0 && line.startsWith("summary:")))
-                total = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+            } else if (line.startsWith("totals:") || line.startsWith("summary:")) {
+                const qint64 count = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+                total = total < 0 ? count : qMin(total, count);
+            }
         }
         if (label.startsWith(QLatin1String("bw:")) && total >= 0) {
             counts[label] = total;

@@ -44,6 +44,12 @@ inline void setAsideFirstDump()
 
 // The counts callgrind dumped (CALLGRIND_DUMP_STATS_AT, each label starting
 // "bw:") into DIR/cg.out*, by label; files, where given, the dump of each.
+// A dump tells its count twice, and either may hold costs from before the
+// count began: its "summary" those since the last dump where no dump came
+// before (set one aside), its "totals" costs left over from before the
+// count (a dump at once after a zero shows hundreds of thousands there,
+// and a few hundred in its summary). The smaller of the two is taken.
+
 std::map<QString, qint64> dumpedCounts(const QString &dir, std::map<QString, QString> *files = nullptr);
 
 } // namespace bench

@@ -2,6 +2,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/ui/FlexGridView.h"
+#include "platform/ui/LaidOutTexts.h"
 #include "platform/ui/TextWidths.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,7 @@ bool forgetGlyphsAndWidths()
             continue;
         QFontDatabase::removeApplicationFont(id);
         TextWidths::forgetAll();
+        LaidOutTexts::forgetAll();
         return true;
     }
     return false;

@@ -47,9 +47,9 @@ void replayCells(FlexGridView &view, const RecordedCells &cells);
 void makeLikeMainGrid(FlexGridView &view);
 
 // Every font engine of the process dropped, and with them the glyphs they
-// had drawn, and every text width the grid views keep forgotten: the next
-// cells drawn load their glyphs and measure their texts anew, as the first
-// sheet of a session to show them does. False when the fonts could not be
+// had drawn, and every text width and laid-out text the grid views keep
+// forgotten: the next cells drawn load their glyphs, measure their texts
+// and lay them out anew, as the first sheet of a session to show them does. False when the fonts could not be
 // dropped (no font file to tell the font database of).
 bool forgetGlyphsAndWidths();
 

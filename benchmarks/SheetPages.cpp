@@ -27,28 +27,116 @@
 #include <QString>
 
 #include <cctype>
+#include <random>
 
 namespace bench {
 
 namespace {
 
-// The page with copies of page[row, end) set after it up to about `bytes`.
-QByteArray repeated(const QByteArray &page, qsizetype row, qsizetype end, qsizetype bytes)
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether a character beside a number leaves it a number of its own: no
+// letter or digit, nor the marks of a date, a time or a fraction
+// ("12/31/2003", "9:30", "1-1/2", "2003-12-31"), nor of a character
+// written by its number ("&#160;").
+bool parts(char c)
+{
+    return !std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != ':' && c != '.' && c != '-' && c != '#';
+}
+
+// Whether the number at `at` is a day or a year of a date written out
+// ("Dec 31, 2003", "March 2004"): a month's name before it, or four digits
+// from 1900 to 2099.
+bool inDate(const QByteArray &text, qsizetype at, qsizetype end)
+{
+    if (end - at == 4 && (text.mid(at, 2) == "19" || text.mid(at, 2) == "20"))
+        return true;
+    qsizetype word = at;
+    while (word > 0 && text[word - 1] == ' ')
+        --word;
+    qsizetype start = word;
+    while (start > 0 && std::isalpha(static_cast<unsigned char>(text[start - 1])))
+        --start;
+    static const QByteArray months = "jan feb mar apr may jun jul aug sep oct nov dec";
+    return word - start >= 3 && months.contains(text.mid(start, 3).toLower());
+}
+
+// The numbers in a copy's text (not in its tags: links, widths) varied,
+// each keeping its sign, grouping, decimal point and number of digits:
+// each digit drawn anew, the first never made 0 nor taken from 0 (so
+// "0.25" stays below 1 and "1,234" keeps its four digits). In the fields
+// of a comma-separated line the commas part the numbers. A number run into
+// letters or the marks of dates and times ("Q3", "12/31/2003", "9:30",
+// "1.5B"), and the days and years of dates written out, stay as they are.
+void varyFigures(QByteArray &copy, std::mt19937 &random, bool fields)
+{
+    std::uniform_int_distribution<int> any(0, 9), nonZero(1, 9);
+    const qsizetype n = copy.size();
+    bool inTag = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = copy[i];
+        if (!fields && (c == '<' || c == '>'))
+            inTag = c == '<';
+        const char before = i > 0 ? copy[i - 1] : ' ';
+        const bool sign = before == '-' && (i < 2 || parts(copy[i - 2]));
+        if (inTag || !isDigit(c) || !(parts(before) || sign))
+            continue;
+        // Digits, commas between groups of three, one decimal point.
+        qsizetype end = i;
+        bool point = false, grouped = true;
+        for (int group = 0; end < n; ++end) {
+            const char d = copy[end];
+            const bool digitNext = end + 1 < n && isDigit(copy[end + 1]);
+            if (isDigit(d)) {
+                ++group;
+            } else if (d == ',' && !fields && !point && digitNext) {
+                grouped = grouped && (group == 3 || (end - i == group && group <= 3));
+                group = 0;
+            } else if (d == '.' && !point && digitNext) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (grouped && (end == n || parts(copy[end]) || copy[end] == '.') && !inDate(copy, i, end)) {
+            for (qsizetype k = i; k < end; ++k)
+                if (isDigit(copy[k]))
+                    copy[k] = k == i ? (copy[k] == '0' ? '0' : char('0' + nonZero(random))) : char('0' + any(random));
+        }
+        i = end;
+    }
+}
+
+// The page with copies of page[row, end) set after it up to about
+// `bytes`, each copy's numbers varied unless the rows are identical.
+QByteArray repeated(const QByteArray &page, qsizetype row, qsizetype end, qsizetype bytes, GrownRows kind, bool fields)
 {
     const QByteArray copy = page.mid(row, end - row);
     if (copy.isEmpty())
         return QByteArray();
+    // The same pages for every run and build.
+    std::mt19937 random(20240517);
     QByteArray out;
     out.reserve(bytes + copy.size());
     out += page.left(end);
-    while (out.size() + (page.size() - end) < bytes)
-        out += copy;
+    while (out.size() + (page.size() - end) < bytes) {
+        if (kind == GrownRows::Identical) {
+            out += copy;
+            continue;
+        }
+        QByteArray varied = copy;
+        varyFigures(varied, random, fields);
+        out += varied;
+    }
     out += page.mid(end);
     return out;
 }
 
 // A comma-separated page grown by copies of its middle data line.
-QByteArray grownLines(const QByteArray &page, qsizetype bytes)
+QByteArray grownLines(const QByteArray &page, qsizetype bytes, GrownRows kind)
 {
     std::vector<std::pair<qsizetype, qsizetype>> lines; // start, end past its CR LF
     int most = 0;
@@ -69,16 +157,16 @@ QByteArray grownLines(const QByteArray &page, qsizetype bytes)
     if (data.size() < 3) // the heading and two lines at least
         return QByteArray();
     const auto [row, end] = data[data.size() / 2];
-    return repeated(page, row, end, bytes);
+    return repeated(page, row, end, bytes, kind, true);
 }
 
 } // namespace
 
-QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &after)
+QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &after, GrownRows kind)
 {
     const QByteArray lower = page.toLower();
     if (after.isEmpty() && !lower.contains("<table") && !lower.contains("<html"))
-        return grownLines(page, bytes);
+        return grownLines(page, bytes, kind);
     qsizetype bestStart = -1, bestEnd = -1, bestRows = 0;
     bool bestNested = false;
     const qsizetype from = after.isEmpty() ? 0 : lower.indexOf(after.toLower());
@@ -146,7 +234,7 @@ QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &afte
             return QByteArray();
         end += 8;
     }
-    return repeated(page, row, end, bytes);
+    return repeated(page, row, end, bytes, kind, false);
 }
 
 namespace {

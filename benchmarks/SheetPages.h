@@ -34,6 +34,11 @@ std::vector<Sheet> sheets();
 // The cached pages an update run left (the reports' folder aside), by path.
 QHash<QString, QByteArray> cachedPages();
 
+// The grown pages' copies: as users have them, each copy's numbers varied
+// (seeded, the same every run), or each the same as the row copied, so
+// that whatever a sheet keeps by a cell's text finds it again.
+enum class GrownRows { Distinct, Identical };
+
 // The page grown to about `bytes` by copies of a middle row of its longest
 // table. Where that table stands inside another table's cell it lists the
 // labels of a table of a fixed shape (an estimates table's rows), and so
@@ -45,7 +50,10 @@ QHash<QString, QByteArray> cachedPages();
 // of fields per option, each ended by CR LF) grown to about `bytes` by
 // copies of its middle data line (the one with most fields, from the
 // middle on), set after it. Empty when the page cannot be grown.
-QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &after = QByteArray());
+// Each copy's numbers take other digits of the same shape (sign, grouping,
+// decimal point, number of digits kept), unless the rows are identical.
+QByteArray grown(const QByteArray &page, qsizetype bytes, const QByteArray &after = QByteArray(),
+                 GrownRows kind = GrownRows::Distinct);
 
 // A fresh profile whose set holds ACME (the stock the fixture site has
 // every per-symbol page for), IBM and BOLT, each page of every sheet cached

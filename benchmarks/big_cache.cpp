@@ -252,14 +252,15 @@ void printSeries(const char *folder, const ClickSeries &s, const char *format, c
     }
 }
 
-// The figures a script reads: KEY_first_min ... KEY_largest_max.
+// The figures a script reads: KEY_first_first, KEY_first_min ... KEY_largest_max.
 void printSummary(const char *key, const ClickSeries &s, const char *format)
 {
     const std::pair<const char *, const std::vector<double> *> kinds[] = {
         {"first", &s.first}, {"median", &s.median}, {"largest", &s.largest}};
     for (const auto &[name, v] : kinds) {
         const bench::Figures f = bench::figures(*v);
-        for (const auto &[which, value] : {std::pair{"min", f.min}, {"median", f.median}, {"max", f.max}}) {
+        for (const auto &[which, value] :
+             {std::pair{"first", f.first}, {"min", f.min}, {"median", f.median}, {"max", f.max}}) {
             std::printf(" %s_%s_%s=", key, name, which);
             std::printf(format, value);
         }
@@ -312,10 +313,10 @@ int countedMain(const std::vector<std::pair<QStringList, QStringList>> &counted,
                 "  the folder's names take %.1f bytes a file (goal <= 64)\n",
                 files, bf.min, bf.median, bf.max, files, r.min, r.median, r.max, indexBytesPerFile);
     std::printf("SUMMARY click_instructions files=%d click_empty_instructions=%.0f click_big_instructions=%.0f "
-                "click_instruction_ratio_min=%.3f click_instruction_ratio_median=%.3f click_instruction_ratio_max=%.3f "
-                "goal_click_ratio=2.00 goal_click_first_instructions=50000000 index_bytes_per_file=%.1f "
-                "goal_index_bytes_per_file=64",
-                files, median(empty.median), median(big.median), r.min, r.median, r.max, indexBytesPerFile);
+                "click_instruction_ratio_first=%.3f click_instruction_ratio_min=%.3f click_instruction_ratio_median=%.3f "
+                "click_instruction_ratio_max=%.3f goal_click_ratio=2.00 goal_click_first_instructions=50000000 "
+                "index_bytes_per_file=%.1f goal_index_bytes_per_file=64",
+                files, median(empty.median), median(big.median), r.first, r.min, r.median, r.max, indexBytesPerFile);
     printSummary("click_empty", empty, "%.0f");
     printSummary("click_big", big, "%.0f");
     std::printf("\n");
@@ -462,15 +463,15 @@ int main(int argc, char *argv[])
     std::printf("SUMMARY big_cache platform=%s stocks=%d files=%d requests=%d pages_written=%d", qPrintable(bench::platformName()),
                 stocks, files, requests, written);
     if (updates)
-        std::printf(" update_ratio_min=%.3f update_ratio_median=%.3f update_ratio_max=%.3f update_empty_s=%.2f "
-                    "update_big_s=%.2f update_cpu_empty_s=%.2f update_cpu_big_s=%.2f update_cpu_ratio=%.2f "
-                    "goal_update_ratio=1.05",
-                    ur.min, ur.median, ur.max, es.median, bs.median, ec.median, bc.median, cr.median);
+        std::printf(" update_ratio_first=%.3f update_ratio_min=%.3f update_ratio_median=%.3f update_ratio_max=%.3f "
+                    "update_empty_s=%.2f update_big_s=%.2f update_cpu_empty_s=%.2f update_cpu_big_s=%.2f "
+                    "update_cpu_ratio=%.2f goal_update_ratio=1.05",
+                    ur.first, ur.min, ur.median, ur.max, es.median, bs.median, ec.median, bc.median, cr.median);
     if (clicks)
-        std::printf(" click_ratio_min=%.2f click_ratio_median=%.2f click_ratio_max=%.2f click_empty_ms=%.3f "
-                    "click_big_ms=%.3f click_cpu_ratio_min=%.2f click_cpu_ratio_median=%.2f click_cpu_ratio_max=%.2f "
-                    "goal_click_ratio=2.00",
-                    kr.min, kr.median, kr.max, em.median, bm.median, kc.min, kc.median, kc.max);
+        std::printf(" click_ratio_first=%.2f click_ratio_min=%.2f click_ratio_median=%.2f click_ratio_max=%.2f "
+                    "click_empty_ms=%.3f click_big_ms=%.3f click_cpu_ratio_min=%.2f click_cpu_ratio_median=%.2f "
+                    "click_cpu_ratio_max=%.2f goal_click_ratio=2.00",
+                    kr.first, kr.min, kr.median, kr.max, em.median, bm.median, kc.min, kc.median, kc.max);
     if (clicks) {
         std::printf(" index_bytes_per_file=%.1f index_heap_bytes_per_file=%.1f goal_index_bytes_per_file=64",
                     median(indexBytes), median(firstHeap));

@@ -5,10 +5,10 @@
 # by client requests), the first, the median and the largest of five in each
 # folder, the folders in turn. Counts are repeatable, unlike the clock of a
 # click of about a millisecond.
-#   benchmarks/click_instructions.sh [BUILD_DIR [RUNS]]   (default build-release, 3)
+#   benchmarks/click_instructions.sh [BUILD_DIR [RUNS]]   (default build, 3)
 # Needs valgrind (apt-get install valgrind). Takes a few minutes.
 set -eu
-build=${1:-build-release}
+build=${1:-build}
 runs=${2:-3}
 command -v valgrind >/dev/null || { echo "click_instructions.sh: valgrind is not installed (apt-get install valgrind)" >&2; exit 2; }
 bin="$build/benchmarks/big_cache"

@@ -384,10 +384,12 @@ int main(int argc, char *argv[])
                 " updated_dirty_mb_median=%.1f rss_ratio=%.3f pss_ratio=%.3f dirty_ratio=%.3f goal_dirty_ratio=1.25"
                 " dirty_ratio_min=%.3f dirty_ratio_median=%.3f dirty_ratio_max=%.3f big_cache_files=%d"
                 " big_dirty_mb_min=%.1f big_dirty_mb_median=%.1f big_dirty_mb_max=%.1f big_dirty_ratio_min=%.3f"
-                " big_dirty_ratio_median=%.3f big_dirty_ratio_max=%.3f goal_big_dirty_ratio=1.30\n",
+                " big_dirty_ratio_median=%.3f big_dirty_ratio_max=%.3f goal_big_dirty_ratio=1.30"
+                " dirty_mb_first=%.1f floor_dirty_mb_first=%.1f dirty_ratio_first=%.3f big_dirty_mb_first=%.1f"
+                " big_dirty_ratio_first=%.3f\n",
                 qPrintable(bench::platformName()), runs, u.median, r.min, r.median, r.max, s.min, s.median, s.max,
                 d.min, d.median, d.max, fr.median, fs.median, fd.min, fd.median, fd.max, ud.median, r.median / fr.median,
                 s.median / fs.median, ratio, rt.min, rt.median, rt.max, BigCache, bd.min, bd.median, bd.max, brt.min,
-                brt.median, brt.max);
+                brt.median, brt.max, d.first, fd.first, rt.first, bd.first, brt.first);
     return 0;
 }

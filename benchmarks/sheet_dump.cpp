@@ -6,7 +6,9 @@
 // letter cases, with attributes, tabs, entities, cells and rows without
 // their end tags, nested tables, other line ends, the texts the clean-ups
 // take out put inside table words, table ends and markers, line breaks
-// inside table words, pages cut short, and random edits of their tags.
+// inside table words, pages cut short, the clean-ups' texts inside the
+// words of every table's first rows, those rows cut short or their end
+// tags spaced, and random edits of their tags.
 // Each writing is read at the pages' own size and grown to about 100 KB
 // (as sheet_fill grows them); the plainer writings at about 5 MB too, where
 // only a hash of each grid is written. U.S. Markets reads its page again
@@ -43,6 +45,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string_view>
@@ -265,6 +268,68 @@ Writing removedInMarkers()
     };
 }
 
+// In every table's first four rows, each row and cell word with `text` put
+// after its "<" or "</" or between its two letters, in turn; written in
+// lower case, or else in upper case and capitalised in turn: the words a
+// sheet reads its sections' titles, its first filing and its ratings by.
+Writing inFirstRows(const QByteArray &text, bool lower)
+{
+    return [text, lower](const QByteArray &page) {
+        int rowWords = 0, k = 0;
+        return renamedTags(page, [&](const QByteArray &name) -> QByteArray {
+            const QByteArray word = name.toLower();
+            if (word == "table")
+                rowWords = 0;
+            if (word != "tr" && word != "td" && word != "th")
+                return name;
+            if (word == "tr")
+                ++rowWords;
+            if (rowWords > 8) // past the fourth row's end
+                return name;
+            const int i = k++;
+            const QByteArray written = lower ? word : i % 2 ? word.left(1).toUpper() + word.mid(1) : word.toUpper();
+            const int at = (lower ? i : i / 2) % 2;
+            return written.left(at) + text + written.mid(at);
+        });
+    };
+}
+
+// Each table's second row taken out: a section's title or captions, a
+// first filing, a rating.
+QByteArray secondRowsDropped(const QByteArray &page)
+{
+    QByteArray out;
+    const QByteArray lower = page.toLower();
+    qsizetype copied = 0;
+    for (qsizetype at = lower.indexOf("<table"); at >= 0; at = lower.indexOf("<table", at + 6)) {
+        const qsizetype first = lower.indexOf("<tr", at);
+        const qsizetype second = first < 0 ? -1 : lower.indexOf("<tr", first + 3);
+        const qsizetype end = second < 0 ? -1 : lower.indexOf("</tr>", second);
+        const qsizetype next = lower.indexOf("<table", at + 6);
+        if (end < 0 || second < copied || (next >= 0 && end > next))
+            continue;
+        out += page.mid(copied, second - copied);
+        copied = end + 5;
+    }
+    return out + page.mid(copied);
+}
+
+// Each table's first row and cell end tags with a blank before their ">".
+QByteArray firstEndsSpaced(const QByteArray &page)
+{
+    const QByteArray lower = page.toLower();
+    QList<qsizetype> ends; // the ">"s, each once
+    for (qsizetype at = lower.indexOf("<table"); at >= 0; at = lower.indexOf("<table", at + 6))
+        for (const char *end : {"</td>", "</tr>"})
+            if (const qsizetype e = lower.indexOf(end, at); e >= 0 && !ends.contains(e + 4))
+                ends << e + 4;
+    std::sort(ends.begin(), ends.end());
+    QByteArray out = page;
+    for (auto e = ends.crbegin(); e != ends.crend(); ++e)
+        out.insert(*e, ' ');
+    return out;
+}
+
 struct NamedWriting
 {
     QString name;
@@ -319,6 +384,19 @@ QList<NamedWriting> writings(int randomCount)
                      return tag < 0 ? page : page.left(tag + 2);
                  },
                  false});
+    // The texts the clean-ups take out or turn (a colon into a cell's end
+    // and start), in the words of every table's first rows; those rows cut
+    // short, and their end tags spaced.
+    static const std::pair<const char *, QByteArray> firstRowTexts[] = {
+        {"tab", "\t"},      {"crlf", "\r\n"},       {"lf", "\n"},         {"cr", "\r"},
+        {"nbsp", "&nbsp;"}, {"provider", "Zacks"}, {"provider-lower", "zacks"}, {"link-end", "/A"},
+        {"colon", ":"},     {"raquo", "&#187;"},   {"ii", "ii"}};
+    for (const auto &[name, text] : firstRowTexts) {
+        w.push_back({QStringLiteral("in-first-rows-") + QLatin1String(name), inFirstRows(text, true), false});
+        w.push_back({QStringLiteral("in-first-rows-upper-") + QLatin1String(name), inFirstRows(text, false), false});
+    }
+    w.push_back({"second-rows-dropped", secondRowsDropped, false});
+    w.push_back({"first-ends-spaced", firstEndsSpaced, false});
     for (int k = 1; k <= randomCount; ++k)
         w.push_back({QStringLiteral("random-%1").arg(k), randomEdits(quint32(k)), false});
     return w;

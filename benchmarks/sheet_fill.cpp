@@ -5,14 +5,17 @@
 // their texts, and the paint that shows it). The pages are those an update
 // run over the fixture site caches; each is grown by repeating a data row
 // (one with text in its cells) of its longest table, or, for a
-// comma-separated page (the option chains), one of its data lines. Every
-// figure is per 100 KB of what the sheet really read (the bytes its fill
-// read from its cache files, counted by the system), and the grid's rows at
-// each size are printed. A sheet whose rows stay the same at both sizes
-// has a fixed shape (a table of a few rows that the grown page does not
-// lengthen): those are listed apart, in a figure per fill, and not judged
-// for growth. Pages that cannot be grown (no table of two rows) leave their
-// sheets short: those are listed apart too, in ms a fill.
+// comma-separated page (the option chains), one of its data lines, each
+// copy's figures varied as a user's page has them (bench::grown). Then,
+// as a second line under each sheet, the same at 100 KB with every copy
+// the same as the row copied. Every figure is per 100 KB of what the
+// sheet really read (the bytes its fill read from its cache files, counted
+// by the system), and the grid's rows at each size are printed. A sheet
+// whose rows stay the same at both sizes has a fixed shape (a table of a
+// few rows that the grown page does not lengthen): those are listed apart,
+// in a figure per fill, and not judged for growth. Pages that cannot be
+// grown (no table of two rows) leave their sheets short: those are listed
+// apart too, in ms a fill. Times are first / median / worst of the runs.
 // Fails (status 1) when any sheet shows a no-data message: such a figure
 // times no page read at all; and (status 2) when a sheet's fill is not
 // painted within a second.
@@ -21,27 +24,31 @@
 //                                    sheet, or those named, to profile one)
 //   sheet_fill --instructions DIR [sheet ...]
 //       under callgrind (benchmarks/sheet_instructions.sh runs it so, with
-//       --callgrind-out-file=DIR/cg.out): one fill of
-//       each sheet at each size through the view, each counted alone, and
-//       beside it the grid's floor for the same cells (recorded from the
-//       sheet's grid and set one by one into a fresh grid and view, which
-//       fits and paints: no page, no parsing); the counts are read back
-//       from the dumps in DIR and printed per 100 KB read. Each sheet is
-//       counted right after the same warm-up sheet (Profile), whatever the
-//       order, with every timer stopped (the ticker, the frames), so that
-//       a count does not follow how long it lasted; before each count of a
-//       sheet or of its floor the process forgets its glyphs and text widths
-//       and shows the warm-up sheet, so that each count loads the glyphs and
-//       measures the texts the warm-up did not. Each grown sheet is judged
-//       by its ratio to its floor, at 100 KB and at 5 MB.
+//       --callgrind-out-file=DIR/cg.out): one fill of each sheet at each
+//       size (and at 100 KB of identical rows) through the view, each
+//       counted alone, and beside it the grid's floor for the same cells
+//       (recorded from the sheet's grid and set one by one into a fresh
+//       grid and view, which fits and paints: no page, no parsing); the
+//       counts are read back from the dumps in DIR and printed per 100 KB
+//       read. Each sheet is counted right after the same warm-up sheet
+//       (Profile), whatever the order, with every timer stopped (the ticker,
+//       the frames), so that a count does not follow how long it lasted;
+//       before each count of a sheet or of its floor the process forgets its
+//       glyphs, text widths and laid-out texts and shows the warm-up sheet,
+//       so that each count loads the glyphs, measures and lays out the texts
+//       the warm-up did not. Each grown sheet is judged by its ratio to its
+//       floor, at 100 KB and at 5 MB.
 //   sheet_fill --instructions DIR --first SHEET
-//       one sheet at 100 KB counted as the session's first: right after the
-//       window's start and its Update, no warm-up, nothing forgotten; per
-//       100 KB read, to set beside its count in the table of a run of every
-//       sheet (benchmarks/sheet_instructions.sh does).
+//       one sheet at 100 KB counted as the session's first, right after the
+//       window's start and its Update (no warm-up, nothing forgotten), then
+//       the same sheet again as the table counts it (all forgotten, after
+//       the warm-up sheet), in this process alone; per 100 KB read, and the
+//       first over the second (benchmarks/sheet_instructions.sh runs one
+//       process for each of five sheets).
 #include "support/MainWindowParts.h"
 #include "BenchSite.h"
 #include "Callgrind.h"
+#include "CountClock.h"
 #include "GridFloor.h"
 #include "SheetPages.h"
 
@@ -54,17 +61,15 @@
 #include "platform/PathResolver.h"
 #include "support/RecordingMainWindow.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include <cstdio>
 #include <cstring>
@@ -74,23 +79,45 @@
 
 namespace {
 
+using bench::ClockStop;
 using bench::grown;
+using bench::PaintCount;
 using bench::Sheet;
+
+// The pages each sheet is filled from, in turn: grown to 100 KB and to
+// 5 MB with each copied row's figures varied, as users have them; then to
+// 100 KB with every copy the same as the row copied (the second line of
+// the reports: there whatever keeps a cell's text finds it again).
+struct Stage
+{
+    qsizetype bytes;
+    bench::GrownRows rows;
+};
+constexpr Stage Stages[] = {{100 * 1024, bench::GrownRows::Distinct},
+                            {5 * 1024 * 1024, bench::GrownRows::Distinct},
+                            {100 * 1024, bench::GrownRows::Identical}};
+constexpr int StageCount = int(std::size(Stages));
+constexpr int Identical = 2; // the stage of the identical rows
+
+const char *stageName(int at)
+{
+    return at == 1 ? "5 MB" : at == Identical ? "100 KB (identical rows)" : "100 KB";
+}
 
 // One sheet's figures at one page size.
 struct Figure
 {
-    double min = 0, median = 0, max = 0; // ms a fill
-    int rows = 0;                        // the grid's rows after the fill
+    double first = 0, median = 0, worst = 0; // ms a fill
+    int rows = 0;                            // the grid's rows after the fill
 };
 
 struct Result
 {
-    Figure grid[2], view[2]; // at 100 KB, at 5 MB
-    qint64 bytes[2] = {0, 0}; // what one fill read at each size
+    Figure grid[StageCount], view[StageCount];
+    qint64 bytes[StageCount] = {}; // what one fill read at each stage
     // Instructions of one fill through the view, and of the floor for the
     // cells it left (--instructions).
-    qint64 instructions[2] = {0, 0}, floor[2] = {0, 0};
+    qint64 instructions[StageCount] = {}, floor[StageCount] = {};
     // Its page could not be grown: a fill reads a few KB at either size.
     bool isShort() const { return bytes[0] < 50 * 1024; }
     // Its rows stay the same whatever the page's size: a table of a fixed shape.
@@ -110,88 +137,10 @@ bool showsNoData(const FlexGrid &grid)
 
 Figure figureOf(std::vector<double> ms, int rows)
 {
+    const double first = ms.front();
     std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2], ms.back(), rows};
+    return {first, ms[ms.size() / 2], ms.back(), rows};
 }
-
-// Counts the paints of a widget.
-class PaintCount : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-// While a fill and its floor are counted no timer runs, so that a count
-// does not follow how long it lasts under callgrind (which runs a fill
-// some 50 times slower): no ticker step, no status text or frame held for
-// the end of its 40 ms. A QTimer is stopped at its first tick and started
-// again when the count ends; a tick of another object's timer is held back.
-// Work handed to the next pass of events (a timer of no interval) runs. It
-// is set going a little before the count, so that the short timers
-// (the ticker's 30 ms step, the frames) are stopped before it starts.
-class ClockStop : public QObject
-{
-public:
-    int ticks = 0;  // ticks held back inside counts
-    int stray = 0;  // paints inside counts of a window other than the one counted
-
-    void start()
-    {
-        qApp->installEventFilter(this);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    // The window whose fill (or floor) is counted from now on; none: no count.
-    void counting(const QWidget *window) { m_counted = window; }
-
-    void end()
-    {
-        m_counted = nullptr;
-        qApp->removeEventFilter(this);
-        for (const QPointer<QTimer> &t : std::as_const(m_stopped))
-            if (t)
-                t->start();
-        m_stopped.clear();
-    }
-
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint) {
-            stray += m_counted && o->isWidgetType() && static_cast<QWidget *>(o)->window() != m_counted;
-            return false;
-        }
-        if (e->type() != QEvent::Timer)
-            return false;
-        if (auto *t = qobject_cast<QTimer *>(o)) {
-            if (t->interval() == 0)
-                return false;
-            t->stop();
-            m_stopped << t;
-        } else {
-            const int id = static_cast<QTimerEvent *>(e)->timerId();
-            const QList<QAbstractEventDispatcher::TimerInfo> timers =
-                QAbstractEventDispatcher::instance()->registeredTimers(o);
-            if (std::none_of(timers.cbegin(), timers.cend(),
-                             [id](const auto &info) { return info.timerId == id && info.interval > 0; }))
-                return false;
-        }
-        ticks += m_counted != nullptr;
-        return true;
-    }
-
-private:
-    const QWidget *m_counted = nullptr;
-    QList<QPointer<QTimer>> m_stopped;
-};
 
 QString label(const char *kind, size_t sheet, int at)
 {
@@ -342,22 +291,22 @@ int main(int argc, char **argv)
     QStringList noData;
     int latePaints = 0;
     int mostPasses = 0; // the passes of events a fill's paint needed at most
-    qint64 firstBytes = 0;
-    for (const int at : {0, 1}) {
-        if (at == 1 && !first.isEmpty())
+    qint64 firstBytes = 0, warmBytes = 0;
+    for (int at = 0; at < StageCount; ++at) {
+        if (at > 0 && !first.isEmpty())
             break;
-        const qsizetype size = at == 0 ? qsizetype(100 * 1024) : qsizetype(5 * 1024 * 1024);
+        const qsizetype size = Stages[at].bytes;
+        const bench::GrownRows rows = Stages[at].rows;
         int grownPages = 0;
         for (auto p = pages.cbegin(); p != pages.cend(); ++p) {
-            const QByteArray g = grown(p.value(), size);
+            const QByteArray g = grown(p.value(), size, QByteArray(), rows);
             QFile f(p.key());
             if (!g.isEmpty() && f.open(QIODevice::WriteOnly)) {
                 f.write(g);
                 ++grownPages;
             }
         }
-        std::printf("%d of %lld cached pages grown to about %lld KB\n", grownPages, qint64(pages.size()),
-                    qint64(size / 1024));
+        std::printf("%d of %lld cached pages grown to about %s\n", grownPages, qint64(pages.size()), stageName(at));
         // A sheet with a table of its own on a shared page: that table grown
         // while the sheet is filled, the page as grown for the rest after it.
         const auto ownPage = [&](const Sheet &sheet, bool own) {
@@ -366,20 +315,19 @@ int main(int argc, char **argv)
             for (auto p = pages.cbegin(); p != pages.cend(); ++p) {
                 if (!p.key().endsWith(QLatin1Char('/') + QLatin1String(sheet.file)))
                     continue;
-                const QByteArray g = own ? grown(p.value(), size, sheet.after) : grown(p.value(), size);
+                const QByteArray g = grown(p.value(), size, own ? QByteArray(sheet.after) : QByteArray(), rows);
                 QFile f(p.key());
                 if (!g.isEmpty() && f.open(QIODevice::WriteOnly))
                     f.write(g);
             }
         };
         std::fflush(stdout);
-        const int runs = at == 0 ? runsSmall : runsLarge;
+        const int runs = at == 1 ? runsLarge : runsSmall;
         const auto msOf = [](const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; };
         const auto check = [&](const char *name, const char *where, const FlexGrid &grid) {
             if (showsNoData(grid))
-                noData << QStringLiteral("%1 (%2 at %3 KB): \"%4\"")
-                              .arg(QLatin1String(name), QLatin1String(where))
-                              .arg(size / 1024)
+                noData << QStringLiteral("%1 (%2 at %3): \"%4\"")
+                              .arg(QLatin1String(name), QLatin1String(where), QLatin1String(stageName(at)))
                               .arg(grid.TextMatrix(0, 0).simplified());
         };
         // The grid alone: the sheets' fill into a model, no widget. The
@@ -412,23 +360,33 @@ int main(int argc, char **argv)
         for (size_t s = 0; s < all.size(); ++s) {
             ownPage(all[s], true);
             if (!first.isEmpty()) {
-                // The session's first sheet: nothing shown before it but the
-                // window as its start and its Update left it.
+                // The session's first sheet (nothing shown before it but the
+                // window as its start and its Update left it), then the same
+                // sheet counted as the table counts every sheet: after the
+                // glyphs, text widths and laid-out texts were forgotten and
+                // the warm-up sheet shown.
+                const auto countOnce = [&](const char *name, qint64 *bytes) {
+                    const qint64 bytesBefore = bench::bytesReadSoFar();
+                    const int before = painted.paints;
+                    clock.counting(w);
+                    bench::startCount();
+                    all[s].fill();
+                    for (int passes = 0; painted.paints == before && passes < 20; ++passes)
+                        bench::settleAndPaint(w);
+                    bench::endCount(QLatin1String(name));
+                    clock.counting(nullptr);
+                    clock.end();
+                    *bytes = bench::bytesReadSoFar() - bytesBefore;
+                    return painted.paints > before && !showsNoData(*parts(w).FGModel());
+                };
                 bench::settleAndPaint(w);
                 clock.start();
-                const qint64 bytesBefore = bench::bytesReadSoFar();
-                const int before = painted.paints;
-                clock.counting(w);
-                bench::startCount();
-                all[s].fill();
-                for (int passes = 0; painted.paints == before && passes < 20; ++passes)
-                    bench::settleAndPaint(w);
-                bench::endCount(QStringLiteral("bw:first"));
-                clock.counting(nullptr);
-                clock.end();
-                firstBytes = bench::bytesReadSoFar() - bytesBefore;
-                if (painted.paints == before || showsNoData(*parts(w).FGModel())) {
-                    std::fprintf(stderr, "sheet_fill: %s as the session's first sheet was not painted, or showed no data\n",
+                bool shown = countOnce("bw:first", &firstBytes);
+                bench::settleAndPaint(w);
+                shown = shown && readyToCount() && countOnce("bw:warm", &warmBytes);
+                if (!shown) {
+                    std::fprintf(stderr, "sheet_fill: %s as the session's first sheet, or again, was not painted, or "
+                                         "showed no data\n",
                                  all[s].name);
                     return 2;
                 }
@@ -514,30 +472,34 @@ int main(int argc, char **argv)
     const auto nameOf = [&](long s) { return s < 0 ? "" : all[size_t(s)].name; };
     if (!first.isEmpty()) {
         const std::map<QString, qint64> counts = bench::dumpedCounts(countsDir);
-        const auto cold = counts.find(QStringLiteral("bw:first"));
-        if (cold == counts.end() || cold->second <= 0 || firstBytes <= 0) {
+        const auto cold = counts.find(QStringLiteral("bw:first")), warm = counts.find(QStringLiteral("bw:warm"));
+        if (cold == counts.end() || warm == counts.end() || cold->second <= 0 || warm->second <= 0 || firstBytes <= 0
+            || warmBytes <= 0) {
             std::fprintf(stderr, "sheet_fill: no count for %s as the first sheet (was it run under callgrind with "
                                  "--callgrind-out-file=%s/cg.out?)\n",
                          qPrintable(first), qPrintable(countsDir));
             return 2;
         }
-        const double per100k = double(cold->second) * (100.0 * 1024) / double(firstBytes);
+        const double coldPer100k = double(cold->second) * (100.0 * 1024) / double(firstBytes);
+        const double warmPer100k = double(warm->second) * (100.0 * 1024) / double(warmBytes);
         std::printf("%s at 100 KB as the session's first sheet: %lld instructions on every thread, %lld bytes read, "
-                    "%.0f per 100 KB\n",
-                    qPrintable(first), cold->second, firstBytes, per100k);
-        std::printf("FIRST \"%s\" first_100k=%.0f\n", qPrintable(first), per100k);
+                    "%.0f per 100 KB;\nagain after the warm-up sheet, all forgotten: %lld, %.0f per 100 KB: %.3f x\n",
+                    qPrintable(first), cold->second, firstBytes, coldPer100k, warm->second, warmPer100k,
+                    coldPer100k / warmPer100k);
+        std::printf("FIRST \"%s\" first_100k=%.0f warm_100k=%.0f ratio=%.3f\n", qPrintable(first), coldPer100k,
+                    warmPer100k, coldPer100k / warmPer100k);
         return 0;
     }
     std::map<QString, QString> dumpFiles;
     if (counting) {
         const std::map<QString, qint64> counts = bench::dumpedCounts(countsDir, &dumpFiles);
         for (size_t s = 0; s < all.size(); ++s)
-            for (int at : {0, 1}) {
+            for (int at = 0; at < StageCount; ++at) {
                 const auto sheet = counts.find(label("sheet", s, at)), floor = counts.find(label("floor", s, at));
                 if (sheet == counts.end() || floor == counts.end() || sheet->second <= 0 || floor->second <= 0) {
                     std::fprintf(stderr, "sheet_fill: no count for %s at %s (was it run under callgrind with "
                                          "--callgrind-out-file=%s/cg.out?)\n",
-                                 all[s].name, at == 0 ? "100 KB" : "5 MB", qPrintable(countsDir));
+                                 all[s].name, stageName(at), qPrintable(countsDir));
                     return 2;
                 }
                 results[s].instructions[at] = sheet->second;
@@ -551,15 +513,16 @@ int main(int argc, char **argv)
     if (counting) {
         std::printf("\ninstructions on every thread per 100 KB read, one fill through the view (the fill, the fit, the "
                     "paint);\nfloor: the same cells, each made a string of its own, set one by one into a fresh grid and "
-                    "view, fitted and painted\n");
+                    "view, fitted and painted;\neach grown row's figures varied; below each sheet, the same at 100 KB "
+                    "with every grown row the same\n");
         std::printf("%-24s %14s %14s %7s %14s %14s %7s %8s %15s %17s\n", "", "sheet 100 KB", "floor 100 KB", "ratio",
                     "sheet 5 MB", "floor 5 MB", "ratio", "growth", "rows", "KB read");
         // Each grown sheet is judged against its floor at both sizes; the
         // per-KB growth is information (the grid's fixed costs spread over
         // 50 times the bytes at 5 MB, so it falls whatever the sheet does).
-        std::vector<double> ratios[2], growths;
+        std::vector<double> ratios[StageCount], growths;
         QStringList counted; // a line a script reads for each grown sheet
-        long worstRatio[2] = {-1, -1}, worstGrowth = -1;
+        long worstRatio[StageCount] = {-1, -1, -1}, worstGrowth = -1;
         int grownSheets = 0;
         const auto ratioOf = [&](size_t s, int at) {
             return double(results[s].instructions[at]) / double(qMax<qint64>(1, results[s].floor[at]));
@@ -572,17 +535,22 @@ int main(int argc, char **argv)
             if (r.isShort() || r.isFixed())
                 continue;
             ++grownSheets;
-            counted << QStringLiteral("COUNT \"%1\" sheet_100k=%2 floor_100k=%3 sheet_5m=%4 floor_5m=%5")
+            counted << QStringLiteral("COUNT \"%1\" sheet_100k=%2 floor_100k=%3 sheet_5m=%4 floor_5m=%5 "
+                                      "sheet_100k_identical=%6 floor_100k_identical=%7")
                            .arg(QLatin1String(all[s].name))
                            .arg(per100k(r.instructions[0], s, 0), 0, 'f', 0)
                            .arg(per100k(r.floor[0], s, 0), 0, 'f', 0)
                            .arg(per100k(r.instructions[1], s, 1), 0, 'f', 0)
-                           .arg(per100k(r.floor[1], s, 1), 0, 'f', 0);
+                           .arg(per100k(r.floor[1], s, 1), 0, 'f', 0)
+                           .arg(per100k(r.instructions[Identical], s, Identical), 0, 'f', 0)
+                           .arg(per100k(r.floor[Identical], s, Identical), 0, 'f', 0);
             std::printf("%-24s %14.0f %14.0f %7.2f %14.0f %14.0f %7.2f %8.2f %7d / %-7d %7lld / %-7lld\n", all[s].name,
                         per100k(r.instructions[0], s, 0), per100k(r.floor[0], s, 0), ratioOf(s, 0),
                         per100k(r.instructions[1], s, 1), per100k(r.floor[1], s, 1), ratioOf(s, 1), growthOf(s),
                         r.view[0].rows, r.view[1].rows, r.bytes[0] / 1024, r.bytes[1] / 1024);
-            for (int at : {0, 1}) {
+            std::printf("%-24s %14.0f %14.0f %7.2f %56d\n", "  identical rows", per100k(r.instructions[Identical], s, Identical),
+                        per100k(r.floor[Identical], s, Identical), ratioOf(s, Identical), r.view[Identical].rows);
+            for (int at = 0; at < StageCount; ++at) {
                 ratios[at].push_back(ratioOf(s, at));
                 long &worst = worstRatio[at];
                 worst = worst < 0 || ratioOf(s, at) > ratioOf(size_t(worst), at) ? long(s) : worst;
@@ -628,22 +596,26 @@ int main(int argc, char **argv)
         std::printf("goal: instructions over the floor's for the same cells, at 100 KB: median <= 1.35 x (%.2f), "
                     "worst <= 1.60 x (%.2f, %s);\n"
                     "      at 5 MB: median <= 1.50 x (%.2f), worst <= 1.80 x (%.2f, %s)\n"
+                    "(information) at 100 KB with every grown row the same: median %.2f x, worst %.2f x (%s)\n"
                     "(information) per-KB instructions at 5 MB over those at 100 KB: median %.2f, worst %.2f (%s)\n"
-                    "each counted after the glyphs and text widths were forgotten and the warm-up sheet (%s) shown,\n"
-                    "the timers stopped: %d ticks held back, %d paints of a window other than the one counted\n",
+                    "each counted after the glyphs, text widths and laid-out texts were forgotten and the warm-up sheet\n"
+                    "(%s) shown, the timers stopped: %d ticks held back, %d paints of a window other than the one counted\n",
                     median(ratios[0]), worstOf(0), nameOf(worstRatio[0]), median(ratios[1]), worstOf(1),
-                    nameOf(worstRatio[1]), median(growths), worstG, nameOf(worstGrowth), warmUp->name, clock.ticks,
-                    clock.stray);
+                    nameOf(worstRatio[1]), median(ratios[Identical]), worstOf(Identical), nameOf(worstRatio[Identical]),
+                    median(growths), worstG, nameOf(worstGrowth), warmUp->name, clock.ticks, clock.stray);
         std::printf("SUMMARY sheet_instructions sheets=%d median_ratio=%.2f worst_ratio=%.2f worst_ratio_sheet=\"%s\" "
                     "goal_median_ratio=1.35 goal_worst_ratio=1.60 median_ratio_5m=%.2f worst_ratio_5m=%.2f "
                     "worst_ratio_5m_sheet=\"%s\" goal_median_ratio_5m=1.50 goal_worst_ratio_5m=1.80 median_growth=%.2f "
-                    "worst_growth=%.2f worst_growth_sheet=\"%s\" fixed_sheets=%d short_sheets=%d no_data=%lld "
-                    "late_paints=%d paint_passes_max=%d held_ticks=%d stray_paints=%d\n",
+                    "worst_growth=%.2f worst_growth_sheet=\"%s\" median_ratio_identical=%.2f worst_ratio_identical=%.2f "
+                    "fixed_sheets=%d short_sheets=%d no_data=%lld late_paints=%d paint_passes_max=%d held_ticks=%d "
+                    "stray_paints=%d\n",
                     grownSheets, median(ratios[0]), worstOf(0), nameOf(worstRatio[0]), median(ratios[1]), worstOf(1),
-                    nameOf(worstRatio[1]), median(growths), worstG, nameOf(worstGrowth), fixedSheets, shortSheets,
-                    qint64(noData.size()), latePaints, mostPasses, clock.ticks, clock.stray);
+                    nameOf(worstRatio[1]), median(growths), worstG, nameOf(worstGrowth), median(ratios[Identical]),
+                    worstOf(Identical), fixedSheets, shortSheets, qint64(noData.size()), latePaints, mostPasses,
+                    clock.ticks, clock.stray);
     } else {
-        std::printf("\nms per 100 KB read (min / median / max); growth: the median per 100 KB at 5 MB over that at 100 KB"
+        std::printf("\nms per 100 KB read (first / median / worst), each grown row's figures varied, below each sheet"
+                    " every grown row the same;\ngrowth: the median per 100 KB at 5 MB over that at 100 KB"
                     " (the clock: information; instructions judge growth)\n");
         std::printf("%-24s %-23s %-23s %-23s %-23s %6s %15s %17s\n", "", "grid at 100 KB", "view at 100 KB",
                     "grid at 5 MB", "view at 5 MB", "growth", "grid rows", "KB read");
@@ -662,10 +634,18 @@ int main(int argc, char **argv)
             std::printf("%-24s", all[s].name);
             for (int at : {0, 1})
                 for (const Figure *f : {&r.grid[at], &r.view[at]})
-                    std::printf(" %6.3f / %6.3f / %6.3f", r.per100k(*f, at, &Figure::min),
-                                r.per100k(*f, at, &Figure::median), r.per100k(*f, at, &Figure::max));
+                    std::printf(" %6.3f / %6.3f / %6.3f", r.per100k(*f, at, &Figure::first),
+                                r.per100k(*f, at, &Figure::median), r.per100k(*f, at, &Figure::worst));
             std::printf(" %6.2f %7d / %-7d %7lld / %-7lld\n", growth(s), r.grid[0].rows, r.grid[1].rows,
                         r.bytes[0] / 1024, r.bytes[1] / 1024);
+            std::printf("%-24s", "  identical rows");
+            for (const Figure *f : {&r.grid[Identical], &r.view[Identical]})
+                std::printf(" %6.3f / %6.3f / %6.3f", r.per100k(*f, Identical, &Figure::first),
+                            r.per100k(*f, Identical, &Figure::median), r.per100k(*f, Identical, &Figure::worst));
+            std::printf("\n");
+            if (r.view[Identical].rows != r.view[0].rows)
+                std::fprintf(stderr, "sheet_fill: %s shows %d rows of identical rows, %d of varied ones\n", all[s].name,
+                             r.view[Identical].rows, r.view[0].rows);
             worst100 = worst100 < 0 || view100(s) > view100(size_t(worst100)) ? long(s) : worst100;
             worst5 = worst5 < 0 || view5(s) > view5(size_t(worst5)) ? long(s) : worst5;
             worstGrowth = worstGrowth < 0 || growth(s) > growth(size_t(worstGrowth)) ? long(s) : worstGrowth;
@@ -673,7 +653,7 @@ int main(int argc, char **argv)
             overGrowth += growth(s) > 1.5;
         }
         std::printf("\nsheets of a fixed shape (rows the same at 100 KB and 5 MB; not judged for growth),"
-                    " ms a fill through the view (min / median / max)\n");
+                    " ms a fill through the view (first / median / worst)\n");
         std::printf("%-24s %-23s %-23s %7s\n", "", "at 100 KB", "at 5 MB", "rows");
         for (size_t s = 0; s < all.size(); ++s) {
             const Result &r = results[s];
@@ -682,12 +662,12 @@ int main(int argc, char **argv)
             ++fixedSheets;
             std::printf("%-24s", all[s].name);
             for (const Figure *f : {&r.view[0], &r.view[1]})
-                std::printf(" %6.3f / %6.3f / %6.3f", f->min, f->median, f->max);
+                std::printf(" %6.3f / %6.3f / %6.3f", f->first, f->median, f->worst);
             std::printf(" %7d\n", r.view[0].rows);
             worstFixed = worstFixed < 0 || r.view[0].median > results[size_t(worstFixed)].view[0].median ? long(s)
                                                                                                       : worstFixed;
         }
-        std::printf("\nsheets whose pages could not be grown, ms a fill at the first size (min / median / max)\n");
+        std::printf("\nsheets whose pages could not be grown, ms a fill at the first size (first / median / worst)\n");
         std::printf("%-24s %-23s %-23s %15s\n", "", "grid", "view", "bytes read");
         for (size_t s = 0; s < all.size(); ++s) {
             const Result &r = results[s];
@@ -696,7 +676,7 @@ int main(int argc, char **argv)
             ++shortSheets;
             std::printf("%-24s", all[s].name);
             for (const Figure *f : {&r.grid[0], &r.view[0]})
-                std::printf(" %6.3f / %6.3f / %6.3f", f->min, f->median, f->max);
+                std::printf(" %6.3f / %6.3f / %6.3f", f->first, f->median, f->worst);
             std::printf(" %15lld\n", r.bytes[0]);
             worstShort = worstShort < 0 || r.view[0].median > results[size_t(worstShort)].view[0].median ? long(s)
                                                                                                         : worstShort;
@@ -711,20 +691,20 @@ int main(int argc, char **argv)
         const auto fig = [&](long s, int at, double Figure::*which) {
             return s < 0 ? 0.0 : results[size_t(s)].per100k(results[size_t(s)].view[at], at, which);
         };
-        std::printf("SUMMARY sheet_fill platform=%s sheets=%d worst_view_100k_ms=%.3f worst_view_100k_min=%.3f "
-                    "worst_view_100k_max=%.3f worst_100k=\"%s\" worst_view_5m_ms=%.3f "
+        std::printf("SUMMARY sheet_fill platform=%s sheets=%d worst_view_100k_ms=%.3f worst_view_100k_first=%.3f "
+                    "worst_view_100k_worst=%.3f worst_100k=\"%s\" worst_view_5m_ms=%.3f "
                     "worst_5m=\"%s\" worst_growth=%.2f worst_growth_sheet=\"%s\" over_100k=%d over_growth=%d goal_ms=1.50 "
-                    "goal_growth=1.50 short_sheets=%d worst_short_fill_ms=%.3f worst_short_fill_min=%.3f "
-                    "worst_short_fill_max=%.3f worst_short=\"%s\" over_short=%d "
+                    "goal_growth=1.50 short_sheets=%d worst_short_fill_ms=%.3f worst_short_fill_first=%.3f "
+                    "worst_short_fill_worst=%.3f worst_short=\"%s\" over_short=%d "
                     "goal_short_ms=2.00 fixed_sheets=%d worst_fixed_fill_ms=%.3f worst_fixed=\"%s\" no_data=%lld "
                     "late_paints=%d paint_passes_max=%d\n",
                     qPrintable(bench::platformName()), grownSheets, fig(worst100, 0, &Figure::median),
-                    fig(worst100, 0, &Figure::min), fig(worst100, 0, &Figure::max), nameOf(worst100),
+                    fig(worst100, 0, &Figure::first), fig(worst100, 0, &Figure::worst), nameOf(worst100),
                     fig(worst5, 1, &Figure::median), nameOf(worst5),
                     worstGrowth < 0 ? 0.0 : growth(size_t(worstGrowth)), nameOf(worstGrowth), over100, overGrowth,
                     shortSheets, worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].median,
-                    worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].min,
-                    worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].max, nameOf(worstShort), overShort,
+                    worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].first,
+                    worstShort < 0 ? 0.0 : results[size_t(worstShort)].view[0].worst, nameOf(worstShort), overShort,
                     fixedSheets, worstFixed < 0 ? 0.0 : results[size_t(worstFixed)].view[0].median, nameOf(worstFixed),
                     qint64(noData.size()), latePaints, mostPasses);
     }

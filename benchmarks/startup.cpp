@@ -207,17 +207,18 @@ int countInstructions(const char *platform, int runs)
         const bench::Figures p = bench::figures(counts);
         std::printf("  main window, %3d stocks   %s   median / floor's median %.2f (goal <= 1.35)\n", stocks,
                     qPrintable(millions(p)), p.median / f.median);
-        summary += QStringLiteral(" s%1_instructions_min=%2 s%1_instructions_median=%3 s%1_instructions_max=%4"
-                                  " s%1_instruction_ratio=%5")
+        summary += QStringLiteral(" s%1_instructions_first=%6 s%1_instructions_min=%2 s%1_instructions_median=%3"
+                                  " s%1_instructions_max=%4 s%1_instruction_ratio=%5")
                        .arg(stocks)
                        .arg(qint64(p.min))
                        .arg(qint64(p.median))
                        .arg(qint64(p.max))
-                       .arg(p.median / f.median, 0, 'f', 3);
+                       .arg(p.median / f.median, 0, 'f', 3)
+                       .arg(qint64(p.first));
     }
-    std::printf("SUMMARY startup_instructions platform=%s runs=%d floor_instructions_min=%lld "
+    std::printf("SUMMARY startup_instructions platform=%s runs=%d floor_instructions_first=%lld floor_instructions_min=%lld "
                 "floor_instructions_median=%lld floor_instructions_max=%lld%s goal_ratio=1.35\n",
-                platform, runs, qint64(f.min), qint64(f.median), qint64(f.max), qPrintable(summary));
+                platform, runs, qint64(f.first), qint64(f.min), qint64(f.median), qint64(f.max), qPrintable(summary));
     return 0;
 }
 
@@ -265,9 +266,12 @@ int main(int argc, char *argv[])
                     stocks, r.min, r.median, r.max, r.median / f.median);
     std::printf("  floor: a splash with text, then a window with the first screen's fonts (startup_floor)   %.1f / %.1f / %.1f ms\n", f.min, f.median, f.max);
     std::printf("SUMMARY startup platform=%s", platform);
-    for (const auto &[stocks, r] : results)
+    for (const auto &[stocks, r] : results) {
+        std::printf(" s%d_ms_first=%.1f", stocks, r.first);
         std::printf(" s%d_ms_min=%.1f s%d_ms_median=%.1f s%d_ms_max=%.1f s%d_ratio=%.3f", stocks, r.min, stocks, r.median,
                     stocks, r.max, stocks, r.median / f.median);
-    std::printf(" floor_ms_min=%.1f floor_ms_median=%.1f floor_ms_max=%.1f goal_ratio=1.50\n", f.min, f.median, f.max);
+    }
+    std::printf(" floor_ms_first=%.1f floor_ms_min=%.1f floor_ms_median=%.1f floor_ms_max=%.1f goal_ratio=1.50\n", f.first,
+                f.min, f.median, f.max);
     return 0;
 }

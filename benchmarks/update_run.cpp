@@ -18,13 +18,17 @@
 //     does; each run alternates with a plain one-request-at-a-time client
 //     (blocking HTTP/1.0, no Qt) fetching the same addresses. Prints min /
 //     median / max of each and of the ratio run / client (goal <= 1.02).
-//   update_run --repaints [runs [stocks...]]
-//     What the user sees of a run: the site answering every request 30 ms
-//     late, the full repaints of the price sheet's grid (a paint of the
-//     whole of its view) per quote, each repaint put to the quote before
-//     it; apart for the quotes that scrolled the view to bring their row
-//     into sight and for those that did not. Prints min / median / max over
-//     the runs (goal <= 1.2 full repaints a quote).
+//   update_run --repaints [--delay MS] [runs [stocks...]]
+//     What the user sees of a run: the site answering every request MS
+//     late (default 120), the area of the price sheet's grid painted per
+//     quote, in rows (the area over the view's width by a row's height),
+//     each paint put to the quotes since the paint before; apart for the
+//     frames in which a quote scrolled the view to bring its row into sight
+//     (their paints counted in whole views) and for the others. The window is drawn at most once a frame (40 ms)
+//     during a run, so quotes that come closer merge into one paint: the
+//     area, not the paints, is the figure. Prints first / median / worst over the
+//     runs (goal <= 1.2 rows a quote that does not scroll, at 5 ms and at
+//     120 ms a request).
 //   update_run --instructions [stocks]
 //     One run after the first, through bench::Window::measuredRun, for
 //     callgrind to count (benchmarks/instructions.sh); prints the requests.
@@ -41,6 +45,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/Heap.h"
+#include "platform/Twips.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
 
@@ -203,18 +208,20 @@ int delayedMain(const QString &root, const QStringList &all, const QList<int> &s
                     d.stocks, d.requests, d.run.min, d.run.median, d.run.max, d.client.min, d.client.median,
                     d.client.max, d.ratio.min, d.ratio.median, d.ratio.max);
     std::printf("SUMMARY update_run_delayed platform=%s delay_ms=%d", qPrintable(bench::platformName()), delayMs);
-    for (const Delayed &d : results)
+    for (const Delayed &d : results) {
+        std::printf(" s%d_ratio_first=%.3f", d.stocks, d.ratio.first);
         std::printf(" s%d_ratio_min=%.3f s%d_ratio_median=%.3f s%d_ratio_max=%.3f s%d_run_median=%.2f s%d_client_median=%.2f",
                     d.stocks, d.ratio.min, d.stocks, d.ratio.median, d.stocks, d.ratio.max, d.stocks, d.run.median,
                     d.stocks, d.client.median);
+    }
     std::printf(" goal_ratio=1.02\n");
     return 0;
 }
 
-// The paints of the price sheet's grid during a run, each put to the quote
-// before it (those before the run's first quote apart): the full ones (the
-// whole view painted) and the others, apart for the quotes that scrolled
-// the view and those that did not.
+// The area of the price sheet's grid painted during a run, in rows, each
+// paint put to the quotes since the paint before it (those before the
+// run's first quote apart): to the quotes that scrolled the view where one
+// of them did, else to those that did not.
 class Repaints : public QObject
 {
 public:
@@ -223,43 +230,72 @@ public:
         m_view->viewport()->installEventFilter(this);
         connect(&stockSet(), &StockSet::quoted, this, [this] { quoted(); });
         m_top = m_view->verticalScrollBar()->value();
+        const FlexGrid *grid = m_view->grid();
+        m_rowPx = qMax(1, Twips::toPixelsY(grid->RowHeight(qMin(grid->Rows() - 1, 2)), m_view));
     }
 
     struct Counts
     {
-        int quotes = 0, full = 0, partial = 0;
-        double perQuote() const { return quotes ? double(full) / quotes : 0.0; }
+        int quotes = 0, paints = 0;
+        double rows = 0; // the area painted, in rows
+        double perQuote() const { return quotes ? rows / quotes : 0.0; }
     };
     Counts scrolled, still; // the quotes that scrolled the view, and the others
     Counts before;          // the paints before the first quote
 
+    // The whole views painted a paint that followed a scroll.
+    double viewsAScroll() const
+    {
+        const double view = double(m_view->viewport()->height()) / m_rowPx;
+        return scrolled.paints ? scrolled.rows / (view * scrolled.paints) : 0.0;
+    }
+
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (o == m_view->viewport() && e->type() == QEvent::Paint) {
-            const QRegion painted = static_cast<QPaintEvent *>(e)->region();
-            ++(QRegion(m_view->viewport()->rect()).subtracted(painted).isEmpty() ? m_last->full : m_last->partial);
+            qint64 area = 0;
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                area += qint64(r.width()) * r.height();
+            Counts &to = m_quotes == 0 && still.quotes + scrolled.quotes == 0 ? before : endFrame();
+            to.rows += double(area) / (double(m_view->viewport()->width()) * m_rowPx);
+            ++to.paints;
         }
         return false;
     }
+
+    // The quotes since the last paint (the run has ended).
+    void finish() { endFrame(); }
 
 private:
     void quoted()
     {
         const int top = m_view->verticalScrollBar()->value();
-        m_last = top != m_top ? &scrolled : &still;
+        m_scrolled = m_scrolled || top != m_top;
         m_top = top;
-        ++m_last->quotes;
+        ++m_quotes;
+    }
+
+    // The quotes since the last paint, counted where they belong.
+    Counts &endFrame()
+    {
+        Counts &to = m_scrolled ? scrolled : still;
+        to.quotes += m_quotes;
+        m_quotes = 0;
+        m_scrolled = false;
+        return to;
     }
 
     FlexGridView *m_view;
     int m_top = 0;
-    Counts *m_last = &before;
+    int m_rowPx = 1;
+    int m_quotes = 0;        // since the last paint
+    bool m_scrolled = false; // and whether one of them scrolled the view
 };
 
 struct RepaintFigures
 {
     int stocks = 0, quotes = 0, scrolledQuotes = 0;
-    bench::Figures all, scrolled, still, partial;
+    bench::Figures still, views, paints;
 };
 
 RepaintFigures measureRepaints(const QString &root, const QStringList &symbols, int runs, int delayMs)
@@ -273,11 +309,12 @@ RepaintFigures measureRepaints(const QString &root, const QStringList &symbols, 
     stage.site.setBehaviourForAll(late);
     RepaintFigures f;
     f.stocks = int(symbols.size());
-    std::vector<double> all, scrolled, still, partial;
+    std::vector<double> still, views, paints;
     for (int i = 0; i < runs; ++i) {
         stage.generation.ref();
         Repaints count(parts(stage.window->window()).FG());
         stage.window->run();
+        count.finish();
         const Repaints::Counts &s = count.scrolled, &n = count.still;
         const int quotes = s.quotes + n.quotes;
         if (quotes < f.stocks) {
@@ -287,48 +324,46 @@ RepaintFigures measureRepaints(const QString &root, const QStringList &symbols, 
         }
         f.quotes = quotes;
         f.scrolledQuotes = s.quotes;
-        all.push_back(double(s.full + n.full + count.before.full) / quotes);
-        scrolled.push_back(s.perQuote());
         still.push_back(n.perQuote());
-        partial.push_back(double(s.partial + n.partial) / quotes);
-        std::printf("  %3d stocks, run %d: %d quotes (%d scrolled the view), full repaints of the grid a quote %.2f "
-                    "(%.2f with a scroll, %.2f without, %d before the first quote), other paints of it a quote %.2f\n",
-                    f.stocks, i + 1, quotes, s.quotes, all.back(), scrolled.back(), still.back(), count.before.full,
-                    partial.back());
+        views.push_back(count.viewsAScroll());
+        paints.push_back(double(s.paints + n.paints) / quotes);
+        std::printf("  %3d stocks, run %d: %d quotes, %d of them in a frame with a scroll of the view: rows painted a "
+                    "quote %.2f without a scroll; whole views a paint after a scroll %.2f (%d paints); %.2f rows before "
+                    "the first quote; %.2f paints of the grid a quote\n",
+                    f.stocks, i + 1, quotes, s.quotes, still.back(), views.back(), s.paints, count.before.rows,
+                    paints.back());
         std::fflush(stdout);
     }
-    f.all = bench::figures(all);
-    f.scrolled = bench::figures(scrolled);
     f.still = bench::figures(still);
-    f.partial = bench::figures(partial);
+    f.views = bench::figures(views);
+    f.paints = bench::figures(paints);
     return f;
 }
 
-int repaintsMain(const QString &root, const QStringList &all, const QList<int> &sizes, int runs)
+int repaintsMain(const QString &root, const QStringList &all, const QList<int> &sizes, int runs, int delayMs)
 {
-    constexpr int DelayMs = 30;
     QList<RepaintFigures> results;
     for (const int n : sizes) {
-        results << measureRepaints(root, all.mid(0, n), runs, DelayMs);
+        results << measureRepaints(root, all.mid(0, n), runs, delayMs);
         if (results.last().quotes == 0)
             return 1;
     }
-    std::printf("full repaints of the price sheet's grid a quote during an Update, the site answering every request "
-                "%d ms late, on %s, %d runs (min / median / max):\n",
-                DelayMs, qPrintable(bench::platformName()), runs);
+    std::printf("the price sheet's grid painted a quote during an Update, in rows (its view's width by a row's height), "
+                "the site answering every request %d ms late, on %s, %d runs (first / median / worst):\n",
+                delayMs, qPrintable(bench::platformName()), runs);
     for (const RepaintFigures &f : results)
-        std::printf("  %3d stocks, %d quotes: %.2f / %.2f / %.2f (goal <= 1.20); with a scroll (%d quotes) %.2f / %.2f / "
-                    "%.2f, without %.2f / %.2f / %.2f; other paints of the grid %.2f / %.2f / %.2f\n",
-                    f.stocks, f.quotes, f.all.min, f.all.median, f.all.max, f.scrolledQuotes, f.scrolled.min,
-                    f.scrolled.median, f.scrolled.max, f.still.min, f.still.median, f.still.max, f.partial.min,
-                    f.partial.median, f.partial.max);
-    std::printf("SUMMARY update_repaints platform=%s delay_ms=%d", qPrintable(bench::platformName()), DelayMs);
+        std::printf("  %3d stocks, %d quotes: without a scroll %.2f / %.2f / %.2f rows a quote (goal <= 1.20); %d quotes "
+                    "in frames with a scroll, whole views a paint there %.2f / %.2f / %.2f; paints of the grid a quote "
+                    "%.2f / %.2f / %.2f\n",
+                    f.stocks, f.quotes, f.still.first, f.still.median, f.still.max, f.scrolledQuotes, f.views.first,
+                    f.views.median, f.views.max, f.paints.first, f.paints.median, f.paints.max);
+    std::printf("SUMMARY update_repaints platform=%s delay_ms=%d", qPrintable(bench::platformName()), delayMs);
     for (const RepaintFigures &f : results)
-        std::printf(" s%d_quotes=%d s%d_repaints_min=%.2f s%d_repaints_median=%.2f s%d_repaints_max=%.2f"
-                    " s%d_scrolled_median=%.2f s%d_still_median=%.2f s%d_partial_median=%.2f",
-                    f.stocks, f.quotes, f.stocks, f.all.min, f.stocks, f.all.median, f.stocks, f.all.max, f.stocks,
-                    f.scrolled.median, f.stocks, f.still.median, f.stocks, f.partial.median);
-    std::printf(" goal_repaints=1.20\n");
+        std::printf(" s%d_quotes=%d s%d_rows_first=%.2f s%d_rows_median=%.2f s%d_rows_worst=%.2f s%d_scrolled_quotes=%d"
+                    " s%d_scroll_views_median=%.2f s%d_paints_median=%.2f",
+                    f.stocks, f.quotes, f.stocks, f.still.first, f.stocks, f.still.median, f.stocks, f.still.max,
+                    f.stocks, f.scrolledQuotes, f.stocks, f.views.median, f.stocks, f.paints.median);
+    std::printf(" goal_rows=1.20\n");
     return 0;
 }
 
@@ -358,6 +393,11 @@ int main(int argc, char *argv[])
     if (!args.isEmpty() && args[0] == QLatin1String("--repaints")) {
         repaints = true;
         args = args.mid(1);
+        delayMs = 120;
+        if (args.size() >= 2 && args[0] == QLatin1String("--delay")) {
+            delayMs = qMax(1, args[1].toInt());
+            args = args.mid(2);
+        }
     } else if (args.size() >= 2 && args[0] == QLatin1String("--delay")) {
         delayMs = qMax(1, args[1].toInt());
         args = args.mid(2);
@@ -380,7 +420,7 @@ int main(int argc, char *argv[])
     if (instructions)
         return instructionsMain(root.path(), all.mid(0, sizes.front()));
     if (repaints)
-        return repaintsMain(root.path(), all, sizes, runs);
+        return repaintsMain(root.path(), all, sizes, runs, delayMs);
     if (delayMs > 0)
         return delayedMain(root.path(), all, sizes, runs, delayMs);
     QList<Result> results;

@@ -9,26 +9,6 @@
 
 namespace {
 
-// The owner's storage; the rest of the program sees it through the views.
-RecordBook<PortRec, PortSize> g_trades;
-TradeId g_lastId = 0;
-short g_count = 0;
-
-// The ids of entries as they hold trades now, against what was held
-// before: a trade that stays in its entry with its symbol keeps its id, a
-// trade that came in takes a new one.
-std::array<TradeId, PortSize> idsFor(const PortArray &entries)
-{
-    std::array<TradeId, PortSize> ids = g_trades.ids;
-    for (size_t i = 0; i < PortSize; ++i) {
-        if (entries[i].Symbol.isEmpty())
-            ids[i] = 0;
-        else if (!ids[i] || entries[i].Symbol != g_trades.records[i].Symbol)
-            ids[i] = ++g_lastId;
-    }
-    return ids;
-}
-
 template <class R, class F>
 void portFields(R &r, F &&f)
 {
@@ -50,18 +30,17 @@ QString portfolioPath()
     return DataDir + QStringLiteral("\\Portfolio.dat");
 }
 
-void recount()
-{
-    g_count = 0;
-    for (int i = 0; i < 100; ++i)
-        if (!g_trades.records[size_t(i)].Symbol.isEmpty())
-            ++g_count;
-}
-
 } // namespace
 
-const PortArray &Port = g_trades.records;
-const short &PortCount = g_count;
+const PortArray &PortView::records() const
+{
+    return portfolio().records();
+}
+
+PortCountView::operator short() const
+{
+    return portfolio().count();
+}
 
 Portfolio &Portfolio::instance()
 {
@@ -69,7 +48,19 @@ Portfolio &Portfolio::instance()
     return owner;
 }
 
-Portfolio::Portfolio() : RecordOwner(g_trades) {}
+Portfolio::Portfolio() = default;
+
+std::array<TradeId, PortSize> Portfolio::idsFor(const PortArray &entries)
+{
+    std::array<TradeId, PortSize> ids = m_trades.ids;
+    for (size_t i = 0; i < PortSize; ++i) {
+        if (entries[i].Symbol.isEmpty())
+            ids[i] = 0;
+        else if (!ids[i] || entries[i].Symbol != m_trades.records[i].Symbol)
+            ids[i] = ++m_lastId;
+    }
+    return ids;
+}
 
 QString Portfolio::filePath() const
 {
@@ -78,7 +69,7 @@ QString Portfolio::filePath() const
 
 QByteArray Portfolio::fileBytes()
 {
-    return recordBytes(g_trades.records, portVisit);
+    return recordBytes(m_trades.records, portVisit);
 }
 
 QString Portfolio::saveLabel() const
@@ -88,19 +79,22 @@ QString Portfolio::saveLabel() const
 
 void Portfolio::take(const Book &book)
 {
-    g_trades = book;
-    recount();
+    m_trades = book;
+    m_count = 0;
+    for (int i = 0; i < 100; ++i)
+        if (!m_trades.records[size_t(i)].Symbol.isEmpty())
+            ++m_count;
 }
 
-Outcome Portfolio::change(RunGate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit, QString *why)
+Outcome Portfolio::change(RunGate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit)
 {
-    const auto edited = [&edit](Book &book) {
+    const auto edited = [this, &edit](Book &book) {
         const Outcome outcome = edit(book.records);
         if (outcome.done())
             book.ids = idsFor(book.records);
         return outcome;
     };
-    return transact({gate, filing, edited, [this] { emit changed(); }, nullptr, why});
+    return transact({gate, filing, edited, [this] { emit changed(); }});
 }
 
 Outcome Portfolio::read()
@@ -173,36 +167,35 @@ Outcome Portfolio::clear()
     });
 }
 
-bool Portfolio::applyLastSale(const QString &symbol, const QString &lastSale, QString *why)
+bool Portfolio::applyLastSale(const QString &symbol, const QString &lastSale)
 {
-    return change(RunGate::KeepRecords, Filing::Unsynced,
-                  [&](PortArray &entries) {
-                      for (int j = 0; j < PortSize - 1; ++j)
-                          if (!symbol.isEmpty() && entries[size_t(j)].Symbol == symbol)
-                              entries[size_t(j)].Extra = lastSale;
-                      return Outcome();
-                  },
-                  why)
+    return change(RunGate::KeepRecords, Filing::Kept, [&](PortArray &entries) {
+               bool found = false;
+               for (int j = 0; j < PortSize - 1; ++j)
+                   if (!symbol.isEmpty() && entries[size_t(j)].Symbol == symbol) {
+                       entries[size_t(j)].Extra = lastSale;
+                       found = true;
+                   }
+               return found ? Outcome() : Outcome::gone(QString());
+           })
         .done();
 }
 
 TradeId Portfolio::idOf(short index) const
 {
-    return index >= 0 && index < PortSize ? g_trades.ids[size_t(index)] : 0;
+    return index >= 0 && index < PortSize ? m_trades.ids[size_t(index)] : 0;
 }
 
 short Portfolio::indexOf(TradeId id) const
 {
-    return placeOf(g_trades.ids, id);
+    return placeOf(m_trades.ids, id);
 }
 
 void Portfolio::reset(const PortArray &entries)
 {
-    g_trades.ids.fill(0);
-    g_trades.ids = idsFor(entries);
-    g_trades.records = entries;
+    m_trades.ids.fill(0);
+    take({entries, idsFor(entries)});
     clearMarks();
-    recount();
 }
 
 bool WritePortfolio(QString *why, DiskSync sync)

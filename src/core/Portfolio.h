@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Outcome.h"
+#include "core/OwnerViews.h"
 #include "core/RecordFile.h"
 #include "core/RecordOwner.h"
 
@@ -36,10 +37,19 @@ struct PortRec
 inline constexpr int PortSize = 101; // entries 0 to 100; 100 is filed but not counted
 using PortArray = std::array<PortRec, PortSize>;
 
-// The trades, read-only: their owner Portfolio (below) makes every change.
-extern const PortArray &Port;
+// The trades, read-only, through their owner Portfolio (below), which
+// keeps them and makes every change.
+struct PortView : RecordsView<PortView, PortArray>
+{
+    const PortArray &records() const;
+};
+inline constexpr PortView Port{};
 // Entries 0 to 99 with a symbol.
-extern const short &PortCount;
+struct PortCountView : OwnerView
+{
+    operator short() const;
+};
+inline constexpr PortCountView PortCount{};
 
 // A trade's identity (0: none), given by the owner when the trade comes
 // in and never given again while the program runs. A trade keeps it while
@@ -53,20 +63,25 @@ using TradeId = RecordId;
 // (apart from any share count, 30,000 included).
 inline constexpr short SoldOut = -1;
 
-// The owner of the trades and of "Portfolio.dat". Every change goes through
-// the records' one change path (RecordOwner.h) that checks it against a
-// running Update, applies it, files it in one step and says it with
-// changed(). When the file cannot be written the trades stay as they were
-// (the Update's last sales excepted: they stay in memory for the next
-// save), and the outcome says why. While an Update runs nothing adds or
-// removes a trade (the run writes each stock's last sale into its trades,
-// by symbol).
+// The owner of the trades and of "Portfolio.dat". It keeps the trades and
+// their count, read elsewhere through Port and PortCount. Every change goes
+// through the records' one change path (RecordOwner.h) that checks it
+// against a running Update, applies it, files it in one step and says it
+// with changed(). When the file cannot be written the trades stay as they
+// were, and the outcome says why. The Update's last sales are kept as its
+// quotes are, for the run's save after the stock. While an Update runs
+// nothing adds or removes a trade (the run writes each stock's last sale
+// into its trades, by symbol).
 class Portfolio : public QObject, public RecordOwner<PortRec, PortSize>
 {
     Q_OBJECT
 
 public:
     static Portfolio &instance();
+
+    // The trades (Port) and how many of entries 0 to 99 hold one (PortCount).
+    const PortArray &records() const { return m_trades.records; }
+    short count() const { return m_count; }
 
     // "Portfolio.dat" read into the trades (created empty when missing). A
     // short or damaged file fills them as far as it is whole. Refused during
@@ -96,10 +111,10 @@ public:
     Outcome store(short index, const PortRec &trade);
     // Every entry emptied.
     Outcome clear();
-    // The Update: the stock's last sale into each of its trades (0 to 99),
-    // then the trades filed without waiting for the disk. False, with why,
-    // when the file could not be written (the trades keep the last sale).
-    bool applyLastSale(const QString &symbol, const QString &lastSale, QString *why = nullptr);
+    // The Update: the stock's last sale into each of its trades (0 to 99).
+    // Not saved (the run saves after the stock). False (nothing changed)
+    // when no trade is of symbol.
+    bool applyLastSale(const QString &symbol, const QString &lastSale);
 
 signals:
     void changed();
@@ -111,13 +126,21 @@ private:
     QString filePath() const override;
     QByteArray fileBytes() override;
     QString saveLabel() const override;
+    const Book &held() const override { return m_trades; }
     void take(const Book &book) override;
 
     // A change of the trades: edit works on the entries, and each trade
     // that comes into an entry takes an id of its own.
-    Outcome change(RunGate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit,
-                   QString *why = nullptr);
+    Outcome change(RunGate gate, Filing filing, const std::function<Outcome(PortArray &)> &edit);
+    // The ids of entries as they hold trades now, against what is held: a
+    // trade that stays in its entry with its symbol keeps its id, a trade
+    // that came in takes a new one.
+    std::array<TradeId, PortSize> idsFor(const PortArray &entries);
     void reset(const PortArray &entries);
+
+    Book m_trades;
+    TradeId m_lastId = 0;
+    short m_count = 0;
 };
 
 inline Portfolio &portfolio()

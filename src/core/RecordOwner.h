@@ -14,9 +14,11 @@
 #include <memory>
 
 // The engine both owners of the user's records stand on: the current stock
-// set (StockSet) and the trades (Portfolio). As with a ledger that one file
-// object owns, every change is a checked transaction on a copy of the
-// records, in four steps that no change can skip:
+// set (StockSet) and the trades (Portfolio). Each owner keeps its records
+// itself; the rest of the program reads them through the owner's read-only
+// views (OwnerViews.h). As with a ledger that one file object owns, every
+// change of them is a checked transaction on a copy of the records, in four
+// steps that no change can skip:
 //   gate    a running Update refuses it (its fetches write into the
 //           records by symbol), as RunGate says;
 //   edit    the change applied to a copy; an edit may answer that it
@@ -63,16 +65,13 @@ enum class RunGate {
 
 // How a change of the records held is filed.
 enum class Filing {
-    InMemory, // kept, filed by the next save (an Update's quotes)
-    Save,     // filed at once, on the disk before it counts; when that
-              // fails nothing changed
-    Unsynced, // filed at once without waiting for the disk; when that fails
-              // the change stays, filed by the next save (an Update's last sales)
-    AsFiled,  // the records become what their file holds (a reading); what
-              // they hold that the file does not is filed first, or the
-              // reading is refused
-    ByEdit,   // the edit files what it changes itself, outside the records
-              // (a set's name, in the settings): nothing more to file
+    Save,    // filed at once, on the disk before it counts; when that fails
+             // nothing changed (what the user asks for)
+    Kept,    // kept, filed by the next save (what an Update writes: quotes,
+             // ratings, last sales; the run saves after every stock)
+    AsFiled, // the records become what their file holds (a reading); what
+             // they hold that the file does not is filed first, or the
+             // reading is refused
 };
 
 // What the user is told when a record file could not be written: nothing
@@ -142,19 +141,17 @@ protected:
         Edit edit;
         std::function<void()> say;     // the owner's signal
         const FileBook *in = nullptr; // another book's file; none: the records held
-        QString *why = nullptr;       // the file's reason when it failed
     };
 
-    explicit RecordOwner(const Book &held) : m_held(held) {}
+    RecordOwner() = default;
 
-    // The records held become these (the owner's counts and caches follow).
+    // The records the owner holds, and the change that makes them these
+    // (the owner's counts and caches follow).
+    virtual const Book &held() const = 0;
     virtual void take(const Book &book) = 0;
 
     // The one change path.
     Outcome transact(const Transaction &c);
-
-private:
-    const Book &m_held;
 };
 
 template <class Rec, std::size_t N>
@@ -174,7 +171,7 @@ Outcome RecordOwner<Rec, N>::transact(const Transaction &c)
         base.reset(new Book);
         c.in->read(*base);
     }
-    const Book &before = base ? *base : m_held;
+    const Book &before = base ? *base : held();
     const std::unique_ptr<Book> next(new Book(before));
     if (const Outcome edited = c.edit(*next); !edited.done())
         return edited;
@@ -188,47 +185,30 @@ Outcome RecordOwner<Rec, N>::transact(const Transaction &c)
             c.in->filed(*next);
         return Outcome();
     }
-    if (c.filing == Filing::ByEdit) {
-        c.say();
-        return Outcome();
-    }
-    const bool changed = !(*next == m_held);
-    if (c.filing == Filing::AsFiled || c.filing == Filing::InMemory) {
+    const bool changed = !(*next == held());
+    if (c.filing != Filing::Save) {
         if (changed)
             take(*next);
-        if (c.filing == Filing::AsFiled)
-            m_unsaved = false;
-        else
-            m_unsaved = m_unsaved || changed;
+        m_unsaved = c.filing == Filing::Kept && (m_unsaved || changed);
         if (changed || c.filing == Filing::AsFiled)
             c.say();
         return Outcome();
     }
-    // Filed at once: what the user asked for is filed as asked, even when
-    // the records read the same; an Update's last sales only when they
-    // changed something (or the file lags behind).
-    if (c.filing == Filing::Unsynced && !changed && !m_unsaved)
-        return Outcome();
-    std::unique_ptr<Book> held;
+    // Filed at once, as the user asked, even when the records read the
+    // same; made only when it is filed: when the file cannot be written the
+    // records stay as they were (what they kept unsaved included), and the
+    // window that asked keeps what the user typed.
+    std::unique_ptr<Book> was;
     if (changed) {
-        held.reset(new Book(m_held));
+        was.reset(new Book(held()));
         take(*next);
     }
-    QString why;
-    const bool filed = save(&why, c.filing == Filing::Save ? DiskSync::Synced : DiskSync::Renamed);
-    if (c.why)
-        *c.why = why;
-    if (!filed && c.filing == Filing::Save) {
-        // Made only when it is filed: the records stay as they were (what
-        // they kept unsaved included), and the window that asked keeps what
-        // the user typed.
-        if (held)
-            take(*held);
+    if (QString why; !save(&why)) {
+        if (was)
+            take(*was);
         return Outcome::notSaved(recordsNotChangedMessage(filePath(), why));
     }
-    if (!filed)
-        m_unsaved = true;
     if (changed)
         c.say();
-    return filed ? Outcome() : Outcome::notSaved(recordsKeptMessage(filePath(), why));
+    return Outcome();
 }

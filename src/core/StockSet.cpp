@@ -10,86 +10,6 @@
 
 namespace {
 
-// The owner's storage; the rest of the program sees it through the views.
-IdentifiedRecords g_set;
-short g_count = 0;
-short g_number = 0;
-
-// Every set's ids by place, with the symbol each was given for: a set read
-// again (the current one, or another set's file) keeps the id of every
-// record that stands where it stood with the same symbol.
-struct IdTable
-{
-    RecordIds ids{};
-    std::array<QString, SetSize> symbols;
-};
-// A node each (a hash lays out room for dozens of these tables at once).
-std::map<short, IdTable> g_idTables;
-RecordId g_lastId = 0;
-
-RecordId newId()
-{
-    return ++g_lastId;
-}
-
-// The ids of set n's records, as they stand.
-RecordIds identify(short n, const SetRecords &records)
-{
-    IdTable &table = g_idTables[n];
-    for (size_t i = 0; i < SetSize; ++i) {
-        const QString &symbol = records[i].Symbol;
-        if (symbol.isEmpty()) {
-            table.ids[i] = 0;
-            table.symbols[i].clear();
-        } else if (!table.ids[i] || table.symbols[i] != symbol) {
-            table.ids[i] = newId();
-            table.symbols[i] = symbol;
-        }
-    }
-    return table.ids;
-}
-
-// Set n's file, read with its records' ids.
-void readIdentified(short n, IdentifiedRecords &set)
-{
-    readSetFile(n, set.records);
-    set.ids = identify(n, set.records);
-}
-
-// What set n holds now, kept for its next reading.
-void remember(short n, const IdentifiedRecords &set)
-{
-    IdTable &table = g_idTables[n];
-    table.ids = set.ids;
-    for (size_t i = 0; i < SetSize; ++i)
-        table.symbols[i] = set.ids[i] ? set.records[i].Symbol : QString();
-}
-
-
-// Each record as it is filed, laid out again only after it changed: the
-// Update saves the set after every stock.
-std::array<QByteArray, SetSize> g_laidOut;
-std::bitset<SetSize> g_laidOutValid;
-
-QByteArray laidOutSet()
-{
-    qsizetype total = 0;
-    for (size_t i = 0; i < SetSize; ++i) {
-        if (!g_laidOutValid[i]) {
-            RecordWriter writer;
-            stockFields(g_set.records[i], [&](const auto &field) { writer.write(field); });
-            g_laidOut[i] = writer.bytes();
-            g_laidOutValid[i] = true;
-        }
-        total += g_laidOut[i].size();
-    }
-    QByteArray bytes;
-    bytes.reserve(total);
-    for (const QByteArray &record : g_laidOut)
-        bytes += record;
-    return bytes;
-}
-
 // The stocks whose symbol has two characters or more, moved to the front
 // in their order with their ids.
 void compact(IdentifiedRecords &set)
@@ -104,10 +24,84 @@ void compact(IdentifiedRecords &set)
     set = front;
 }
 
-// The draft laid onto the records it was listed from: each row takes its
-// record (and id) wherever it stood; a new stock, or a row whose record has
-// gone meanwhile, starts blank with an id of its own.
-IdentifiedRecords drafted(const IdentifiedRecords &base, const SetDraft &draft)
+// Every record of symbol changed; false when there is none.
+bool editEvery(SetRecords &records, const QString &symbol, const std::function<void(StockRec &)> &edit)
+{
+    bool found = false;
+    for (StockRec &r : records)
+        if (!symbol.isEmpty() && r.Symbol == symbol) {
+            edit(r);
+            r.Symbol = symbol; // a field edit never moves a stock
+            found = true;
+        }
+    return found;
+}
+
+QString notInSetMessage(const StockRef &stock)
+{
+    return stock.symbol + QStringLiteral(" is no longer in the stock group ") + StockSet::nameOf(stock.set)
+           + QStringLiteral("; nothing was changed.");
+}
+
+} // namespace
+
+const SetRecords &SetsView::records() const
+{
+    return stockSet().records();
+}
+
+SetCountView::operator short() const
+{
+    return stockSet().count();
+}
+
+CurSetNoView::operator short() const
+{
+    return stockSet().number();
+}
+
+StockSet &StockSet::instance()
+{
+    static StockSet owner;
+    return owner;
+}
+
+StockSet::StockSet() = default;
+
+RecordIds StockSet::identify(short n, const SetRecords &records) const
+{
+    IdTable &table = m_idTables[n];
+    for (size_t i = 0; i < SetSize; ++i) {
+        const QString &symbol = records[i].Symbol;
+        if (symbol.isEmpty()) {
+            table.ids[i] = 0;
+            table.symbols[i].clear();
+        } else if (!table.ids[i] || table.symbols[i] != symbol) {
+            table.ids[i] = newId();
+            table.symbols[i] = symbol;
+        }
+    }
+    return table.ids;
+}
+
+void StockSet::readIdentified(short n, IdentifiedRecords &set) const
+{
+    readSetFile(n, set.records);
+    set.ids = identify(n, set.records);
+}
+
+void StockSet::remember(short n, const IdentifiedRecords &set)
+{
+    IdTable &table = m_idTables[n];
+    table.ids = set.ids;
+    for (size_t i = 0; i < SetSize; ++i)
+        table.symbols[i] = set.ids[i] ? set.records[i].Symbol : QString();
+}
+
+// Each row of the draft takes its record (and id) wherever it stood; a new
+// stock, or a row whose record has gone meanwhile, starts blank with an id
+// of its own.
+IdentifiedRecords StockSet::drafted(const IdentifiedRecords &base, const SetDraft &draft)
 {
     std::bitset<SetSize> taken;
     IdentifiedRecords set;
@@ -138,56 +132,36 @@ IdentifiedRecords drafted(const IdentifiedRecords &base, const SetDraft &draft)
     return set;
 }
 
-// Every record of symbol changed; false when there is none.
-bool editEvery(SetRecords &records, const QString &symbol, const std::function<void(StockRec &)> &edit)
+void StockSet::recount()
 {
-    bool found = false;
-    for (StockRec &r : records)
-        if (!symbol.isEmpty() && r.Symbol == symbol) {
-            edit(r);
-            r.Symbol = symbol; // a field edit never moves a stock
-            found = true;
-        }
-    return found;
-}
-
-void recount()
-{
-    g_count = 0;
-    for (const StockRec &s : g_set.records)
+    m_count = 0;
+    for (const StockRec &s : m_set.records)
         if (!s.Symbol.isEmpty())
-            ++g_count;
+            ++m_count;
 }
-
-QString notInSetMessage(const StockRef &stock)
-{
-    return stock.symbol + QStringLiteral(" is no longer in the stock group ") + StockSet::nameOf(stock.set)
-           + QStringLiteral("; nothing was changed.");
-}
-
-
-} // namespace
-
-const SetRecords &Sets = g_set.records;
-const short &SetCount = g_count;
-const short &CurSetNo = g_number;
-
-StockSet &StockSet::instance()
-{
-    static StockSet owner;
-    return owner;
-}
-
-StockSet::StockSet() : RecordOwner(g_set) {}
 
 QString StockSet::filePath() const
 {
-    return setFilePath(g_number);
+    return setFilePath(m_number);
 }
 
 QByteArray StockSet::fileBytes()
 {
-    return laidOutSet();
+    qsizetype total = 0;
+    for (size_t i = 0; i < SetSize; ++i) {
+        if (!m_laidOutValid[i]) {
+            RecordWriter writer;
+            stockFields(m_set.records[i], [&](const auto &field) { writer.write(field); });
+            m_laidOut[i] = writer.bytes();
+            m_laidOutValid[i] = true;
+        }
+        total += m_laidOut[i].size();
+    }
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const QByteArray &record : m_laidOut)
+        bytes += record;
+    return bytes;
 }
 
 QString StockSet::saveLabel() const
@@ -197,13 +171,13 @@ QString StockSet::saveLabel() const
 
 SetRecords StockSet::recordsOf(short n) const
 {
-    return n == g_number ? g_set.records : readSetFile(n);
+    return n == m_number ? m_set.records : readSetFile(n);
 }
 
 IdentifiedRecords StockSet::identifiedRecordsOf(short n) const
 {
-    if (n == g_number)
-        return g_set;
+    if (n == m_number)
+        return m_set;
     IdentifiedRecords set;
     readIdentified(n, set);
     return set;
@@ -234,13 +208,8 @@ QStringList StockSet::namesOf(short count)
 StockRef StockSet::refOf(short index) const
 {
     if (index < 0 || index >= SetSize)
-        return StockRef{g_number, 0, QString()};
-    return StockRef{g_number, g_set.ids[size_t(index)], g_set.records[size_t(index)].Symbol};
-}
-
-const RecordIds &StockSet::ids() const
-{
-    return g_set.ids;
+        return StockRef{m_number, 0, QString()};
+    return StockRef{m_number, m_set.ids[size_t(index)], m_set.records[size_t(index)].Symbol};
 }
 
 StockRef StockSet::refOfId(RecordId id) const
@@ -250,7 +219,7 @@ StockRef StockSet::refOfId(RecordId id) const
 
 short StockSet::indexOf(RecordId id) const
 {
-    return placeOf(g_set.ids, id);
+    return placeOf(m_set.ids, id);
 }
 
 std::optional<StockRec> StockSet::recordOf(const StockRef &stock) const
@@ -265,13 +234,13 @@ std::optional<StockRec> StockSet::recordOf(const StockRef &stock) const
 void StockSet::take(const IdentifiedRecords &set)
 {
     for (size_t i = 0; i < SetSize; ++i)
-        if (!(set.records[i] == g_set.records[i])) {
-            g_set.records[i] = set.records[i];
-            g_laidOutValid[i] = false;
+        if (!(set.records[i] == m_set.records[i])) {
+            m_set.records[i] = set.records[i];
+            m_laidOutValid[i] = false;
         }
-    if (set.ids != g_set.ids) {
-        g_set.ids = set.ids;
-        remember(g_number, set);
+    if (set.ids != m_set.ids) {
+        m_set.ids = set.ids;
+        remember(m_number, set);
     }
     recount();
 }
@@ -283,10 +252,10 @@ Outcome StockSet::change(short n, Change what, RunGate gate, Filing filing,
     // and file apart.
     m_heldAsRead = false;
     // Another set lives in its file alone.
-    const FileBook elsewhere{setFilePath(n), [n](IdentifiedRecords &set) { readIdentified(n, set); },
+    const FileBook elsewhere{setFilePath(n), [this, n](IdentifiedRecords &set) { readIdentified(n, set); },
                              [](const IdentifiedRecords &set) { return setFileBytes(set.records); },
-                             [n](const IdentifiedRecords &set) { remember(n, set); }};
-    return transact({gate, filing, edit, [this, what] { say(what); }, n == g_number ? nullptr : &elsewhere});
+                             [this, n](const IdentifiedRecords &set) { remember(n, set); }};
+    return transact({gate, filing, edit, [this, what] { say(what); }, n == m_number ? nullptr : &elsewhere});
 }
 
 void StockSet::say(Change what)
@@ -298,8 +267,8 @@ void StockSet::say(Change what)
 
 Outcome StockSet::read()
 {
-    const Outcome read = change(g_number, Change::Stocks, RunGate::Refused, Filing::AsFiled, [](IdentifiedRecords &set) {
-        readIdentified(g_number, set);
+    const Outcome read = change(m_number, Change::Stocks, RunGate::Refused, Filing::AsFiled, [this](IdentifiedRecords &set) {
+        readIdentified(m_number, set);
         return Outcome();
     });
     m_heldAsRead = read.done();
@@ -318,13 +287,13 @@ Outcome StockSet::switchTo(short n)
     // The set held is its file as last read, changed since by nothing: it is
     // not read again (start-up reads it before the main window opens and
     // shows it), only said once more, as a reading says it.
-    if (n == g_number && m_heldAsRead) {
-        const Outcome said = change(g_number, Change::Stocks, RunGate::Refused, Filing::AsFiled,
+    if (n == m_number && m_heldAsRead) {
+        const Outcome said = change(m_number, Change::Stocks, RunGate::Refused, Filing::AsFiled,
                                     [](IdentifiedRecords &) { return Outcome(); });
         m_heldAsRead = said.done();
         return said;
     }
-    g_number = n;
+    m_number = n;
     return read();
 }
 
@@ -343,7 +312,7 @@ Outcome StockSet::remove(const StockRef &stock)
 
 Outcome StockSet::compact()
 {
-    return change(g_number, Change::Stocks, RunGate::Refused, Filing::InMemory, [](IdentifiedRecords &set) {
+    return change(m_number, Change::Stocks, RunGate::Refused, Filing::Kept, [](IdentifiedRecords &set) {
         ::compact(set);
         return Outcome();
     });
@@ -365,15 +334,12 @@ Outcome StockSet::commit(short n, const SetDraft &draft)
 
 Outcome StockSet::rename(short n, const QString &name)
 {
-    // The name lives in the settings, not in the set's file: the edit files
-    // it, and leaves the records as they are.
-    return transact({RunGate::KeepRecords, Filing::ByEdit, [&](IdentifiedRecords &) {
-                         return SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey),
-                                            QStringLiteral("Group%1").arg(n), name, REG_SZ)
-                                    ? Outcome()
-                                    : Outcome::notSaved(settingNotSavedMessage());
-                     },
-                     [this] { say(Change::Name); }});
+    // The name lives in the settings, not in the set's file: written there
+    // (no record changes), then said.
+    if (!SetKeyValue(HKEY_CURRENT_USER, QString::fromLatin1(GroupsKey), QStringLiteral("Group%1").arg(n), name, REG_SZ))
+        return Outcome::notSaved(settingNotSavedMessage());
+    say(Change::Name);
+    return Outcome();
 }
 
 bool StockSet::applyQuote(const QString &symbol, const QuoteFields &fields)
@@ -387,7 +353,7 @@ bool StockSet::applyQuote(const QString &symbol, const QuoteFields &fields)
 
 bool StockSet::quote(const QString &symbol, const std::function<void(StockRec &)> &edit)
 {
-    const bool found = change(g_number, Change::Fields, RunGate::KeepRecords, Filing::InMemory, [&](IdentifiedRecords &set) {
+    const bool found = change(m_number, Change::Fields, RunGate::KeepRecords, Filing::Kept, [&](IdentifiedRecords &set) {
                            return editEvery(set.records, symbol, edit) ? Outcome() : Outcome::gone(QString());
                        }).done();
     if (found)
@@ -416,7 +382,7 @@ bool StockSet::clearQuote(const QString &symbol)
 
 bool StockSet::setRating(const QString &symbol, float rating)
 {
-    return change(g_number, Change::Fields, RunGate::KeepRecords, Filing::InMemory, [&](IdentifiedRecords &set) {
+    return change(m_number, Change::Fields, RunGate::KeepRecords, Filing::Kept, [&](IdentifiedRecords &set) {
                return editEvery(set.records, symbol, [rating](StockRec &r) { r.Rating = rating; })
                           ? Outcome()
                           : Outcome::gone(QString());
@@ -441,10 +407,10 @@ Outcome StockSet::setLimits(const StockRef &stock, std::optional<float> low, std
 
 void StockSet::reset(const SetRecords &records, short number)
 {
-    g_number = number;
-    g_set.records = records;
-    g_set.ids = identify(number, records);
-    g_laidOutValid.reset();
+    m_number = number;
+    m_set.records = records;
+    m_set.ids = identify(number, records);
+    m_laidOutValid.reset();
     clearMarks();
     m_heldAsRead = false;
     recount();

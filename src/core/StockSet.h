@@ -11,21 +11,23 @@
 #include <QStringList>
 
 #include <array>
-
+#include <bitset>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 
-// The owner of the current stock set. Its records, their count, the set's
-// number and name are read everywhere through the views Sets, SetCount and
-// CurSetNo (Stocks.h), and change only here: every change goes through the
-// records' one change path (RecordOwner.h) that checks it against a running
-// Update, applies it, files it where it files, and says it with changed()
-// (a name too). A change the user asks for
-// is filed at once, and made only when it is filed: when the file cannot be
-// written the records stay as they were and the outcome says so (the window
-// that asked keeps what was typed). Only what an Update writes (quotes,
-// ratings) is kept unsaved for the next save.
+// The owner of the current stock set. It keeps the records, their count,
+// the set's number and the records' ids; the rest of the program reads
+// them through the views Sets, SetCount and CurSetNo (Stocks.h), and they
+// change only here: every change of the records goes through their one
+// change path (RecordOwner.h) that checks it against a running Update,
+// applies it, files it where it files, and says it with changed(). A set's
+// name lives in the settings: a rename writes it there and says it. A
+// change the user asks for is filed at once, and made only when it is
+// filed: when the file cannot be written the records stay as they were and
+// the outcome says so (the window that asked keeps what was typed). Only
+// what an Update writes (quotes, ratings) is kept unsaved for the next save.
 //
 // Each record has an identity the owner gives it (RecordId), which no other
 // record takes while the program runs and which it keeps wherever it moves
@@ -82,6 +84,12 @@ class StockSet : public QObject, public RecordOwner<StockRec, SetSize>
 public:
     static StockSet &instance();
 
+    // The current set's records (Sets), how many hold a stock (SetCount),
+    // and its number (CurSetNo).
+    const SetRecords &records() const { return m_set.records; }
+    short count() const { return m_count; }
+    short number() const { return m_number; }
+
     enum class Change {
         Fields, // quotes, ratings or alert limits of some stocks
         Stocks, // stocks added, removed or moved, or another set made current
@@ -98,12 +106,12 @@ public:
     static QString nameOf(short n);
     // nameOf for sets 0 to count - 1, the settings read once.
     static QStringList namesOf(short count);
-    QString name() const { return nameOf(CurSetNo); }
+    QString name() const { return nameOf(m_number); }
     // Record index of the current set as a reference (its symbol now); a
     // free record or an index out of range gives no record (id 0).
     StockRef refOf(short index) const;
     // The ids of the current set's records, by place (0 a free record).
-    const RecordIds &ids() const;
+    const RecordIds &ids() const { return m_set.ids; }
     // The current set's record with this id as a reference (id 0: none).
     StockRef refOfId(RecordId id) const;
     // Where the record stands in the current set now; -1 when it is not
@@ -141,8 +149,9 @@ public:
     // During an Update a draft that adds, moves or removes stocks is
     // refused. When the file could not be written nothing changes.
     Outcome commit(short n, const SetDraft &draft);
-    // Stores the name of set n, said as changed(Name). Not saved when the
-    // setting could not be written (the name as it was).
+    // Stores the name of set n in the settings, said as changed(Name); the
+    // records are not touched. Nothing changes when the setting could not
+    // be written (the name as it was), and the outcome says so.
     Outcome rename(short n, const QString &name);
 
     // The fields the page gave, into every record of symbol; false (nothing
@@ -176,6 +185,7 @@ private:
     QString filePath() const override;
     QByteArray fileBytes() override;
     QString saveLabel() const override;
+    const IdentifiedRecords &held() const override { return m_set; }
     void take(const IdentifiedRecords &set) override;
 
     // A change of set n's records (the current set's as held, another
@@ -187,6 +197,37 @@ private:
     bool quote(const QString &symbol, const std::function<void(StockRec &)> &edit);
     void reset(const SetRecords &records, short number);
 
+    // Ids: a new one, those of set n's records as they stand (a record
+    // that stands where it stood with the same symbol keeps its id), and
+    // set n's file read with them.
+    RecordId newId() const { return ++m_lastId; }
+    RecordIds identify(short n, const SetRecords &records) const;
+    void readIdentified(short n, IdentifiedRecords &set) const;
+    // What set n holds now, kept for its next reading.
+    void remember(short n, const IdentifiedRecords &set);
+    // The draft laid onto the records it was listed from.
+    IdentifiedRecords drafted(const IdentifiedRecords &base, const SetDraft &draft);
+    void recount();
+
+    IdentifiedRecords m_set;
+    short m_count = 0;
+    short m_number = 0;
+    // Every set's ids by place, with the symbol each was given for: a set
+    // read again (the current one, or another set's file, which a mere look
+    // reads) keeps the id of every record that stands where it stood with
+    // the same symbol. A node each (a hash lays out room for dozens of
+    // these tables at once).
+    struct IdTable
+    {
+        RecordIds ids{};
+        std::array<QString, SetSize> symbols;
+    };
+    mutable std::map<short, IdTable> m_idTables;
+    mutable RecordId m_lastId = 0;
+    // Each record as it is filed, laid out again only after it changed: the
+    // Update saves the set after every stock.
+    std::array<QByteArray, SetSize> m_laidOut;
+    std::bitset<SetSize> m_laidOutValid;
     // What the current set holds is its file as read, nothing changed since.
     bool m_heldAsRead = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Outcome.h"
+#include "core/OwnerViews.h"
 #include "core/RecordFile.h"
 
 #include <QByteArray>
@@ -63,14 +64,26 @@ inline constexpr int USSize = 37;     // rows 0 to 36
 
 using SetRecords = std::array<StockRec, SetSize>;
 
-// The current set, read-only: its owner StockSet (StockSet.h) makes every
-// change. A record with an empty Symbol is a free slot; stocks need not
-// stand together.
-extern const SetRecords &Sets;
+// The current set, read-only, through its owner StockSet (StockSet.h),
+// which keeps the records and makes every change. A record with an empty
+// Symbol is a free slot; stocks need not stand together.
+struct SetsView : RecordsView<SetsView, SetRecords>
+{
+    const SetRecords &records() const;
+};
+inline constexpr SetsView Sets{};
 // Records with a symbol.
-extern const short &SetCount;
+struct SetCountView : OwnerView
+{
+    operator short() const;
+};
+inline constexpr SetCountView SetCount{};
 // The current set: 0 is "All Stocks", 1 to 20 the user's groups.
-extern const short &CurSetNo;
+struct CurSetNoView : OwnerView
+{
+    operator short() const;
+};
+inline constexpr CurSetNoView CurSetNo{};
 // Index of the record that the last successful GetStockLine found.
 extern short FoundIndex;
 

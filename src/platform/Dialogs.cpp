@@ -1,9 +1,20 @@
 #include "platform/Dialogs.h"
 
+#include <QHash>
 #include <QList>
+#include <QPointer>
 
 namespace {
 DialogHandler *g_handler = nullptr;
+
+// The informing box each source has open, and how many words it has said
+// since the box opened.
+struct OpenBox
+{
+    QPointer<QObject> box;
+    int replaced = 0;
+};
+QHash<QString, OpenBox> g_openBoxes;
 
 // Answers of each button set, in button order.
 QList<int> answersOf(int buttons)
@@ -45,10 +56,26 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     return g_handler->message(prompt, style, title);
 }
 
-void Inform(const QString &prompt, int style, const QString &title)
+void Inform(const QString &prompt, int style, const QString &title, const void *source)
 {
-    if (g_handler)
-        g_handler->inform(prompt, (style & ~0x0F) | Msg::OKOnly, title);
+    if (!g_handler)
+        return;
+    style = (style & ~0x0F) | Msg::OKOnly;
+    const QString key = source ? QStringLiteral("@%1").arg(quintptr(source)) : QLatin1Char('|') + title;
+    g_openBoxes.removeIf([](const auto &open) { return !open.value().box; });
+    if (const auto open = g_openBoxes.find(key); open != g_openBoxes.end()) {
+        const int replaced = open->replaced + 1;
+        const QString count = replaced == 1 ? QStringLiteral("(This replaces 1 earlier message.)")
+                                            : QStringLiteral("(This replaces %1 earlier messages.)").arg(replaced);
+        if (g_handler->reword(open->box, prompt + QStringLiteral("\r\n\r\n") + count, style, title)) {
+            open->replaced = replaced;
+            return;
+        }
+    }
+    if (QObject *box = g_handler->inform(prompt, style, title))
+        g_openBoxes.insert(key, {box, 0});
+    else
+        g_openBoxes.remove(key);
 }
 
 QString ShowSave(const QString &title, const QString &defaultName, const QString &filterDescription,

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 // Message and input boxes. The program asks through MsgBox and InputBox;
 // whoever installs a DialogHandler answers: the widget boxes in the running
 // program, a script in tests. Button sets, icons and answers keep the
@@ -37,9 +39,21 @@ public:
     // style = buttons + icon + default button; answers one of the Msg answers.
     virtual int message(const QString &prompt, int style, const QString &title) = 0;
     // A box that only informs (OK alone): shown, modal to the user, and the
-    // call returns at once, so whatever waits beneath goes on. A handler
-    // that cannot show one so answers it as a message box.
-    virtual void inform(const QString &prompt, int style, const QString &title) { message(prompt, style, title); }
+    // call returns at once, so whatever waits beneath goes on. Answers the
+    // box while it stays open (nullptr when none does): a handler that
+    // cannot show one so answers it as a message box.
+    virtual QObject *inform(const QString &prompt, int style, const QString &title)
+    {
+        message(prompt, style, title);
+        return nullptr;
+    }
+    // New words for a box inform() answered; false (nothing done) when the
+    // box is no longer open.
+    virtual bool reword(QObject *box, const QString &prompt, int style, const QString &title)
+    {
+        Q_UNUSED(box) Q_UNUSED(prompt) Q_UNUSED(style) Q_UNUSED(title)
+        return false;
+    }
     // The text entered, or "" when the box was cancelled.
     virtual QString input(const QString &prompt, const QString &title, const QString &defaultText) = 0;
     // The save dialog: the full path chosen, or "" when it was cancelled.
@@ -64,8 +78,13 @@ DialogHandler *dialogHandler();
 int MsgBox(const QString &prompt, int style = Msg::OKOnly, const QString &title = QString());
 // A box that only informs: the user reads it and presses OK, but nothing
 // waits for that (no loop of its own runs above the caller). style gives
-// the icon; the button is OK alone.
-void Inform(const QString &prompt, int style = Msg::OKOnly, const QString &title = QString());
+// the icon; the button is OK alone. One source (a download, a check, a
+// window: any address that stays its own while it lives) says one box at a
+// time: words it says while its box is open take that box's place, and the
+// box counts the words they replaced. With no source named, the boxes of
+// one title are one source's.
+void Inform(const QString &prompt, int style = Msg::OKOnly, const QString &title = QString(),
+            const void *source = nullptr);
 QString InputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
 // The save dialog with one filter ("Zip File", "zip"); "" when cancelled
 // or when no dialog can be shown.

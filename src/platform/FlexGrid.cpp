@@ -35,7 +35,7 @@ void FlexGrid::clampPositions()
 
 void FlexGrid::notifyCells()
 {
-    ++m_edits;
+    m_restyled = ++m_edits;
     if (m_redraw)
         emit cellsChanged();
 }

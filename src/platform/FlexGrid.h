@@ -200,6 +200,10 @@ public:
     // columns added, removed or moved, fixed rows or columns changed).
     quint64 rowChangedAt(int row) const { return row >= 0 && row < Rows() ? m_rows[size_t(row)].changed : 0; }
     quint64 reshapedAt() const { return m_reshaped; }
+    // The editCount of the last change of the cells' looks that is no one
+    // row's own (a column's alignment, the background, the grid lines,
+    // every cell emptied): any cell may be drawn otherwise since.
+    quint64 restyledAt() const { return m_restyled; }
 
     // Fills of the grid: a fill takes a ticket when it starts, which
     // overtakes every earlier fill of the grid (one that yields to events
@@ -310,6 +314,7 @@ private:
     double m_twipsPerPixel = 15;
     quint64 m_edits = 0;
     quint64 m_reshaped = 0;
+    quint64 m_restyled = 0;
     quint64 m_fillTickets = 0;
     int m_mouseRow = -1, m_mouseCol = -1;
 };

@@ -220,7 +220,7 @@ bool FlexGrid::setCellPictureAlignment(int alignment)
 void FlexGrid::setBackColor(OleColor color)
 {
     m_backColor = color;
-    ++m_edits;
+    m_restyled = ++m_edits;
     if (m_redraw)
         emit appearanceChanged();
 }
@@ -230,7 +230,7 @@ bool FlexGrid::setGridLines(int style)
     if (style < 0 || style > 3)
         return false;
     m_gridLines = style;
-    ++m_edits;
+    m_restyled = ++m_edits;
     if (m_redraw)
         emit appearanceChanged();
     return true;

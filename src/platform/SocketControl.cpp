@@ -68,6 +68,8 @@ SocketControl::SocketControl(QObject *parent) : QObject(parent), m_socket(new QT
         }
     });
     connect(m_socket, &QAbstractSocket::connected, this, [this] {
+        if (SendBufferBytes > 0)
+            m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, SendBufferBytes);
         setState(sckConnected);
         emit Connected();
     });
@@ -75,6 +77,8 @@ SocketControl::SocketControl(QObject *parent) : QObject(parent), m_socket(new QT
         if (m_socket->bytesAvailable() > 0)
             emit DataArrival(m_socket->bytesAvailable());
     });
+    connect(m_socket, &QIODevice::bytesWritten, this,
+            [this](qint64 bytes) { emit SendProgress(bytes, m_socket->bytesToWrite()); });
     connect(m_socket, &QAbstractSocket::errorOccurred, this, [this] { onError(); });
     connect(m_socket, &QAbstractSocket::disconnected, this, [this] { onDisconnected(); });
 }
@@ -99,6 +103,11 @@ void SocketControl::SendData(const QString &data)
 {
     if (m_state == sckConnected)
         m_socket->write(data.toLatin1());
+}
+
+qint64 SocketControl::BytesToSend() const
+{
+    return m_socket->bytesToWrite();
 }
 
 void SocketControl::Flush()

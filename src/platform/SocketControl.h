@@ -46,11 +46,17 @@ public:
     // Why the last connection failed, in words a user reads ("Connection
     // refused by 127.0.0.1"); set when Error is raised, "" after Connect.
     QString ErrorReason;
+    // The most the system holds of what was sent and the server has not
+    // yet taken (0: the system's own choice), so that what is sent goes no
+    // faster than the server takes it; set before Connect.
+    int SendBufferBytes = 0;
 
     // Starts connecting to RemoteHost:RemotePort; false (nothing started)
     // unless the socket is closed.
     bool Connect();
     void SendData(const QString &data);
+    // Bytes given to SendData that the system has not yet taken.
+    qint64 BytesToSend() const;
     // Hands what was sent to the system now (before a Close, which drops it).
     void Flush();
     // Everything received and not read yet.
@@ -71,6 +77,8 @@ public:
 signals:
     void Connected();                  // the control's Connect event
     void DataArrival(qint64 bytesTotal);
+    // The system took bytesSent more of what was sent; bytesRemaining wait.
+    void SendProgress(qint64 bytesSent, qint64 bytesRemaining);
     void CloseEvent();                 // the server closed the connection
     void Error(int Number, const QString &Description);
     void stateChanged(int state);

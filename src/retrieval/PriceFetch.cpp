@@ -67,13 +67,20 @@ bool fetchable(const QString &symbol)
     return symbol.size() >= 2 && isPlainTicker(symbol);
 }
 
-// The saves of the run: a failure is counted with the pages and said at
-// the run's end; the next stock's save tries again.
-void saveSet(UpdateRun &run)
+// The saves of the run, of what it wrote into the records (quotes,
+// ratings, last sales), without waiting for the disk (the run syncs at its
+// end): a failure is counted with the pages and said at the run's end; the
+// next stock's save tries again.
+void saveKept(UpdateRun &run, RecordFiling &records, const QString &what)
 {
     QString why;
-    const bool saved = SaveStocks(&why, DiskSync::Renamed);
-    run.noteSave(QStringLiteral("stock set"), saved, why);
+    const bool saved = records.save(&why, DiskSync::Renamed);
+    run.noteSave(what, saved, why);
+}
+
+void saveSet(UpdateRun &run)
+{
+    saveKept(run, stockSet(), QStringLiteral("stock set"));
 }
 
 void priceStep(UpdateRun &run, const QString symbol)
@@ -101,11 +108,12 @@ void priceStep(UpdateRun &run, const QString symbol)
     if (!run.stock().isEmpty() || symbol.isEmpty())
         return;
 
-    // The stock's last sale goes with each of its portfolio entries.
+    // The stock's last sale goes with each of its portfolio entries, saved
+    // as its quote is (the portfolio only when it holds what its file does not).
     if (const short r = findRecord(symbol); r >= 0) {
-        QString why;
-        const bool saved = portfolio().applyLastSale(symbol, Sets[size_t(r)].LastSale, &why);
-        run.noteSave(QStringLiteral("portfolio"), saved, why);
+        portfolio().applyLastSale(symbol, Sets[size_t(r)].LastSale);
+        if (portfolio().unsaved())
+            saveKept(run, portfolio(), QStringLiteral("portfolio"));
         DoEvents();
     }
     DoEvents();

@@ -61,5 +61,6 @@ QString cutTip(const QString &stored, bool *found)
         *found = ok;
     if (!ok)
         return QString();
-    return text.mid(start, text.size() - start - 1);
+    const QString tip = text.mid(start, text.size() - start - 1);
+    return tip.size() > qsizetype(TipWords.lines) * TipWords.lineLetters ? readableCut(tip, TipWords) : tip;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/ReadableCut.h"
+
 #include <QString>
 
 // The weekly adviser tip: a plain text page on the maker's web server,
@@ -13,6 +15,9 @@ QString tipPageUrl();
 
 // Replies shorter than this are error pages or refusals, never a tip.
 inline constexpr qint64 ShortestTip = 2500;
+
+// The most of a tip the window shows (a tip is a page of text at most).
+inline constexpr ReadableBound TipWords{400, 160};
 
 class UpdateRun;
 
@@ -32,6 +37,7 @@ void StopAdviseFetch();
 // The tip as the window shows it, cut from the stored reply: line feeds
 // become blanks, each CR a line break, and the text runs from 9
 // characters before the first "Brindlewick" to the character before the
-// last. Empty when the word is missing or stands among the first 9
-// characters (found then false).
+// last; a text longer than any weekly tip is cut to TipWords. Empty when
+// the word is missing or stands among the first 9 characters (found then
+// false).
 QString cutTip(const QString &stored, bool *found = nullptr);

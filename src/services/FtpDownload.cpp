@@ -1,5 +1,7 @@
 #include "services/FtpDownload.h"
 
+#include "text/ReadableCut.h"
+
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -57,6 +59,7 @@ bool FtpDownload::start()
     m_replies.clear();
     m_serverDone = false;
     m_dataClosed = false;
+    m_unexpectedAt = -1;
     FtpScript = {FtpStep{QStringLiteral("220"), QStringLiteral("USER ") + FtpUser},
                  FtpStep{QStringLiteral("331"), QStringLiteral("PASS ") + FtpPassword},
                  FtpStep{QStringLiteral("230"), QStringLiteral("TYPE I")},
@@ -196,7 +199,7 @@ void FtpDownload::readControl()
 void FtpDownload::onReply(int code, const QString &line)
 {
     if (code >= 400) {
-        fail(QStringLiteral("Error! ") + line);
+        fail(QStringLiteral("Error! ") + readableCut(line));
         return;
     }
     if (StepNo <= 4) {
@@ -205,8 +208,9 @@ void FtpDownload::onReply(int code, const QString &line)
             ++StepNo;
             send(step.Send);
             awaitReply();
-        } else if (code >= 200) {
-            emit unexpectedReply(line);
+        } else if (code >= 200 && m_unexpectedAt != StepNo) {
+            m_unexpectedAt = StepNo;
+            emit unexpectedReply(readableCut(line));
         }
         return;
     }
@@ -214,7 +218,14 @@ void FtpDownload::onReply(int code, const QString &line)
         if (code == 150 || code == 125) {
             static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)"));
             const QRegularExpressionMatch m = size.match(line);
-            TotalBytes = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+            bool read = true;
+            TotalBytes = m.hasMatch() ? m.captured(1).toLongLong(&read) : 0;
+            if (!read || TotalBytes > SizeBound) {
+                fail(QStringLiteral("The server announced a file of %1 bytes, more than the upgrade's bound of %2: "
+                                    "the download was refused")
+                         .arg(readableCut(m.captured(1), {1, 40}), sizeText(SizeBound)));
+                return;
+            }
             beginTransfer();
             emit transferStarted();
         } else if (code == 226 || code == 250) {

@@ -55,7 +55,10 @@ private:
 // come within WaitSeconds of the connection or the command, and the
 // transfer (from the reply that opens it) ends within TransferSeconds and
 // never falls silent for WaitSeconds. The file holds no more than the size
-// the server announced, or SizeBound when it announced none.
+// the server announced, and never more than SizeBound: a larger size
+// announced refuses the download. The server's words are passed on cut to a
+// readable length, and a step says once that its reply was not the one
+// awaited, however many such replies come.
 class FtpDownload : public QObject
 {
     Q_OBJECT
@@ -84,8 +87,8 @@ public:
     // minutes even over a slow line.
     static constexpr int DefaultTransferSeconds = 60 * 60;
     int TransferSeconds = DefaultTransferSeconds;
-    // The most bytes taken when the server announced no size; the upgrade
-    // file is a few MB.
+    // The most bytes taken, whatever size the server announced; the
+    // upgrade file is a few MB.
     static constexpr qint64 DefaultSizeBound = qint64(64) << 20;
     qint64 SizeBound = DefaultSizeBound;
 
@@ -103,8 +106,8 @@ public:
 
 signals:
     void commandSent(const QString &line);
-    // A reply the script did not expect and that is not a refusal: the
-    // script waits at its step.
+    // A reply the script did not expect and that is not a refusal, the
+    // first at its step: the script waits there.
     void unexpectedReply(const QString &reply);
     void transferStarted();
     void progress(qint64 received, qint64 total);
@@ -142,4 +145,5 @@ private:
     bool m_active = false;
     bool m_serverDone = false;
     bool m_dataClosed = false;
+    int m_unexpectedAt = -1; // the step that said an unexpected reply
 };

@@ -3,6 +3,7 @@
 #include "platform/Latin1File.h"
 #include "platform/Sleep.h"
 #include "services/MimeText.h"
+#include "text/ReadableCut.h"
 
 namespace {
 const char *kindName(int kind)
@@ -364,11 +365,12 @@ void NntpClient::finishReply()
         if (view.bodyText) {
             // The article's text alone: the server's status line and the
             // closing "." are no part of it. A refusal shows the server's
-            // words. An article whose header was not read is taken as Latin-1.
+            // words, cut to a readable length. An article whose header was
+            // not read is taken as Latin-1.
             const BodyForm form = m_bodyForms.value(m_statusLine.section(QLatin1Char(' '), 1, 1));
             view.bodyText(m_multi ? decodeBody(m_lines.join(QStringLiteral("\r\n")), form.contentType,
                                                form.transferEncoding)
-                                  : m_statusLine);
+                                  : readableCut(m_statusLine));
         }
         break;
     }

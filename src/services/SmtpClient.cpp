@@ -1,7 +1,9 @@
 #include "services/SmtpClient.h"
 
+#include "core/ErrorLog.h"
 #include "services/MimeText.h"
 #include "platform/Sleep.h"
+#include "text/ReadableCut.h"
 
 #include <QEventLoop>
 #include <QLocale>
@@ -28,7 +30,7 @@ SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         if (m_end)
             return;
-        m_end = End::TimedOut;
+        m_end = m_sending ? End::SendStalled : End::TimedOut;
         giveUp();
         if (m_loop)
             m_loop->quit();
@@ -37,6 +39,15 @@ SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
     connect(&Winsock1, &SocketControl::DataArrival, this, [this] {
         m_reader.append(Winsock1.GetData().toLatin1());
         takeReplies();
+        settle();
+    });
+    // What is sent goes out no faster than the server takes it: its
+    // progress is the server's.
+    Winsock1.SendBufferBytes = 64 * 1024;
+    connect(&Winsock1, &SocketControl::SendProgress, this, [this](qint64 bytes) {
+        m_sent += bytes;
+        if (m_sending && !m_end)
+            m_deadline.start();
         settle();
     });
     connect(&Winsock1, &SocketControl::CloseEvent, this, [this] {
@@ -121,6 +132,8 @@ void SmtpClient::settle()
         m_end = End::SocketError;
     else if (m_hungUp || Winsock1.State() == SocketControl::sckClosed || Winsock1.State() == SocketControl::sckClosing)
         m_end = End::HungUp;
+    else if (m_sending && Winsock1.BytesToSend() == 0)
+        m_end = End::Sent;
     else
         return;
     m_deadline.stop();
@@ -138,7 +151,7 @@ void SmtpClient::giveUp()
     Winsock1.Close();
 }
 
-SmtpClient::End SmtpClient::waitForReply(int limitMs)
+SmtpClient::End SmtpClient::waitForEnd(int limitMs)
 {
     m_end.reset();
     settle();
@@ -189,33 +202,71 @@ void SmtpClient::fail(const QString &why)
     giveUp();
 }
 
-bool SmtpClient::WaitForResponse(const QString &ResponseCode)
+void SmtpClient::failFor(End end)
 {
-    if (m_failed)
-        return false;
-    switch (waitForReply(WaitSeconds * 1000)) {
-    case End::Reply: break;
-    case End::HungUp: fail(Winsock1.hangUpText()); return false;
-    case End::SocketError: fail(Winsock1.ErrorReason); return false;
+    const QString seconds = WaitSeconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(WaitSeconds);
+    switch (end) {
+    case End::Reply:
+    case End::Sent: return;
+    case End::HungUp: fail(Winsock1.hangUpText()); return;
+    case End::SocketError: fail(Winsock1.ErrorReason); return;
     case End::TimedOut:
         fail(QStringLiteral("SMTP service error, timed out while waiting for response: no answer from %1 within %2")
-                 .arg(m_host, WaitSeconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(WaitSeconds)));
-        return false;
-    case End::Aborted: fail(QStringLiteral("Cancelled")); return false;
+                 .arg(m_host, seconds));
+        return;
+    case End::SendStalled:
+        fail(QStringLiteral("SMTP service error, %1 took nothing more of the message for %2: %3 of %4 bytes had gone out")
+                 .arg(m_host, seconds)
+                 .arg(m_sent)
+                 .arg(m_sendTotal));
+        return;
+    case End::Aborted: fail(QStringLiteral("Cancelled")); return;
     case End::TooLarge:
         fail(QStringLiteral("SMTP service error, the server's reply was larger than any mail server sends (%1 MB "
                             "a reply, %2 MB a line): it was not read further")
                  .arg(MaxReplyBytes >> 20)
                  .arg(MaxLineBytes >> 20));
+        return;
+    }
+}
+
+bool SmtpClient::WaitForResponse(const QString &ResponseCode)
+{
+    if (m_failed)
+        return false;
+    if (const End end = waitForEnd(WaitSeconds * 1000); end != End::Reply) {
+        failFor(end);
         return false;
     }
     ReplyText = m_replies.takeFirst();
     if (ReplyText.left(3) != ResponseCode) {
+        const QString shown = readableCut(ReplyText);
+        // A reply too long to show whole is kept in the error log (as much
+        // of it as the log takes).
+        if (shown.size() < ReplyText.size())
+            ErrorTrap(QStringLiteral("The mail server %1 answered: ").arg(m_host) + ReplyText.left(LoggedWordsLetters),
+                      0, QString::fromLatin1(ErrSource), QStringLiteral("frmEmail_WaitForResponse"), false);
         fail(QStringLiteral("SMTP service error, impromper response code. Code should have been: ") + ResponseCode
-             + QStringLiteral(" Code recieved: ") + ReplyText);
+             + QStringLiteral(" Code recieved: ") + shown);
         return false;
     }
     return true;
+}
+
+bool SmtpClient::sendAll(const QString &text)
+{
+    if (!send(text))
+        return false;
+    m_sendTotal = Winsock1.BytesToSend();
+    m_sent = 0;
+    m_sending = true;
+    const End end = waitForEnd(WaitSeconds * 1000);
+    m_sending = false;
+    // A reply that came meanwhile is the server's answer to the message.
+    if (end == End::Sent || end == End::Reply)
+        return true;
+    failFor(end);
+    return false;
 }
 
 bool SmtpClient::SendEmail(const QString &Server, const QString &From, const QString &FromEmail,
@@ -232,6 +283,7 @@ bool SmtpClient::SendEmail(const QString &Server, const QString &From, const QSt
     m_socketError = false;
     m_tooLarge = false;
     m_goodbyeSaid = false;
+    m_sending = false;
     m_reader.clear();
     m_replyBytes = 0;
     m_replies.clear();
@@ -280,7 +332,7 @@ bool SmtpClient::SendEmail(const QString &Server, const QString &From, const QSt
         if (!WaitForResponse(QStringLiteral("250")) || !send(rcptTo) || !WaitForResponse(QStringLiteral("250"))
             || !send(QStringLiteral("data") + CRLF) || !WaitForResponse(QStringLiteral("354")))
             return false;
-        if (!send(header + CRLF + body + CRLF + QStringLiteral(".") + CRLF))
+        if (!sendAll(header + CRLF + body + CRLF + QStringLiteral(".") + CRLF))
             return false;
         return WaitForResponse(QStringLiteral("250"));
     }();
@@ -290,7 +342,7 @@ bool SmtpClient::SendEmail(const QString &Server, const QString &From, const QSt
         setStatus(QStringLiteral("Disconnecting"));
         // The message is delivered; the goodbye is waited for briefly, and
         // a server that drops it changes nothing.
-        waitForReply(qMin(WaitSeconds, 5) * 1000);
+        waitForEnd(qMin(WaitSeconds, 5) * 1000);
         Winsock1.Close();
     }
     m_busy = false;

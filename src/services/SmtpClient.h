@@ -28,9 +28,13 @@ class QEventLoop;
 // seconds): what arrives meanwhile, however slowly, never extends it, so a
 // server that trickles its reply a byte at a time holds the exchange no
 // longer than one that says nothing. The failure then names the server
-// that did not answer. It shows nothing
+// that did not answer. The message itself is bounded by its progress: it
+// fails only when the server takes none of it for WaitSeconds, and the
+// wait for the server's answer starts once all of it has gone out, so a
+// long mail to a slow server is sent. It shows nothing
 // itself: the result says whether the server took the message, and
-// LastFailure says why not, for the caller to show.
+// LastFailure says why not, for the caller to show, the server's words in
+// it cut to a readable length (a longer reply goes to the error log).
 class SmtpClient : public QObject
 {
     Q_OBJECT
@@ -78,13 +82,20 @@ public:
 
 private:
     // How a wait ended.
-    enum class End { Reply, HungUp, SocketError, TimedOut, Aborted, TooLarge };
-    // Waits for the next reply or the end of the exchange. The outcome is
-    // fixed at its moment (the reply, a hang-up, an error, abort(), the
-    // deadline), and the server is given up then, even while a box or a
-    // window opened inside the wait runs a loop of its own above it; the
-    // call returns once that loop is done.
-    End waitForReply(int limitMs);
+    enum class End { Reply, HungUp, SocketError, TimedOut, Aborted, TooLarge, Sent, SendStalled };
+    // Waits for the next reply (or, while sending, for all of it to have
+    // gone out) or the end of the exchange. The outcome is fixed at its
+    // moment (the reply, a hang-up, an error, abort(), the deadline), and
+    // the server is given up then, even while a box or a window opened
+    // inside the wait runs a loop of its own above it; the call returns
+    // once that loop is done. While sending, each byte the system takes
+    // starts the deadline again.
+    End waitForEnd(int limitMs);
+    // Sends text and waits until it has all gone out; false (failed) when
+    // the server took none of it for WaitSeconds.
+    bool sendAll(const QString &text);
+    // Fails the exchange for a wait that did not end with a reply.
+    void failFor(End end);
     // Fixes the outcome of the wait in progress once something decides it.
     void settle();
     // Leaves the server: goodbye when still connected (once), then close.
@@ -109,6 +120,9 @@ private:
     bool m_socketError = false;
     bool m_tooLarge = false; // a reply passed its limit
     bool m_goodbyeSaid = false;
+    bool m_sending = false;  // the wait is for what is sent to go out
+    qint64 m_sendTotal = 0;  // bytes of what is being sent
+    qint64 m_sent = 0;       // of them, bytes the system took
 };
 
 // The domain named in HELO and the mailer named in every message.

@@ -41,8 +41,8 @@ int baseRows(double times)
     return qRound(times * BaseRowHeight);
 }
 
-// vb::Mid(text, start, length) for a text that is no longer needed: the part
-// kept where it stands (the letters before it let go without moving the rest).
+} // namespace
+
 QString midOf(QString &&text, int start, int length)
 {
     if (start < 1 || length < 0)
@@ -54,8 +54,6 @@ QString midOf(QString &&text, int start, int length)
     text.remove(0, from);
     return std::move(text);
 }
-
-} // namespace
 
 // Where the page holds no tab and no "</html>" from its "<html>" to the
 // table's end, the steps read the page as it stands: the marker, then in
@@ -295,6 +293,30 @@ QString cutFrom(QString &&text, const QString &marker, const QString &end)
     const int start = vb::InStr(text, marker);
     const int stop = vb::InStr(start, text, end);
     return midOf(std::move(text), start, stop - start);
+}
+
+QString cutToFront(QString &&text, const QString &marker, const QString &end)
+{
+    const int start = vb::InStr(text, marker);
+    const int stop = vb::InStr(start, text, end);
+    return midToFront(std::move(text), start, stop - start);
+}
+
+QString midToFront(QString &&text, int start, int length)
+{
+    if (start < 1 || length < 0)
+        vb::raise(vb::InvalidCall);
+    const qsizetype from = start - 1, size = text.size();
+    if (from >= size || length == 0)
+        return vb::Mid(text, start, length); // none or empty: as Mid gives them
+    const qsizetype kept = qMin<qsizetype>(length, size - from);
+    if (from > 0) {
+        QChar *data = text.data();
+        std::copy(data + from, data + from + kept, data);
+    }
+    text.truncate(kept);
+    text.squeeze();
+    return std::move(text);
 }
 
 QString tableFrom(QString &&text, const QString &marker)

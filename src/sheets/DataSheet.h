@@ -204,9 +204,17 @@ QString keepHtml(const QString &page);
 // The same cut out of a page that is no longer needed, where it stands.
 QString keepHtml(QString &&page);
 QString replaceAll(QString text, const TextReplacements &steps);
+// vb::Mid(text, start, length) for a text that is no longer needed: the part
+// kept where it stands, with no copy (the same checks and errors).
+QString midOf(QString &&text, int start, int length);
 // From the first marker up to, not including, the next `end` after it.
 QString cutFrom(const QString &text, const QString &marker, const QString &end);
 QString cutFrom(QString &&text, const QString &marker, const QString &end);
+// The same moved to the start of the text's own room, the room after it
+// given back: a caller that lengthens it then grows it with no copy.
+QString cutToFront(QString &&text, const QString &marker, const QString &end);
+// midOf, the part moved to the start of the text's room the same way.
+QString midToFront(QString &&text, int start, int length);
 // cutFrom(lowerTableTags(text), marker, "</table>") for a text that is no
 // longer needed, without lowering the table words: the part as the page
 // wrote it, where it stands, for a walk that reads the table words in any

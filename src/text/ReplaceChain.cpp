@@ -163,24 +163,51 @@ void ReplaceChain::runInPlace(const Pass &pass, QString &text) const
 
 void ReplaceChain::runShrinking(const Pass &pass, QString &text) const
 {
-    // Written over the text itself: what is written never passes what is read.
     int step = 0;
-    qsizetype at = nextHit(pass, text, 0, &step);
-    if (at < 0)
+    if (nextHit(pass, text, 0, &step) < 0)
         return;
     QChar *data = text.data();
-    qsizetype written = at, read = at;
-    while (at >= 0) {
-        std::copy(data + read, data + at, data + written);
-        written += at - read;
+    text.truncate(runShrinking(pass, data, data, text.size()));
+}
+
+qsizetype ReplaceChain::runShrinking(const Pass &pass, QChar *out, const QChar *in, qsizetype length) const
+{
+    // What is written never passes what is still to be read.
+    const QStringView text(in, length);
+    int step = 0;
+    qsizetype written = 0, read = 0;
+    const auto keep = [&](qsizetype to) {
+        if (out + written != in + read) // letters that stand where they go stay
+            std::copy(in + read, in + to, out + written);
+        written += to - read;
+    };
+    for (qsizetype at = nextHit(pass, text, 0, &step); at >= 0; at = nextHit(pass, text, read, &step)) {
+        keep(at);
         const QString &output = m_steps[step].second;
-        std::copy(output.cbegin(), output.cend(), data + written);
+        std::copy(output.cbegin(), output.cend(), out + written);
         written += output.size();
         read = at + m_steps[step].first.size();
-        at = nextHit(pass, text, read, &step);
     }
-    std::copy(data + read, data + text.size(), data + written);
-    text.truncate(written + (text.size() - read));
+    keep(length);
+    return written;
+}
+
+bool ReplaceChain::shrinks() const
+{
+    return std::all_of(m_passes.cbegin(), m_passes.cend(), [](const Pass &pass) { return pass.shrinking; });
+}
+
+qsizetype ReplaceChain::applyShrinking(QChar *out, const QChar *in, qsizetype length) const
+{
+    // The first pass reads the text where it stands, the others what the
+    // pass before them wrote.
+    for (const Pass &pass : m_passes) {
+        length = runShrinking(pass, out, in, length);
+        in = out;
+    }
+    if (m_passes.isEmpty() && out != in)
+        std::copy(in, in + length, out);
+    return length;
 }
 
 void ReplaceChain::runInto(const Pass &pass, QStringView text, QString &out) const

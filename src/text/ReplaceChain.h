@@ -32,6 +32,13 @@ public:
     // can be applied to a part of a text where it stands.
     bool keepsLength() const;
     void applyInPlace(QChar *text, qsizetype length) const;
+    // Whether no step writes more than it finds; then the chain can be
+    // written over the text it reads.
+    bool shrinks() const;
+    // For such a chain: the chain applied to in[0, length), written from
+    // out on (out <= in; the letters there may be overwritten, those from
+    // in + length on are not). Gives the length written.
+    qsizetype applyShrinking(QChar *out, const QChar *in, qsizetype length) const;
     // For a chain that keeps lengths and neither finds nor writes "<" or
     // ">": the chain applied inside the tags of text only (each "<" up to
     // the ">" after it, or the text's end), in one walk over the text a pass.
@@ -81,6 +88,7 @@ private:
     bool canJoin(const Pass &pass, int step) const;
     void runInPlace(const Pass &pass, QString &text) const;
     void runShrinking(const Pass &pass, QString &text) const;
+    qsizetype runShrinking(const Pass &pass, QChar *out, const QChar *in, qsizetype length) const;
     void runInto(const Pass &pass, QStringView text, QString &out) const;
     // The pass's step that stands at t[i], found by t[i]'s letter; null when none.
     Q_ALWAYS_INLINE const Pass::Entry *entryAt(const Pass &pass, const char16_t *t, qsizetype n, qsizetype i) const;

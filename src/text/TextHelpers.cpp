@@ -169,14 +169,38 @@ void replaceLetter(QString &text, char16_t from, char16_t to)
 QString ReplaceInTags(QString text, const QList<std::pair<QString, QString>> &steps)
 {
     const ReplaceChain chain(steps);
+    // Where no step finds or writes a "<" or ">", the tags end where they did.
+    const bool tagsStay = std::none_of(steps.cbegin(), steps.cend(), [](const auto &step) {
+        const auto bracket = [](const QString &t) { return t.contains(u'<') || t.contains(u'>'); };
+        return bracket(step.first) || bracket(step.second);
+    });
+    if (tagsStay && !chain.keepsLength() && chain.shrinks()) {
+        // Each tag rewritten over the text itself, the text between them
+        // moved up behind it: what is written never passes what is read.
+        const qsizetype n = text.size();
+        qsizetype copied = 0, written = 0;
+        QChar *data = nullptr;
+        for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', copied)) {
+            const qsizetype close = text.indexOf(u'>', open);
+            const qsizetype end = close < 0 ? n : close + 1;
+            if (!data)
+                data = text.data();
+            if (written != copied)
+                std::copy(data + copied, data + open, data + written);
+            written += open - copied;
+            written += chain.applyShrinking(data + written, data + open, end - open);
+            copied = end;
+        }
+        if (!data)
+            return text;
+        if (written != copied)
+            std::copy(data + copied, data + n, data + written);
+        text.truncate(written + (n - copied));
+        return text;
+    }
     if (chain.keepsLength()) {
         // Each tag changed where it stands: in one walk over the text where
-        // no step finds or writes a "<" or ">" (the tags then end where
-        // they did), else tag by tag as the text came.
-        const bool tagsStay = std::none_of(steps.cbegin(), steps.cend(), [](const auto &step) {
-            const auto bracket = [](const QString &t) { return t.contains(u'<') || t.contains(u'>'); };
-            return bracket(step.first) || bracket(step.second);
-        });
+        // the tags stay, else tag by tag as the text came.
         if (tagsStay) {
             chain.applyInTags(text);
             return text;

@@ -1,5 +1,7 @@
 #include "transport/HttpReply.h"
 
+#include "text/ReadableCut.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -36,7 +38,8 @@ QString replyFault(const QString &reply)
 {
     if (reply.isEmpty())
         return QStringLiteral("no reply");
+    // An error page is named by its status line, as much of it as a status line shows.
     if (!statusOk(reply))
-        return reply.section(QStringLiteral("\r\n"), 0, 0).left(80);
+        return readableCut(QStringView(reply).left(reply.indexOf(QLatin1String("\r\n"))), StatusWords);
     return cutShort(reply);
 }

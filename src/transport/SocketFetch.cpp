@@ -164,8 +164,9 @@ void Winsock1_Error(int, const QString &Description)
             w->setPanelText(6, text);
         return;
     }
-    // Said from the socket's signal, inside the wait: no loop of its own.
-    Inform(text, Msg::OKOnly);
+    // Said from the socket's signal, inside the wait: no loop of its own,
+    // and one box of the socket's at a time.
+    Inform(text, Msg::OKOnly, QString(), &Winsock1());
 }
 
 void resetSocketFetch()

@@ -17,6 +17,7 @@
 #include "services/ui/News.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -378,6 +379,44 @@ private slots:
             QCOMPARE(Sets[size_t(i)].LastSale, ownQuotes[size_t(i)].LastSale);
             QCOMPARE(Sets[size_t(i)].LowTarget, card && i == 1 ? 7.0f : 0.0f);
         }
+        delete w;
+    }
+
+    // The real refusal box, opened inside an Update's wait and left open:
+    // the run ends beneath it (a box with a loop of its own would hold the
+    // run until it closed: closed here in the end, and said); Escape closes it.
+    void refusalBoxLeftOpenWhileTheRunGoesOn()
+    {
+        Stage stage;
+        START_TEST_SERVER(stage.mail);
+        QVERIFY(openStage(stage, {QStringLiteral("IBM"), QStringLiteral("ACME")}));
+        for (int box = 0; box < BatchBoxCount; ++box) // the run fetches the prices only
+            SaveSetting(QStringLiteral("Update%1").arg(box), box == 1 ? 1 : 0);
+        UnloadOptions();
+        WidgetDialogs boxes;
+        DialogHandler *scripted = setDialogHandler(&boxes);
+        stage.site.setBehaviourForAll({FixtureSite::Mode::Hold});
+        stage.site.clearRequests();
+        QPointer<QWidget> refusal;
+        bool held = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (!stage.site.requestCount())
+                return;
+            user.stop();
+            QTimer::singleShot(20000, this, [&] { held = true, QApplication::closeAllWindows(); });
+            perform(QStringLiteral("Start/Email/Send Error Log To Pellor")); // refused while the run waits
+            refusal = QApplication::activeModalWidget();
+            stage.site.setBehaviourForAll({});
+            stage.site.releaseHeld();
+        });
+        user.start(10);
+        click(parts(w).Picture1()[0]); // back once the run has ended
+        QVERIFY2(!held && !w->runActive(), "the refusal box held the run until it closed");
+        QVERIFY(refusal && refusal->isVisible() && refusal->windowTitle() == QLatin1String("Update running"));
+        QTest::keyClick(refusal->focusWidget() ? refusal->focusWidget() : refusal.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!refusal || !refusal->isVisible());
+        setDialogHandler(scripted);
         delete w;
     }
 

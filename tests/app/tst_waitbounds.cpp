@@ -40,10 +40,15 @@ public:
         said << title + QLatin1Char('|') + prompt;
         return WidgetDialogs::message(prompt, style, title);
     }
-    void inform(const QString &prompt, int style, const QString &title) override
+    QObject *inform(const QString &prompt, int style, const QString &title) override
     {
         said << title + QLatin1Char('|') + prompt;
-        WidgetDialogs::inform(prompt, style, title);
+        return WidgetDialogs::inform(prompt, style, title);
+    }
+    bool reword(QObject *box, const QString &prompt, int style, const QString &title) override
+    {
+        said << title + QLatin1Char('|') + prompt;
+        return WidgetDialogs::reword(box, prompt, style, title);
     }
     QString saveFile(const QString &, const QString &, const QString &, const QString &) override
     {

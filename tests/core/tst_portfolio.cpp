@@ -380,8 +380,8 @@ private slots:
 
     // The trades' owner: while an Update runs, adding, removing or clearing
     // trades is refused with the run's message and changes nothing; edits
-    // and the run's last sales go through. A failed write changes nothing
-    // (the run's last sales stay for the next save). Every change is said.
+    // and the run's last sales go through, kept for the run's save. A failed
+    // write of a trade changes nothing. Every change is said.
     void ownerRefusesDuringARunAndSaysEachChange()
     {
         TempProfile profile;
@@ -412,18 +412,17 @@ private slots:
         QVERIFY(owner.editTrades({{2, edited}}).done());
         QCOMPARE(owner.editTrades({{3, edited}}).kind(), Outcome::Gone);
         QVERIFY(owner.applyLastSale(QStringLiteral("ACME"), QStringLiteral("12 1/4")));
-        QVERIFY(owner.applyLastSale(QStringLiteral("GONE"), QStringLiteral("1")));
+        QVERIFY(!owner.applyLastSale(QStringLiteral("GONE"), QStringLiteral("1")));
         QCOMPARE(said.size(), 2);
         {
             FileSizeLimit full(1024);
-            QString why;
-            QVERIFY(!owner.applyLastSale(QStringLiteral("ACME"), QStringLiteral("13"), &why));
-            QVERIFY(!why.isEmpty());
-            QVERIFY(owner.unsaved());
+            QVERIFY(owner.applyLastSale(QStringLiteral("ACME"), QStringLiteral("13")));
+            QVERIFY(!WritePortfolio(nullptr, DiskSync::Renamed));
         }
+        QVERIFY(owner.unsaved());
         QCOMPARE(Port[1].Extra, QStringLiteral("13"));
         setUpdateRunning(false);
-        QVERIFY(owner.applyLastSale(QStringLiteral("GONE"), QStringLiteral("1"))); // the next save files it
+        QVERIFY(WritePortfolio(nullptr, DiskSync::Renamed)); // the next save files it
         QVERIFY(!owner.unsaved());
         QVERIFY(ReadPortfolio().done());
         QCOMPARE(Port[1].Extra, QStringLiteral("13"));

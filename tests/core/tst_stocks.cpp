@@ -188,7 +188,7 @@ private slots:
             s[3] = fullStock(QStringLiteral("AAA"));
             s[150] = fullStock(QStringLiteral("ZZZ"));
         });
-        const auto saved = Sets;
+        const SetRecords saved = Sets;
         SaveStocks();
         resetStocks();
         QVERIFY(ReadStocks().done());
@@ -463,7 +463,7 @@ private slots:
                 QVERIFY(stockSet().applyQuote(symbol, quote));
                 QVERIFY(stockSet().setRating(symbol, float(random.bounded(5))));
             }
-            const auto saved = Sets;
+            const SetRecords saved = Sets;
             QVERIFY(SaveStocks(nullptr, step % 2 ? DiskSync::Renamed : DiskSync::Synced));
             resetStocks();
             QVERIFY(ReadStocks().done());

@@ -120,6 +120,48 @@ private slots:
         }
         setDialogHandler(nullptr);
     }
+
+    // Real boxes that only inform: Inform returns at once (a loop of its own
+    // would run the timer inside it), and a source has one box at a time, its
+    // later words in its place with a count of those replaced. Escape and
+    // Enter close them; the source's next words open a new one.
+    void informingBoxesOnePerSource()
+    {
+        WidgetDialogs dialogs;
+        setDialogHandler(&dialogs);
+        bool inside = false, loopInside = false;
+        QTimer loopCheck;
+        connect(&loopCheck, &QTimer::timeout, this, [&] {
+            if ((loopInside = loopInside || inside))
+                QApplication::closeAllWindows();
+        });
+        loopCheck.start(0);
+        const auto boxes = [] {
+            QStringList shown;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                    shown << box->text();
+            return shown;
+        };
+        int download = 0, check = 0; // two sources
+        for (const auto &[words, source] : {std::pair{"Error! 250 first", &download}, {"Error! 250 again", &download},
+                                            {"No answer", &download}, {"Error 10061", &check}}) {
+            inside = true;
+            Inform(QLatin1String(words), Msg::Critical, QStringLiteral("DOZiva"), source);
+            inside = false;
+        }
+        QVERIFY2(!loopInside, "Inform ran a loop of its own");
+        QCOMPARE(boxes().size(), 2);
+        QVERIFY(boxes().contains(QStringLiteral("No answer\r\n\r\n(This replaces 2 earlier messages.)")));
+        for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+            QWidget *box = QApplication::activeModalWidget();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key));
+            QTRY_VERIFY(!box->isVisible());
+        }
+        Inform(QStringLiteral("Error! 530"), Msg::Critical, QStringLiteral("DOZiva"), &download);
+        QCOMPARE(boxes(), QStringList{QStringLiteral("Error! 530")});
+        setDialogHandler(nullptr);
+    }
 };
 
 QTEST_MAIN(TestDialogs)

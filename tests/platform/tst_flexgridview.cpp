@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -33,6 +37,13 @@ class TestFlexGridView : public QObject
 private:
     FlexGrid grid;
     FlexGridView *view = nullptr;
+
+    // Every paint asked for so far, done.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(view, QEvent::UpdateRequest);
+    }
 
 private slots:
     void init()
@@ -168,15 +179,88 @@ private slots:
         QVERIFY(view->cellRect(grid.TopRow() - 1, 1).isEmpty());
     }
 
+    // The last picture stays on screen while Redraw is off, even where a
+    // paint is asked for meanwhile.
     void nothingIsDrawnWhileRedrawIsOff()
     {
+        const auto onScreen = [this] {
+            settle();
+            return view->screen()->grabWindow(view->winId()).toImage();
+        };
+        const QImage before = onScreen();
         grid.setRedraw(false);
-        QVERIFY(!view->viewport()->updatesEnabled());
         grid.setRows(200);
         grid.setCols(20);
+        grid.setTextMatrix(2, 1, QStringLiteral("WWWW"));
+        view->viewport()->update();
+        QCOMPARE(onScreen(), before);
         grid.setRedraw(true);
-        QVERIFY(view->viewport()->updatesEnabled());
         QVERIFY(view->verticalScrollBar()->maximum() > 150);
+        QVERIFY(onScreen() != before);
+    }
+
+    // A change repaints the shown rows it touched (a quote's row), a scroll
+    // the whole view once, a column's look every cell, a text that widens
+    // its column its row and the columns from it on; a row out of sight
+    // nothing.
+    void changesRepaintWhatTheyTouch()
+    {
+        struct Painted : QObject
+        {
+            QRegion region;
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint) {
+                    region += static_cast<QPaintEvent *>(e)->region();
+                    ++paints;
+                }
+                return false;
+            }
+        } painted;
+        view->setCellsFitTexts(true);
+        grid.setRow(1);
+        grid.setCol(1);
+        settle();
+        view->viewport()->installEventFilter(&painted);
+        const int width = view->viewport()->width();
+        const auto whole = [this] { return QRegion(view->viewport()->rect()); };
+        const auto rows = [&](std::initializer_list<int> shown) {
+            QRegion band;
+            for (const int r : shown)
+                band += QRect(0, view->cellRect(r, 1).top(), width, view->cellRect(r, 1).height());
+            return band;
+        };
+        const auto quote = [this](int row, const QString &text) {
+            grid.setRedraw(false);
+            grid.setTextMatrix(row, 2, text);
+            grid.setRedraw(true);
+        };
+        const struct
+        {
+            const char *what;
+            std::function<void()> change;
+            std::function<QRegion()> painted;
+        } steps[] = {
+            {"a quote in sight", [&] { quote(5, QStringLiteral("9.99")); }, [&] { return rows({5}); }},
+            {"the current cell moved down", [&] { QTest::keyClick(view, Qt::Key_Down); }, [&] { return rows({1, 2}); }},
+            {"a quote out of sight", [&] { quote(25, QStringLiteral("9.99")); }, [] { return QRegion(); }},
+            {"its row scrolled into sight", [&] { grid.setTopRow(grid.topRowShowing(25)); }, whole},
+            {"a column's alignment", [&] { grid.setColAlignment(3, 4); }, whole},
+            {"a text wider than its column", [&] { quote(grid.TopRow(), QStringLiteral("wider than 80 pixels")); },
+             [&] {
+                 const int from = view->cellRect(0, 2).left();
+                 return rows({grid.TopRow()}) + QRect(from, 0, width - from, view->viewport()->height());
+             }},
+        };
+        for (const auto &step : steps) {
+            painted.region = QRegion();
+            painted.paints = 0;
+            step.change();
+            settle();
+            QVERIFY2(painted.region == step.painted(), step.what);
+            QVERIFY2(painted.paints == (painted.region.isEmpty() ? 0 : 1), step.what);
+        }
     }
 
     // A fill ends with every shown column as wide as its widest text and

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(r.HighTarget, 120.0f);
         QCOMPARE(r.Rating, 1.8f);
 
-        const auto before = Sets;
+        const SetRecords before = Sets;
         short out = 201;
         ClearStockRec(out);
         short neg = -1;

@@ -26,18 +26,24 @@ int deadPort()
 }
 
 // A mail server that follows a script: its greeting, then one answer per
-// command line received ("" = stay silent).
+// command line received ("" = stay silent). A throttled one reads readRate
+// bytes a second, and none past stopAfter.
 class ScriptedSmtpPeer : public QObject
 {
 public:
-    explicit ScriptedSmtpPeer(QStringList answers) : m_answers(std::move(answers))
+    explicit ScriptedSmtpPeer(QStringList answers, qint64 readRate = 0, qint64 stopAfter = -1)
+        : m_answers(std::move(answers)), m_readRate(readRate), m_stopAfter(stopAfter)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             m_client = m_server.nextPendingConnection();
             say();
-            connect(m_client, &QTcpSocket::readyRead, this, [this] {
-                m_received += m_client->readAll();
+            m_clock.start();
+            const auto take = [this] {
+                qint64 room = m_readRate ? m_readRate * m_clock.elapsed() / 1000 - m_taken : m_client->bytesAvailable();
+                const QByteArray got = m_client->read(qMax(qint64(0), m_stopAfter < 0 ? room : qMin(room, m_stopAfter - m_taken)));
+                m_taken += got.size();
+                m_received += got;
                 // The message data ends at a line holding ".".
                 if (m_inData && m_received.contains("\r\n.\r\n")) {
                     m_received.remove(0, m_received.indexOf("\r\n.\r\n") + 5);
@@ -52,7 +58,13 @@ public:
                     m_inData = line == "data";
                     say();
                 }
-            });
+            };
+            if (!m_readRate)
+                return void(connect(m_client, &QTcpSocket::readyRead, this, take));
+            m_client->setReadBufferSize(16 * 1024);
+            auto *tick = new QTimer(m_client);
+            connect(tick, &QTimer::timeout, this, take);
+            tick->start(10);
         });
     }
     int port() const { return m_server.serverPort(); }
@@ -85,6 +97,8 @@ private:
     QStringList m_answers;
     QByteArray m_received;
     bool m_inData = false;
+    qint64 m_readRate, m_stopAfter, m_taken = 0;
+    QElapsedTimer m_clock;
 };
 } // namespace
 
@@ -290,9 +304,40 @@ private slots:
         SmtpClient client;
         client.Port = peer.port();
         client.WaitSeconds = 1;
+        // Only a wait that outlasts its bound by far is ended from outside (and says "Cancelled").
+        QTimer::singleShot(15000, &client, [&client] { client.abort(); });
         QVERIFY(!client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QString(), QString(), QString(),
                                   QString(), QString()));
         QCOMPARE(client.LastFailure, QStringLiteral("SMTP service error, timed out while waiting for response: no answer from 127.0.0.1 within 1 second"));
+    }
+
+    // The message goes out as fast as the server takes it, and its answer is
+    // waited for from then on: 2 MB to a server that reads them steadily, in
+    // about 5 seconds, are sent; to one that stops reading, the mail fails
+    // once the server has taken nothing for the wait's seconds, and says so.
+    void sendingIsBoundedByItsProgress_data()
+    {
+        QTest::addColumn<qint64>("stopAfter");
+        QTest::newRow("slow but steady") << qint64(-1);
+        QTest::newRow("stops reading") << qint64(256 * 1024);
+    }
+    void sendingIsBoundedByItsProgress()
+    {
+        QFETCH(qint64, stopAfter);
+        ScriptedSmtpPeer peer({"220 hello", "250 hi", "250 ok", "250 ok", "354 go on", "250 queued", "221 bye"},
+                              400 * 1024, stopAfter);
+        SmtpClient client;
+        client.Port = peer.port();
+        client.WaitSeconds = 2;
+        QTimer::singleShot(60000, &client, [&client] { client.abort(); });
+        QCOMPARE(client.SendEmail(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("a@b"), QString(),
+                                  QStringLiteral("c@d"), QStringLiteral("Error log"),
+                                  QStringLiteral("A line of a long error log\r\n").repeated((2 << 20) / 28)),
+                 stopAfter < 0);
+        QVERIFY2(stopAfter < 0 || client.LastFailure.contains(QRegularExpression(
+                     QStringLiteral("^SMTP service error, 127.0.0.1 took nothing more of the message for 2 seconds: "
+                                    "\\d+ of \\d+ bytes had gone out$"))),
+                 qPrintable(client.LastFailure));
     }
 
     // A greeting that never reaches its line end, sent without a pause:

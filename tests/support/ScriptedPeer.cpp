@@ -1,13 +1,16 @@
 #include "support/ScriptedPeer.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 
 ScriptedPeer::ScriptedPeer(const QString &script)
 {
+    // A line of the script may hold CR LF: the lines of one answer.
     if (!script.isEmpty())
-        m_script = script.toLatin1().split('\n');
+        for (const QString &line : script.split(QRegularExpression(QStringLiteral("(?<!\r)\n"))))
+            m_script << line.toLatin1();
     m_clock.start();
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {

@@ -16,7 +16,8 @@ class QTcpSocket;
 // served in the test's own thread: its sockets are served by whatever loop
 // runs there, a box's or a window's included.
 //   ScriptedPeer(script): the script's first line is the greeting ("" none),
-//     each next one the answer to a line received; with none left it hangs
+//     each next one (its lines joined by CR LF) the answer to a line
+//     received; with none left it hangs
 //     up. (FTP's PORT and RETR are followed through: on RETR, after its
 //     answer, the peer opens the data connection the PORT line named.)
 //   hold(): it holds its connection instead (the data connection of an FTP

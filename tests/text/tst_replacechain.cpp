@@ -89,17 +89,20 @@ private slots:
 
         // Random texts and chains against each tag cut out and changed on its own;
         // every fourth chain without brackets, over more first letters than
-        // the tags' search looks for at once or fewer, on longer texts.
+        // the tags' search looks for at once or fewer, on longer texts; and
+        // every fourth without brackets writing no more than it finds, over
+        // letters whose removal joins others (rewritten over the text).
         QRandomGenerator random(1210);
-        for (int round = 0; round < 6000; ++round) {
-            const bool wide = round % 4 == 0;
-            const QString finds = wide ? QStringLiteral("abcdeT") : QStringLiteral("ab<>");
+        for (int round = 0; round < 8000; ++round) {
+            const bool wide = round % 4 == 0, shrinking = round % 4 == 1;
+            const QString finds = wide ? QStringLiteral("abcdeT") : shrinking ? QStringLiteral("abT") : QStringLiteral("ab<>");
             Steps chain;
             const int count = 1 + random.bounded(wide ? 7 : 4);
             for (int s = 0; s < count; ++s) {
                 const QString from = randomText(random, finds, 3);
-                chain << std::pair{from, round % 2 ? randomText(random, QStringLiteral("ab<>"), 3)
-                                                   : randomText(random, QStringLiteral("AB"), int(from.size()))};
+                chain << std::pair{from, shrinking ? randomText(random, QStringLiteral("aT"), int(from.size()))
+                                         : round % 2 ? randomText(random, QStringLiteral("ab<>"), 3)
+                                                     : randomText(random, QStringLiteral("AB"), int(from.size()))};
                 if (round % 2 == 0)
                     chain.last().second = chain.last().second.leftJustified(from.size(), u'A', true);
             }

@@ -24,6 +24,7 @@
 #include "sheets/symbol/EarningsSheets.h"
 #include "sheets/symbol/Statements.h"
 #include "platform/FlexGrid.h"
+#include "platform/FontWarmup.h"
 #include "platform/ScreenPointer.h"
 #include "platform/ui/FlexGridView.h"
 #include "platform/ui/PictureBox.h"
@@ -31,6 +32,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -47,6 +49,16 @@ GridController::GridController(frmMain &window, QWidget *pane) : m_w(window)
     FG->setColumnsFollowWidth(true);
     FG->setCellsFitTexts(true);
     placeInTwips(&m_w, FG, 0, 3130, 7815, 2035);
+    // The sheets' bold titles and headings: loaded once the window shows.
+    warmFontsAfterFirstPaint(FG->viewport(), [fg = QPointer<FlexGridView>(FG)] {
+        QList<QFont> fonts;
+        if (fg) {
+            QFont bold = fg->font();
+            bold.setBold(true);
+            fonts << fg->font() << bold;
+        }
+        return fonts;
+    });
 
     picSplit = new PictureBox(pane);
     picSplit->setObjectName(QStringLiteral("picSplit"));

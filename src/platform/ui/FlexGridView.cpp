@@ -11,11 +11,15 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -80,6 +84,9 @@ FlexGridView::FlexGridView(FlexGrid *grid, QWidget *parent) : QAbstractScrollAre
 void FlexGridView::init()
 {
     viewport()->setMouseTracking(true);
+    // Every paint covers what it is asked for; one held while drawing is
+    // off leaves the last picture.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FlexGridView::onScrollBar);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &FlexGridView::onScrollBar);
@@ -94,10 +101,9 @@ void FlexGridView::setGrid(FlexGrid *grid)
     m_raisedRows.clear();
     m_refitAll = true;
     if (m_grid) {
-        auto repaint = [this] { viewport()->update(); };
-        connect(m_grid, &FlexGrid::cellsChanged, this, repaint);
-        connect(m_grid, &FlexGrid::selectionChanged, this, repaint);
-        connect(m_grid, &FlexGrid::appearanceChanged, this, repaint);
+        connect(m_grid, &FlexGrid::cellsChanged, this, &FlexGridView::showChanges);
+        connect(m_grid, &FlexGrid::selectionChanged, this, &FlexGridView::showChanges);
+        connect(m_grid, &FlexGrid::appearanceChanged, this, &FlexGridView::showChanges);
         connect(m_grid, &FlexGrid::layoutChanged, this, &FlexGridView::relayout);
         connect(m_grid, &FlexGrid::layoutChanged, this, &FlexGridView::recordColumnWidths);
         connect(m_grid, &FlexGrid::cellsChanged, this, &FlexGridView::requestFit);
@@ -105,14 +111,15 @@ void FlexGridView::setGrid(FlexGrid *grid)
         connect(m_grid, &FlexGrid::reset, this, &FlexGridView::onReset);
         connect(m_grid, &FlexGrid::scrollChanged, this, [this] {
             syncScrollFromGrid();
-            viewport()->update();
+            showChanges();
         });
         connect(m_grid, &FlexGrid::mousePointerChanged, this, &FlexGridView::applyPointer);
         connect(m_grid, &FlexGrid::redrawChanged, this, &FlexGridView::onRedrawChanged);
         m_grid->setWidth(qRound(Twips::fromPixelsX(width(), this)));
         m_grid->setShownArea(viewport()->height(), Twips::perPixelY(this));
-        viewport()->setUpdatesEnabled(m_grid->Redraw());
     }
+    m_frozen = m_grid && !m_grid->Redraw();
+    m_shown = Shown{}; // drawn whole at first
     applyPointer();
     relayout();
 }
@@ -149,8 +156,74 @@ void FlexGridView::setPictureProvider(std::function<QPixmap(const QString &)> pr
 
 void FlexGridView::onRedrawChanged(bool redraw)
 {
-    // Like switching a window's drawing off: the last picture stays on screen.
-    viewport()->setUpdatesEnabled(redraw);
+    // Like switching a window's drawing off: the last picture stays on
+    // screen. Switched on, only what was asked for meanwhile is painted,
+    // then what the grid changed (not the whole, as enabling updates would).
+    m_frozen = !redraw;
+    if (redraw && !m_owed.isEmpty()) {
+        viewport()->update(m_owed);
+        m_owed = QRegion();
+    }
+}
+
+// Asks for a paint of what changed since the viewport was last brought up
+// to date: the shown rows whose texts or formats changed, those of the
+// selection where it moved, and past a row or column whose size changed
+// everything after it; the whole after a scroll, or a change of how every
+// cell looks.
+void FlexGridView::showChanges()
+{
+    if (!m_grid) {
+        viewport()->update();
+        return;
+    }
+    const FlexGrid &g = *m_grid;
+    const auto firstMoved = [](std::vector<int> &shown, const std::vector<int> &now) {
+        const auto [was, is] = std::mismatch(shown.begin(), shown.end(), now.begin(), now.end());
+        const int first = was == shown.end() && is == now.end() ? INT_MAX : int(was - shown.begin());
+        shown = now;
+        return first;
+    };
+    int movedRow = INT_MAX, movedCol = INT_MAX;
+    if (m_sizesMeasured) {
+        movedRow = firstMoved(m_shownRowPx, m_rowPx);
+        movedCol = firstMoved(m_shownColPx, m_colPx);
+        m_sizesMeasured = false;
+    }
+    const Shown was = std::exchange(
+        m_shown, Shown{g.editCount(), firstScrollRow(), firstScrollCol(), {g.Row(), g.RowSel(), g.Col(), g.ColSel()}});
+    const Shown &now = m_shown;
+    if (was.firstRow != now.firstRow || was.firstCol != now.firstCol || g.restyledAt() > was.edits
+        || g.reshapedAt() > was.edits) {
+        viewport()->update();
+        return;
+    }
+    const bool selectionMoved = !std::equal(std::begin(was.selection), std::end(was.selection), now.selection);
+    const auto selects = [](const Shown &s, int row) {
+        return row >= std::min(s.selection[0], s.selection[1]) && row <= std::max(s.selection[0], s.selection[1]);
+    };
+    const int width = viewport()->width(), height = viewport()->height();
+    QRegion dirty;
+    int bottom = 0;
+    for (const Span &r : visibleRows()) {
+        bottom = r.pos + r.size;
+        if (r.index >= movedRow || g.rowChangedAt(r.index) > was.edits
+            || (selectionMoved && (selects(was, r.index) || selects(now, r.index))))
+            dirty += QRect(0, r.pos, width, r.size);
+    }
+    if (movedRow != INT_MAX)
+        dirty += QRect(0, bottom, width, height - bottom); // rows gone or grown
+    if (movedCol != INT_MAX) {
+        int right = 0;
+        for (const Span &c : visibleCols()) {
+            right = c.pos + c.size;
+            if (c.index >= movedCol)
+                dirty += QRect(c.pos, 0, c.size, height);
+        }
+        dirty += QRect(right, 0, width - right, height);
+    }
+    if (!dirty.isEmpty())
+        viewport()->update(dirty);
 }
 
 // A fill ends with drawing back on: it is fitted before anything else
@@ -175,7 +248,7 @@ void FlexGridView::relayout()
     measureSizes();
     updateScrollBars();
     syncScrollFromGrid();
-    viewport()->update();
+    showChanges();
 }
 
 // The rows' and columns' sizes in pixels, from the grid's twips.
@@ -183,6 +256,7 @@ void FlexGridView::measureSizes()
 {
     m_rowPx.clear();
     m_colPx.clear();
+    m_sizesMeasured = true;
     if (m_grid) {
         const double perPixelY = Twips::perPixelY(this), perPixelX = Twips::perPixelX(this);
         m_rowPx.reserve(size_t(m_grid->Rows()));
@@ -250,12 +324,12 @@ void FlexGridView::onScrollBar()
     if (m_grid->Cols() > m_grid->FixedCols())
         m_grid->setLeftCol(firstScrollCol());
     m_syncing = false;
-    viewport()->update();
+    showChanges();
 }
 
 void FlexGridView::scrollContentsBy(int, int)
 {
-    viewport()->update();
+    showChanges();
 }
 
 int FlexGridView::firstScrollRow() const
@@ -446,16 +520,23 @@ void FlexGridView::drawCell(QPainter &p, const QRect &rect, int row, int col) co
     }
 }
 
-void FlexGridView::paintEvent(QPaintEvent *)
+void FlexGridView::paintEvent(QPaintEvent *event)
 {
+    if (m_frozen) {
+        m_owed += event->region(); // the last picture stays meanwhile
+        return;
+    }
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), EmptyAreaColor);
+    const QRect area = event->rect();
+    p.fillRect(area, EmptyAreaColor);
     if (!m_grid)
         return;
-    const std::vector<Span> cols = visibleCols();
+    std::vector<Span> cols = visibleCols();
+    std::erase_if(cols, [&](const Span &c) { return c.pos > area.right() || c.pos + c.size <= area.left(); });
     for (const Span &r : visibleRows())
-        for (const Span &c : cols)
-            drawCell(p, QRect(c.pos, r.pos, c.size, r.size), r.index, c.index);
+        if (r.pos <= area.bottom() && r.pos + r.size > area.top())
+            for (const Span &c : cols)
+                drawCell(p, QRect(c.pos, r.pos, c.size, r.size), r.index, c.index);
 }
 
 void FlexGridView::resizeEvent(QResizeEvent *event)

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 
 #include <functional>
 #include <vector>
@@ -134,6 +135,7 @@ private:
     void syncScrollFromGrid();
     void applyPointer();
     void onRedrawChanged(bool redraw);
+    void showChanges();
     void recordColumnWidths();
     void requestFit();
     void fitCellsToTexts();
@@ -204,4 +206,20 @@ private:
     bool m_fitPending = false;
     bool m_fitting = false;
     mutable LaidOutTexts m_laidOut; // the texts painted, each laid out once
+    // What the viewport was last brought up to date with: a change since
+    // repaints the rows it touched, the whole only when the view scrolled,
+    // the look of every cell changed, or sizes moved what lies past them.
+    struct Shown
+    {
+        quint64 edits = 0;
+        int firstRow = -1, firstCol = -1;
+        int selection[4] = {-1, -1, -1, -1}; // Row, RowSel, Col, ColSel
+    };
+    Shown m_shown;
+    std::vector<int> m_shownRowPx, m_shownColPx;
+    bool m_sizesMeasured = false;
+    // While the grid's Redraw is False the last picture stays: what asked to
+    // be painted meanwhile is painted once it is True again.
+    bool m_frozen = false;
+    QRegion m_owed;
 };

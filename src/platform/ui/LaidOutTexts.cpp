@@ -9,13 +9,21 @@ namespace {
 // so that a long session does not keep every text it showed.
 constexpr qsizetype MostKept = 20000;
 
+quint64 g_forgotten = 0;
+
 } // namespace
+
+void LaidOutTexts::forgetAll()
+{
+    ++g_forgotten;
+}
 
 const QStaticText &LaidOutTexts::laidOut(const QString &text, const QFont &font)
 {
-    if (m_kept > MostKept) {
+    if (m_kept > MostKept || m_forgotten != g_forgotten) {
         m_texts.clear();
         m_kept = 0;
+        m_forgotten = g_forgotten;
     }
     QHash<TextKey, QStaticText> &texts = m_texts[font];
     const TextKey key{text};

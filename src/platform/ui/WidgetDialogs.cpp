@@ -144,7 +144,7 @@ WidgetDialogs::~WidgetDialogs()
         delete box.data();
 }
 
-void WidgetDialogs::inform(const QString &prompt, int style, const QString &title)
+QObject *WidgetDialogs::inform(const QString &prompt, int style, const QString &title)
 {
     // No parent: a box whose window closes right after saying it (the
     // upgrade window's "Download complate.") is not taken along unread.
@@ -171,6 +171,19 @@ void WidgetDialogs::inform(const QString &prompt, int style, const QString &titl
     box->show();
     box->raise();
     box->activateWindow();
+    return box;
+}
+
+bool WidgetDialogs::reword(QObject *box, const QString &prompt, int style, const QString &title)
+{
+    auto *shown = qobject_cast<QMessageBox *>(box);
+    if (!shown || !shown->isVisible())
+        return false;
+    shown->setIcon(iconOf(style));
+    shown->setWindowTitle(titleOr(title));
+    shown->setText(prompt);
+    shown->adjustSize();
+    return true;
 }
 
 QString WidgetDialogs::input(const QString &prompt, const QString &title, const QString &defaultText)

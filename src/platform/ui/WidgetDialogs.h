@@ -25,7 +25,8 @@ public:
     // returns at once. No window owns it, so it stays until the user closes
     // it whatever window goes meanwhile (the one it came from, say); it
     // deletes itself when closed.
-    void inform(const QString &prompt, int style, const QString &title) override;
+    QObject *inform(const QString &prompt, int style, const QString &title) override;
+    bool reword(QObject *box, const QString &prompt, int style, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString saveFile(const QString &title, const QString &defaultName, const QString &filterDescription,
                      const QString &extension) override;

@@ -136,5 +136,6 @@ void VersionCheck::Winsock1_Error(int Number, const QString &Description)
 {
     m_errorShown = true;
     // Said from the socket's signal, inside the check's wait.
-    Inform(QStringLiteral("Error ") + Description + QLatin1Char(' ') + QString::number(Number), Msg::OKOnly);
+    Inform(QStringLiteral("Error ") + Description + QLatin1Char(' ') + QString::number(Number), Msg::OKOnly, QString(),
+           this);
 }

@@ -106,9 +106,10 @@ frmUpgrade::frmUpgrade(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Framele
     connect(ftp, &FtpDownload::commandSent, this,
             [this](const QString &line) { Text1->moveCursor(QTextCursor::End); Text1->insertPlainText(line + QStringLiteral("\r\n")); });
     // The download's words come from its sockets' signals: said without a
-    // loop of their own, so that nothing beneath is held.
-    connect(ftp, &FtpDownload::unexpectedReply, this, [](const QString &reply) {
-        Inform(QStringLiteral("Error! ") + reply, Msg::OKOnly | Msg::Critical, QStringLiteral("DOZiva"));
+    // loop of their own, so that nothing beneath is held, and one box at a
+    // time (later words take the open box's place).
+    connect(ftp, &FtpDownload::unexpectedReply, this, [this](const QString &reply) {
+        Inform(QStringLiteral("Error! ") + reply, Msg::OKOnly | Msg::Critical, QStringLiteral("DOZiva"), this);
     });
     connect(ftp, &FtpDownload::progress, this, [this](qint64 received, qint64 total) {
         Label1->setText(QString::number(received) + QStringLiteral(" / ") + QString::number(total));
@@ -181,12 +182,12 @@ void frmUpgrade::downloadEnded(bool complete, const QString &why)
     }
     if (complete) {
         Inform(QStringLiteral("Download complate.\r\nClose Brindlewick, unzip Brw504U.zip and run setup.exe"),
-               Msg::OKOnly | Msg::Information, QStringLiteral("Done"));
+               Msg::OKOnly | Msg::Information, QStringLiteral("Done"), this);
         CloseUpgrade();
         return;
     }
     Inform(why + QStringLiteral("\r\nThe upgrade was not downloaded; nothing of it was kept."),
-           Msg::OKOnly | Msg::Critical, QStringLiteral("DOZiva"));
+           Msg::OKOnly | Msg::Critical, QStringLiteral("DOZiva"), this);
 }
 
 void frmUpgrade::Timer1_Timer()

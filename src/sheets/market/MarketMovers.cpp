@@ -89,13 +89,19 @@ void blanksForLineBreaks(QString &text)
     text.truncate(kept);
 }
 
-// The row at or after pos ("<tr" .. "</tr>"); pos moves past it.
-QString nextRow(const QString &text, int &pos)
+// The row at or after pos (1-based, as the searches count) as the walk
+// finds it, "<tr" .. "</tr>"; pos moves to its end tag. No row there, or
+// one without its end tag, fails the page.
+QStringView nextRow(const QString &text, int &pos)
 {
-    const int start = vb::InStr(pos, text, QStringLiteral("<tr"));
-    const int stop = vb::InStr(start, text, QStringLiteral("</tr>"));
-    pos = stop;
-    return vb::Mid(text, start, stop - start);
+    if (pos < 1)
+        vb::raise(vb::InvalidCall);
+    TableWalk rows(QStringView(text).sliced(qMin<qsizetype>(pos - 1, text.size())), TableWords::AsWritten);
+    if (!rows.nextRow())
+        vb::raise(vb::InvalidCall);
+    const QStringView row = rows.rowHtml();
+    pos = int(row.data() - text.constData() + row.size()) + 1;
+    return row;
 }
 
 // The three exchange sections of a winners or losers page: the first
@@ -109,12 +115,11 @@ QList<Section> exchangeSections(const QString &text)
         pos = vb::InStr(pos, text, QStringLiteral("<table"));
         if (i > 0)
             nextRow(text, pos);
-        QString title = nextRow(text, pos);
+        const QStringView title = nextRow(text, pos);
         nextRow(text, pos); // column captions
         const int end = vb::InStr(pos, text, QStringLiteral("</table>"));
         const QStringView rows = vb::MidView(text, pos, end - pos);
-        sections << Section{vb::Trim(HtmlText(title, false, true, false)), rows.isEmpty() ? 0 : int(rows.data() - text.constData()),
-                            int(rows.size())};
+        sections << Section{cellTextOf(title), rows.isEmpty() ? 0 : int(rows.data() - text.constData()), int(rows.size())};
         pos = end;
     }
     return sections;
@@ -155,8 +160,8 @@ void FG_WinLos(const QString &FileName)
         QList<Section> sections;
     };
     const auto found = std::make_shared<Found>();
-    s.cut = [title, found](const QString &page) {
-        QString text = cutFrom(page, title, QStringLiteral("All Rights Reserved"));
+    s.cut = [title, found](QString page) {
+        QString text = cutFrom(std::move(page), title, QStringLiteral("All Rights Reserved"));
         // Table tags in any of the spellings the broker uses; a company's
         // name between the tags keeps its letters.
         lowerTableWords(text);
@@ -238,11 +243,11 @@ void FG_Surp(FillTarget where)
     s.cachePath = DataDir + QStringLiteral("\\Cache\\DataSheet\\25_surp.Sh");
     s.noDataText = QStringLiteral("The 25 Top Earning data is bad, connect to Internet, and update again.");
     s.hourglass = true;
-    s.cut = [](const QString &page) {
+    s.cut = [](QString page) {
         // The table words in the tags only: a company's name keeps its letters.
-        QString text = ReplaceInTags(page, {{QStringLiteral("TABLE"), QStringLiteral("table")},
-                                            {QStringLiteral("Table"), QStringLiteral("table")}});
-        text = cutFrom(text, QStringLiteral("<table"), QStringLiteral("</table>"));
+        QString text = ReplaceInTags(std::move(page), {{QStringLiteral("TABLE"), QStringLiteral("table")},
+                                                       {QStringLiteral("Table"), QStringLiteral("table")}});
+        text = cutFrom(std::move(text), QStringLiteral("<table"), QStringLiteral("</table>"));
         replaceLetter(text, u'\t', u' ');
         return ReplaceInTags(std::move(text), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                {QStringLiteral("Td"), QStringLiteral("td")},

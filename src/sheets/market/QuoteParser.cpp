@@ -4,6 +4,7 @@
 #include "core/StockSet.h"
 #include "platform/Latin1File.h"
 #include "platform/Sleep.h"
+#include "text/TableWalk.h"
 #include "text/TextHelpers.h"
 #include "text/VbString.h"
 
@@ -96,19 +97,13 @@ QuotePage ReadQuotePage()
     section.replace(cellTag, QStringLiteral("<\\1td"));
     section = vb::Replace(section, QStringLiteral("<SUP>"), QStringLiteral(" "));
 
-    int pos = 1;
+    // The section's cells, "<td" up to the next "</td>", read as one row;
+    // a cell without its end tag ends them.
+    TableWalk cells(section, TableWords::AsWritten, TableWalk::Scope::OneRow);
+    cells.nextRow();
     int counter = 0;
-    for (int pass = 0; pass < section.size(); ++pass) {
-        const int open = vb::InStr(pos, section, QStringLiteral("<td"));
-        if (open == 0)
-            break;
-        const int close = vb::InStr(open, section, QStringLiteral("</td>"));
-        if (close == 0)
-            break;
-        QString cell = vb::Mid(section, open, close - open);
-        pos = close;
-
-        QString text = vb::Trim(HtmlText(cell, false, true, false));
+    for (qsizetype i = 0; i < cells.cellCount(); ++i) {
+        QString text = cells.cellString(i);
         removeAll(text, u"&nbsp;");
         if (text.isEmpty())
             continue;

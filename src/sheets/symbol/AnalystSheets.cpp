@@ -76,21 +76,15 @@ qsizetype headEnd(const QString &text, qsizetype from)
     return text.size();
 }
 
-// Whether the momentum walk finds its four cells, each "<td" with its
-// "</td>", in block, searching as it does.
+// The momentum block's ratings: its first four cells, each "<td" up to the
+// next "</td>", the next looked for from there.
+constexpr qsizetype Ratings = 4;
+
 bool holdsRatings(const QString &block)
 {
-    int pos = 1;
-    for (int row = 1; row <= 4; ++row) {
-        const int open = vb::InStr(pos, block, QStringLiteral("<td"));
-        if (open == 0)
-            return false;
-        const int close = vb::InStr(open, block, QStringLiteral("</td>"));
-        if (close == 0)
-            return false;
-        pos = close;
-    }
-    return true;
+    TableWalk cells(block, TableWords::AsWritten, TableWalk::Scope::OneRow, Ratings);
+    cells.nextRow();
+    return cells.cellCount() == Ratings;
 }
 
 void titleCell(FlexGrid &grid, const QString &text, bool raised)
@@ -166,13 +160,13 @@ void FG_Splits(FillTarget where)
     s.cachePath = cachePath("_sp.Sh");
     s.noDataText = message;
     s.hourglass = true;
-    s.cut = [message](const QString &page) {
+    s.cut = [message](QString page) {
         // The table's end tag is the first after the start marker, in the
         // page's own letter case.
         const int start = vb::InStr(page, QStringLiteral("If Splits"));
         const QString end = start > 0 && vb::InStr(start, page, QStringLiteral("</Table>")) > 0 ? QStringLiteral("</Table>")
                                                                                                : QStringLiteral("</TABLE>");
-        QString block = cutFrom(page, QStringLiteral("If Splits"), end);
+        QString block = cutFrom(std::move(page), QStringLiteral("If Splits"), end);
         replaceLetter(block, u'\t', u' ');
         block = ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                  {QStringLiteral("Td"), QStringLiteral("td")},
@@ -222,10 +216,10 @@ void FG_Momentum(FillTarget where)
     s.key = QStringLiteral("NMR");
     s.cachePath = cachePath("_mr.Sh");
     s.noDataText = QStringLiteral("No data for the stock you requested, ") + nameAndSymbol();
-    s.cut = [](const QString &page) {
+    s.cut = [](QString page) {
         const int start = vb::InStr(vb::InStr(page, QStringLiteral("If Momentum")), page, QStringLiteral("bgcolor=\"#cccc99\""));
         const int end = vb::InStr(start, page, QStringLiteral("End Buy"));
-        const QString block = vb::Mid(page, start, end - start);
+        QString block = midOf(std::move(page), start, end - start);
         // The ratings are the block's first cells: its head, cut before a
         // tag (where no step reaches across), cleaned alone serves when it
         // holds them all; else the whole block is cleaned.
@@ -235,7 +229,7 @@ void FG_Momentum(FillTarget where)
             if (holdsRatings(part))
                 return part;
         }
-        return momentumCleaned(block);
+        return momentumCleaned(std::move(block));
     };
     s.rows = 6;
     s.cols = 1;
@@ -248,15 +242,16 @@ void FG_Momentum(FillTarget where)
             grid.setCellAlignment(0);
             grid.setCellBackColor(White);
         }
-        int pos = 1;
-        for (int row = 1; row <= 4; ++row) {
-            const int open = vb::InStr(pos, block, QStringLiteral("<td"));
-            const int close = vb::InStr(open, block, QStringLiteral("</td>"));
-            const QString text = cellText(vb::Mid(block, open, close - open));
-            grid.setTextMatrix(row, 0, text);
-            if (row == 1 && text.startsWith(QLatin1String("No")))
+        TableWalk cells(block, TableWords::AsWritten, TableWalk::Scope::OneRow, Ratings);
+        cells.nextRow();
+        // The first rating read "No..." says the page has none, whatever follows.
+        for (qsizetype i = 0; i < Ratings; ++i) {
+            if (i == cells.cellCount())
+                vb::raise(vb::InvalidCall); // a rating missing or without its end tag
+            const QString text = cells.cellString(i);
+            grid.setTextMatrix(int(i) + 1, 0, text);
+            if (i == 0 && text.startsWith(QLatin1String("No")))
                 pageSaysNoData(none);
-            pos = close;
         }
         grid.setRow(5);
         grid.setCellAlignment(0);
@@ -288,8 +283,8 @@ void FG_BrokerReports(FillTarget where)
     s.noDataText = QStringLiteral("No data for the stock you requested, ") + nameAndSymbol() + QStringLiteral("\r\nPlease update again.");
     s.badDataText = QStringLiteral("No broker reports were found for the symbol you requested, ") + nameAndSymbol();
     s.hourglass = true;
-    s.cut = [](const QString &page) {
-        QString block = cutFrom(page, QStringLiteral("If Broker"), QStringLiteral("End Broker"));
+    s.cut = [](QString page) {
+        QString block = cutFrom(std::move(page), QStringLiteral("If Broker"), QStringLiteral("End Broker"));
         replaceLetter(block, u'\t', u' ');
         block = withoutProvider(ReplaceInTags(std::move(block), {{QStringLiteral("TD"), QStringLiteral("td")},
                                                                  {QStringLiteral("Td"), QStringLiteral("td")},
@@ -298,9 +293,11 @@ void FG_BrokerReports(FillTarget where)
         const int stamp = vb::InStr(block, QStringLiteral("TimeStamp"));
         const int stampEnd = vb::InStr(stamp, block, QStringLiteral("End TimeStamp"));
         const int table = vb::InStr(stampEnd, block, QStringLiteral("<table"));
+        // Cut from the first "</tr" after it, whatever follows those letters:
+        // the cells before are not read.
         const int rowEnd = vb::InStr(table > 0 ? table + 1 : 1, block, QStringLiteral("</tr"));
         const int end = vb::InStr(rowEnd, block, QStringLiteral("</table>"));
-        return vb::Mid(block, rowEnd, end - rowEnd);
+        return midOf(std::move(block), rowEnd, end - rowEnd);
     };
     s.rows = 2;
     s.cols = 3;
@@ -308,28 +305,36 @@ void FG_BrokerReports(FillTarget where)
         grid.setRowHeight(0, times(1));
         grid.setRowHeight(1, times(1));
         SheetWalk walk{decl, grid, 0, 0};
-        // A page of many reports: the fill lets the window respond while it runs.
+        // A page of many reports: the fill lets the window respond while it
+        // runs, and walks its cells a few hundred at a time (each walk from
+        // the last one's last end tag), so it never holds every cell's place.
         PacedFillYield yield;
-        TableWalk cells(table, TableWords::AsWritten, TableWalk::Scope::OneRow);
-        cells.nextRow();
-        for (qsizetype i = 0; i < cells.cellCount(); ++i) {
-            yield();
-            const QString text = cells.cellString(i);
-            if (text.isEmpty())
-                continue;
-            walk.write(walk.col, text);
-            grid.setRow(walk.row);
-            grid.setCol(walk.col);
-            grid.setCellAlignment(1);
-            grid.setRowHeight(walk.row, times(2));
-            if (++walk.col == 3) {
-                grid.AddItem(QString());
-                ++walk.row;
-                walk.col = 0;
+        constexpr qsizetype CellsAtOnce = 256;
+        for (QStringView rest(table);;) {
+            TableWalk cells(rest, TableWords::AsWritten, TableWalk::Scope::OneRow, CellsAtOnce);
+            cells.nextRow();
+            for (qsizetype i = 0; i < cells.cellCount(); ++i) {
+                yield();
+                const QString text = cells.cellString(i);
+                if (text.isEmpty())
+                    continue;
+                walk.write(walk.col, text);
+                grid.setRow(walk.row);
+                grid.setCol(walk.col);
+                grid.setCellAlignment(1);
+                grid.setRowHeight(walk.row, times(2));
+                if (++walk.col == 3) {
+                    grid.AddItem(QString());
+                    ++walk.row;
+                    walk.col = 0;
+                }
             }
+            if (cells.unclosedCell())
+                vb::raise(vb::InvalidCall);
+            if (cells.cellCount() < CellsAtOnce)
+                break;
+            rest = rest.sliced(cells.rowHtml().size());
         }
-        if (cells.unclosedCell())
-            vb::raise(vb::InvalidCall);
         grid.setRowHeight(0, times(1));
     };
     s.headerAlign = 3;
@@ -348,8 +353,7 @@ void FG_SI(FillTarget where)
     s.cachePath = cachePath("_SI.Sh");
     s.noDataText = QStringLiteral("Brindlewick do not have additional information for ") + GetDisplayName();
     s.hourglass = true;
-    s.cut = [](const QString &page) {
-        QString text = page;
+    s.cut = [](QString text) {
         removeAll(text, u" ");
         removeAll(text, u"\r\n");
         text = ReplaceInTags(std::move(text), {{QStringLiteral("TR"), QStringLiteral("tr")},
@@ -358,7 +362,7 @@ void FG_SI(FillTarget where)
                                                {QStringLiteral("Td"), QStringLiteral("td")},
                                                {QStringLiteral("Th"), QStringLiteral("th")},
                                                {QStringLiteral("TABLE"), QStringLiteral("table")}});
-        return cutFrom(text, QStringLiteral("Cover"), QStringLiteral("</table>"));
+        return cutFrom(std::move(text), QStringLiteral("Cover"), QStringLiteral("</table>"));
     };
     s.rows = 2;
     s.cols = 4;

@@ -9,59 +9,63 @@
 
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace {
 
 // "<td><a href=\"" as "<td>" and ".html\">" as ".html></td><td>", in one
 // pass: neither can start inside the other's text or the text it leaves.
-// Where each link's opening comes before its end the text never grows past
-// what was read, so it is rewritten where it stands; otherwise into a copy.
+// The text is rewritten in its own room: where each link's opening comes
+// before its end it never grows past what was read; otherwise it is first
+// moved up by the most it grows ahead of what is read.
 QString splitLinkCells(QString table)
 {
     static const QString link = QStringLiteral("<td><a href=\""), linkEnd = QStringLiteral(".html\">");
     static constexpr std::u16string_view linkCell = u"<td>", cellsAround = u".html></td><td>";
-    struct Hit
-    {
-        qsizetype at;
-        bool isLink;
+    // Each find in text, in order, given to f(at, isLink); looked for eight
+    // places at a time by their first and last letters.
+    const auto forEachFind = [](QStringView text, const auto &f) {
+        qsizetype nextLink = findText(text, link), nextEnd = findText(text, linkEnd);
+        while (nextLink >= 0 || nextEnd >= 0) {
+            const bool isLink = nextEnd < 0 || (nextLink >= 0 && nextLink < nextEnd);
+            const qsizetype at = isLink ? nextLink : nextEnd;
+            f(at, isLink);
+            const qsizetype copied = at + (isLink ? link : linkEnd).size();
+            if (nextLink >= 0 && nextLink < copied)
+                nextLink = findText(text, link, copied);
+            if (nextEnd >= 0 && nextEnd < copied)
+                nextEnd = findText(text, linkEnd, copied);
+        }
     };
-    std::vector<Hit> hits;
     qsizetype growth = 0, mostGrowth = 0;
-    // Looked for eight places at a time by their first and last letters.
-    qsizetype nextLink = findText(table, link), nextEnd = findText(table, linkEnd);
-    for (qsizetype copied = 0; nextLink >= 0 || nextEnd >= 0;) {
-        const bool isLink = nextEnd < 0 || (nextLink >= 0 && nextLink < nextEnd);
-        const qsizetype at = isLink ? nextLink : nextEnd;
-        hits.push_back({at, isLink});
+    bool found = false;
+    forEachFind(table, [&](qsizetype, bool isLink) {
+        found = true;
         growth += isLink ? qsizetype(linkCell.size()) - link.size() : qsizetype(cellsAround.size()) - linkEnd.size();
         mostGrowth = qMax(mostGrowth, growth);
-        copied = at + (isLink ? link : linkEnd).size();
-        if (nextLink >= 0 && nextLink < copied)
-            nextLink = findText(table, link, copied);
-        if (nextEnd >= 0 && nextEnd < copied)
-            nextEnd = findText(table, linkEnd, copied);
-    }
+    });
+    if (!found)
+        return table;
     const qsizetype n = table.size();
-    const bool inPlace = mostGrowth == 0;
-    QString copy(inPlace ? 0 : n + growth, Qt::Uninitialized);
-    QChar *out = inPlace ? table.data() : copy.data();
-    const QChar *in = table.constData();
+    if (mostGrowth > 0)
+        table.resize(n + mostGrowth);
+    QChar *data = table.data();
+    if (mostGrowth > 0)
+        std::copy_backward(data, data + n, data + n + mostGrowth);
+    const QChar *in = data + mostGrowth;
     qsizetype written = 0, copied = 0;
     const auto put = [&](const QChar *from, qsizetype count) {
-        std::memmove(out + written, from, size_t(count) * sizeof(QChar));
+        std::memmove(data + written, from, size_t(count) * sizeof(QChar));
         written += count;
     };
-    for (const Hit &hit : hits) {
-        put(in + copied, hit.at - copied);
-        const std::u16string_view with = hit.isLink ? linkCell : cellsAround;
+    forEachFind(QStringView(in, n), [&](qsizetype at, bool isLink) {
+        put(in + copied, at - copied);
+        const std::u16string_view with = isLink ? linkCell : cellsAround;
         put(reinterpret_cast<const QChar *>(with.data()), qsizetype(with.size()));
-        copied = hit.at + (hit.isLink ? link : linkEnd).size();
-    }
+        copied = at + (isLink ? link : linkEnd).size();
+    });
     put(in + copied, n - copied);
-    QString &result = inPlace ? table : copy;
-    result.truncate(written);
-    return std::move(result);
+    table.truncate(written);
+    return table;
 }
 
 // The trades are the fourth table after the heading (its header row of th

@@ -42,10 +42,13 @@ bool linkEndsOnly(QStringView text)
     return true;
 }
 
-// The filings table follows the "Sort By" table; its first row is left out.
+// The filings table follows the "Sort By" table; its first row is left out:
+// the table is cut from the first "</tr" after its first "<tr", whatever
+// follows those letters (a "</tr >" ends that row too, where a row the walk
+// reads runs on to a "</tr>"). The walk reads the rows after it.
 QString filingsTable(QString page)
 {
-    QString text = filingsCells(cutFrom(std::move(page), QStringLiteral("Sort By"), QStringLiteral("</html")));
+    QString text = filingsCells(cutToFront(std::move(page), QStringLiteral("Sort By"), QStringLiteral("</html")));
     if (!linkEndsOnly(text))
         text = ReplaceInTags(std::move(text), {{QStringLiteral("/A"), QString()}});
     const int sortBy = vb::InStr(text, QStringLiteral("Sort By"));
@@ -54,7 +57,7 @@ QString filingsTable(QString page)
     const int firstRow = vb::InStr(filings, text, QStringLiteral("<tr"));
     const int firstRowEnd = vb::InStr(firstRow, text, QStringLiteral("</tr"));
     const int end = vb::InStr(firstRowEnd, text, QStringLiteral("</table>"));
-    return vb::Mid(text, firstRowEnd, end - firstRowEnd);
+    return midToFront(std::move(text), firstRowEnd, end - firstRowEnd);
 }
 
 // The text without "&nbsp;", line feeds and carriage returns, in one pass
@@ -141,25 +144,25 @@ namespace {
 
 // The text with each tab a blank, every ":" as "</td><td>", and each link's
 // opening "<A HREF=" and its "ALT=\"Full Filing\">" made "<>", as those
-// steps one after the other leave it, in one pass into a text of the size
-// they make. Neither link text holds a ":" or can meet a "</td><td>" put
-// for one, so each is found where it stands, a tab in it read as the blank
-// it becomes; each is looked for from its "A", the next from the end of the
-// last, as the steps did.
-QString cellsAndLinks(const QString &text)
+// steps one after the other leave it, rewritten in the text's own room.
+// Neither link text holds a ":" or can meet a "</td><td>" put for one, so
+// the tabs and the link texts go first, each link text found where it
+// stands, a tab in it read as the blank it becomes; each is looked for from
+// its "A", the next from the end of the last, as the steps did. Then the
+// colons: the text is moved to the end of the room it grows to, and
+// written again from its start.
+QString cellsAndLinks(QString text)
 {
     static constexpr std::u16string_view opening = u"<A HREF=", fullFiling = u"ALT=\"Full Filing\">",
                                           cells = u"</td><td>", emptied = u"<>";
-    const char16_t *t = QStringView(text).utf16();
-    const qsizetype n = text.size();
-    qsizetype colons = 0;
-    for (qsizetype at = scanFor(t, 0, n, u':'); at >= 0; at = scanFor(t, at + 1, n, u':'))
-        ++colons;
+    qsizetype n = text.size();
     static constexpr char16_t marks[] = {u'\t', u':', u'A'};
     const AnyLetterScan scan(marks, 3);
-    qsizetype i = scan.in(t, 0, n);
+    qsizetype i = scan.in(QStringView(text).utf16(), 0, n);
     if (i < 0)
         return text;
+    QChar *data = text.data();
+    const char16_t *t = reinterpret_cast<const char16_t *>(data);
     const auto standsAt = [&](qsizetype at, std::u16string_view what) {
         if (n - at < qsizetype(what.size()))
             return false;
@@ -168,31 +171,57 @@ QString cellsAndLinks(const QString &text)
                 return false;
         return true;
     };
-    QString out(n + colons * qsizetype(cells.size() - 1), Qt::Uninitialized);
-    char16_t *o = reinterpret_cast<char16_t *>(out.data());
-    const auto put = [&](std::u16string_view what) { o = std::copy(what.begin(), what.end(), o); };
-    qsizetype copied = 0, read = 0; // t[0, copied) written; the last link text replaced ends at read
+    // What is written never passes what is read: the letters before the
+    // "A" of a link's opening are its "<" or were read already.
+    qsizetype written = 0, copied = 0, read = 0, colons = 0; // read: where the last link text replaced ends
+    const auto keep = [&](qsizetype to) {
+        if (written != copied)
+            std::copy(data + copied, data + to, data + written);
+        written += to - copied;
+    };
+    const auto put = [&](std::u16string_view what) {
+        std::copy(what.begin(), what.end(), reinterpret_cast<char16_t *>(data) + written);
+        written += qsizetype(what.size());
+    };
     for (; i >= 0; i = scan.in(t, copied, n)) {
-        o = std::copy(t + copied, t + i, o);
+        keep(i);
         copied = i + 1;
         if (t[i] == u'\t') {
-            *o++ = u' ';
+            data[written++] = u' ';
         } else if (t[i] == u':') {
-            put(cells);
+            data[written++] = u':';
+            ++colons;
         } else if (i - 1 >= read && standsAt(i - 1, opening)) {
-            --o; // the "<" just written
+            --written; // the "<" just kept
             put(emptied);
             copied = read = i - 1 + qsizetype(opening.size());
         } else if (standsAt(i, fullFiling)) {
             put(emptied);
             copied = read = i + qsizetype(fullFiling.size());
         } else {
-            *o++ = u'A';
+            data[written++] = u'A';
         }
     }
-    o = std::copy(t + copied, t + n, o);
-    out.truncate(o - reinterpret_cast<char16_t *>(out.data()));
-    return out;
+    keep(n);
+    n = written;
+    if (!colons) {
+        text.truncate(n);
+        return text;
+    }
+    const qsizetype growth = colons * qsizetype(cells.size() - 1);
+    text.resize(n + growth);
+    data = text.data();
+    t = reinterpret_cast<const char16_t *>(data);
+    std::copy_backward(data, data + n, data + n + growth);
+    written = 0;
+    copied = growth;
+    for (i = scanFor(t, copied, n + growth, u':'); i >= 0; i = scanFor(t, copied, n + growth, u':')) {
+        keep(i);
+        put(cells);
+        copied = i + 1;
+    }
+    keep(n + growth);
+    return text;
 }
 
 } // namespace
@@ -207,7 +236,7 @@ QString filingsCells(QString part)
                                                    {QStringLiteral("TR"), QStringLiteral("tr")},
                                                    {QStringLiteral("Tr"), QStringLiteral("tr")}});
     // A colon separates cells (a time of day takes two).
-    return cellsAndLinks(text);
+    return cellsAndLinks(std::move(text));
 }
 
 QString filingsText(const QString &part)

@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Latin1File.h"
 #include "platform/Sleep.h"
+#include "text/TableWalk.h"
 #include "text/TextHelpers.h"
 #include "text/VbString.h"
 
@@ -110,38 +111,22 @@ bool ParseRecentNews(const QString &Symbol, const QString &PageFile, const QStri
         const int tableEnd = vb::InStr(inner, page, QStringLiteral("</table>"));
         if (tableEnd == 0)
             return true;
-        const QString table = vb::Mid(page, inner, tableEnd - inner);
+        const QStringView table = vb::MidView(page, inner, tableEnd - inner);
 
-        int pos = 1;
-        for (;;) {
-            const int rowStart = vb::InStr(pos, table, QStringLiteral("<tr"));
-            if (rowStart == 0)
-                break;
-            const int rowEnd = vb::InStr(rowStart, table, QStringLiteral("</tr>"));
-            if (rowEnd == 0)
-                break;
-            const QString row = vb::Mid(table, rowStart, rowEnd - rowStart);
-            pos = rowEnd;
-
+        // A row without its end tag ends the lines.
+        TableWalk rows(table, TableWords::AsWritten);
+        while (rows.nextRow()) {
+            if (rows.unclosedCell())
+                return true; // an unclosed cell: this row and the rest are not written
             QString item;
-            int cellIndex = 0;
-            int cellPos = 1;
-            for (;;) {
-                const int cellStart = vb::InStr(cellPos, row, QStringLiteral("<td"));
-                if (cellStart == 0)
-                    break;
-                const int cellEnd = vb::InStr(cellStart, row, QStringLiteral("</td>"));
-                if (cellEnd == 0)
-                    return true; // an unclosed cell: this row and the rest are not written
-                QString cell = vb::Mid(row, cellStart, cellEnd - cellStart);
-                cellPos = cellEnd;
-                if (cellIndex == 4) {
-                    const QString link = HtmlText(cell, false, false, true);
+            for (qsizetype i = 0; i < rows.cellCount(); ++i) {
+                if (i == 4) {
+                    const QString link = LinkTarget(rows.cellHtml(i));
                     if (!link.isEmpty())
                         item += QStringLiteral(" #") + link + QLatin1Char('#');
                 }
-                item += QLatin1Char(' ') + vb::Trim(HtmlText(cell, false, true, false));
-                ++cellIndex;
+                item += u' ';
+                item += rows.cellText(i);
             }
             const QString line = QLatin1Char('"') + item + QStringLiteral(";\"\r\n");
             if (!appendLatin1File(NewsFile, line))

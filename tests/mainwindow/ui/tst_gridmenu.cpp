@@ -468,7 +468,7 @@ private slots:
                  QStringLiteral("Are you sure you want to remove this transaction (ACME-Buy, 1/4/2000, 10 shares)?\r\n"
                                 "Its sale will be removed too."));
         QCOMPARE(g().Rows(), 10);
-        auto expected = Port;
+        PortArray expected = Port;
         expected[1] = expected[4] = PortRec{};
         dialogs.answer(Msg::Yes);
         menuOnRow(2, "Delete Transection");

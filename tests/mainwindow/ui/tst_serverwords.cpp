@@ -9,6 +9,7 @@
 #include "platform/Latin1File.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "retrieval/ui/Options.h"
+#include "services/FtpDownload.h"
 #include "services/SmtpClient.h"
 #include "services/ui/frmEmail.h"
 #include "services/ui/frmSupport.h"
@@ -48,39 +49,41 @@ public:
 };
 
 // A route from a server's words to a box: the server's refusal (%1 the
-// words), the window the user opens once, and what the user does there.
+// words, their lines joined by `more`), the window the user opens once, and
+// what the user does there.
 struct Route
 {
     const char *name;
     const char *refusal;
+    const char *more;
     std::function<void()> open;
     std::function<void()> act;
 };
 
-const char *const MailRefusal = "220 ready\n250 hi\n550 %1";
+const char *const MailRefusal = "220 ready\n250 hi\n550-%1\r\n550 No.";
 
 const QList<Route> &routes()
 {
     static const QList<Route> all = {
-        {"error-log mail", MailRefusal, [] { frmMain::Show(); },
+        {"error-log mail", MailRefusal, "\r\n550-", [] { frmMain::Show(); },
          [] {
              for (QAction *a : parts(frmMain::instance()).mnuEmail()->actions())
                  if (a->text() == QLatin1String("Send Error Log To Pellor"))
                      a->trigger();
          }},
-        {"send-mail window", MailRefusal,
+        {"send-mail window", MailRefusal, "\r\n550-",
          [] { ShowEmail(nullptr, 0)->txtToEmail->setText(QStringLiteral("friend@example.com")); },
          [] { QTest::mouseClick(emailWindow()->cmdSend, Qt::LeftButton); }},
-        {"support request", MailRefusal,
+        {"support request", MailRefusal, "\r\n550-",
          [] {
              ShowSupport(nullptr, 0);
              supportWindow()->chkError->setChecked(false);
              supportWindow()->txtDesc->setPlainText(QStringLiteral("It stops."));
          },
          [] { QTest::keyClick(supportWindow(), Qt::Key_S, Qt::AltModifier); }},
-        {"version check", "\nHTTP/1.0 500 %1\n", [] { LoadOptions().show(); },
+        {"version check", "\nHTTP/1.0 500 %1\n", "\r\nX-Line: ", [] { LoadOptions().show(); },
          [] { QTest::mouseClick(optionsWindow()->cmdUpgrade, Qt::LeftButton); }},
-        {"upgrade download", "220 Ready.\n530 %1", [] { ShowUpgrade(); },
+        {"upgrade download", "220 Ready.\n530 %1", "\r\n530 ", [] { ShowUpgrade(); },
          [] {
              upgradeWindow()->lblNav[0]->setEnabled(true); // the window opens with it disabled
              QTest::mouseClick(upgradeWindow()->lblNav[0], Qt::LeftButton);
@@ -164,6 +167,56 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(seen.size(), before + 1, 30000);
             QVERIFY2(seen.last().contains(h.text), qPrintable(seen.last()));
         }
+    }
+
+    // Each route meets words of 1 MB (one line with no blank) and of 300
+    // lines: one box is up at a time, showing a few lines of some hundred
+    // letters, and the program answers while it is up.
+    void longWordsMakeOneReadableBox_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QStringList>("lines");
+        QStringList many;
+        for (int i = 1; i <= 300; ++i)
+            many << QStringLiteral("line %1 of words that go on and on").arg(i);
+        for (int i = 0; i < routes().size(); ++i) {
+            QTest::addRow("%s, 1 MB", routes()[i].name) << i << QStringList{QString(1000000, QLatin1Char('w'))};
+            QTest::addRow("%s, 300 lines", routes()[i].name) << i << many;
+        }
+    }
+    void longWordsMakeOneReadableBox()
+    {
+        QFETCH(int, route);
+        QFETCH(QStringList, lines);
+        const Route &r = routes()[route];
+        RealBoxes boxes;
+        setDialogHandler(&boxes);
+        qsizetype seen = 0, mostUp = 0, answered = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QList<QMessageBox *> up;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                    up << box;
+            mostUp = qMax(mostUp, up.size());
+            for (QMessageBox *box : std::as_const(up)) {
+                const QString text = box->text();
+                box->defaultButton()->click();
+                QTimer::singleShot(0, this, [&answered] { ++answered; }); // the program answers
+                ++seen;
+                QVERIFY2(text.size() < 1200 && text.count(QLatin1Char('\n')) <= 10, qPrintable(text.left(300)));
+            }
+        });
+        watch.start(20);
+        r.open();
+        const ScriptedPeer peer(QString::fromLatin1(r.refusal).arg(lines.join(QLatin1String(r.more))));
+        SmtpClient::DefaultPort = peer.port();
+        SaveSetting(siteSettingName(Site::MakerSite), peer.address());
+        SaveSetting(siteSettingName(Site::MakerFtp), peer.address());
+        r.act();
+        QTRY_VERIFY_WITH_TIMEOUT(seen && !(upgradeWindow() && upgradeWindow()->ftp->active()), 30000);
+        QCOMPARE(mostUp, 1);
+        QTRY_COMPARE(answered, seen);
     }
 };
 

@@ -208,7 +208,7 @@ private slots:
         {
             FileSizeLimit full(16);
             QVERIFY(stockSet().setRating(QStringLiteral("ACME"), 3.5f) && !SaveStocks());
-            QVERIFY(!portfolio().applyLastSale(QStringLiteral("ACME"), QStringLiteral("12 1/2")));
+            QVERIFY(portfolio().applyLastSale(QStringLiteral("ACME"), QStringLiteral("12 1/2")) && !WritePortfolio());
             QTest::mouseClick(loaded()->cmdClose, Qt::LeftButton);
             QVERIFY(!thanksWindow());
         }

@@ -31,8 +31,9 @@ class ScriptedFtp : public QObject
 public:
     QByteArray file;
     int sendBytes = -1;          // bytes of the file sent (-1: all)
-    int announced = -1;          // bytes the transfer's first reply announces (-1: the file's)
+    qint64 announced = -1;       // bytes the transfer's first reply announces (-1: the file's)
     QByteArray lastReply = "226 Transfer complete.\r\n";
+    QByteArray userReply = "331 Password please.\r\n";
     bool silent = false;
 
     ScriptedFtp()
@@ -54,7 +55,7 @@ private:
         while (m_control->canReadLine()) {
             const QByteArray line = m_control->readLine().trimmed();
             if (line.startsWith("USER"))
-                m_control->write("331 Password please.\r\n");
+                m_control->write(userReply);
             else if (line.startsWith("PASS"))
                 m_control->write("230 Logged in.\r\n");
             else if (line.startsWith("TYPE"))
@@ -166,22 +167,26 @@ private slots:
     void anIncompleteTransferLeavesNoFile_data()
     {
         QTest::addColumn<int>("sendBytes");
-        QTest::addColumn<int>("announced");
+        QTest::addColumn<qint64>("announced");
         QTest::addColumn<QByteArray>("lastReply");
         QTest::addColumn<QString>("why");
-        QTest::newRow("cut short") << 1000 << -1 << QByteArray("226 Transfer complete.\r\n")
+        QTest::newRow("cut short") << 1000 << qint64(-1) << QByteArray("226 Transfer complete.\r\n")
                                    << QStringLiteral("cut short: 1000 of 4096");
-        QTest::newRow("451") << 4096 << -1 << QByteArray("451 Local error in processing.\r\n")
+        QTest::newRow("451") << 4096 << qint64(-1) << QByteArray("451 Local error in processing.\r\n")
                              << QStringLiteral("Error! 451 Local error");
         // A file larger than announced is no file the server meant, and is
         // not called cut short.
-        QTest::newRow("larger than announced") << 4096 << 1000 << QByteArray("226 Transfer complete.\r\n")
+        QTest::newRow("larger than announced") << 4096 << qint64(1000) << QByteArray("226 Transfer complete.\r\n")
                                                << QStringLiteral("The server sent more than it announced: ");
+        // A size over the bound is refused, whatever the server would send.
+        QTest::newRow("10 GB announced") << 4096 << (qint64(10) << 30) << QByteArray("226 Transfer complete.\r\n")
+                                         << QStringLiteral("The server announced a file of 10737418240 bytes, more than "
+                                                           "the upgrade's bound of 64 MB: the download was refused");
     }
     void anIncompleteTransferLeavesNoFile()
     {
         QFETCH(int, sendBytes);
-        QFETCH(int, announced);
+        QFETCH(qint64, announced);
         QFETCH(QByteArray, lastReply);
         QFETCH(QString, why);
         ScriptedFtp peer;
@@ -219,6 +224,19 @@ private slots:
         QCOMPARE(seen.count(seen.value(0)), seen.size());
         QCOMPARE(content(), QByteArray("an archive the user already had"));
         QCOMPARE(QDir(m_out.path()).entryList(QDir::Files), QStringList{QStringLiteral("Brw504U.zip")});
+    }
+
+    // A login answered with 300 replies it does not expect says so once,
+    // and gives the server up at the reply's wait.
+    void unexpectedRepliesAreSaidOnce()
+    {
+        ScriptedFtp peer;
+        peer.userReply = QByteArray("250 Not what was asked.\r\n").repeated(300);
+        ScriptedDialogs dialogs;
+        download(peer.port(), dialogs, 1);
+        QCOMPARE(dialogs.shown().size(), 3); // the save dialog, the replies, the end
+        QCOMPARE(dialogs.shown()[1].prompt, QStringLiteral("Error! 250 Not what was asked."));
+        QVERIFY(dialogs.shown()[2].prompt.startsWith(QStringLiteral("No answer from 127.0.0.1 within 1 second")));
     }
 
     void aSilentServerEndsWithinTheWait()

@@ -112,7 +112,20 @@ private slots:
             << Start + "<td class=n>  Smith &amp; Sons </td><td>t</td>" + End << "Smith & Sons" << "t" << "old" << "old";
         QTest::newRow("a cell without its end tag ends the walk")
             << Start + "<td>Acme</td><td>t</td><td>L</td><td>5" + End << "Acme" << "t" << "old" << "old";
-        // A long page before the quote: positions are not 16-bit.
+        // Tabs and line feeds go before the cell tags are made lower case
+        // and looked for, a line's CR as it is read; "&nbsp;" goes from the
+        // cells' texts only, and "<SUP>" becomes a blank after the cell tags
+        // are made lower case.
+        QTest::newRow("a tab, a line feed or a CR inside a cell tag joins it")
+            << Start + "<t\td>Acme</T\nD><T\tD>4:01PM</t\r\nd><t\rd>L</td><Td>12</T\rd>" + End
+            << "Acme" << "4:01PM" << "12" << "old";
+        QTest::newRow("&nbsp; or <SUP> inside a cell tag breaks it")
+            << Start + "<td>Acme</td><t&nbsp;d>x</td><td>t</td><td>L</td><T<SUP>D>y</td><td>9</td>" + End
+            << "Acme" << "t" << "9" << "old";
+        QTest::newRow("a spaced end, a nested cell, a longer tag name")
+            << Start + "<td>Ac</td >me</td><td><table><tr><td>4:01PM</td></tr></table></td><TDx>L</td>"
+                       "<tdx>L</td><td>7</td>" + End
+            << "Acme" << "4:01PM" << "7" << "old";
         QTest::newRow("start marker after character 32767")
             << QByteArray(40000, 'x') + Start + six + End << "Acme" << "4:01PM" << "12 3/8" << "12";
     }
@@ -163,6 +176,10 @@ private slots:
         QTest::newRow("no start marker") << QByteArray("<td>Acme</td>" + End) << true;
         QTest::newRow("no end marker") << QByteArray(Start + "<td>Acme</td>") << true;
         QTest::newRow("end marker only before the start") << QByteArray(End + Start + "<td>Acme</td>") << true;
+        // The markers are looked for before tabs and line feeds go.
+        QTest::newRow("a tab inside the start marker")
+            << QByteArray("<!-- SECTION: single\tstock quote --><td>Acme</td>" + End) << true;
+        QTest::newRow("a line feed inside the end marker") << QByteArray(Start + "<td>Acme</td><!--END:\n of insert") << true;
     }
     void pagesThatWriteNothing()
     {

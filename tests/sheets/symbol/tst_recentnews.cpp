@@ -101,6 +101,26 @@ private slots:
         QTest::newRow("runs of blanks collapse to one")
             << newsPage("<tr><td>two  blanks,\tthree   blanks</td></tr>")
             << QByteArray("\" two blanks,three blanks;\"\r\n");
+        // Tabs, line feeds and blanks go before the tag names are made
+        // lower case, "&#187;" after; a line's CR as it is read.
+        QTest::newRow("a tab, a line feed or a CR inside a table tag joins it")
+            << newsPage("<t\tr><T\nD>a</t\td><t\rd>b</T\r\nD></T\tR>")
+            << QByteArray("\" a b;\"\r\n");
+        QTest::newRow("&#187; inside a tag joins a lower-case one only")
+            << newsPage("<tr><t&#187;d>a</td><T&#187;D>b</TD><td>c</t&#187;d></tr>")
+            << QByteArray("\" a c;\"\r\n");
+        QTest::newRow("a blank inside a tag name breaks it, blanks in a tag are one")
+            << newsPage("<tr><td  class=x>a</td><t  d>b</td><td>c</td ></td></tr>")
+            << QByteArray("\" a c;\"\r\n");
+        QTest::newRow("headline - source made by the clean-up")
+            << newsPage("<tr><td>a  -  <i>W</i></td><td>b -\t <i>X</i></td><td>c - &#187;<i>Y</i></td></tr>")
+            << QByteArray("\" a W b X c Y;\"\r\n");
+        QTest::newRow("a nested cell, a longer tag name")
+            << newsPage("<tr><td><b><td>a</b></td><tdx>b</td><TDx>c</td></tr>")
+            << QByteArray("\" a b;\"\r\n");
+        QTest::newRow("the marker joined by the clean-up")
+            << QByteArray("<html>Recent&#187;  News<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table></html>")
+            << QByteArray("\" x;\"\r\n");
         QTest::newRow("an unclosed row ends the file")
             << newsPage("<tr><td>a</td></tr><tr><td>b</td>") << QByteArray("\" a;\"\r\n");
         QTest::newRow("an unclosed cell ends the file before its row")
@@ -128,6 +148,9 @@ private slots:
         QTest::newRow("table not closed")
             << QByteArray("<html>Recent News<table><tr><td><table><tr><td>x</td></tr></html>") << QByteArray("<none>");
         QTest::newRow("table without rows") << newsPage("") << QByteArray("<none>");
+        QTest::newRow("the marker broken by a tab")
+            << QByteArray("<html>Recent\tNews<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table></html>")
+            << QByteArray("<none>");
     }
     void lines()
     {
