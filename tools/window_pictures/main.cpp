@@ -178,15 +178,7 @@ int main(int argc, char **argv)
         SaveSetting(QStringLiteral("Update%1").arg(box), box <= 1 ? 1 : 0);
     SaveSetting(QStringLiteral("SplashDelay"), 0);
     SaveSetting(QStringLiteral("Prompt"), 0);
-    const char *const sample[][2] = {{"IBM", "International Business Machines"},
-                                     {"ACME", "Acme Corp"},
-                                     {"BOLT", "Bolt Industries"}};
-    SetRecords records;
-    for (int i = 0; i < 3; ++i) {
-        records[size_t(i)].Symbol = QString::fromLatin1(sample[i][0]);
-        records[size_t(i)].Name = QString::fromLatin1(sample[i][1]);
-    }
-    if (!saveRecordFile(setFilePath(0), setFileBytes(records)) || !ReadStocks().done()) {
+    if (!saveRecordFile(setFilePath(0), setFileBytes(sampleStocks())) || !ReadStocks().done()) {
         QTextStream(stderr) << "window_pictures: the sample set cannot be written\n";
         return 1;
     }
