@@ -27,6 +27,7 @@
 //       (run under it with --callgrind-out-file=DIR/cg.out, as
 //       benchmarks/click_instructions.sh does), which no load on the
 //       machine moves: the instructions a click, read back from DIR.
+#include "support/MainWindowParts.h"
 #include "BenchSite.h"
 #include "Callgrind.h"
 
@@ -137,7 +138,7 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
         return out;
     }
     frmMain *w = stage.window->window();
-    TreeView *tree = w->tree().TreeView1;
+    TreeView *tree = parts(w).TreeView1();
     TreeModel &nodes = tree->Nodes();
     static const QString missing = QStringLiteral("Brindlewick do not have additional information for ");
     for (int c = 0; c < ClicksPerWindow; ++c) {
@@ -174,7 +175,7 @@ ClickFigures missingClicks(const FixtureSite &site, const QStringList &symbols, 
         out.ms.push_back(t.nsecsElapsed() / 1e6);
         if (c == 0)
             out.firstHeap = bench::heapInUse() - heap;
-        const QString shown = w->grid().FGModel->TextMatrix(0, 0);
+        const QString shown = parts(w).FGModel()->TextMatrix(0, 0);
         if (CurType != QLatin1String("IT") || CurSymbol != symbols[stock] || !shown.startsWith(missing) ||
             QFile::exists(page)) {
             std::fprintf(stderr, "big_cache: the click on %s's Insider Trade leaf showed \"%s\" (sheet %s of %s), "

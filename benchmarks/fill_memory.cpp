@@ -23,6 +23,7 @@
 // its table are then there to lower.
 //
 //   fill_memory [--capitals] [runs] [sheet ...]   (default 3 fills each; every sheet, or those named)
+#include "support/MainWindowParts.h"
 #include "BenchSite.h"
 #include "SheetPages.h"
 
@@ -249,12 +250,12 @@ int main(int argc, char **argv)
                         std::fprintf(stderr, "fill_memory: the peak resident size cannot be read here\n");
                         return 2;
                     }
-                    if (w->grid().FGModel->Rows() < 2) {
+                    if (parts(w).FGModel()->Rows() < 2) {
                         shown = false;
                         noData << QStringLiteral("%1 at %2 MB: \"%3\"")
                                       .arg(QLatin1String(sheet.name))
                                       .arg(sizes[s] >> 20)
-                                      .arg(w->grid().FGModel->TextMatrix(0, 0).simplified());
+                                      .arg(parts(w).FGModel()->TextMatrix(0, 0).simplified());
                         break;
                     }
                     const double page = double(qMax<qint64>(1, m.pageBytes));

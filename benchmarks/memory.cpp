@@ -20,6 +20,7 @@
 // QT_QPA_PLATFORM=offscreen, or under Xvfb (benchmarks/xvfb.sh).
 //
 //   memory [runs]   (default 3; at least 3)
+#include "support/MainWindowParts.h"
 #include "BenchSite.h"
 
 #include "app/Main.h"
@@ -66,7 +67,7 @@ bool writeLayout(const QString &path, frmMain *w)
     for (QWidget *t : QApplication::topLevelWidgets())
         if (qobject_cast<Zoom *>(t) && t->isVisible())
             zooms.append(t);
-    const FlexGrid *grid = w->grid().FGModel;
+    const FlexGrid *grid = parts(w).FGModel();
     if (zooms.size() != 10 || !grid || grid->Rows() <= SetSize) {
         std::fprintf(stderr, "memory: %d zoom windows, %d rows in the price sheet\n", int(zooms.size()),
                      grid ? grid->Rows() : 0);

@@ -21,6 +21,7 @@
 //
 // Writes DIR/<writing>/<size>/<sheet>.txt; `diff -r` of two such folders
 // made by two builds shows every sheet that reads a page differently.
+#include "support/MainWindowParts.h"
 #include "BenchSite.h"
 #include "SheetPages.h"
 
@@ -515,7 +516,7 @@ int main(int argc, char **argv)
                     Parse_US();
                 all[s].fill();
                 QCoreApplication::processEvents();
-                const FlexGrid &g = *w->grid().FGModel;
+                const FlexGrid &g = *parts(w).FGModel();
                 QString text = dumpGrid(g) + QStringLiteral("current=%1,%2 key=%3\n").arg(g.Row()).arg(g.Col()).arg(CurType);
                 text.replace(host, QStringLiteral("SITE"));
                 QByteArray bytes = text.toUtf8();

@@ -45,6 +45,7 @@
 //       the warm-up sheet), in this process alone; per 100 KB read, and the
 //       first over the second (benchmarks/sheet_instructions.sh runs one
 //       process for each of five sheets).
+#include "support/MainWindowParts.h"
 #include "BenchSite.h"
 #include "Callgrind.h"
 #include "CountClock.h"
@@ -214,7 +215,7 @@ int main(int argc, char **argv)
     selection().chooseStock(stock);
     frmMain *w = view.window();
     PaintCount painted;
-    w->grid().FG->viewport()->installEventFilter(&painted);
+    parts(w).FG()->viewport()->installEventFilter(&painted);
     std::vector<Sheet> all = bench::sheets();
     if (!first.isEmpty()) {
         all.erase(std::remove_if(all.begin(), all.end(), [&](const Sheet &sheet) { return first != QLatin1String(sheet.name); }),
@@ -239,7 +240,7 @@ int main(int argc, char **argv)
     // The floor's grid and view: a window of the main grid's size.
     FlexGridView floorView;
     bench::makeLikeMainGrid(floorView);
-    floorView.resize(w->grid().FG->size());
+    floorView.resize(parts(w).FG()->size());
     PaintCount floorPainted;
     floorView.viewport()->installEventFilter(&floorPainted);
     floorView.show();
@@ -334,7 +335,7 @@ int main(int argc, char **argv)
         // instructions, the bytes are counted through the view instead.)
         if (!counting) {
             RecordingMainWindow model;
-            model.grid.setWidth(w->grid().FGModel->Width());
+            model.grid.setWidth(parts(w).FGModel()->Width());
             for (size_t s = 0; s < all.size(); ++s) {
                 ownPage(all[s], true);
                 std::vector<double> ms;
@@ -376,7 +377,7 @@ int main(int argc, char **argv)
                     clock.counting(nullptr);
                     clock.end();
                     *bytes = bench::bytesReadSoFar() - bytesBefore;
-                    return painted.paints > before && !showsNoData(*w->grid().FGModel);
+                    return painted.paints > before && !showsNoData(*parts(w).FGModel());
                 };
                 bench::settleAndPaint(w);
                 clock.start();
@@ -436,12 +437,12 @@ int main(int argc, char **argv)
                         return 2;
                 }
             }
-            results[s].view[at] = figureOf(ms, w->grid().FGModel->Rows());
-            check(all[s].name, "view", *w->grid().FGModel);
+            results[s].view[at] = figureOf(ms, parts(w).FGModel()->Rows());
+            check(all[s].name, "view", *parts(w).FGModel());
             ownPage(all[s], false);
             if (counting) {
                 // The floor: the same cells set into a fresh grid and view.
-                const bench::RecordedCells cells = bench::recordCells(*w->grid().FGModel);
+                const bench::RecordedCells cells = bench::recordCells(*parts(w).FGModel());
                 floorView.grid()->Clear();
                 floorView.grid()->setRows(2);
                 floorView.grid()->setCols(1);

@@ -35,6 +35,7 @@
 //
 // Default: 5 runs of 50 and of 201 stocks. Run under QT_QPA_PLATFORM=offscreen,
 // or under Xvfb (benchmarks/xvfb.sh).
+#include "support/MainWindowParts.h"
 #include "BenchSite.h"
 
 #include "core/Registry.h"
@@ -311,7 +312,7 @@ RepaintFigures measureRepaints(const QString &root, const QStringList &symbols, 
     std::vector<double> still, views, paints;
     for (int i = 0; i < runs; ++i) {
         stage.generation.ref();
-        Repaints count(stage.window->window()->grid().FG);
+        Repaints count(parts(stage.window->window()).FG());
         stage.window->run();
         count.finish();
         const Repaints::Counts &s = count.scrolled, &n = count.still;

@@ -49,6 +49,12 @@ Activity &activity()
     return *owner;
 }
 
+Activity::Activity()
+{
+    // The work waiting runs once nothing is under way any more.
+    connect(this, &Activity::ended, this, &Activity::scheduleTry);
+}
+
 bool Activity::run(LongKind kind, const std::function<void()> &work)
 {
     if (busy()) {
@@ -85,8 +91,6 @@ void Activity::set(std::optional<LongKind> kind, bool stopped)
     emit changed();
     if (wasBusy && !busy())
         emit ended();
-    if (!busy())
-        scheduleTry();
 }
 
 SheetFill *Activity::swapFill(SheetFill *fill)
@@ -94,10 +98,8 @@ SheetFill *Activity::swapFill(SheetFill *fill)
     SheetFill *const before = std::exchange(m_fill, fill);
     if (bool(before) != bool(fill)) {
         emit changed();
-        if (!busy()) {
+        if (!busy())
             emit ended();
-            scheduleTry();
-        }
     }
     return before;
 }

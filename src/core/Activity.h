@@ -65,7 +65,7 @@ signals:
     // What runs changed: an action began, was stopped or ended, a fill
     // began or ended. Windows enable their controls by it.
     void changed();
-    // Nothing is under way any more.
+    // Nothing is under way any more: the work waiting runs.
     void ended();
 
 protected:
@@ -76,7 +76,7 @@ private:
     friend class SheetFill;
     friend class OnStop;
     friend struct OwnerReset;
-    Activity() = default;
+    Activity();
 
     // Makes fill the one being drawn; answers the one it interrupted.
     SheetFill *swapFill(SheetFill *fill);

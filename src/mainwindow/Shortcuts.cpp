@@ -44,3 +44,19 @@ ShortcutAction shortcutFor(int keyCode, int shift)
         return {A::StopUpdate, 0};
     return {};
 }
+
+std::optional<Command> commandOf(const ShortcutAction &action)
+{
+    using A = ShortcutAction;
+    switch (action.kind) {
+    case A::StartMenuItem: return action.index == 8 ? std::optional(Command::ShutDown) : std::nullopt;
+    case A::LabelMenu: return labelCommand(action.index);
+    case A::Toolbar: return toolbarCommand(action.index);
+    case A::HelpMenuItem: return action.index == 7 ? std::optional(Command::Relax) : std::nullopt;
+    case A::StopUpdate: return Command::StopUpdate;
+    case A::FocusTree:
+    case A::FocusGrid:
+    case A::None: break;
+    }
+    return std::nullopt;
+}

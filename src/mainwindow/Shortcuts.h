@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/Commands.h"
+
+#include <optional>
+
 // The main window's keyboard shortcuts. Key codes are the classic virtual
 // key codes ('A'..'Z' = 65..90, F1 = 112, Esc = 27); the shift state has
 // bit 1 Shift, 2 Ctrl, 4 Alt.
@@ -32,3 +36,6 @@ struct ShortcutAction
 
 // What a key press does in the main window; the first matching row acts.
 ShortcutAction shortcutFor(int keyCode, int shift);
+
+// The command a key's action triggers (none: it moves the focus).
+std::optional<Command> commandOf(const ShortcutAction &action);

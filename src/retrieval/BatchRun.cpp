@@ -120,12 +120,12 @@ void reportFailedFetches(UpdateRun &run, const RunNotes &notes)
 
 // A run that ends by itself empties the counter; one the user stopped
 // leaves it at the tasks Stop found left.
-void closingSteps(BatchView &view, UpdateRun &run, const RunNotes &notes)
+void closingSteps(UpdateRun &run, const RunNotes &notes)
 {
     if (!run.stopped())
         panelText(7, QString());
     run.stop();
-    StopUpdate(view);
+    StopUpdate();
     reportFailedFetches(run, notes);
 }
 
@@ -196,7 +196,7 @@ void showTasksLeft(const UpdateRun &run)
     Panel7(run.tasksLeft(), run.taskTotal());
 }
 
-void runUpdate(BatchView &view, const BatchTable &table, const BatchServices &services, RunCovers covers)
+void runUpdate(const BatchTable &table, const BatchServices &services, RunCovers covers)
 {
     // What the run made and dropped goes back to the system once it is over
     // (after the run's own state, below, is gone).
@@ -217,17 +217,16 @@ void runUpdate(BatchView &view, const BatchTable &table, const BatchServices &se
     });
     panelText(7, QString()); // what a stopped run left is not this run's count
     if (!services.checkConnection || !services.checkConnection()) {
-        closingSteps(view, run, notes);
+        closingSteps(run, notes);
         return;
     }
     cancelTransfer(30, QStringLiteral("Please Wait.."));
     CurInet->setRequestTimeout(90);
 
-    view.setRunningLook(true);
     if (covers == RunCovers::SelectedStock && run.stock().isEmpty()) {
         MsgBox(QStringLiteral("You have to select one stock."), Msg::OKOnly + Msg::Information,
                QStringLiteral("Select stock and try again"));
-        closingSteps(view, run, notes);
+        closingSteps(run, notes);
         return;
     }
 
@@ -257,21 +256,21 @@ void runUpdate(BatchView &view, const BatchTable &table, const BatchServices &se
         showTasksLeft(run);
         DoEvents();
     }
-    closingSteps(view, run, notes);
+    closingSteps(run, notes);
 }
 } // namespace
 
-void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services, RunCovers covers)
+void UpdateAll(const BatchTable &table, const BatchServices &services, RunCovers covers)
 {
     // None in a program that is ending. One run at a time, also while a
     // stopped run still passes its last boxes, and never inside another
     // long action's wait: the user is told what runs.
     if (programEnding())
         return;
-    activity().run(LongKind::Update, [&] { runUpdate(view, table, services, covers); });
+    activity().run(LongKind::Update, [&] { runUpdate(table, services, covers); });
 }
 
-void StopUpdate(BatchView &view)
+void StopUpdate()
 {
     // The run under way first: it starts nothing more, the feedback mail
     // it sends ends, and the records are the user's again at once.
@@ -283,7 +282,6 @@ void StopUpdate(BatchView &view)
         Winsock1().Close();
         WsBusy = false;
     }
-    view.setRunningLook(false);
     // What a stopped run did not do is said once it has passed its last box.
     panelText(6, QString());
     if (MainWindow *w = mainWindow())

@@ -15,17 +15,6 @@ using BatchRoutine = std::function<void(UpdateRun &)>;
 // The fetch routine of each box; an empty entry is a box without one.
 using BatchTable = std::array<BatchRoutine, BatchBoxCount>;
 
-// The main window's side of a run: the toolbar's first caption ("Update" or
-// "Stop"), which is how everybody tells a run is under way, and the look
-// that goes with it (button picture, tray item, disabled set controls).
-class BatchView
-{
-public:
-    virtual ~BatchView() = default;
-    virtual QString updateCaption() const = 0;
-    virtual void setRunningLook(bool running) = 0;
-};
-
 // What a run needs of the rest of the program.
 struct BatchServices
 {
@@ -42,14 +31,15 @@ enum class RunCovers { WholeSet, SelectedStock };
 // While another long action is under way (a run that Stop has ended but
 // that still passes its remaining boxes too) it says what runs and does
 // nothing (core/Activity.h); in a program that is ending it does nothing.
-void UpdateAll(BatchView &view, const BatchTable &table, const BatchServices &services,
-               RunCovers covers = RunCovers::WholeSet);
+// The run's look (the Update button's "Stop", the set's controls held)
+// follows the owner of what runs.
+void UpdateAll(const BatchTable &table, const BatchServices &services, RunCovers covers = RunCovers::WholeSet);
 // Ends the run: no further fetch starts, the transfer, socket exchange or
 // feedback mail under way ends at once, and the records are the user's
 // again at once (the run's remaining boxes are passed without work; until
 // it has passed them it is under way, stopped, and no other long action
 // begins). What was not done is said when it has passed them.
-void StopUpdate(BatchView &view);
+void StopUpdate();
 // The feedback mail through the SMTP client (BatchServices::sendFeedback).
 QString sendFeedbackMail(const QString &server, const QString &fromAddress, const QString &body);
 // Shows "<Task>/<TaskTotal>" in the task counter panel.

@@ -4,6 +4,8 @@
 // the means to run one as a user does (the menu opened by its label,
 // toolbar button or right click, the item clicked where it shows; keys
 // typed into the focused widget).
+#include "support/MainWindowParts.h"
+#include "support/OwnerReset.h"
 #include "core/DataDir.h"
 #include "core/Portfolio.h"
 #include "core/Registry.h"
@@ -276,14 +278,14 @@ protected:
         case TickerShowsPrices: why += perform(QStringLiteral("Ticker/All Stocks Price")); break;
         case Holdings: w->grid().FG_Portfolio_All(); break;
         case TradeLog: w->grid().FG_PortfolioLog(); break;
-        case Running: w->batch().setRunningLook(true); break;
-        case FocusInGrid: w->grid().FG->setFocus(); break;
-        case FocusInTree: w->tree().TreeView1->setFocus(); break;
+        case Running: setUpdateRunning(true); break;
+        case FocusInGrid: parts(w).FG()->setFocus(); break;
+        case FocusInTree: parts(w).TreeView1()->setFocus(); break;
         case Stock: break;
         }
         // The stock's cell (its symbol, or its name on the price sheet), or
         // the first below the headings.
-        FlexGrid &g = *w->grid().FGModel;
+        FlexGrid &g = *parts(w).FGModel();
         int row = qMin(2, g.Rows() - 1), col = 0;
         for (int r = g.Rows() - 1; r >= g.FixedRows(); --r)
             for (int c = g.Cols() - 1; c >= 0; --c)
@@ -316,15 +318,15 @@ protected:
     // A left click on a stock's node of the tree, its branch open.
     void clickStockNode(const QString &key)
     {
-        TreeModel &nodes = w->tree().TreeView1->Nodes();
+        TreeModel &nodes = parts(w).TreeView1()->Nodes();
         for (int p = nodes.find(key); p; p = nodes.Parent(p))
             nodes.setExpanded(p, true);
-        QTreeWidgetItem *stock = w->tree().TreeView1->itemOf(nodes.find(key));
-        w->tree().TreeView1->scrollToItem(stock);
-        clickAt(w->tree().TreeView1->viewport(), shownPart(stock).center());
+        QTreeWidgetItem *stock = parts(w).TreeView1()->itemOf(nodes.find(key));
+        parts(w).TreeView1()->scrollToItem(stock);
+        clickAt(parts(w).TreeView1()->viewport(), shownPart(stock).center());
     }
 
-    QString chooseSet(short n) { return perform(QStringLiteral("Sets/") + plain(w->menus().mnuSet[n]->text())); }
+    QString chooseSet(short n) { return perform(QStringLiteral("Sets/") + plain(parts(w).mnuSet()[n]->text())); }
 
     // The pointer moved over the point of control, as a user moves it, then
     // a click of button on whatever widget is under that point.
@@ -365,33 +367,33 @@ protected:
     // its right edge until the pane is scrolled).
     QRect shownPart(QTreeWidgetItem *item) const
     {
-        return w->tree().TreeView1->visualItemRect(item).intersected(w->tree().TreeView1->viewport()->rect());
+        return parts(w).TreeView1()->visualItemRect(item).intersected(parts(w).TreeView1()->viewport()->rect());
     }
 
     // Pops up a top-level menu the way the user does.
     bool popUp(QMenu *top)
     {
-        if (top == w->menus().mnuStart)
-            click(w->status().Panel1[0]);
-        else if (top == w->menus().mnuSets && w->status().Panel1[1]->isEnabled())
-            click(w->status().Panel1[1]);
-        else if (top == w->menus().mnuSets) // its label is disabled during a run
+        if (top == parts(w).mnuStart())
+            click(parts(w).Panel1()[0]);
+        else if (top == parts(w).mnuSets() && parts(w).Panel1()[1]->isEnabled())
+            click(parts(w).Panel1()[1]);
+        else if (top == parts(w).mnuSets()) // its label is disabled during a run
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F2);
-        else if (top == w->menus().mnuReports)
-            click(w->status().Panel1[5]);
-        else if (top == w->ticker().mnuTickers)
-            click(w->toolbar().Picture1[1]);
-        else if (top == w->tree().mnuTrees) {
-            QTreeWidgetItem *item = w->tree().TreeView1->currentItem();
+        else if (top == parts(w).mnuReports())
+            click(parts(w).Panel1()[5]);
+        else if (top == parts(w).mnuTickers())
+            click(parts(w).Picture1()[1]);
+        else if (top == parts(w).mnuTrees()) {
+            QTreeWidgetItem *item = parts(w).TreeView1()->currentItem();
             if (!item)
                 return false;
-            clickAt(w->tree().TreeView1->viewport(), shownPart(item).center(), Qt::RightButton);
-        } else if (top == w->gridMenu().mnuEdits) {
-            const FlexGrid &g = *w->grid().FGModel;
-            clickAt(w->grid().FG->viewport(), w->grid().FG->cellRect(g.Row(), g.Col()).center(), Qt::RightButton);
-        } else if (top == w->tray().mnuTrays) {
+            clickAt(parts(w).TreeView1()->viewport(), shownPart(item).center(), Qt::RightButton);
+        } else if (top == parts(w).mnuEdits()) {
+            const FlexGrid &g = *parts(w).FGModel();
+            clickAt(parts(w).FG()->viewport(), parts(w).FG()->cellRect(g.Row(), g.Col()).center(), Qt::RightButton);
+        } else if (top == parts(w).mnuTrays()) {
             // The tray icon's right click: the icon has no widget here.
-            w->tray().mnuTrays->popup(w->mapToGlobal(QPoint(w->width() - 10, w->height() - 10)));
+            parts(w).mnuTrays()->popup(w->mapToGlobal(QPoint(w->width() - 10, w->height() - 10)));
         } else {
             return false;
         }
@@ -410,11 +412,11 @@ protected:
     QString perform(const QString &name)
     {
         if (name.startsWith(QLatin1String("Toolbar "))) {
-            click(w->toolbar().Picture1[name.mid(8).toInt()]);
+            click(parts(w).Picture1()[name.mid(8).toInt()]);
             return QString();
         }
         if (name.startsWith(QLatin1String("Label "))) {
-            click(w->status().Panel1[name.mid(6).toInt()]);
+            click(parts(w).Panel1()[name.mid(6).toInt()]);
             return QString();
         }
         if (!name.contains(QLatin1Char('/'))) { // a key, to the focused widget
@@ -508,9 +510,9 @@ protected:
             seen->requests << QString::fromLatin1(r.left(r.indexOf('\r')));
         seen->filesAfter = dataFiles();
         seen->said = speech.said.join(QLatin1Char('|'));
-        seen->ticker = w->ticker().NewsTicker1->text();
-        seen->sheet = dumpGrid(*w->grid().FGModel);
-        seen->caption = w->toolbar().lblDesc[0]->text();
+        seen->ticker = parts(w).NewsTicker1()->text();
+        seen->sheet = dumpGrid(*parts(w).FGModel());
+        seen->caption = parts(w).lblDesc()[0]->text();
         seen->clipboard = QApplication::clipboard()->text();
         seen->focus = QApplication::focusWidget();
         return why;
@@ -523,8 +525,7 @@ protected:
                 top->close();
         for (QMenu *m : menus())
             m->hide();
-        if (w->runActive())
-            w->batch().setRunningLook(false);
+        setUpdateRunning(false);
         dropDeleted();
     }
 
@@ -572,7 +573,7 @@ protected:
                                                                             : QStringLiteral("the run goes on");
         });
         const Check treeCollapsed = Check([this](const Seen &) {
-            for (QTreeWidgetItemIterator it(w->tree().TreeView1); *it; ++it)
+            for (QTreeWidgetItemIterator it(parts(w).TreeView1()); *it; ++it)
                 if ((*it)->isExpanded())
                     return QStringLiteral("%1 stays open").arg((*it)->text(0));
             return QString();
@@ -585,7 +586,7 @@ protected:
             });
         };
         const Check selectsAll = Check([this](const Seen &) {
-            const FlexGrid &g = *w->grid().FGModel;
+            const FlexGrid &g = *parts(w).FGModel();
             const bool whole = g.Row() == 0 && g.Col() == 0 && g.RowSel() == g.Rows() - 1 && g.ColSel() == g.Cols() - 1;
             return whole ? QString() : QStringLiteral("the selection is not the whole sheet");
         });
@@ -752,8 +753,8 @@ protected:
             {"Alt+R", menu("Reports")},
             {"Alt+U", runs(everyStock)},
             {"F4", runs(everyStock)},
-            {"F5", focusOn(w->tree().TreeView1, "tree"), FocusInGrid},
-            {"F6", focusOn(w->grid().FG, "grid"), FocusInTree},
+            {"F5", focusOn(parts(w).TreeView1(), "tree"), FocusInGrid},
+            {"F6", focusOn(parts(w).FG(), "grid"), FocusInTree},
             {"F9", window("GRP")},
             {"Alt+T", menu("Ticker")},
             {"Alt+O", window("News")},
@@ -770,17 +771,17 @@ protected:
     {
         const QString name = control.section(QLatin1Char('/'), 1);
         int index = -1;
-        for (int i = 0; i < w->menus().mnuSet.size(); ++i)
-            if (plain(w->menus().mnuSet[i]->text()) == name)
+        for (int i = 0; i < parts(w).mnuSet().size(); ++i)
+            if (plain(parts(w).mnuSet()[i]->text()) == name)
                 index = i;
-        if (index < 0 || !w->menus().mnuSet[index]->isChecked())
+        if (index < 0 || !parts(w).mnuSet()[index]->isChecked())
             return QStringLiteral("not checked");
-        for (int i = 0; i < w->menus().mnuSet.size(); ++i)
-            if (i != index && w->menus().mnuSet[i]->isChecked())
+        for (int i = 0; i < parts(w).mnuSet().size(); ++i)
+            if (i != index && parts(w).mnuSet()[i]->isChecked())
                 return QStringLiteral("another set stays checked");
         if (QuerySetting(QStringLiteral("LastGroup")).toString() != QString::number(index) || CurSetNo != index)
             return QStringLiteral("set %1 not made current").arg(index);
-        return plain(w->status().Panel1[1]->text()) == name ? QString() : QStringLiteral("label shows %1").arg(w->status().Panel1[1]->text());
+        return plain(parts(w).Panel1()[1]->text()) == name ? QString() : QStringLiteral("label shows %1").arg(parts(w).Panel1()[1]->text());
     }
 
     // The controls of the live window, by name: menu items by their path,
@@ -792,7 +793,7 @@ protected:
             for (QAction *a : m->actions())
                 if (!a->isSeparator() && !a->menu())
                     names << path(m) + QLatin1Char('/') + plain(a->text());
-        for (int i = 0; i < w->toolbar().Picture1.size(); ++i)
+        for (int i = 0; i < parts(w).Picture1().size(); ++i)
             names << QStringLiteral("Toolbar %1").arg(i);
         for (int i = 0; i <= 5; ++i)
             names << QStringLiteral("Label %1").arg(i);
@@ -861,8 +862,8 @@ protected:
         if (!w)
             return false;
         ScriptedDialogs quiet;
-        click(w->toolbar().Picture1[0]);
-        return w->toolbar().lblDesc[0]->text() == QLatin1String("Update");
+        click(parts(w).Picture1()[0]);
+        return parts(w).lblDesc()[0]->text() == QLatin1String("Update");
     }
 
     void startWindow()

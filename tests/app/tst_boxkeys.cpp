@@ -211,8 +211,6 @@ private slots:
         row("news reader, setting not saved, Enter", "news server", "Setting not saved", Qt::Key_Return);
         row("summary, no section, Escape", "summary", "You have to select at least one option.", Qt::Key_Escape);
         row("summary, no section, Enter", "summary", "You have to select at least one option.", Qt::Key_Return);
-        row("summary, mail being sent, Escape", "summary busy", "A mail is being sent.", Qt::Key_Escape);
-        row("summary, mail being sent, Enter", "summary busy", "A mail is being sent.", Qt::Key_Return);
         row("mail, no server, Escape", "mail", "Please fill empty fileds", Qt::Key_Escape);
         row("mail, no server, Enter", "mail", "Please fill empty fileds", Qt::Key_Return);
         row("start, damaged files, Escape", "start damaged", "Damaged files", Qt::Key_Escape);
@@ -405,23 +403,6 @@ private slots:
             BoxKeys keys(presses);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
             QTRY_COMPARE(keys.pending(), 0);
-        } else if (window == QLatin1String("summary busy")) {
-            // Generate while a mail is being sent: refused, the window kept
-            // and nothing of the summary begun (its choices not even stored).
-            ShowSummaryOpt(nullptr, QPoint(100, 400));
-            SummaryOpt *w = summaryOptions();
-            shown = w;
-            QVERIFY(QTest::qWaitForWindowActive(w));
-            BoxKeys keys(presses);
-            QVERIFY(activity().run(LongKind::Mail, [&] {
-                clickOn(w->cndGenerate);
-                QTRY_COMPARE(keys.pending(), 0);
-            }));
-            QCOMPARE(keys.pending(), 0);
-            QVERIFY(keys.unmatched.isEmpty());
-            QCOMPARE(summaryOptions(), w);
-            QVERIFY(w->isVisible());
-            QCOMPARE(QuerySetting(QStringLiteral("SummaryOpt")).toString(), QString());
         } else if (window == QLatin1String("summary")) {
             ShowSummaryOpt(nullptr, QPoint(100, 400));
             SummaryOpt *w = summaryOptions();

@@ -2,6 +2,7 @@
 // Update waiting for a page, a report being written, a summary page being
 // generated. Whatever the user does inside those waits, no record is
 // written into the wrong place, no file is damaged, nothing crashes.
+#include "support/MainWindowParts.h"
 #include "ControlWalk.h"
 #include "support/OwnerReset.h"
 
@@ -122,17 +123,20 @@ class TestBusyWalk : public ControlWalk
         return QStringLiteral("%1 of %2 controls not reached: %3").arg(left.size()).arg(names.size()).arg(left.join(", "));
     }
 
+    // The actions whose window's button was found disabled when pressed.
+    QStringList pressedDisabled;
+
     // A long action asked for as the user does: its button pressed in the window opened
     // first (a modal one runs a loop of its own); "Timer": the timer comes due.
     void ask(const QString &action)
     {
         if (action == QLatin1String("Timer")) {
-            QSignalSpy ticks(w->batch().Timer1, &QTimer::timeout);
+            QSignalSpy ticks(parts(w).Timer1(), &QTimer::timeout);
             SaveSetting(QStringLiteral("AutoUpdate"), 1);
             UpdateInterval = 1; // due at every tick
-            w->batch().Timer1->start(1);
+            parts(w).Timer1()->start(1);
             QTRY_VERIFY(ticks.size() >= 3);
-            return w->batch().Timer1->stop();
+            return parts(w).Timer1()->stop();
         }
         static const QHash<QString, QStringList> inWindow = {
             {"Mail window", {"Start/Email/New Massage", "Send"}}, {"Support", {"Start/Email/Technical Support", "Submit"}},
@@ -145,8 +149,11 @@ class TestBusyWalk : public ControlWalk
                 return buttons.stop();
             for (QWidget *top : QApplication::topLevelWidgets())
                 for (QWidget *b : top->findChildren<QWidget *>())
-                    if (top != w && b->isVisible() && b->property("text").toString().remove('&') == steps[next])
+                    if (top != w && b->isVisible() && b->property("text").toString().remove('&') == steps[next]) {
+                        if (!b->isEnabled())
+                            pressedDisabled << action;
                         return click(b), void(++next);
+                    }
         });
         buttons.start(0);
         perform(steps.first());
@@ -218,13 +225,13 @@ private slots:
             clickStockNode(QStringLiteral("ID2")); // BOLT
             QCOMPARE(perform(QStringLiteral("Start/Update/Update Selected Stock")), QString());
         } else {
-            click(w->toolbar().Picture1[0]);
+            click(parts(w).Picture1()[0]);
         }
         user.stop();
         QVERIFY2(held, "the run never waited for BOLT's quote");
         QVERIFY2(runningThroughout, "the run ended during the walk");
         QVERIFY2(walked.size() == names.size(), qPrintable(missed(names, walked)));
-        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
 
         // What the files hold, read afresh: whole, and every record with a
         // symbol holds that stock's own quote, every other one nothing.
@@ -264,7 +271,7 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY2(walkInside(
                      [this] {
-                         click(w->status().Panel1[4]);
+                         click(parts(w).Panel1()[4]);
                          if (SummaryOpt *form = summaryOptions())
                              click(form->cndGenerate);
                      },
@@ -306,12 +313,12 @@ private slots:
         QVERIFY(stage(Stock, QString()).isEmpty());
         QPointer<Properties> card;
         if (window == QLatin1String("set editor"))
-            click(w->toolbar().Picture1[4]);
+            click(parts(w).Picture1()[4]);
         else if (window == QLatin1String("purchase"))
             QCOMPARE(perform(QStringLiteral("Tree/Buy")), QString());
         else if (window == QLatin1String("properties")) {
-            QTest::mouseClick(w->symbols().img[0], Qt::LeftButton);
-            QTest::mouseDClick(w->symbols().img[0], Qt::LeftButton);
+            QTest::mouseClick(parts(w).img()[0], Qt::LeftButton);
+            QTest::mouseDClick(parts(w).img()[0], Qt::LeftButton);
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *p = qobject_cast<Properties *>(top); p && p->isVisible())
                     card = p;
@@ -325,18 +332,18 @@ private slots:
         // keys do; the question box runs a loop of its own.
         int step = 0;
         bool waited = true;
-        QSignalSpy ticks(w->batch().Timer1, &QTimer::timeout);
+        QSignalSpy ticks(parts(w).Timer1(), &QTimer::timeout);
         QTimer user;
         connect(&user, &QTimer::timeout, this, [&] {
             if (step == 0 && (!modal || QApplication::activeModalWidget())) {
                 UpdateInterval = 1; // due at every tick
                 TimerCount = 0;
                 ticks.clear();
-                w->batch().Timer1->start(1);
+                parts(w).Timer1()->start(1);
                 ++step;
             } else if (step == 1 && (!modal || ticks.size() >= 3)) { // came due, and due again
                 if (modal)
-                    w->batch().Timer1->stop(); // beside the card it runs inside the tick
+                    parts(w).Timer1()->stop(); // beside the card it runs inside the tick
                 waited = !modal || (staged.site.requestCount() == before && !w->runActive());
                 if (modal)
                     QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
@@ -362,7 +369,7 @@ private slots:
             QTimer::singleShot(0, w, [this] { perform(QStringLiteral("Edit/Delete Share")); }); // its own loop
         QTRY_VERIFY_WITH_TIMEOUT(step == 3 && !w->runActive(), 60000);
         user.stop();
-        w->batch().Timer1->stop();
+        parts(w).Timer1()->stop();
         setDialogHandler(scripted);
         QVERIFY2(waited, "the run started under the modal window");
         QVERIFY(ReadStocks().done());
@@ -404,7 +411,7 @@ private slots:
             stage.site.releaseHeld();
         });
         user.start(10);
-        click(w->toolbar().Picture1[0]); // back once the run has ended
+        click(parts(w).Picture1()[0]); // back once the run has ended
         QVERIFY2(!held && !w->runActive(), "the refusal box held the run until it closed");
         QVERIFY(refusal && refusal->isVisible() && refusal->windowTitle() == QLatin1String("Update running"));
         QTest::keyClick(refusal->focusWidget() ? refusal->focusWidget() : refusal.data(), Qt::Key_Escape);
@@ -415,7 +422,9 @@ private slots:
 
     // Inside another long action's wait (an Update's for a quote, the error log mail's for a
     // silent server, a zoom fill's yield, the version check's under its modal window) each
-    // long action the user asks for is refused with a box naming what runs; the timer's Update
+    // long action the user asks for is refused with a box naming what runs, or, a window's
+    // own (Send, Submit, Generate, Get Free Tip, Check for Upgrade), its button is disabled
+    // and pressing it shows nothing; the timer's Update
     // waits for the end. A stock chosen meanwhile is drawn in the main grid, a zoom makes one
     // window, news connects (it holds no wait). The outer wait ends with its purpose, not once
     // the pages held meanwhile come. In the moment after Stop, until the stopped Update has
@@ -451,7 +460,7 @@ private slots:
         UnloadOptions();
         ErrorTrap(QStringLiteral("the sample error"), 5, QString(), QString(), false);
         clickStockNode(QStringLiteral("BR1")); // ACME's broker reports
-        const QString reports = dumpGrid(*w->grid().FGModel);
+        const QString reports = dumpGrid(*parts(w).FGModel());
         QTcpServer silent; // takes connections, never answers
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         SmtpClient::DefaultPort = silent.serverPort();
@@ -483,12 +492,15 @@ private slots:
                     || (QApplication::activeModalWidget() && action != QLatin1String("Timer")))
                     continue; // its own button (Stop there), or out of the user's reach
                 const qsizetype boxes = dialogs.shown().size(), zoomsBefore = zooms();
+                const bool windowsOwn = QStringList{"Summary", "Tip", "Mail window", "Support", "Version check"}.contains(action);
+                pressedDisabled.clear();
                 action == QLatin1String("Tree") ? clickStockNode(QStringLiteral("ID2")) : ask(action); // BOLT
-                if (action == QLatin1String("Tree") ? zooms() != zoomsBefore || dumpGrid(*w->grid().FGModel) == reports
+                if (action == QLatin1String("Tree") ? zooms() != zoomsBefore || dumpGrid(*parts(w).FGModel()) == reports
                     : action == QLatin1String("Toolbar 3") ? zooms() != zoomsBefore + 1
                     : action == QLatin1String("Timer") ? w->runActive() != (outer == QLatin1String("Toolbar 0") && !stopped)
                     : action == QLatin1String("News") ? dialogs.shown().size() != boxes || !newsWindow()
                                                             || newsWindow()->cmdConnect->isEnabled()
+                    : windowsOwn ? dialogs.shown().size() != boxes || !pressedDisabled.contains(action)
                     : dialogs.shown().size() == boxes || dialogs.shown()[boxes].title != running
                           || (stopped && dialogs.shown()[boxes].prompt != words))
                     wrong << action;

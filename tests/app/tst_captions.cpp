@@ -1,5 +1,6 @@
 // Every caption of every window is whole: at the window's own size and
 // after the user has made the window larger.
+#include "support/MainWindowParts.h"
 #include "core/SharedState.h"
 #include "core/StockSet.h"
 #include "core/ui/frmSplash.h"
@@ -78,8 +79,8 @@ private slots:
             QVERIFY2(after.isEmpty(), qPrintable(after.join(QStringLiteral("; "))));
             // Each toolbar caption stays centred right under its button.
             for (int i = 0; i < 7; ++i) {
-                const QRect button = w->toolbar().Picture1[i]->geometry();
-                const QRect caption = w->toolbar().lblDesc[i]->geometry();
+                const QRect button = parts(w).Picture1()[i]->geometry();
+                const QRect caption = parts(w).lblDesc()[i]->geometry();
                 QVERIFY(qAbs(caption.center().x() - button.center().x()) <= 1);
                 QVERIFY(caption.top() > button.bottom() && caption.top() <= button.bottom() + 2);
             }

@@ -2,6 +2,7 @@
 // insider-trades box ticked, Update, the run ends, a click on the stock's
 // "Insider Trade" node draws the sheet, a click on a link cell hands its
 // page to the browser.
+#include "support/MainWindowParts.h"
 #include "core/DataDir.h"
 #include "core/UpdateGuard.h"
 #include "core/Registry.h"
@@ -78,7 +79,7 @@ class TestEndToEnd : public QObject
             else
                 zoomSheetFill(key)(FillTarget::MainGrid);
             QCOMPARE(CurType, key);
-            const QStringList main = cells(*w->grid().FGModel);
+            const QStringList main = cells(*parts(w).FGModel());
             const QList<Zoom *> before = zooms();
             w->toolbar().Picture1_Click(3);
             QList<Zoom *> made = zooms();
@@ -87,7 +88,7 @@ class TestEndToEnd : public QObject
             Zoom *z = made.first();
             QCOMPARE(z->ZoomType, key);
             QCOMPARE(cells(*z->FGModel), main);
-            QCOMPARE(cells(*w->grid().FGModel), main);
+            QCOMPARE(cells(*parts(w).FGModel()), main);
             QVERIFY(!ZoomFlag);
         }
         for (Zoom *z : zooms())
@@ -97,7 +98,7 @@ class TestEndToEnd : public QObject
         w->grid().Zoom_FG();
         QVERIFY(zooms().isEmpty() && !ZoomFlag);
         FG_IT(FillTarget::MainGrid);
-        QCOMPARE(TargetGrid.data(), w->grid().FGModel);
+        QCOMPARE(TargetGrid.data(), parts(w).FGModel());
         QCOMPARE(CurType, QStringLiteral("IT"));
         // Keys without a zoom do nothing.
         for (const char *key : {"PortSelected", "OptSum", "EC", "port", ""}) {
@@ -131,22 +132,22 @@ private slots:
         QVERIFY(w);
 
         w->toolbar().Picture1_Click(0); // Update: the run ends before this returns
-        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
         QVERIFY(QFile::exists(DataDir + QStringLiteral("/Cache/DataSheet/IBM_it.Sh")));
         QVERIFY(site.requests().size() >= 2);
 
         // The "Insider Trade" leaf of the first stock.
-        TreeModel &nodes = w->tree().TreeView1->Nodes();
+        TreeModel &nodes = parts(w).TreeView1()->Nodes();
         const int leaf = nodes.find(QStringLiteral("IT0"));
         QVERIFY(leaf);
         for (int p = nodes.Parent(leaf); p; p = nodes.Parent(p))
             nodes.setExpanded(p, true);
-        QTreeWidgetItem *item = w->tree().TreeView1->itemOf(leaf);
-        w->tree().TreeView1->scrollToItem(item);
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(item).center());
+        QTreeWidgetItem *item = parts(w).TreeView1()->itemOf(leaf);
+        parts(w).TreeView1()->scrollToItem(item);
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::LeftButton, {}, parts(w).TreeView1()->visualItemRect(item).center());
         QCOMPARE(CurSymbol, QStringLiteral("IBM"));
         QCOMPARE(CurType, QStringLiteral("IT"));
-        FlexGrid *g = w->grid().FGModel;
+        FlexGrid *g = parts(w).FGModel();
         QVERIFY(g->Rows() > 2);
 
         // A link cell of the sheet opens its page in the browser.
@@ -162,7 +163,7 @@ private slots:
         QVERIFY(linkRow > 0);
         g->setRow(linkRow);
         g->setCol(2);
-        emit w->grid().FG->Click();
+        emit parts(w).FG()->Click();
         setUrlOpenerHandler({});
         QCOMPARE(opened.size(), 1);
         QVERIFY(opened.first().startsWith(QStringLiteral("http://")));
@@ -191,9 +192,9 @@ private slots:
         frmMain::Show();
         frmMain *w = frmMain::instance();
         w->toolbar().Picture1_Click(0);
-        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
         QVERIFY(!updateRunning());
-        QCOMPARE(w->status().Panel1[7]->text(), QString());
+        QCOMPARE(parts(w).Panel1()[7]->text(), QString());
         const QString cache = DataDir + QStringLiteral("/Cache/DataSheet/");
         for (const char *file : {"IBM_it.Sh", "ACME_it.Sh", "BOLT_it.Sh", "ACME_qr.Sh", "ACME_ee.Sh"})
             QVERIFY2(QFile::exists(cache + QLatin1String(file)), file);
@@ -223,15 +224,15 @@ private slots:
             QVERIFY2(asked == 1, path);
         }
         FG_US(FillTarget::MainGrid);
-        QCOMPARE(w->grid().FGModel->TextMatrix(3, 1), QStringLiteral("30 Industrials"));
-        QVERIFY(!w->grid().FGModel->TextMatrix(3, 4).isEmpty());
+        QCOMPARE(parts(w).FGModel()->TextMatrix(3, 1), QStringLiteral("30 Industrials"));
+        QVERIFY(!parts(w).FGModel()->TextMatrix(3, 4).isEmpty());
         // Every market list of the tree draws its sheet from the pages the
         // run fetched, and the "Consultation" menu marks the list shown.
         const char *const lists[] = {"sup", "win", "los", "pg", "pl", "vg", "vl", "52h", "52l", "mas", "up",
                                      "down", "ci", "pg_N", "pl_N", "vg_N", "vl_N", "52h_N", "52l_N", "mas_N",
                                      "pg_A", "pl_A", "vg_A", "vl_A", "52h_A", "52l_A", "mas_A", "lmm",
                                      "lmm_N", "lmm_A"};
-        TreeModel &nodes = w->tree().TreeView1->Nodes();
+        TreeModel &nodes = parts(w).TreeView1()->Nodes();
         // The sheets under ACME (record 1), each drawn from what the run fetched.
         const char *const leaves[][2] = {{"ABS1", "ABS"}, {"AIS1", "AIS"}, {"EG1", "EG"}, {"EH1", "EH"}, {"ER1", "ER"},
                                          {"EC1", "EC"}, {"Puts1", "Call"}, {"Calls1", "Put"}, {"Options1", "Options"},
@@ -242,28 +243,28 @@ private slots:
             QVERIFY2(node, leaf[0]);
             for (int p = nodes.Parent(node); p; p = nodes.Parent(p))
                 nodes.setExpanded(p, true);
-            QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node);
-            w->tree().TreeView1->scrollToItem(item);
-            QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(item).center());
+            QTreeWidgetItem *item = parts(w).TreeView1()->itemOf(node);
+            parts(w).TreeView1()->scrollToItem(item);
+            QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::LeftButton, {}, parts(w).TreeView1()->visualItemRect(item).center());
             QCOMPARE(CurSymbol, QStringLiteral("ACME"));
             QCOMPARE(CurType, QLatin1String(leaf[1]));
-            QVERIFY2(w->grid().FGModel->Rows() >= 3 || CurType == QLatin1String("Profile"), leaf[0]);
-            QVERIFY2(!w->grid().FGModel->TextMatrix(0, 0).startsWith(QLatin1String("No ")), leaf[0]);
+            QVERIFY2(parts(w).FGModel()->Rows() >= 3 || CurType == QLatin1String("Profile"), leaf[0]);
+            QVERIFY2(!parts(w).FGModel()->TextMatrix(0, 0).startsWith(QLatin1String("No ")), leaf[0]);
         }
         for (int i = 0; i < int(std::size(lists)); ++i) {
             const int node = nodes.find(QLatin1String(lists[i]));
             QVERIFY2(node, lists[i]);
             for (int p = nodes.Parent(node); p; p = nodes.Parent(p))
                 nodes.setExpanded(p, true);
-            QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node);
-            w->tree().TreeView1->scrollToItem(item);
-            QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(item).center());
-            QVERIFY2(w->grid().FGModel->Rows() > 3, lists[i]); // a sheet, not a one-cell notice
-            if (i + 1 < w->menus().mnuCons.size()) {
+            QTreeWidgetItem *item = parts(w).TreeView1()->itemOf(node);
+            parts(w).TreeView1()->scrollToItem(item);
+            QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::LeftButton, {}, parts(w).TreeView1()->visualItemRect(item).center());
+            QVERIFY2(parts(w).FGModel()->Rows() > 3, lists[i]); // a sheet, not a one-cell notice
+            if (i + 1 < parts(w).mnuCons().size()) {
                 // The check mark as the menu shows it.
-                w->menus().mnuConsMenu->popup(w->mapToGlobal(QPoint(0, 0)));
-                QVERIFY2(w->menus().mnuCons[i + 1]->isChecked(), lists[i]);
-                w->menus().mnuConsMenu->close();
+                parts(w).mnuConsMenu()->popup(w->mapToGlobal(QPoint(0, 0)));
+                QVERIFY2(parts(w).mnuCons()[i + 1]->isChecked(), lists[i]);
+                parts(w).mnuConsMenu()->close();
             }
         }
         // Quotes reached the records.

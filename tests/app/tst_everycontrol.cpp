@@ -7,6 +7,7 @@
 // address handed to the browser, the file written and what it holds, the
 // setting stored, the question asked; questions whose answer is the point
 // (delete, empty the cache, quit) are answered Yes and the files checked.
+#include "support/MainWindowParts.h"
 #include "ControlWalk.h"
 #include "support/OwnerReset.h"
 #include "support/DropDeleted.h"
@@ -23,7 +24,7 @@ private slots:
         Stage stage;
         START_TEST_SERVER(stage.mail);
         QVERIFY(openStage(stage, {QStringLiteral("IBM"), QStringLiteral("ACME"), QStringLiteral("BOLT")}));
-        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
         for (int box = 0; box < BatchBoxCount; ++box) // later runs fetch the insider pages only
             SaveSetting(QStringLiteral("Update%1").arg(box), box == 7 ? 1 : 0);
         UnloadOptions();
@@ -111,9 +112,9 @@ private slots:
         startWindow();
         QVERIFY(w);
         for (int i : {0, 1, 5}) {
-            QMenu *m = i == 0 ? w->menus().mnuStart : i == 1 ? w->menus().mnuSets : w->menus().mnuReports;
+            QMenu *m = i == 0 ? parts(w).mnuStart() : i == 1 ? parts(w).mnuSets() : parts(w).mnuReports();
             for (int round = 1; round <= 3; ++round) {
-                click(w->status().Panel1[i]);
+                click(parts(w).Panel1()[i]);
                 QVERIFY2(QTest::qWaitFor([m] { return m->isVisible(); }, 5000),
                          qPrintable(QStringLiteral("label %1, click %2").arg(i).arg(round)));
                 m->hide();

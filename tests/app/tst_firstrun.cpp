@@ -2,6 +2,7 @@
 // and gives it the sample stock set; the first Update then finds every
 // page it asks for, and the pages the program hands to the browser land
 // on sample pages. A second ./run while Brindlewick runs changes nothing.
+#include "support/MainWindowParts.h"
 #include "core/DataDir.h"
 #include "support/OwnerReset.h"
 #include "core/Registry.h"
@@ -120,9 +121,9 @@ private slots:
         QVERIFY(w);
         QCOMPARE(Sets[0].Symbol, QStringLiteral("IBM"));
 
-        QTest::mouseMove(w->toolbar().Picture1[0]);
-        QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        QTest::mouseMove(parts(w).Picture1()[0]);
+        QTest::mouseClick(parts(w).Picture1()[0], Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"), 60000);
 
         const QString log = QString::fromLatin1(fileBytes(DataDir + QStringLiteral("/ErrorLog.txt")));
         QStringList missing;
@@ -130,7 +131,7 @@ private slots:
             if (line.contains(QLatin1String("Update http")))
                 missing << line.trimmed();
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
-        QVERIFY2(!w->status().Panel1[6]->text().contains(QLatin1String("not fetched")), qPrintable(w->status().Panel1[6]->text()));
+        QVERIFY2(!parts(w).Panel1()[6]->text().contains(QLatin1String("not fetched")), qPrintable(parts(w).Panel1()[6]->text()));
 
         QVERIFY(ReadStocks().done());
         QVERIFY(!Sets[0].LastSale.isEmpty());
@@ -158,7 +159,7 @@ private slots:
             for (const char *exchange : {"_Q", "_N", "_A"}) {
                 const QString file = QStringLiteral("Br%1%2.Sh").arg(QLatin1String(kind), QLatin1String(exchange));
                 w->grid().Pares_BR(file, file);
-                const FlexGrid &g = *w->grid().FGModel;
+                const FlexGrid &g = *parts(w).FGModel();
                 QVERIFY2(g.Rows() > 4, qPrintable(file));
                 for (int c = 3; c < g.Cols(); ++c)
                     for (const auto &[heading, shape] : shapes)
@@ -196,7 +197,7 @@ private slots:
         addresses << chartUrl(chart);
         for (const QString &key : zoomSheetKeys()) {
             zoomSheetFill(key)(FillTarget::MainGrid);
-            const FlexGrid &g = *w->grid().FGModel;
+            const FlexGrid &g = *parts(w).FGModel();
             for (int r = 2; r < g.Rows(); ++r)
                 for (int c = 0; c < g.Cols(); ++c)
                     if (const GridLink link = gridLinkAt(key, g, r, c); link.action == GridLink::Open)

@@ -5,6 +5,7 @@
 // grid's padding, line by line: its own line breaks, and where the grid
 // wraps a text, its wrapped lines). Cells the sheet hides (a column of
 // width 0, a row of height 0) are passed over.
+#include "support/MainWindowParts.h"
 #include "core/DataDir.h"
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
@@ -95,7 +96,7 @@ class TestSheetsFit : public QObject
     // "branch/text" names a node by its text under the branch.
     void clickNode(const QString &key)
     {
-        TreeModel &nodes = w->tree().TreeView1->Nodes();
+        TreeModel &nodes = parts(w).TreeView1()->Nodes();
         int node = nodes.find(key.section(QLatin1Char('/'), 0, 0));
         if (key.contains(QLatin1Char('/')))
             for (const int child : nodes.children(node))
@@ -104,27 +105,27 @@ class TestSheetsFit : public QObject
         QVERIFY2(node, qPrintable(key));
         for (int p = nodes.Parent(node); p; p = nodes.Parent(p))
             nodes.setExpanded(p, true);
-        QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node);
-        w->tree().TreeView1->scrollToItem(item);
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(item).center());
+        QTreeWidgetItem *item = parts(w).TreeView1()->itemOf(node);
+        parts(w).TreeView1()->scrollToItem(item);
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::LeftButton, {}, parts(w).TreeView1()->visualItemRect(item).center());
     }
 
     // The cell's place as the grid draws it, the sheet scrolled to it.
     QRect drawnCell(int row, int col)
     {
-        FlexGrid *g = w->grid().FGModel;
+        FlexGrid *g = parts(w).FGModel();
         if (row >= g->FixedRows())
             g->setTopRow(row);
         if (col >= g->FixedCols())
             g->setLeftCol(col);
-        return w->grid().FG->cellRect(row, col);
+        return parts(w).FG()->cellRect(row, col);
     }
 
     // The texts the sheet shows cut: "row,col "text" ...".
     QStringList cutTexts()
     {
         QStringList cut;
-        FlexGrid *g = w->grid().FGModel;
+        FlexGrid *g = parts(w).FGModel();
         const int top = g->TopRow(), left = g->LeftCol();
         for (int c = 0; c < g->Cols(); ++c) {
             if (g->ColWidth(c) == 0)
@@ -136,12 +137,12 @@ class TestSheetsFit : public QObject
                 const QRect cell = drawnCell(r, c);
                 // The grid's padding; what the view's edge leaves of it is seen.
                 const QRect area = cell.adjusted(3, 1, -3, -1);
-                const QRect seen = area & w->grid().FG->viewport()->rect();
+                const QRect seen = area & parts(w).FG()->viewport()->rect();
                 if (seen.isEmpty()) {
                     cut << QStringLiteral("%1,%2 \"%3\" cannot be scrolled to").arg(r).arg(c).arg(text);
                     continue;
                 }
-                const FlexGridView::CellStyle style = w->grid().FG->cellStyle(r, c);
+                const FlexGridView::CellStyle style = parts(w).FG()->cellStyle(r, c);
                 const QFontMetrics metrics(style.font);
                 QString shown = text;
                 shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -200,7 +201,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QSize first = w->size();
         w->toolbar().Picture1_Click(0); // Update: the run ends before this returns
-        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
         QCOMPARE(w->size(), first);
     }
     void cleanupTestCase()
@@ -264,7 +265,7 @@ private slots:
         clickNode(node);
         QCoreApplication::processEvents(); // as they run before the user can look
         QCOMPARE(CurType, sheet);
-        const FlexGrid *g = w->grid().FGModel;
+        const FlexGrid *g = parts(w).FGModel();
         // A sheet, not a notice of a missing page.
         QVERIFY2(g->Rows() >= 3 || CurType == QLatin1String("Profile"), qPrintable(g->TextMatrix(0, 0)));
         // BW_SHEET_PICTURES=folder keeps a picture of each sheet as shown.

@@ -5,6 +5,7 @@
 // window open, by Alt+X, the Start menu, the tray's menu or the close box,
 // with and without "Confirm on exit". The process must end, releasing its
 // single-instance lock, with the set file whole.
+#include "support/MainWindowParts.h"
 #include "app/Main.h"
 #include "app/MainLoop.h"
 #include "core/StockSet.h"
@@ -114,8 +115,8 @@ int runAsProgram(int argc, char **argv)
         if (!w || !w->isVisible())
             return;
         clicker.stop();
-        QTest::mouseMove(w->toolbar().Picture1[0]);
-        QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton);
+        QTest::mouseMove(parts(w).Picture1()[0]);
+        QTest::mouseClick(parts(w).Picture1()[0], Qt::LeftButton);
     });
     QObject::connect(&presser, &QTimer::timeout, &app, [&] {
         frmMain *w = frmMain::instance();
@@ -148,8 +149,8 @@ QWidget *openWindow(frmMain *w, const QString &window)
         return LoadSpeech(w)->show(), speechWindow();
     if (window == QLatin1String("zoom")) {
         w->grid().FG_Current(); // the price sheet, zoomed with the toolbar's button
-        QTest::mouseMove(w->toolbar().Picture1[3]);
-        QTest::mouseClick(w->toolbar().Picture1[3], Qt::LeftButton);
+        QTest::mouseMove(parts(w).Picture1()[3]);
+        QTest::mouseClick(parts(w).Picture1()[3], Qt::LeftButton);
         return nullptr;
     }
     if (window == QLatin1String("properties"))
@@ -228,8 +229,8 @@ int quitAsProgram(int argc, char **argv)
                     QApplication::setActiveWindow(w);
                 QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
             } else if (way == QLatin1String("Start menu")) {
-                QTest::mouseMove(w->status().Panel1[0]);
-                QTest::mouseClick(w->status().Panel1[0], Qt::LeftButton);
+                QTest::mouseMove(parts(w).Panel1()[0]);
+                QTest::mouseClick(parts(w).Panel1()[0], Qt::LeftButton);
             } else if (way == QLatin1String("tray")) {
                 w->tray().TrayIcon1_Event14(); // the tray icon's right click
             } else {
@@ -238,10 +239,10 @@ int quitAsProgram(int argc, char **argv)
             break;
         }
         case 2:
-            if (w->menus().mnuStart->isVisible())
-                clickItem(w->menus().mnuStart, w->menus().mnuStartItems[8]);
-            else if (w->tray().mnuTrays->isVisible())
-                clickItem(w->tray().mnuTrays, w->tray().mnuTray[8]);
+            if (parts(w).mnuStart()->isVisible())
+                clickItem(parts(w).mnuStart(), parts(w).mnuStartItems()[8]);
+            else if (parts(w).mnuTrays()->isVisible())
+                clickItem(parts(w).mnuTrays(), parts(w).mnuTray()[8]);
             ++step;
             break;
         default: break;
@@ -271,7 +272,7 @@ int logOutAsProgram(int argc, char **argv)
             saved = stockSet().setRating(QStringLiteral("IBM"), 3.5f) && SaveStocks();
         }
         // A draft in the set editor, never confirmed: ACME removed.
-        QTest::mouseClick(w->toolbar().Picture1[4], Qt::LeftButton);
+        QTest::mouseClick(parts(w).Picture1()[4], Qt::LeftButton);
         if (StkSet *editor = setEditor(); editor && editor->lstStk->count() == 2) {
             const QRect acme = editor->lstStk->visualItemRect(editor->lstStk->item(1));
             QTest::mouseClick(editor->lstStk->viewport(), Qt::LeftButton, {}, acme.center());

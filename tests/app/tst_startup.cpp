@@ -1,3 +1,4 @@
+#include "support/MainWindowParts.h"
 #include "app/Main.h"
 #include "core/DataDir.h"
 #include "core/Registry.h"
@@ -152,7 +153,7 @@ private slots:
         QVERIFY(Main());
         QCOMPARE(CurSetNo, short(0));
         QCOMPARE(UpdateInterval, short(0));
-        QVERIFY(frmMain::instance()->panes().picSplit2->x() < frmMain::instance()->width());
+        QVERIFY(parts(frmMain::instance()).picSplit2()->x() < frmMain::instance()->width());
     }
 
     void splashDelay()

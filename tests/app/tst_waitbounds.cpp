@@ -5,6 +5,7 @@
 // The wait gives the server up at its bound all the same (the server sees
 // its connection closed then, not when the window closes), what came of it
 // is said once the window has closed, and the user's records are whole.
+#include "support/MainWindowParts.h"
 #include "ControlWalk.h"
 
 #include "core/ErrorLog.h"
@@ -133,7 +134,7 @@ class TestWaitBounds : public ControlWalk
         const QList<Window> all = {Window::Refusal, Window::Settings, Window::Question, Window::PageNotOpened};
         const QList<Window> beside = {Window::Settings, Window::Question, Window::PageNotOpened};
         const auto boxWords = [this] { return boxes.said.join(QLatin1Char('\n')); };
-        const auto panel = [this] { return w->status().Panel1[6]->text(); };
+        const auto panel = [this] { return parts(w).Panel1()[6]->text(); };
         const auto none = [] {};
         // A silent server is given up when nothing came for the bound, a
         // trickling one when the whole transfer took that long.
@@ -168,7 +169,7 @@ class TestWaitBounds : public ControlWalk
                  SaveSetting(siteSettingName(Site::ResearchSite), peer.address());
                  setTransferTotalLimit(bound);
              },
-             [this] { click(w->toolbar().Picture1[0]); }, panel, "1 page not fetched", "1 page not fetched", none},
+             [this] { click(parts(w).Picture1()[0]); }, panel, "1 page not fetched", "1 page not fetched", none},
             {"version check", "", page, ScriptedPeer::Start::OnRequest, {Window::Question, Window::PageNotOpened},
              [](const ScriptedPeer &peer, int bound, bool) {
                  SaveSetting(siteSettingName(Site::MakerSite), peer.address());
@@ -188,14 +189,14 @@ class TestWaitBounds : public ControlWalk
              [this] {
                  once([] { return adviserWindow() && adviserWindow()->isVisible(); },
                       [this] { click(adviserWindow()->cmdUpdate); });
-                 click(w->status().Panel1[3]);
+                 click(parts(w).Panel1()[3]);
              },
              [] { return adviserWindow() ? adviserWindow()->lblInfo->text() : QString(); }, "No tip fetched",
              "No tip fetched", [this] { click(adviserWindow()->cmdClose); }},
             {"news", "", "200 ", ScriptedPeer::Start::AtOnce, beside,
              [this](const ScriptedPeer &peer, int bound, bool) {
                  SaveSetting(QStringLiteral("NewsServer"), peer.address());
-                 click(w->toolbar().Picture1[2]);
+                 click(parts(w).Picture1()[2]);
                  newsWindow()->client.WaitSeconds = bound / 1000;
              },
              [this] { click(newsWindow()->cmdConnect); },
@@ -220,7 +221,7 @@ class TestWaitBounds : public ControlWalk
             if (wait.name.startsWith(QLatin1String("Update")))
                 perform(QStringLiteral("Start/Email/Send Error Log To Pellor"));
             else
-                click(w->toolbar().Picture1[0]); // Update, while the mail is being sent
+                click(parts(w).Picture1()[0]); // Update, while the mail is being sent
             break;
         case Window::Settings: perform(QStringLiteral("Start/Setting/Brindlewick Preferences")); break;
         case Window::Question:

@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include "core/Activity.h"
+#include "core/Commands.h"
+
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,17 +41,19 @@
 #include <cerrno>
 
 namespace {
-// The toolbar's side of a run, remembering every look it was given.
-class FakeToolbar : public BatchView
+// The Update button's caption as the owner of what runs sets it,
+// remembering every change.
+class FakeToolbar : public QObject
 {
 public:
     QString caption = QStringLiteral("Update");
     QStringList looks;
-    QString updateCaption() const override { return caption; }
-    void setRunningLook(bool running) override
+    FakeToolbar()
     {
-        caption = running ? QStringLiteral("Stop") : QStringLiteral("Update");
-        looks << caption;
+        connect(&activity(), &Activity::changed, this, [this] {
+            if (const QString now = commandText(Command::Update); now != caption)
+                looks << (caption = now);
+        });
     }
 };
 
@@ -106,7 +111,7 @@ private slots:
     {
         Run run({0, 1, 7, 21});
         tickOnly({1, 7, 21, 44, 59}); // 44 and 59 have no routine
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(run.ran, (QList<int>{1, 7, 21}));
         // The tasks left of all, as each task starts.
         QCOMPARE(run.counter, (QStringList{QStringLiteral("3/3"), QStringLiteral("2/3"), QStringLiteral("1/3")}));
@@ -126,7 +131,7 @@ private slots:
         tickOnly({0, 1});
         run.table[0] = [&](UpdateRun &step) { GetUrlToFile(step, DataDir + QStringLiteral("/a.Sh"), dead + QStringLiteral("a"), QString()); };
         run.table[1] = [&](UpdateRun &step) { GetUrlToFile(step, DataDir + QStringLiteral("/b.Sh"), dead + QStringLiteral("b"), QString()); };
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(run.window.panels[6], QStringLiteral("2 pages not fetched"));
         QFile log(DataDir + QStringLiteral("/ErrorLog.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -136,7 +141,7 @@ private slots:
 
         Run good({0});
         tickOnly({0});
-        UpdateAll(good.toolbar, good.table, good.services);
+        UpdateAll(good.table, good.services);
         QCOMPARE(good.window.panels[6], QString());
     }
 
@@ -159,7 +164,7 @@ private slots:
             tickOnly({0, 1});
             run.table[0] = fetchThree;
             run.table[1] = fetchThree;
-            UpdateAll(run.toolbar, run.table, run.services);
+            UpdateAll(run.table, run.services);
             QCOMPARE(dialogs.shown().size(), 1);
             QVERIFY(dialogs.shown().first().prompt.startsWith(QLatin1String("Error Connection is forcefully rejected")));
             QCOMPARE(run.window.panels[6], QStringLiteral("6 pages not fetched"));
@@ -185,7 +190,7 @@ private slots:
         Run run({0});
         tickOnly({0});
         run.table[0] = [&](UpdateRun &step) { GetUrlToFile(step, page, site.url(QStringLiteral("/q?s=IBM")), QString()); };
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         setWriteFault(nullptr);
         QCOMPARE(run.window.panels[6], QStringLiteral("1 page could not be stored"));
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -198,7 +203,7 @@ private slots:
     void missingSettingsCountAsTicked()
     {
         Run run({3, 88});
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(run.ran, (QList<int>{3, 88}));
     }
 
@@ -218,11 +223,11 @@ private slots:
         tickOnly({0, 1, 19});
         bool runningAfterStop = true;
         run.table[0] = [&](UpdateRun &) {
-            StopUpdate(run.toolbar);
+            StopUpdate();
             runningAfterStop = updateRunning();
         };
         run.table[19] = [](UpdateRun &step) { ::UpdateAdvise(step); };
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(run.ran, QList<int>{});
         QCOMPARE(site.requestCount(), 0);
         QVERIFY(!runningAfterStop);
@@ -240,11 +245,11 @@ private slots:
         tickOnly({0, 1});
         int presses = 0;
         run.table[0] = [&](UpdateRun &) {
-            StopUpdate(run.toolbar);
+            StopUpdate();
             if (++presses == 1)
-                UpdateAll(run.toolbar, run.table, run.services);
+                UpdateAll(run.table, run.services);
         };
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(presses, 1);
         QCOMPARE(run.ran, QList<int>{});
     }
@@ -265,7 +270,7 @@ private slots:
         tickOnly({});
         run.services.sendFeedback = sendFeedbackMail;
         for (int i = 0; i < 2; ++i) {
-            UpdateAll(run.toolbar, run.table, run.services);
+            UpdateAll(run.table, run.services);
             // The reason is said where the user reads that it did not go.
             QCOMPARE(run.window.panels[6], QStringLiteral("Feedback mail not sent (Connection refused by 127.0.0.1)"));
         }
@@ -277,11 +282,11 @@ private slots:
         QVERIFY(text.contains("Connection refused by 127.0.0.1"));
 
         SmtpClient::DefaultPort = silent.serverPort();
-        connect(&silent, &QTcpServer::newConnection, this, [&] { StopUpdate(run.toolbar); });
+        connect(&silent, &QTcpServer::newConnection, this, [&] { StopUpdate(); });
         tickOnly({1});
         bool late = false;
         QTimer::singleShot(20000, this, [&late] { late = true; });
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         SmtpClient::DefaultPort = 25;
         QVERIFY(!late);
         QCOMPARE(run.ran, QList<int>{});
@@ -311,9 +316,9 @@ private slots:
         // Only a run held without end is stopped from outside.
         QTimer guard;
         guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, this, [&run] { StopUpdate(run.toolbar); });
+        connect(&guard, &QTimer::timeout, this, [&run] { StopUpdate(); });
         guard.start(60000);
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(run.window.panels[6], QStringLiteral("Feedback mail not sent (SMTP service error, timed out while "
                                                       "waiting for response: no answer from 127.0.0.1 within 2 seconds)"));
         QCOMPARE(run.ran, QList<int>{1});
@@ -325,17 +330,17 @@ private slots:
     {
         Run run({0});
         run.services.checkConnection = [] { return false; };
-        UpdateAll(run.toolbar, run.table, run.services, RunCovers::SelectedStock);
+        UpdateAll(run.table, run.services, RunCovers::SelectedStock);
         QVERIFY(run.ran.isEmpty());
         QVERIFY(!updateRunning());
-        QCOMPARE(run.toolbar.looks, QStringList{QStringLiteral("Update")});
+        QCOMPARE(run.toolbar.looks, (QStringList{QStringLiteral("Stop"), QStringLiteral("Update")}));
     }
 
     void selectedStockModeNeedsAStock()
     {
         Run run({0});
         ScriptedDialogs dialogs;
-        UpdateAll(run.toolbar, run.table, run.services, RunCovers::SelectedStock);
+        UpdateAll(run.table, run.services, RunCovers::SelectedStock);
         QVERIFY(run.ran.isEmpty());
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.shown().first().prompt, QStringLiteral("You have to select one stock."));
@@ -349,7 +354,7 @@ private slots:
         SaveSetting(QStringLiteral("Q_Message"), QStringLiteral("Age: 30"));
         Run run({});
         run.mailAccepted = false;
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(run.mailsSent.size(), 1);
         QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QStringLiteral("Age: 30"));
         QVERIFY(run.window.panels[6] != QStringLiteral("Mail Sent"));
@@ -358,20 +363,20 @@ private slots:
         run.mailAccepted = true;
         {
             FileSizeLimit full(16);
-            UpdateAll(run.toolbar, run.table, run.services);
+            UpdateAll(run.table, run.services);
         }
         QCOMPARE(run.mailsSent.size(), 2);
         QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QStringLiteral("Age: 30"));
         QCOMPARE(run.window.panels[6],
                  QStringLiteral("Feedback mail sent, but it stays queued (the settings file could not be written)"));
 
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(run.mailsSent.size(), 3);
         QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QString());
 
         // Two characters or fewer are neither sent nor cleared.
         SaveSetting(QStringLiteral("Q_Message"), QStringLiteral("ok"));
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(run.mailsSent.size(), 3);
         QCOMPARE(QuerySetting(QStringLiteral("Q_Message")).toString(), QStringLiteral("ok"));
     }
@@ -383,7 +388,7 @@ private slots:
         dialogs.answer(Msg::OK);
         dialogs.answerInput(QString()); // no server given: the mail stays queued
         Run run({});
-        UpdateAll(run.toolbar, run.table, run.services);
+        UpdateAll(run.table, run.services);
         QCOMPARE(run.mailsSent.size(), 0);
         QCOMPARE(dialogs.shown().size(), 2);
         QCOMPARE(dialogs.shown().at(0).prompt, QStringLiteral("Enter mail server in options"));
@@ -477,7 +482,7 @@ private slots:
             std::optional<FileSizeLimit> full;
             if (!freed)
                 full.emplace(8192);
-            UpdateAll(run.toolbar, run.table, run.services);
+            UpdateAll(run.table, run.services);
         }
         const QString said = run.window.panels[6];
         if (freed) {

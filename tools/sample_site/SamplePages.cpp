@@ -312,3 +312,16 @@ QByteArray samplePageFor(const QString &root, const QString &target)
         return chartPicture(m.captured(1));
     return browserPage(target);
 }
+
+SetRecords sampleStocks()
+{
+    const char *const sample[][2] = {{"IBM", "International Business Machines"},
+                                     {"ACME", "Acme Corp"},
+                                     {"BOLT", "Bolt Industries"}};
+    SetRecords records;
+    for (int i = 0; i < 3; ++i) {
+        records[size_t(i)].Symbol = QString::fromLatin1(sample[i][0]);
+        records[size_t(i)].Name = QString::fromLatin1(sample[i][1]);
+    }
+    return records;
+}

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/Stocks.h"
+
 // The pages the sample site makes itself, over the folder of test pages
 // (root) it serves. For a request target:
 // - the big-mover lists, with each list's columns in the order of the
@@ -20,3 +22,6 @@ QByteArray samplePageFor(const QString &root, const QString &target);
 
 // What the real page at target is, in a few words ("" when not known).
 QString realPageName(const QString &target);
+
+// The first stock set of a sample profile: the symbols the sample site serves.
+SetRecords sampleStocks();

@@ -37,15 +37,7 @@ bool seedSet()
     const QString file = DataDir + QStringLiteral("/Set0.dat");
     if (QFileInfo::exists(file))
         return true;
-    const char *const sample[][2] = {{"IBM", "International Business Machines"},
-                                     {"ACME", "Acme Corp"},
-                                     {"BOLT", "Bolt Industries"}};
-    SetRecords records;
-    for (int i = 0; i < 3; ++i) {
-        records[size_t(i)].Symbol = QString::fromLatin1(sample[i][0]);
-        records[size_t(i)].Name = QString::fromLatin1(sample[i][1]);
-    }
-    return saveRecordFile(setFilePath(0), setFileBytes(records));
+    return saveRecordFile(setFilePath(0), setFileBytes(sampleStocks()));
 }
 
 } // namespace

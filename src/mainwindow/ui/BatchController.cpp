@@ -1,6 +1,6 @@
-// The main window's part in the batch update: the Update button's run and
-// its stop, the auto-update timer, the run's look, and the table that ties
-// each update box to its fetch routine.
+// The main window's part in the batch update: the Update command's run and
+// its stop, the auto-update timer, and the table that ties each update box
+// to its fetch routine.
 #include "mainwindow/ui/BatchController.h"
 
 #include "mainwindow/ui/frmMain.h"
@@ -8,6 +8,7 @@
 #include "core/Activity.h"
 #include "core/UpdateGuard.h"
 #include "core/ui/BarSkin.h"
+#include "core/ui/CommandActions.h"
 #include "core/Connection.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
@@ -43,10 +44,20 @@
 BatchController::BatchController(frmMain &window) : m_w(window)
 {
     Timer1 = new QTimer(&m_w);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
     connect(Timer1, &QTimer::timeout, this, &BatchController::Timer1_Timer);
     Timer1->start();
-    connect(&activity(), &Activity::changed, this, [this] { enableSetControls(!updateRunning()); });
+    // Update stops the run under way; with none, it starts one.
+    commands().define(Command::Update, this, [this](const CommandArg &) {
+        if (runActive())
+            StopUpdate();
+        else
+            UpdateAll();
+    });
+    commands().define(Command::StopUpdate, this, [this](const CommandArg &) { StopUpdate(); });
+    commands().define(Command::UpdateSelectedStock, this,
+                      [this](const CommandArg &) { pressUpdateFor(RunCovers::SelectedStock); });
     // A running minute goes on: the settings form calls this each time it loads.
     setUpdateTimerHook([this](bool on) {
         if (!on)
@@ -64,12 +75,12 @@ BatchController::~BatchController()
 
 void BatchController::UpdateAll()
 {
-    ::UpdateAll(*this, batchTable(), batchServices(), m_nextRunCovers);
+    ::UpdateAll(batchTable(), batchServices(), m_nextRunCovers);
 }
 
 void BatchController::StopUpdate()
 {
-    ::StopUpdate(*this);
+    ::StopUpdate();
     emit m_w.stopRequested();
 }
 
@@ -86,31 +97,7 @@ void BatchController::pressUpdateFor(RunCovers covers)
     // leaves nothing behind for the next one.
     m_nextRunCovers = covers;
     const auto reset = qScopeGuard([this] { m_nextRunCovers = RunCovers::WholeSet; });
-    m_w.toolbar().Picture1_Click(0);
-}
-
-QString BatchController::updateCaption() const
-{
-    return m_w.toolbar().updateCaption();
-}
-
-void BatchController::setRunningLook(bool running)
-{
-    const QString caption = running ? QStringLiteral("Stop") : QStringLiteral("Update");
-    Toolbar &bar = m_w.toolbar();
-    bar.lblDesc[0]->setText(caption);
-    if (!m_w.tray().mnuTray.isEmpty())
-        m_w.tray().mnuTray[0]->setText(caption);
-    bar.Picture1[0]->setPicture(LoadResPicture(running ? QStringLiteral("B4") : QStringLiteral("B1")));
-}
-
-void BatchController::enableSetControls(bool enabled)
-{
-    if (std::exchange(m_setControlsEnabled, enabled) == enabled)
-        return;
-    m_w.status().Panel1[1]->setEnabled(enabled);
-    m_w.menus().mnuSets->setEnabled(enabled);
-    m_w.toolbar().Picture1[4]->setEnabled(enabled);
+    commands().trigger(Command::Update);
 }
 
 BatchServices BatchController::batchServices() const
@@ -175,6 +162,6 @@ void BatchController::Timer1_Timer()
 {
     AutoUpdateTick([] { return CheckConnection(); }, [this] {
         if (!runActive())
-            m_w.toolbar().Picture1_Click(0);
+            commands().trigger(Command::Update);
     });
 }

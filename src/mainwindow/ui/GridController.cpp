@@ -67,6 +67,37 @@ GridController::GridController(frmMain &window, QWidget *pane) : m_w(window)
     placeInTwips(&m_w, picSplit, 0, 3130, 30, 2035);
 }
 
+QSize GridController::viewSize() const
+{
+    return FG->isVisible() ? FG->size() : QSize();
+}
+
+double GridController::topTwips() const
+{
+    return twipsOf(&m_w, FG->y(), true);
+}
+
+QWidget *GridController::takeFocus()
+{
+    FG->setFocus();
+    return FG;
+}
+
+QPoint GridController::menuPoint() const
+{
+    return FG->menuPoint();
+}
+
+void GridController::followGridDivider(double T, double inner)
+{
+    FG->setGeometry(FG->x(), pixelsOf(&m_w, T + 250, true), FG->width(), pixelsOf(&m_w, inner - (T + 500), true));
+}
+
+void GridController::placeDropLine()
+{
+    picSplit->setGeometry(picSplit->x(), FG->y(), picSplit->width(), FG->height());
+}
+
 void GridController::wireGridEvents()
 {
     connect(FG, &FlexGridView::Click, this, &GridController::FG_Click, Qt::UniqueConnection);

@@ -9,6 +9,8 @@
 class FlexGrid;
 class FlexGridView;
 class PictureBox;
+class QPoint;
+class QSize;
 class QWidget;
 class frmMain;
 
@@ -20,10 +22,23 @@ class GridController : public QObject
 public:
     GridController(frmMain &window, QWidget *pane);
 
-    FlexGrid *FGModel = nullptr;
-    FlexGridView *FG = nullptr;
-    PictureBox *picSplit = nullptr; // the line a dragged column would drop at
     HeadingDrag Drag; // moving a column by its heading
+
+    // The grid's model, which the sheets fill.
+    FlexGrid *model() const { return FGModel; }
+    // The size the grid shows (empty while it is hidden).
+    QSize viewSize() const;
+    // The grid's top in twips of the window.
+    double topTwips() const;
+    // The focus to the grid; the widget that took it.
+    QWidget *takeFocus();
+    // Where the grid's menu opens for its current cell.
+    QPoint menuPoint() const;
+    // The grid below the divider over it, at T twips of a working area
+    // inner twips high.
+    void followGridDivider(double T, double inner);
+    // The line a dragged column would drop at, as high as the grid.
+    void placeDropLine();
 
     // Connects the grid's events (again, without doubling them).
     void wireGridEvents();
@@ -60,4 +75,7 @@ public:
 
 private:
     frmMain &m_w;
+    FlexGrid *FGModel = nullptr;
+    FlexGridView *FG = nullptr;
+    PictureBox *picSplit = nullptr; // the line a dragged column would drop at
 };

@@ -61,7 +61,7 @@ int tradeEntry(qint64 record)
 
 } // namespace
 
-GridMenu::GridMenu(frmMain &window) : mnuEdits(&window), mnuEdit(&window), m_w(window)
+GridMenu::GridMenu(frmMain &window) : m_w(window), mnuEdits(&window), mnuEdit(&window)
 {
 }
 
@@ -88,7 +88,7 @@ void GridMenu::createGridMenu()
 
 void GridMenu::pointGridMenuAt(int row, int col)
 {
-    FlexGrid &g = *m_w.grid().FGModel;
+    FlexGrid &g = *m_w.grid().model();
     GridMenuRow = -1;
     GridMenuCells.clear();
     GridMenuRecord = -1;
@@ -114,8 +114,8 @@ void GridMenu::FG_MenuKey()
     if (mnuEdits->isVisible())
         return;
     const GridController &grid = m_w.grid();
-    pointGridMenuAt(grid.FGModel->Row(), grid.FGModel->Col());
-    showGridMenu(grid.FG->menuPoint());
+    pointGridMenuAt(grid.model()->Row(), grid.model()->Col());
+    showGridMenu(grid.menuPoint());
 }
 
 void GridMenu::showGridMenu(const QPoint &at)

@@ -21,8 +21,6 @@ class GridMenu : public QObject
 public:
     explicit GridMenu(frmMain &window);
 
-    Unseen<QMenu *> mnuEdits;
-    Unseen<QList<QAction *>> mnuEdit;
     // The row the right button was pressed on, its cells as they were then
     // and the record it carries (-1, none and -1 off the data rows): the
     // menu's commands act on that record.
@@ -45,4 +43,6 @@ public:
 
 private:
     frmMain &m_w;
+    Unseen<QMenu *> mnuEdits;
+    Unseen<QList<QAction *>> mnuEdit;
 };

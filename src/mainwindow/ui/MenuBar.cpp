@@ -5,11 +5,13 @@
 #include "mainwindow/ui/frmMain.h"
 
 #include "core/Activity.h"
+#include "core/ui/CommandActions.h"
 #include "core/SharedState.h"
 #include "core/StockSet.h"
 #include "core/UpdateGuard.h"
 #include "portfolio/StockSetNames.h"
 #include "reports/Reports.h"
+#include "reports/ui/ReportCommands.h"
 #include "sheets/market/MarketLists.h"
 #include "services/MailJobs.h"
 #include "core/DataDir.h"
@@ -49,10 +51,33 @@ const char *const SettingPages[] = {"Daily Consulting", "Stock Data",   "Market 
 } // namespace
 
 MenuBar::MenuBar(frmMain &window)
-    : mnuStart(&window), mnuStartItems(&window), mnuEmail(&window), mnuSetting(&window), mnuHelp(&window),
-      mnuUpdateMenu(&window), mnuUpdate(&window), mnuConsMenu(&window), mnuCons(&window), mnuReports(&window),
-      mnuReport(&window), mnuSets(&window), mnuSet(&window), m_w(window)
+    : m_w(window), mnuStart(&window), mnuStartItems(&window), mnuEmail(&window), mnuSetting(&window),
+      mnuHelp(&window), mnuUpdateMenu(&window), mnuUpdate(&window), mnuConsMenu(&window), mnuCons(&window),
+      mnuReports(&window), mnuReport(&window), mnuSets(&window), mnuSet(&window)
 {
+    commands().define(Command::NewMessage, this, [this](const CommandArg &) { mnuEmail_Click(0); });
+    commands().define(Command::TellFriend, this, [this](const CommandArg &) { mnuEmail_Click(1); });
+    commands().define(Command::SendErrorLog, this, [this](const CommandArg &) { SendErrorLog(); });
+    commands().define(Command::Documentation, this, [this](const CommandArg &) { mnuHelp_Click(0); });
+    commands().define(Command::Relax, this, [this](const CommandArg &) { mnuHelp_Click(7); });
+    commands().define(Command::About, this, [this](const CommandArg &) { mnuStart_Click(6); });
+    commands().define(Command::ShutDown, this, [this](const CommandArg &) { mnuStart_Click(8); });
+    defineReportCommands();
+}
+
+void MenuBar::popupStart(const QPoint &at)
+{
+    mnuStart->popup(at);
+}
+
+void MenuBar::popupSets(const QPoint &at)
+{
+    mnuSets->popup(at);
+}
+
+void MenuBar::popupReports(const QPoint &at)
+{
+    mnuReports->popup(at);
 }
 
 void MenuBar::createStartMenu()
@@ -62,24 +87,27 @@ void MenuBar::createStartMenu()
 
     mnuUpdateMenu = new QMenu(QStringLiteral("U&pdate"), &m_w);
     mnuUpdateMenu->setObjectName(QStringLiteral("mnuUpdate"));
-    const char *const updateCaptions[] = {"Update Selected Group", "Update Selected Stock", nullptr, "-", "Hang-up"};
-    for (int i = 0; i < 5; ++i) {
-        if (!updateCaptions[i]) {
-            mnuUpdate << nullptr; // there is no item 2
-            continue;
-        }
-        QAction *a = i == 3 ? mnuUpdateMenu->addSeparator()
-                            : mnuUpdateMenu->addAction(QString::fromLatin1(updateCaptions[i]));
-        connect(a, &QAction::triggered, this, [this, i] { mnuUpdate_Click(i); });
-        mnuUpdate << a;
-    }
+    // The whole group's Update is the Update button's command; there is no item 2.
+    mnuUpdate << commands().addItem(mnuUpdateMenu, Command::Update, QStringLiteral("Update Selected Group"));
+    QAction *selected = commands().action(Command::UpdateSelectedStock);
+    selected->setText(QStringLiteral("Update Selected Stock"));
+    mnuUpdateMenu->addAction(selected);
+    mnuUpdate << selected << nullptr << mnuUpdateMenu->addSeparator() << mnuUpdateMenu->addAction(QStringLiteral("Hang-up"));
     // "Hang-up" is offered only while a connection is up.
     connect(mnuUpdateMenu, &QMenu::aboutToShow, this, [this] { mnuStart_Click(0); });
 
     mnuEmail = new QMenu(QStringLiteral("&Email"), &m_w);
     const char *const mailItems[] = {"New Massage", "Tell It To Your Friend", "Bug Report",
                                      "Send Error Log To Pellor", "Send Feedback To Pellor", "Technical Support "};
+    // New message, the invitation and the error log are commands of their own (the tray has the first two).
+    const Command mailCommands[] = {Command::NewMessage, Command::TellFriend, Command::NewMessage, Command::SendErrorLog};
     for (int i = 0; i < 6; ++i) {
+        if (i == 0 || i == 1 || i == 3) {
+            QAction *a = commands().action(mailCommands[i]);
+            a->setText(QString::fromLatin1(mailItems[i]));
+            mnuEmail->addAction(a);
+            continue;
+        }
         QAction *a = mnuEmail->addAction(QString::fromLatin1(mailItems[i]));
         connect(a, &QAction::triggered, this, [this, i] { mnuEmail_Click(i); });
     }
@@ -94,6 +122,12 @@ void MenuBar::createStartMenu()
             mnuHelp->addSeparator();
             continue;
         }
+        if (i == 0 || i == 7) { // the documentation (the tray's Help) and F9's Relax are commands
+            QAction *a = commands().action(i == 0 ? Command::Documentation : Command::Relax);
+            a->setText(QString::fromLatin1(HelpTopics[i].caption));
+            mnuHelp->addAction(a);
+            continue;
+        }
         QAction *a = mnuHelp->addAction(QString::fromLatin1(HelpTopics[i].caption));
         connect(a, &QAction::triggered, this, [this, i] { mnuHelp_Click(i); });
     }
@@ -104,11 +138,16 @@ void MenuBar::createStartMenu()
     mnuStartItems[2] = mnuStart->addMenu(mnuEmail);
     mnuStartItems[4] = mnuStart->addMenu(mnuSetting);
     mnuStartItems[5] = mnuStart->addMenu(mnuHelp);
-    mnuStartItems[6] = mnuStart->addAction(QStringLiteral("&About Brindlewick"));
+    // About and Shut Down are commands (the tray has them, Alt+X shuts down).
+    QAction *about = commands().action(Command::About);
+    about->setText(QStringLiteral("&About Brindlewick"));
+    QAction *shutDown = commands().action(Command::ShutDown);
+    shutDown->setText(QStringLiteral("Sh&ut Down  (Alt X)"));
+    mnuStart->addAction(about);
+    mnuStartItems[6] = about;
     mnuStartItems[7] = mnuStart->addSeparator();
-    mnuStartItems[8] = mnuStart->addAction(QStringLiteral("Sh&ut Down  (Alt X)"));
-    connect(mnuStartItems[6], &QAction::triggered, this, [this] { mnuStart_Click(6); });
-    connect(mnuStartItems[8], &QAction::triggered, this, [this] { mnuStart_Click(8); });
+    mnuStart->addAction(shutDown);
+    mnuStartItems[8] = shutDown;
 }
 
 void MenuBar::mnuStart_Click(int Index)
@@ -199,13 +238,9 @@ void MenuBar::SendErrorLog()
 
 void MenuBar::mnuUpdate_Click(int Index)
 {
-    switch (Index) {
-    case 0: m_w.batch().pressUpdateFor(RunCovers::WholeSet); break;
-    case 1: m_w.batch().pressUpdateFor(RunCovers::SelectedStock); break;
-    default:
-        // Hang-up: there is no dial-up connection to end here.
-        break;
-    }
+    // Item 4, Hang-up: there is no dial-up connection to end here.
+    if (Index == 0 || Index == 1)
+        mnuUpdate[Index]->trigger();
 }
 
 void MenuBar::createReportsMenu()
@@ -239,7 +274,8 @@ void MenuBar::mnuReports_Click()
 
 void MenuBar::mnuReport_Click(int Index)
 {
-    RunReportCommand(Index, CurType, CurSymbol); // by value: a selection made meanwhile is not followed
+    // By value: a selection made meanwhile is not followed.
+    triggerReportCommand(Index, CurType, CurSymbol);
 }
 
 void MenuBar::createConsultationMenu()
@@ -284,7 +320,7 @@ void MenuBar::createSetMenu()
     // and no choice of another set while a run writes into this one.
     LoadSets();
     showSetMark();
-    mnuSets->setEnabled(!m_w.runActive());
+    commands().follow(mnuSets.made(), Command::Stocks);
 }
 
 void MenuBar::LoadSets()

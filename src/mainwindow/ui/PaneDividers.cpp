@@ -7,10 +7,8 @@
 #include "core/Registry.h"
 #include "core/ui/FormResize.h"
 #include "platform/Twips.h"
-#include "platform/ui/FlexGridView.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
-#include "platform/ui/TreeView.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -56,6 +54,29 @@ void PaneDividers::createGridDivider()
     connect(Splitter, &PictureBox::MouseMove, this, &PaneDividers::Splitter_MouseMove);
     connect(Splitter, &PictureBox::MouseUp, this, &PaneDividers::Splitter_MouseUp);
     connect(Splitter, &PictureBox::DblClick, this, &PaneDividers::Splitter_DblClick);
+}
+
+QWidget *PaneDividers::area() const
+{
+    return PicCont;
+}
+
+void PaneDividers::place(qint32 P)
+{
+    picSplit2->move(Twips::toPixelsX(P, &m_w), picSplit2->y());
+    picSplit2_MouseUp(2, 0, 0, P);
+}
+
+int PaneDividers::treeDividerX() const
+{
+    return picSplit2->x();
+}
+
+void PaneDividers::startAtLoad(short gridTop)
+{
+    SplitterDragColor = 0x808080;
+    SplitterStartY = TreeSplitStartX = 2147483647;
+    GridTopAtLoad = gridTop;
 }
 
 double PaneDividers::tw(int pixels, bool vertical) const
@@ -122,16 +143,13 @@ void PaneDividers::Splitter_MouseUp(int, int, double, double)
     Splitter->move(Splitter->x(), px(T, true));
 
     const double inner = tw(PicCont->height(), true);
-    FlexGridView *FG = m_w.grid().FG;
-    FG->setGeometry(FG->x(), px(T + 250, true), FG->width(), px(inner - (T + 500), true));
+    m_w.grid().followGridDivider(T, inner);
     m_w.symbols().followGridDivider(T);
-    TreeView *tree = m_w.tree().TreeView1;
-    tree->resize(tree->width(), px(T - 200, true));
+    m_w.tree().followGridDivider(T);
     picSplit2->resize(picSplit2->width(), px(T, true));
 
     m_w.symbols().showRowsWithRoom();
-    PictureBox *picSplit = m_w.grid().picSplit;
-    picSplit->setGeometry(picSplit->x(), FG->y(), picSplit->width(), FG->height());
+    m_w.grid().placeDropLine();
     keepLayout();
 }
 
@@ -148,9 +166,7 @@ void PaneDividers::Splitter_DblClick()
     const double top = atTop ? 3120 : 400;
     Splitter->move(Splitter->x(), px(top, true));
     Splitter_MouseUp(1, 0, 0, 0);
-    PictureBox *picSplit = m_w.grid().picSplit;
-    const FlexGridView *FG = m_w.grid().FG;
-    picSplit->setGeometry(picSplit->x(), FG->y(), picSplit->width(), FG->height());
+    m_w.grid().placeDropLine();
 }
 
 void PaneDividers::picSplit2_MouseDown(int Button, int Shift, double X, double Y)
@@ -190,8 +206,7 @@ void PaneDividers::picSplit2_MouseUp(int, int, double, double)
     picSplit2->move(px(P), picSplit2->y());
     StoreSettings({{QStringLiteral("LastTreePos"), QString::number(P)}},
                   QStringLiteral("The next start shows the divider where it was before."));
-    TreeView *tree = m_w.tree().TreeView1;
-    tree->resize(px(P - 100), tree->height());
+    m_w.tree().followDivider(P);
     m_w.symbols().followDivider(P);
     keepLayout();
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 
 class PictureBox;
+class QWidget;
 class frmMain;
 
 // The working area and its two dividers: the one between the upper panes
@@ -18,9 +19,17 @@ public:
     void createTreeDivider();
     void createGridDivider();
 
-    PictureBox *PicCont = nullptr; // the working area
-    PictureBox *picSplit2 = nullptr; // between the tree and the gauges
-    PictureBox *Splitter = nullptr; // between the upper panes and the grid
+    // The working area: the panes beside the dividers are made in it.
+    QWidget *area() const;
+    // The divider beside the tree put P twips from the area's left (where
+    // the last start left it), the panes laid out for it.
+    void place(qint32 P);
+    // Where the divider beside the tree stands, in pixels of the area.
+    int treeDividerX() const;
+    // The dividers as the load leaves them, the grid's top (twips) as the
+    // lowest place of the divider over it.
+    void startAtLoad(short gridTop);
+
     qint32 SplitterStartY = 2147483647;
     qint32 TreeSplitStartX = 2147483647;
     quint32 SplitterDragColor = 0x808080;
@@ -47,5 +56,8 @@ private:
     int px(double twips, bool vertical = false) const;
 
     frmMain &m_w;
+    PictureBox *PicCont = nullptr; // the working area
+    PictureBox *picSplit2 = nullptr; // between the tree and the gauges
+    PictureBox *Splitter = nullptr; // between the upper panes and the grid
     bool m_restingCursors = false;
 };

@@ -4,7 +4,9 @@
 
 #include "mainwindow/ui/frmMain.h"
 
+#include "core/Activity.h"
 #include "core/SharedState.h"
+#include "core/ui/CommandActions.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 #include "platform/ui/PictureBox.h"
@@ -199,13 +201,13 @@ CaptionPacer *captionPacer(QWidget *window)
     return last = pacer;
 }
 
-// While a run goes on (the first toolbar caption reads "Stop") the window
+// While a run goes on (the Update button reads "Stop") the window
 // is drawn at most once a frame: its pages, captions, panels, grid rows and
 // tree selection change many times a frame, and a yield would draw each.
 class PaintPacer : public QObject
 {
 public:
-    PaintPacer(QWidget *window, const QLabel *runCaption) : QObject(window), m_window(window), m_runCaption(runCaption)
+    explicit PaintPacer(QWidget *window) : QObject(window), m_window(window)
     {
         setObjectName(QStringLiteral("paintPacer"));
         m_flush.setSingleShot(true);
@@ -220,7 +222,7 @@ public:
     {
         if (watched != m_window || event->type() != QEvent::UpdateRequest)
             return false;
-        if (m_passNext || m_runCaption->text() != QLatin1String("Stop") || !m_drawn.isValid() ||
+        if (m_passNext || !activity().updateRunning() || !m_drawn.isValid() ||
             m_drawn.elapsed() >= FrameMs) {
             m_passNext = false;
             m_drawn.start();
@@ -233,19 +235,18 @@ public:
 
 private:
     QWidget *m_window;
-    const QLabel *m_runCaption;
     QTimer m_flush;
     QElapsedTimer m_drawn;
     bool m_passNext = false;
 };
 
-void pacePainting(QWidget *window, const QLabel *runCaption)
+void pacePainting(QWidget *window)
 {
     static QPointer<QWidget> paced; // the window last found paced
-    if (!runCaption || paced == window)
+    if (paced == window)
         return;
     if (!window->findChild<PaintPacer *>(QStringLiteral("paintPacer"), Qt::FindDirectChildrenOnly))
-        new PaintPacer(window, runCaption);
+        new PaintPacer(window);
     paced = window;
 }
 
@@ -313,8 +314,10 @@ StatusStrip::StatusStrip(frmMain &window) : m_w(window)
         label->setProperty("Tag", QStringLiteral("@TLW")); // the text's height whatever the window's
         Panel1 << label;
         connect(label, &ClickLabel::Click, this, [this, i] { Panel1_Click(i); });
-        if (i == 1) // the set's label: a double click opens the set editor (not while disabled in a run)
-            connect(label, &ClickLabel::DblClick, this, [this] { m_w.toolbar().Picture1_Click(4); });
+        if (i == 1) { // the set's label: a double click opens the set editor; both wait while an Update runs
+            connect(label, &ClickLabel::DblClick, this, [] { commands().trigger(Command::Stocks); });
+            commands().follow(label, Command::Stocks);
+        }
         if (i <= 5) {
             label->setMouseTracking(true);
             connect(label, &ClickLabel::MouseDown, this, [this, i](int button) { Panel1_MouseDown(i, button); });
@@ -323,6 +326,45 @@ StatusStrip::StatusStrip(frmMain &window) : m_w(window)
         }
     }
     connect(StatusBar1, &PictureBox::MouseMove, this, [this] { StatusBar1_MouseMove(); });
+
+    commands().define(Command::Start, this, [this](const CommandArg &) { m_w.menus().popupStart(labelCorner(0)); });
+    // Its label takes no click during a run; its keys do, and a set chosen then is refused.
+    commands().define(Command::SetMenu, this, [this](const CommandArg &) { m_w.menus().popupSets(labelCorner(1)); });
+    commands().define(Command::Chat, this, [](const CommandArg &) {
+        MsgBox(QStringLiteral("This option will be available in the next coming version, stay tune!"),
+               Msg::Information, QStringLiteral(" Coming Soon.."));
+    });
+    commands().define(Command::Adviser, this,
+                      [this](const CommandArg &) { ShowAdviser(&m_w, m_w.ticker().top(), adviserServiceBox()); });
+    commands().define(Command::Summary, this, [this](const CommandArg &) {
+        if (CurSymbol.isEmpty())
+            MsgBox(QStringLiteral("You have to select stock first.\r\n(Select one of the symbols in the upper tree, "
+                                  "under the first item.)"),
+                   Msg::Information, QStringLiteral("Unselected Stock"));
+        else
+            ShowSummaryOpt(&m_w, labelCorner(4));
+    });
+    commands().define(Command::Reports, this, [this](const CommandArg &) { m_w.menus().popupReports(labelCorner(5)); });
+}
+
+QPoint StatusStrip::labelCorner(int i) const
+{
+    return Panel1[i]->mapToGlobal(QPoint(0, 0));
+}
+
+void StatusStrip::hideHoverFrame()
+{
+    Rect->hide();
+}
+
+void StatusStrip::showSetName(const QString &name)
+{
+    Panel1[1]->setText(name);
+}
+
+QString StatusStrip::setName() const
+{
+    return Panel1[1]->text();
 }
 
 void StatusStrip::setScrollStep(int ms)
@@ -338,7 +380,7 @@ QString StatusStrip::caption() const
 
 void StatusStrip::setCaption(const QString &text)
 {
-    pacePainting(&m_w, m_w.toolbar().lblDesc.value(0));
+    pacePainting(&m_w);
     CaptionPacer *pacer = captionPacer(&m_w);
     pacer->text = text;
     pacer->request();
@@ -355,7 +397,7 @@ void StatusStrip::setPanelText(int index, const QString &text)
             placeStatusPanels();
         return;
     }
-    pacePainting(&m_w, m_w.toolbar().lblDesc.value(0));
+    pacePainting(&m_w);
     panel->setFullText(text);
     statusPacer(panel)->request();
 }
@@ -365,6 +407,11 @@ void StatusStrip::placeAfterResize()
     // The label bar's hover frame stays on its label as the labels move.
     if (m_frameLabel >= 0 && m_frameLabel < Panel1.size())
         Rect->setGeometry(Panel1[m_frameLabel]->geometry());
+}
+
+void StatusStrip::refitStatusText()
+{
+    setPanelText(6, Panel1[6]->property("fullText").toString());
 }
 
 void StatusStrip::placeStatusPanels()
@@ -383,15 +430,14 @@ void StatusStrip::placeStatusPanels()
     status->setGeometry(status->x(), status->y(), std::max(0, counter->x() - gap - status->x()), status->height());
 }
 
-double StatusStrip::smallestWidthRatio() const
+void StatusStrip::fitSmallest(double &rx, double &ry) const
 {
-    // Each menu label of the bar holds its caption.
-    double ratio = 0;
+    // Each menu label of the bar holds its caption; the strip holds the labels.
     for (int i = 0; i < 6; ++i) {
         const double needed = Panel1[i]->fontMetrics().horizontalAdvance(QString::fromLatin1(BarLabels[i].caption)) + 2.0;
-        ratio = std::max(ratio, needed / (BarLabels[i].width / Twips::perPixelX(&m_w)));
+        rx = std::max(rx, needed / (BarLabels[i].width / Twips::perPixelX(&m_w)));
     }
-    return ratio;
+    ry = std::max(ry, (Panel1[0]->y() + Panel1[0]->height()) / (285 / Twips::perPixelY(&m_w)));
 }
 
 void StatusStrip::StatusBar1_MouseMove()
@@ -440,23 +486,8 @@ void StatusStrip::ResetPanelColors()
 void StatusStrip::Panel1_Click(int index)
 {
     emit m_w.labelMenuRun(index);
-    const QPoint at = Panel1[qBound(0, index, 7)]->mapToGlobal(QPoint(0, 0));
-    if (index == 0)
-        m_w.menus().mnuStart->popup(at);
-    else if (index == 1) // its label takes no click during a run; its key does, and a set chosen then is refused
-        m_w.menus().mnuSets->popup(at);
-    else if (index == 2)
-        MsgBox(QStringLiteral("This option will be available in the next coming version, stay tune!"),
-               Msg::Information, QStringLiteral(" Coming Soon.."));
-    else if (index == 3)
-        ShowAdviser(&m_w, m_w.ticker().top(), adviserServiceBox());
-    else if (index == 5)
-        m_w.menus().mnuReports->popup(Panel1[5]->mapToGlobal(QPoint(0, 0)));
-    else if (index == 4 && CurSymbol.isEmpty())
-        MsgBox(QStringLiteral("You have to select stock first.\r\n(Select one of the symbols in the upper tree, under the first item.)"),
-               Msg::Information, QStringLiteral("Unselected Stock"));
-    else if (index == 4)
-        ShowSummaryOpt(&m_w, Panel1[4]->mapToGlobal(QPoint(0, 0)));
+    if (index >= 0 && index <= 5)
+        commands().trigger(labelCommand(index));
 }
 
 frmAdviser::ServiceBox StatusStrip::adviserServiceBox()

@@ -13,7 +13,7 @@ class QFrame;
 // The black strip along the bottom of the main window: the label menu bar
 // (Start, the set, Chat, Adviser, Summary, Reports) with its hover frame,
 // the status panel and the task counter; and the window's caption, which
-// a run sets as it shows its status.
+// a run sets as it shows its status. Each menu label triggers its command.
 class StatusStrip : public QObject
 {
 public:
@@ -23,10 +23,6 @@ public:
     // (150 ms unless set; tests make it quick).
     static void setScrollStep(int ms);
 
-    PictureBox *StatusBar1 = nullptr;
-    QFrame *Rect = nullptr; // the hover frame over a label
-    QList<ClickLabel *> Panel1;
-
     void Panel1_Click(int index);
     void Panel1_MouseDown(int Index, int Button);
     void Panel1_MouseMove(int Index);
@@ -35,20 +31,34 @@ public:
     void StatusBar1_MouseMove();
     // Whether the pointer leaving watched leaves the strip's labels.
     bool holdsLabel(QObject *watched) const;
+    // Nothing here is under the pointer: the hover frame goes.
+    void hideHoverFrame();
 
     QString caption() const;
     void setCaption(const QString &text);
     void setPanelText(int index, const QString &text);
+    // The set shown, on its label.
+    void showSetName(const QString &name);
+    QString setName() const;
     // After a resize: the frame on its label, the panels in their rooms,
     // the status text cut again.
     void placeAfterResize();
+    // The status text cut again to its panel as it stands now.
+    void refitStatusText();
     // The status panel and the task counter each in their own room.
     void placeStatusPanels();
-    // The smallest share of the window that holds each label's caption.
-    double smallestWidthRatio() const;
+    // The smallest shares of the designed size (rx, ry) at which each
+    // label holds its caption.
+    void fitSmallest(double &rx, double &ry) const;
     static frmAdviser::ServiceBox adviserServiceBox();
 
 private:
+    // The corner of label i, where its menu or window opens.
+    QPoint labelCorner(int i) const;
+
     frmMain &m_w;
+    PictureBox *StatusBar1 = nullptr;
+    QFrame *Rect = nullptr; // the hover frame over a label
+    QList<ClickLabel *> Panel1;
     int m_frameLabel = -1; // the label the hover frame was last put over
 };

@@ -12,11 +12,13 @@
 #include "core/ui/BitBltModule.h"
 #include "core/ui/SymbolColumnFit.h"
 #include "mainwindow/SymbolColumn.h"
+#include "mainwindow/ui/ChosenStockViews.h"
 #include "navigation/TreeEvents.h"
 #include "platform/Sleep.h"
 #include "platform/Twips.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
+#include "platform/ui/TextWidths.h"
 #include "platform/ui/TreeView.h"
 #include "portfolio/ui/Properties.h"
 
@@ -35,6 +37,7 @@ constexpr double ScaleLefts[] = {3120, 3885, 5340, 6225, 6915};
 SymbolColumn::SymbolColumn(frmMain &window, QWidget *pane) : m_w(window)
 {
     TmrNav = new QTimer(&m_w);
+    TmrNav->setObjectName(QStringLiteral("TmrNav"));
     TmrNav->setInterval(100);
 
     // The arrows are pictures without a ground of their own, under the
@@ -112,6 +115,52 @@ SymbolColumn::SymbolColumn(frmMain &window, QWidget *pane) : m_w(window)
     for (ClickLabel *l : lblSbl)
         connect(l, &ClickLabel::MouseMove, this, [this] { lblSbl_MouseMove(); });
     connect(TmrNav, &QTimer::timeout, this, &SymbolColumn::TmrNav_Timer);
+}
+
+void SymbolColumn::loadBarSkin()
+{
+    LoadBarSkin(img);
+}
+
+SymbolRowsLook *SymbolColumn::makeRowsLook(QObject *parent)
+{
+    return new SymbolRowsLook(lblSbl, SymbolRecord, parent);
+}
+
+void SymbolColumn::fitSmallest(double &rx, double &ry) const
+{
+    const auto atLeast = [](double &ratio, double needed, double designed) { ratio = std::max(ratio, needed / designed); };
+    const auto pxX = [this](double twips) { return twips / Twips::perPixelX(window()); };
+    const auto pxY = [this](double twips) { return twips / Twips::perPixelY(window()); };
+
+    // The scale over a gauge G wide: "Sell" from its left, "Underperform"
+    // centred at a fifth, "Hold" ending at the middle, "Buy" centred at two
+    // thirds, "Strong Buy" ending at its right edge; none may reach the next.
+    const auto w = [this](int k) { return double(lblDsc[k]->width()); };
+    const double G = pxX(4575);
+    atLeast(rx, 5 * (w(0) + w(1) / 2), G);
+    atLeast(rx, (w(1) / 2 + w(2)) / 0.3, G);
+    atLeast(rx, 3 * w(3), G);
+    atLeast(rx, 3 * (w(3) / 2 + w(4)), G);
+
+    // The arrows' pictures end left of the gauges, the up arrow's above the
+    // first symbol's caption (centred in its row).
+    const QRect arrow = ImgUp->drawnPictureRect();
+    atLeast(rx, arrow.right() + 1, pxX(3120 - 2400));
+    const double symbolHeight = lblSbl[0]->fontMetrics().height();
+    atLeast(ry, arrow.bottom() + 1 + symbolHeight / 2, pxY(240 + 255 / 2.0));
+    // A symbol row holds its caption, which ends before the gauge: the
+    // widest symbol of the set, bold as the current one is drawn.
+    atLeast(ry, symbolHeight, pxY(255));
+    // From the characters' widths, each measured once: a set of many
+    // symbols costs no measure of every symbol before the window shows.
+    QFont bold = lblSbl[0]->font();
+    bold.setBold(true);
+    TextWidths symbolWidths(bold);
+    int widest = 0;
+    for (const StockRec &stock : Sets)
+        widest = std::max(widest, symbolWidths.fromCharacters(stock.Symbol));
+    atLeast(rx, widest + 2.0, pxX(3120 - 2520));
 }
 
 const QWidget *SymbolColumn::window() const
@@ -254,11 +303,11 @@ void SymbolColumn::img_Click(int Index)
         return;
     const StockRef stock = stockSet().refOf(SymbolRecord[size_t(Index)]);
     const QString symbol = lblSbl[Index]->text();
-    CollapseStocks(m_w.tree().TreeView1->Nodes());
+    m_w.tree().collapseStocks();
     // The same stock again: it is shown afresh, its sheet too.
     if (!selection().chooseStock(symbol, stock.symbol == symbol ? stock.id : 0))
         m_w.chosenStockViews().showAgain(true);
-    m_w.tree().TreeView1->setFocus();
+    m_w.tree().takeFocus();
 }
 
 void SymbolColumn::lblSbl_Click(int Index)

@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 class QWidget;
+class SymbolRowsLook;
 
 // The symbol column beside the tree: seven rows over the current set, each
 // a symbol with the gauge of its analysts' rating, the scale over the
@@ -23,16 +24,17 @@ class SymbolColumn : public QObject
 public:
     SymbolColumn(frmMain &window, QWidget *pane);
 
-    PictureBox *ImgUp = nullptr;
-    PictureBox *ImgDn = nullptr;
-    QList<QLabel *> lblDsc; // the scale's captions
-    QList<ClickLabel *> lblSbl;
-    QList<PictureBox *> img; // the gauges
-    QFrame *Shape1 = nullptr;
-    QTimer *TmrNav = nullptr; // moves the rows while the pointer rests on an arrow
     bool ScrollUp = false;
     // The record each row shows (-1 none).
     std::array<short, 7> SymbolRecord{-1, -1, -1, -1, -1, -1, -1};
+
+    // The gauges drawn on the bar skin chosen in the settings.
+    void loadBarSkin();
+    // The rows' look of the chosen stock, following the selection.
+    SymbolRowsLook *makeRowsLook(QObject *parent);
+    // The smallest shares of the designed size (rx, ry) at which the scale,
+    // the arrows and the symbols of the set stay whole and apart.
+    void fitSmallest(double &rx, double &ry) const;
 
     void LoadPrices();
     void ShowRec();
@@ -74,4 +76,11 @@ private:
     const QWidget *window() const;
 
     frmMain &m_w;
+    PictureBox *ImgUp = nullptr;
+    PictureBox *ImgDn = nullptr;
+    QList<QLabel *> lblDsc; // the scale's captions
+    QList<ClickLabel *> lblSbl;
+    QList<PictureBox *> img; // the gauges
+    QFrame *Shape1 = nullptr;
+    QTimer *TmrNav = nullptr; // moves the rows while the pointer rests on an arrow
 };

@@ -28,10 +28,11 @@ namespace {
 constexpr int TickerItems = 13;
 }
 
-TickerController::TickerController(frmMain &window) : mnuTickers(&window), mnuTicker(&window), m_w(window)
+TickerController::TickerController(frmMain &window) : m_w(window), mnuTickers(&window), mnuTicker(&window)
 {
     // Headline ticker strip along the top.
     NewsTicker1 = new NewsTicker(&m_w);
+    NewsTicker1->setObjectName(QStringLiteral("NewsTicker1"));
     placeInTwips(&m_w, NewsTicker1, 120, 120, 9255, 360);
     connect(NewsTicker1, &NewsTicker::ItemClick, this, [this](int item) { NewsTicker1_ItemClick(item); });
 }
@@ -48,6 +49,7 @@ void TickerController::createMenu()
                                     "Put on air selected  stock headlines", "Put on air selected stock Prices", "-",
                                     "Put on air all news headlines", "Put on air all stocks Prices"};
     mnuTickers = new QMenu(QStringLiteral("Ticker"), &m_w);
+    mnuTickers->setObjectName(QStringLiteral("mnuTickers"));
     for (int i = 0; i < TickerItems; ++i) {
         const QString caption = QString::fromLatin1(captions[i]);
         QAction *a = caption == QLatin1String("-") ? mnuTickers->addSeparator() : mnuTickers->addAction(caption);
@@ -56,6 +58,11 @@ void TickerController::createMenu()
         mnuTicker << a;
     }
     mnuTicker[0]->setChecked(true);
+}
+
+void TickerController::popupMenu(const QPoint &at)
+{
+    mnuTickers->popup(at);
 }
 
 void TickerController::mnuTicker_Click(int Index)

@@ -9,6 +9,7 @@
 class NewsTicker;
 class QAction;
 class QMenu;
+class QPoint;
 
 // The headline ticker along the top of the main window: what it shows, its
 // menu (the toolbar's "Ticker" button opens it) and its clicks, and the
@@ -18,9 +19,6 @@ class TickerController : public QObject
 public:
     explicit TickerController(frmMain &window);
 
-    NewsTicker *NewsTicker1 = nullptr;
-    Unseen<QMenu *> mnuTickers;
-    Unseen<QList<QAction *>> mnuTicker;
     QStringList TickerLinks; // the address behind each ticker item ("" none)
 
     // The ticker's top in twips: the windows the main window opens stand
@@ -28,6 +26,8 @@ public:
     int top() const;
 
     void createMenu();
+    // The ticker's menu popped up at a point of the screen.
+    void popupMenu(const QPoint &at);
     void mnuTicker_Click(int Index);
     // The selected-stock items of the ticker for the chosen stock, or none.
     void showChosenStock();
@@ -41,4 +41,7 @@ public:
 
 private:
     frmMain &m_w;
+    NewsTicker *NewsTicker1 = nullptr;
+    Unseen<QMenu *> mnuTickers;
+    Unseen<QList<QAction *>> mnuTicker;
 };

@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui/frmMain.h"
 
+#include "core/ui/CommandActions.h"
 #include "platform/Twips.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
@@ -10,7 +11,9 @@
 #include "services/ui/News.h"
 #include "webqueries/ui/Scr.h"
 
+#include <QAction>
 #include <QApplication>
+#include <cmath>
 #include <QFrame>
 #include <QMenu>
 
@@ -58,41 +61,32 @@ Toolbar::Toolbar(frmMain &window) : m_w(window)
         placeInTwips(&m_w, caption, 0, 90 + 760 * i + 390, 1335, 240);
         lblDesc << caption;
         connect(caption, &ClickLabel::Click, this, [this, i] { Picture1_Click(i); });
+        commands().follow(button, toolbarCommand(i));
     }
+    // The caption and face change with the Update command's caption only.
+    QAction *update = commands().action(Command::Update);
+    connect(update, &QAction::changed, this, [this, update] {
+        if (lblDesc[0]->text() != update->text())
+            showRunning(update->text() == QLatin1String("Stop"));
+    });
+    if (update->text() == QLatin1String("Stop"))
+        showRunning(true);
+
+    commands().define(Command::Ticker, this, [this](const CommandArg &) {
+        m_w.ticker().popupMenu(Picture1[1]->mapToGlobal(QPoint(0, Picture1[1]->height())));
+    });
+    commands().define(Command::News, this, [this](const CommandArg &) { ShowNews(&m_w); });
+    commands().define(Command::Zoom, this, [this](const CommandArg &) { m_w.grid().Zoom_FG(); });
+    commands().define(Command::Stocks, this, [this](const CommandArg &) { ShowStkSet(&m_w); });
+    commands().define(Command::Screen, this, [this](const CommandArg &) { ShowScr(&m_w, m_w.ticker().top()); });
+    commands().define(Command::Setting, this, [this](const CommandArg &) { ShowOptions(&m_w, m_w.ticker().top()); });
 }
 
 void Toolbar::Picture1_Click(int index)
 {
     emit m_w.toolbarRun(index);
-    switch (index) {
-    case 0:
-        if (m_w.runActive())
-            m_w.StopUpdate();
-        else
-            m_w.UpdateAll();
-        break;
-    case 1:
-        m_w.ticker().mnuTickers->popup(Picture1[1]->mapToGlobal(QPoint(0, Picture1[1]->height())));
-        break;
-    case 2:
-        ShowNews(&m_w);
-        break;
-    case 3:
-        m_w.grid().Zoom_FG();
-        break;
-    case 4:
-        if (!m_w.runActive())
-            ShowStkSet(&m_w);
-        break;
-    case 5:
-        ShowScr(&m_w, m_w.ticker().top());
-        break;
-    case 6:
-        ShowOptions(&m_w, m_w.ticker().top());
-        break;
-    default:
-        break;
-    }
+    if (index >= 0 && index < Picture1.size())
+        commands().trigger(toolbarCommand(index));
 }
 
 void Toolbar::Picture1_MouseDown(int Index)
@@ -107,7 +101,7 @@ void Toolbar::Picture1_MouseUp(int Index)
 
 void Toolbar::Picture1_MouseMove(int Index)
 {
-    if (Index == 0 && lblDesc[0]->text() == QLatin1String("Stop"))
+    if (Index == 0 && running())
         return;
     if (!ToolbarHot) {
         Picture1[Index]->setPicture(LoadResPicture(QStringLiteral("B3")));
@@ -119,15 +113,37 @@ void Toolbar::restFaces()
 {
     if (!ToolbarHot)
         return;
-    const int first = lblDesc[0]->text() == QLatin1String("Stop") ? 1 : 0;
+    const int first = running() ? 1 : 0;
     for (int i = first; i <= 6; ++i)
         Picture1[i]->setPicture(LoadResPicture(QStringLiteral("B1")));
     ToolbarHot = false;
 }
 
-QString Toolbar::updateCaption() const
+bool Toolbar::running() const
 {
-    return lblDesc[0]->text();
+    return lblDesc[0]->text() == QLatin1String("Stop");
+}
+
+void Toolbar::showRunning(bool running)
+{
+    lblDesc[0]->setText(running ? QStringLiteral("Stop") : QStringLiteral("Update"));
+    Picture1[0]->setPicture(LoadResPicture(running ? QStringLiteral("B4") : QStringLiteral("B1")));
+}
+
+bool Toolbar::isBar(const QObject *watched) const
+{
+    return watched == frmButtom;
+}
+
+void Toolbar::fitSmallest(double &rx, double &ry) const
+{
+    // Each picture and the caption under it fit the step to the next.
+    const auto atLeast = [](double &ratio, double needed, double designed) { ratio = std::max(ratio, needed / designed); };
+    const double step = 760 / Twips::perPixelY(&m_w);
+    const double width = 1335 / Twips::perPixelX(&m_w);
+    atLeast(ry, Picture1[0]->picture().height() + 1 + lblDesc[0]->fontMetrics().height(), step);
+    for (const ClickLabel *caption : lblDesc)
+        atLeast(rx, caption->fontMetrics().horizontalAdvance(caption->text()) + 2.0, width);
 }
 
 void Toolbar::placeButtons()

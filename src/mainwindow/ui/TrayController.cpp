@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui/frmMain.h"
 
+#include "core/ui/CommandActions.h"
 #include "platform/ui/ResourcePictures.h"
 
 #include <QAction>
@@ -9,22 +10,27 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-TrayController::TrayController(frmMain &window) : TrayIcon1(&window), mnuTrays(&window), mnuTray(&window), m_w(window)
+TrayController::TrayController(frmMain &window) : m_w(window), TrayIcon1(&window), mnuTrays(&window), mnuTray(&window)
 {
 }
 
 void TrayController::createTrayIcon()
 {
     mnuTrays = new QMenu(QStringLiteral("Tray"), &m_w);
-    const char *const captions[] = {"Update", "-", "New Massage", "Tell It To Your Friend", "-",
-                                    "Help", "About", "-", "Shut Down Brindlewick"};
-    for (int i = 0; i < 9; ++i) {
-        QAction *a = QLatin1String(captions[i]) == QLatin1String("-")
-                         ? mnuTrays->addSeparator()
-                         : mnuTrays->addAction(QString::fromLatin1(captions[i]));
-        connect(a, &QAction::triggered, this, [this, i] { mnuTray_Click(i); });
-        mnuTray << a;
+    mnuTrays->setObjectName(QStringLiteral("mnuTrays"));
+    // The first three are the commands' own actions (the first reads "Stop"
+    // during a run); the others carry the tray's own captions.
+    for (Command shared : {Command::Update, Command::NewMessage, Command::TellFriend}) {
+        if (shared == Command::NewMessage)
+            mnuTray << mnuTrays->addSeparator();
+        mnuTrays->addAction(commands().action(shared));
+        mnuTray << commands().action(shared);
     }
+    mnuTray << mnuTrays->addSeparator();
+    mnuTray << commands().addItem(mnuTrays, Command::Documentation, QStringLiteral("Help"));
+    mnuTray << commands().addItem(mnuTrays, Command::About, QStringLiteral("About"));
+    mnuTray << mnuTrays->addSeparator();
+    mnuTray << commands().addItem(mnuTrays, Command::ShutDown, QStringLiteral("Shut Down Brindlewick"));
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     TrayIcon1 = new QSystemTrayIcon(ProgramIcon(), &m_w);
@@ -42,7 +48,7 @@ void TrayController::createTrayIcon()
 
 void TrayController::TrayIcon1_Event10()
 {
-    m_w.toolbar().Picture1_Click(0);
+    commands().trigger(Command::Update);
 }
 
 void TrayController::TrayIcon1_Event13()
@@ -54,17 +60,4 @@ void TrayController::TrayIcon1_Event13()
 void TrayController::TrayIcon1_Event14()
 {
     mnuTrays->popup(QCursor::pos());
-}
-
-void TrayController::mnuTray_Click(int Index)
-{
-    switch (Index) {
-    case 0: m_w.toolbar().Picture1_Click(0); break;
-    case 2: m_w.menus().mnuEmail_Click(0); break;
-    case 3: m_w.menus().mnuEmail_Click(1); break;
-    case 5: m_w.menus().mnuHelp_Click(0); break;
-    case 6: m_w.menus().mnuStart_Click(6); break;
-    case 8: m_w.menus().mnuStart_Click(8); break;
-    default: break;
-    }
 }

@@ -10,6 +10,8 @@
 #include "core/StockSet.h"
 #include "core/Stocks.h"
 #include "core/UpdateGuard.h"
+#include "core/ui/CommandActions.h"
+#include "mainwindow/ui/ChosenStockViews.h"
 #include "navigation/NodeDispatcher.h"
 #include "navigation/NodeTable.h"
 #include "navigation/TreeEvents.h"
@@ -59,7 +61,7 @@ const char *const StockPageSuffixes[] = {"_ABS.Sh", "_AIS.Sh", "_op.Sh",  "_ee.S
 
 } // namespace
 
-TreeController::TreeController(frmMain &window, QWidget *pane) : mnuTrees(&window), mnuTree(&window), m_w(window)
+TreeController::TreeController(frmMain &window, QWidget *pane) : m_w(window), mnuTrees(&window), mnuTree(&window)
 {
     TreeView1 = new TreeView(pane);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -85,17 +87,47 @@ void TreeController::createTreeMenu()
     mnuTrees->setObjectName(QStringLiteral("mnuTrees"));
     for (int i = 0; i < TreeMenuItems; ++i) {
         const QString caption = QString::fromLatin1(TreeMenuCaptions[i]);
-        QAction *a = caption == QLatin1String("-") ? mnuTrees->addSeparator() : mnuTrees->addAction(caption);
+        // Updating the stock is the Update Selected Stock command.
+        QAction *a = caption == QLatin1String("-") ? mnuTrees->addSeparator()
+                     : i == 9                      ? commands().addItem(mnuTrees, Command::UpdateSelectedStock, caption)
+                                                   : mnuTrees->addAction(caption);
         // Selling and splitting wait for a purchase of the stock.
         a->setEnabled(i != 3 && i != 4);
-        connect(a, &QAction::triggered, this, [this, i] { mnuTree_Click(i); });
+        if (i != 9)
+            connect(a, &QAction::triggered, this, [this, i] { mnuTree_Click(i); });
         mnuTree << a;
     }
 }
 
 void TreeController::initTree()
 {
-    buildNavigationTree(TreeView1->Nodes(), m_w.status().Panel1[1]->text());
+    buildNavigationTree(TreeView1->Nodes(), m_w.status().setName());
+}
+
+QWidget *TreeController::takeFocus()
+{
+    TreeView1->setFocus();
+    return TreeView1;
+}
+
+void TreeController::collapseStocks()
+{
+    CollapseStocks(TreeView1->Nodes());
+}
+
+TreeHighlight *TreeController::makeHighlight()
+{
+    return new TreeHighlight(TreeView1);
+}
+
+void TreeController::followDivider(qint32 P)
+{
+    TreeView1->resize(pixelsOf(&m_w, P - 100), TreeView1->height());
+}
+
+void TreeController::followGridDivider(double T)
+{
+    TreeView1->resize(TreeView1->width(), pixelsOf(&m_w, T - 200, true));
 }
 
 void TreeController::listPortfolioSymbols()
@@ -178,9 +210,7 @@ void TreeController::mnuTree_Click(int Index)
     case 3: sellCurrentStock(); break;
     case 6: removeCurrentStock(); break;
     case 7: emptyCurrentStockCache(); break;
-    case 9:
-        m_w.batch().pressUpdateFor(RunCovers::SelectedStock);
-        break;
+    case 9: commands().trigger(Command::UpdateSelectedStock); break;
     case 11:
         if (const StockRef stock = selection().chosen(); stock.id)
             ShowProperties(&m_w, stock);

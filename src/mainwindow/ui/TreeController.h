@@ -9,6 +9,7 @@ class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
+class TreeHighlight;
 class TreeView;
 struct StockRef;
 
@@ -20,9 +21,16 @@ class TreeController : public QObject
 public:
     TreeController(frmMain &window, QWidget *pane);
 
-    TreeView *TreeView1 = nullptr;
-    Unseen<QMenu *> mnuTrees;
-    Unseen<QList<QAction *>> mnuTree; // items 0 to 11; separators are items too
+    // The focus to the tree; the widget that took it.
+    QWidget *takeFocus();
+    // The stocks' branches closed (a stock chosen elsewhere).
+    void collapseStocks();
+    // The highlight of the chosen stock's node, following the selection.
+    TreeHighlight *makeHighlight();
+    // The tree beside the divider at P twips, above the divider over the
+    // grid at T twips.
+    void followDivider(qint32 P);
+    void followGridDivider(double T);
 
     void createTreeMenu();
     void initTree();
@@ -49,4 +57,7 @@ public:
 
 private:
     frmMain &m_w;
+    TreeView *TreeView1 = nullptr;
+    Unseen<QMenu *> mnuTrees;
+    Unseen<QList<QAction *>> mnuTree; // items 0 to 11; separators are items too
 };

@@ -11,6 +11,7 @@
 #include "core/ui/DimScreen.h"
 #include "core/ui/frmSplash.h"
 #include "sheets/ColLayout.h"
+#include "core/ui/CommandActions.h"
 #include "mainwindow/Shortcuts.h"
 #include "platform/PathResolver.h"
 #include "platform/Sleep.h"
@@ -151,11 +152,11 @@ void frmMain::createControls()
     m_batch = std::make_unique<BatchController>(*this);
     m_ticker = std::make_unique<TickerController>(*this);
     m_panes = std::make_unique<PaneDividers>(*this);
-    m_tree = std::make_unique<TreeController>(*this, m_panes->PicCont);
+    m_tree = std::make_unique<TreeController>(*this, m_panes->area());
     m_panes->createTreeDivider();
-    m_symbols = std::make_unique<SymbolColumn>(*this, m_panes->PicCont);
+    m_symbols = std::make_unique<SymbolColumn>(*this, m_panes->area());
     m_panes->createGridDivider();
-    m_grid = std::make_unique<GridController>(*this, m_panes->PicCont);
+    m_grid = std::make_unique<GridController>(*this, m_panes->area());
     m_gridMenu = std::make_unique<GridMenu>(*this);
     m_toolbar = std::make_unique<Toolbar>(*this);
     m_status = std::make_unique<StatusStrip>(*this);
@@ -165,7 +166,7 @@ void frmMain::createControls()
     for (QWidget *w : findChildren<QWidget *>())
         w->setMouseTracking(true);
     m_grid->wireGridEvents();
-    setBarSkinHook([this] { LoadBarSkin(m_symbols->img); });
+    setBarSkinHook([this] { m_symbols->loadBarSkin(); });
 }
 
 void frmMain::Form_Load()
@@ -177,14 +178,11 @@ void frmMain::Form_Load()
     }
     LoadData();
 
-    PaneDividers &panes = *m_panes;
-    panes.SplitterDragColor = 0x808080;
-    panes.SplitterStartY = panes.TreeSplitStartX = 2147483647;
-    panes.GridTopAtLoad = short(Twips::fromPixelsY(m_grid->FG->y(), this));
+    m_panes->startAtLoad(short(m_grid->topTwips()));
     if (!FormResizer)
         FormResizer = new clsFormResize;
     FormResizer->setSourceForm(this);
-    BaseRowHeight = short(m_grid->FGModel->RowHeight(0));
+    BaseRowHeight = short(m_grid->model()->RowHeight(0));
     // The smallest size measures every caption and symbol at its font: taken
     // once the window has first been painted (see eventFilter), not while
     // the user waits for it.
@@ -192,10 +190,8 @@ void frmMain::Form_Load()
 
     // A divider place no screen has is a damaged setting, not a place.
     const int pos = QuerySettingInRange(QStringLiteral("LastTreePos"), 0, 1000000, -1);
-    if (pos >= 0) {
-        panes.picSplit2->move(Twips::toPixelsX(pos, this), panes.picSplit2->y());
-        panes.picSplit2_MouseUp(2, 0, 0, pos);
-    }
+    if (pos >= 0)
+        m_panes->place(pos);
 }
 
 void frmMain::LoadData()
@@ -215,7 +211,7 @@ void frmMain::LoadData()
     }
 
     SetSplashBar(65);
-    LoadBarSkin(m_symbols->img);
+    m_symbols->loadBarSkin();
     SetSplashBar(70);
 
     ShowFractions = QuerySetting(QStringLiteral("Fractions")).toString();
@@ -260,20 +256,14 @@ void frmMain::Form_KeyDown(int &KeyCode, int &Shift)
 {
     const ShortcutAction action = shortcutFor(KeyCode, Shift);
     switch (action.kind) {
-    case ShortcutAction::StartMenuItem: m_menus->mnuStart_Click(action.index); break;
     case ShortcutAction::LabelMenu: m_status->Panel1_Click(action.index); break;
     case ShortcutAction::Toolbar: m_toolbar->Picture1_Click(action.index); break;
-    case ShortcutAction::FocusTree:
-        m_tree->TreeView1->setFocus();
-        emit focusMoved(m_tree->TreeView1);
+    case ShortcutAction::FocusTree: emit focusMoved(m_tree->takeFocus()); break;
+    case ShortcutAction::FocusGrid: emit focusMoved(m_grid->takeFocus()); break;
+    default:
+        if (const std::optional<Command> command = commandOf(action))
+            commands().trigger(*command);
         break;
-    case ShortcutAction::FocusGrid:
-        m_grid->FG->setFocus();
-        emit focusMoved(m_grid->FG);
-        break;
-    case ShortcutAction::HelpMenuItem: m_menus->mnuHelp_Click(action.index); break;
-    case ShortcutAction::StopUpdate: StopUpdate(); break;
-    case ShortcutAction::None: break;
     }
 }
 
@@ -289,14 +279,14 @@ void frmMain::Form_Resize()
         FormResizer = new clsFormResize;
     FormResizer->ScaleControls();
 
-    m_symbols->placeAfterResize(m_panes->picSplit2->x());
+    m_symbols->placeAfterResize(m_panes->treeDividerX());
     m_status->placeAfterResize();
     // The toolbar's pictures keep their size.
     m_toolbar->placeButtons();
     // The rows that have room at the new size show, the others hide.
     m_symbols->showRowsWithRoom();
     m_status->placeStatusPanels();
-    setPanelText(6, m_status->Panel1[6]->property("fullText").toString());
+    m_status->refitStatusText();
 }
 
 QSize frmMain::smallestLayout() const
@@ -304,53 +294,12 @@ QSize frmMain::smallestLayout() const
     // The designed layout scaled down as far as the tightest caption allows,
     // in pixels at the designed size.
     double rx = 0, ry = 0;
-    const auto atLeast = [](double &ratio, double needed, double designed) { ratio = std::max(ratio, needed / designed); };
-    const auto textWidth = [](const QLabel *l, const QString &text) { return l->fontMetrics().horizontalAdvance(text) + 2.0; };
-    const auto pxX = [this](double twips) { return twips / Twips::perPixelX(this); };
-    const auto pxY = [this](double twips) { return twips / Twips::perPixelY(this); };
-
-    // Each menu label of the bar holds its caption; the strip holds the labels.
-    const QList<ClickLabel *> &Panel1 = m_status->Panel1;
-    rx = std::max(rx, m_status->smallestWidthRatio());
-    atLeast(ry, Panel1[0]->y() + Panel1[0]->height(), pxY(285));
-
-    // The scale over a gauge G wide: "Sell" from its left, "Underperform"
-    // centred at a fifth, "Hold" ending at the middle, "Buy" centred at two
-    // thirds, "Strong Buy" ending at its right edge; none may reach the next.
-    const SymbolColumn &column = *m_symbols;
-    const auto w = [&column](int k) { return double(column.lblDsc[k]->width()); };
-    const double G = pxX(4575);
-    atLeast(rx, 5 * (w(0) + w(1) / 2), G);
-    atLeast(rx, (w(1) / 2 + w(2)) / 0.3, G);
-    atLeast(rx, 3 * w(3), G);
-    atLeast(rx, 3 * (w(3) / 2 + w(4)), G);
-
-    // The arrows' pictures end left of the gauges, the up arrow's above the
-    // first symbol's caption (centred in its row).
-    const QRect arrow = column.ImgUp->drawnPictureRect();
-    atLeast(rx, arrow.right() + 1, pxX(3120 - 2400));
-    const double symbolHeight = column.lblSbl[0]->fontMetrics().height();
-    atLeast(ry, arrow.bottom() + 1 + symbolHeight / 2, pxY(240 + 255 / 2.0));
-    // A symbol row holds its caption, which ends before the gauge: the
-    // widest symbol of the set, bold as the current one is drawn.
-    atLeast(ry, symbolHeight, pxY(255));
-    // From the characters' widths, each measured once: a set of many
-    // symbols costs no measure of every symbol before the window shows.
-    QFont bold = column.lblSbl[0]->font();
-    bold.setBold(true);
-    TextWidths symbolWidths(bold);
-    int widest = 0;
-    for (const StockRec &stock : Sets)
-        widest = std::max(widest, symbolWidths.fromCharacters(stock.Symbol));
-    atLeast(rx, widest + 2.0, pxX(3120 - 2520));
-
-    // Each toolbar picture and the caption under it fit the step to the next.
-    const Toolbar &bar = *m_toolbar;
-    atLeast(ry, bar.Picture1[0]->picture().height() + 1 + bar.lblDesc[0]->fontMetrics().height(), pxY(760));
-    for (const ClickLabel *caption : bar.lblDesc)
-        atLeast(rx, textWidth(caption, caption->text()), pxX(1335));
-
-    return QSize(int(std::ceil(rx * pxX(DesignWidth))), int(std::ceil(ry * pxY(DesignHeight))));
+    m_status->fitSmallest(rx, ry);
+    m_symbols->fitSmallest(rx, ry);
+    m_toolbar->fitSmallest(rx, ry);
+    const double width = DesignWidth / Twips::perPixelX(this);
+    const double height = DesignHeight / Twips::perPixelY(this);
+    return QSize(int(std::ceil(rx * width)), int(std::ceil(ry * height)));
 }
 
 bool frmMain::closeOtherWindows()
@@ -440,7 +389,6 @@ void frmMain::makeUnseenParts()
     m_menus->createSetMenu();
     m_gridMenu->createGridMenu();
     m_tray->createTrayIcon();
-    m_tray->mnuTray[0]->setText(m_batch->updateCaption());
 }
 
 void frmMain::UpdateAll()
@@ -471,12 +419,12 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::MouseMove && (watched == this || watched == m_toolbar->frmButtom)) {
+    } else if (event->type() == QEvent::MouseMove && (watched == this || m_toolbar->isBar(watched))) {
         Form_MouseMove();
     } else if (event->type() == QEvent::Leave && m_status && (watched == this || m_status->holdsLabel(watched))) {
         // The pointer left the label for the window's edge (or the window
         // itself): no move over the strip follows to put the frame out.
-        m_status->Rect->hide();
+        m_status->hideHoverFrame();
     } else if (event->type() == QEvent::Paint && watched == this && (!m_unseenDue || m_smallestSizeDue)) {
         // Once the window has first been painted: what it does not show,
         // then its smallest size.
@@ -512,6 +460,6 @@ void frmMain::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_Activate();
     else if (event->type() == QEvent::ActivationChange && m_status)
-        m_status->Rect->hide(); // another window took over: nothing here is under the pointer
+        m_status->hideHoverFrame(); // another window took over: nothing here is under the pointer
     QWidget::changeEvent(event);
 }

@@ -23,10 +23,10 @@ void frmMain::connectRecordOwners()
 {
     connect(&stockSet(), &StockSet::changed, this, [this](StockSet::Change what) { stocksChanged(int(what)); });
     connect(&stockSet(), &StockSet::quoted, this, &frmMain::showQuote);
-    m_views.tree = new TreeHighlight(m_tree->TreeView1);
-    m_views.rows = new SymbolRowsLook(m_symbols->lblSbl, m_symbols->SymbolRecord, this);
+    m_views.tree = m_tree->makeHighlight();
+    m_views.rows = m_symbols->makeRowsLook(this);
     m_views.ticker = new ChosenStockTicker([this] { m_ticker->showChosenStock(); }, [this] { m_ticker->emptyChosenStock(); }, this);
-    m_views.sheet = new ChosenStockSheet(m_grid->FGModel, this);
+    m_views.sheet = new ChosenStockSheet(m_grid->model(), this);
     connect(&selection(), &Selection::sheetShown, m_menus.get(), &MenuBar::checkConsultationItem);
     connect(&portfolio(), &Portfolio::changed, this, [this] {
         m_tree->listPortfolioSymbols();
@@ -42,7 +42,7 @@ void frmMain::stocksChanged(int what)
     switch (StockSet::Change(what)) {
     case StockSet::Change::Name:
         m_menus->LoadSets();
-        m_status->Panel1[1]->setText(stockSet().name());
+        m_status->showSetName(stockSet().name());
         m_tree->initTree();
         break;
     case StockSet::Change::Stocks:
@@ -53,7 +53,7 @@ void frmMain::stocksChanged(int what)
         ++m_symbolColumnFills;
         if (FormResizer)
             setMinimumSize(smallestLayout()); // the set's symbols stay whole
-        m_status->Panel1[1]->setText(stockSet().name());
+        m_status->showSetName(stockSet().name());
         m_tree->initTree();
         if (CurType == QLatin1String("Current"))
             m_grid->FG_Current();
@@ -77,7 +77,7 @@ void frmMain::showQuote(const QString &symbol)
         return;
     m_grid->FG_Current();
     if (CurType == QLatin1String("Current"))
-        showQuotedRow(*m_grid->FGModel, symbol);
+        showQuotedRow(*m_grid->model(), symbol);
 }
 
 void frmMain::SelectSymbol(const QString &Symbol, short record, bool withSheet)
@@ -112,12 +112,12 @@ void frmMain::keepRecordsOnQuit(bool inBox)
 
 FlexGrid *frmMain::mainGrid()
 {
-    return m_grid->FGModel;
+    return m_grid->model();
 }
 
 QSize frmMain::gridViewSize() const
 {
-    return m_grid->FG && m_grid->FG->isVisible() ? m_grid->FG->size() : QSize();
+    return m_grid->viewSize();
 }
 
 QString frmMain::caption() const

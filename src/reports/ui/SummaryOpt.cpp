@@ -1,5 +1,7 @@
 #include "reports/ui/SummaryOpt.h"
 
+#include "core/ui/CommandActions.h"
+
 #include "core/Activity.h"
 #include "core/Registry.h"
 #include "core/ui/ClosingGuard.h"
@@ -85,7 +87,10 @@ SummaryOpt::SummaryOpt(QWidget *parent) : QDialog(parent)
     all->addLayout(grid);
     all->addWidget(lbl1);
     all->addLayout(buttons);
-    connect(cndGenerate, &QPushButton::clicked, this, [this] { cndGenerate_Click(); });
+    // Generating waits while another long action runs.
+    commands().define(Command::GenerateSummary, this, [this](const CommandArg &) { cndGenerate_Click(); });
+    commands().follow(cndGenerate, Command::GenerateSummary);
+    connect(cndGenerate, &QPushButton::clicked, this, [] { commands().trigger(Command::GenerateSummary); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     LoadSummaryOpt();
 }

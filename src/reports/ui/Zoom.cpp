@@ -1,4 +1,5 @@
 #include "reports/ui/Zoom.h"
+#include "reports/ui/ReportCommands.h"
 
 #include "core/MainWindow.h"
 #include "core/SharedState.h"
@@ -88,6 +89,7 @@ Zoom::Zoom(QWidget *owner) : QWidget(owner, OwnedWindowFlags)
     setMouseTracking(true);
     createControls();
     Form_Load();
+    defineReportCommands();
 }
 
 Zoom::Zoom(QWidget *owner, const QString &sheetKey, const QString &symbol) : Zoom(owner)

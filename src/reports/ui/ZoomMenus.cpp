@@ -6,7 +6,7 @@
 #include "platform/Sleep.h"
 #include "platform/Twips.h"
 #include "platform/ui/PictureBox.h"
-#include "reports/Reports.h"
+#include "reports/ui/ReportCommands.h"
 
 #include <QAction>
 #include <QFrame>
@@ -74,7 +74,7 @@ void Zoom::mnuExport_Click()
 
 void Zoom::mnuEx_Click(int Index)
 {
-    RunReportCommand(Index, ZoomType, ZoomSymbol);
+    triggerReportCommand(Index, ZoomType, ZoomSymbol);
 }
 
 void Zoom::mnuEdit_Click(int Index)

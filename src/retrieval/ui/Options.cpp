@@ -1,4 +1,6 @@
 #include "retrieval/ui/Options.h"
+
+#include "core/ui/CommandActions.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include "core/DataDir.h"
@@ -165,7 +167,10 @@ Options::Options(QWidget *parent) : QDialog(parent), m_version(std::make_shared<
     connect(cobSqd, &QComboBox::currentIndexChanged, this, &Options::cobSqd_Click);
     connect(cobStyle, &QComboBox::currentIndexChanged, this, &Options::cobStyle_Click);
     connect(cobVoice, &QComboBox::currentIndexChanged, this, &Options::cobVoice_Click);
-    connect(cmdUpgrade, &QPushButton::clicked, this, &Options::cmdUpgrade_Click);
+    // The version check waits while another long action runs.
+    commands().define(Command::CheckUpgrade, this, [this](const CommandArg &) { cmdUpgrade_Click(); });
+    commands().follow(cmdUpgrade, Command::CheckUpgrade);
+    connect(cmdUpgrade, &QPushButton::clicked, this, [] { commands().trigger(Command::CheckUpgrade); });
     connect(cmdEmpty, &QPushButton::clicked, this, &Options::cmdEmpty_Click);
     connect(cmd_OK, &QPushButton::clicked, this, &Options::cmd_OK_Click);
     connect(cmd_cancel, &QPushButton::clicked, this, &Options::cmd_cancel_Click);
@@ -624,14 +629,12 @@ void Options::cmdUpgrade_Click()
     const std::shared_ptr<VersionCheck> check = m_version;
     QPointer<Options> self(this);
     bool newer = false;
+    // The button waits meanwhile, as for any long action.
     activity().run(LongKind::VersionCheck, [&] {
-        cmdUpgrade->setEnabled(false);
         newer = check->run([self](const QString &status) {
             if (self)
                 self->lblInfo->setText(status);
         });
-        if (self && !isClosing(self))
-            cmdUpgrade->setEnabled(true);
     });
     if (newer) {
         UnloadOptions();

@@ -1,5 +1,7 @@
 #include "services/ui/frmAdviser.h"
 
+#include "core/ui/CommandActions.h"
+
 #include "core/Connection.h"
 #include "core/DataDir.h"
 #include "core/Activity.h"
@@ -108,7 +110,10 @@ frmAdviser::frmAdviser(const ServiceBox &box, QWidget *parent)
     setTabOrder(cmdUpdate, Check1);
 
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    // The tip's fetch waits while another long action runs (its own too).
+    commands().define(Command::FreeTip, this, [this](const CommandArg &) { cmdUpdate_Click(); });
+    commands().follow(cmdUpdate, Command::FreeTip);
+    connect(cmdUpdate, &QPushButton::clicked, this, [] { commands().trigger(Command::FreeTip); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });
     connect(cmdFull, &QPushButton::clicked, this, [] { OpenHelpTopic(1010, DataDir); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { OpenHelpTopic(1007, DataDir); });
@@ -155,7 +160,6 @@ void frmAdviser::fetchTip()
     if (online) {
         lblInfo->setText(QStringLiteral("Downloading Data.."));
         lblInfo->show();
-        cmdUpdate->setEnabled(false);
         // The window's own fetch, no part of an Update: a run of its own.
         UpdateRun fetch(QString(), BaseCaption);
         const TipFetch result = UpdateAdvise(fetch);
@@ -169,7 +173,6 @@ void frmAdviser::fetchTip()
         else
             lblInfo->hide();
     }
-    cmdUpdate->setEnabled(true);
 }
 
 void frmAdviser::cmdclose_Click()

@@ -5,6 +5,7 @@
 #include "core/Activity.h"
 #include "core/Registry.h"
 #include "core/ui/ClosingGuard.h"
+#include "core/ui/CommandActions.h"
 #include "core/ui/WindowEffects.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
@@ -76,7 +77,10 @@ frmEmail::frmEmail(QWidget *parent) : QWidget(parent, Qt::Dialog)
     all->addLayout(buttons);
     all->addWidget(StatusTxt);
 
-    connect(cmdSend, &QPushButton::clicked, this, &frmEmail::cmdSend_Click);
+    // Send waits while another long action runs.
+    commands().define(Command::SendMail, this, [this](const CommandArg &) { cmdSend_Click(); });
+    commands().follow(cmdSend, Command::SendMail);
+    connect(cmdSend, &QPushButton::clicked, this, [] { commands().trigger(Command::SendMail); });
     connect(cmdClose, &QPushButton::clicked, this, &frmEmail::cmdclose_Click);
     // The close box unloads the window as Close does: a new message starts empty.
     onCloseBox(this, [this] { cmdclose_Click(); });

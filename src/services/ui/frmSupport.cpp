@@ -1,5 +1,7 @@
 #include "services/ui/frmSupport.h"
 
+#include "core/ui/CommandActions.h"
+
 #include "core/Connection.h"
 #include "core/ErrorLog.h"
 #include "core/Activity.h"
@@ -106,7 +108,7 @@ frmSupport::frmSupport(QWidget *parent) : QWidget(parent, Qt::Dialog)
     for (const auto &b : buttons) {
         auto *label = new QLabel(QString::fromLatin1(b[0]), this);
         label->setToolTip(QString::fromLatin1(b[1]));
-        label->setStyleSheet(QStringLiteral("color: #0000ff; padding: 2px 10px;"));
+        label->setStyleSheet(QStringLiteral("QLabel { color: #0000ff; padding: 2px 10px; } QLabel:disabled { color: #808080; }"));
         label->setMouseTracking(true);
         label->installEventFilter(this);
         bar->addWidget(label);
@@ -131,6 +133,9 @@ frmSupport::frmSupport(QWidget *parent) : QWidget(parent, Qt::Dialog)
     all->addWidget(txtDesc);
     all->addLayout(bar);
     Shape1->lower();
+    // Submit waits while another long action runs (its key too).
+    commands().define(Command::SubmitSupport, this, [this](const CommandArg &) { SendData(); });
+    commands().follow(Panel1[1], Command::SubmitSupport);
     onCloseBox(this, [this] { CloseSupport(); });
     // The window sees these keys before its fields do.
     addWindowKeys(this,
@@ -192,7 +197,7 @@ void frmSupport::Panel1_Click(int Index)
 {
     switch (Index) {
     case 0: CloseSupport(); break;
-    case 1: SendData(); break;
+    case 1: commands().trigger(Command::SubmitSupport); break;
     case 2: Reset(); break;
     default: break;
     }

@@ -4,6 +4,7 @@
 // and what the Start menu's Help items open: a page no browser would take
 // is said with its address, and the Relax window stands in the middle of
 // the screen.
+#include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/MainWindow.h"
 #include "mainwindow/ui/frmMain.h"
@@ -56,8 +57,8 @@ private slots:
         frmMain *w = open();
         QVERIFY(w);
         MainWindow &run = *w;
-        QLabel *status = w->status().Panel1[6];
-        QLabel *counter = w->status().Panel1[7];
+        QLabel *status = parts(w).Panel1()[6];
+        QLabel *counter = parts(w).Panel1()[7];
         const QString closing = QStringLiteral("Update finished: all data has been received, "
                                                "3 pages could not be stored (the disk is full)");
         for (const int width : {w->width(), w->width() + 250}) {
@@ -71,7 +72,7 @@ private slots:
                 QCOMPARE(counter->text(), QLatin1String(count));
                 QVERIFY2(counter->fontMetrics().horizontalAdvance(counter->text()) <= counter->contentsRect().width(),
                          qPrintable(at));
-                QVERIFY2(counter->x() + counter->width() <= w->status().StatusBar1->width(), qPrintable(at));
+                QVERIFY2(counter->x() + counter->width() <= parts(w).StatusBar1()->width(), qPrintable(at));
                 QVERIFY2(status->fontMetrics().horizontalAdvance(status->text()) <= status->contentsRect().width(),
                          qPrintable(at + QStringLiteral(": ") + status->text()));
                 QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(at + QStringLiteral(": ") + status->text()));
@@ -88,14 +89,14 @@ private slots:
         QWidget other;
         other.setWindowTitle(QStringLiteral("another program"));
         for (int i = 0; i <= 5; ++i) {
-            ClickLabel *label = w->status().Panel1[i];
+            ClickLabel *label = parts(w).Panel1()[i];
             const bool toOtherWindow = i % 2 == 1;
             const QString at = QStringLiteral("label %1, %2").arg(i).arg(toOtherWindow ? "window" : "edge");
             w->activateWindow();
             QTRY_VERIFY_WITH_TIMEOUT(w->isActiveWindow(), 5000);
             QTest::mouseMove(label);
-            QVERIFY2(w->status().Rect->isVisible(), qPrintable(at));
-            QCOMPARE(w->status().Rect->geometry(), label->geometry());
+            QVERIFY2(parts(w).Rect()->isVisible(), qPrintable(at));
+            QCOMPARE(parts(w).Rect()->geometry(), label->geometry());
             if (toOtherWindow) {
                 other.show();
                 other.activateWindow();
@@ -103,7 +104,7 @@ private slots:
             } else {
                 QTest::mouseMove(w, QPoint(label->mapTo(w, label->rect().center()).x(), w->height() + 20));
             }
-            QVERIFY2(!w->status().Rect->isVisible(), qPrintable(at));
+            QVERIFY2(!parts(w).Rect()->isVisible(), qPrintable(at));
             other.hide();
         }
     }
@@ -124,9 +125,9 @@ private slots:
                                  "Tecnical Support or Questions", "Relax"}) {
             ScriptedDialogs boxes;
             handed.clear();
-            clickOn(w->status().Panel1[0]);
-            pick(w->menus().mnuStart, "&Help");
-            pick(w->menus().mnuHelp, item);
+            clickOn(parts(w).Panel1()[0]);
+            pick(parts(w).mnuStart(), "&Help");
+            pick(parts(w).mnuHelp(), item);
             if (QLatin1String(item) == QLatin1String("Relax")) {
                 QTRY_VERIFY_WITH_TIMEOUT(relaxWindow() && relaxWindow()->isVisible(), 5000);
                 QVERIFY(QTest::qWaitForWindowExposed(relaxWindow()));
@@ -151,9 +152,9 @@ private slots:
         });
         ScriptedDialogs boxes;
         handed.clear();
-        clickOn(w->status().Panel1[0]);
-        pick(w->menus().mnuStart, "&Help");
-        pick(w->menus().mnuHelp, "Documentation");
+        clickOn(parts(w).Panel1()[0]);
+        pick(parts(w).mnuStart(), "&Help");
+        pick(parts(w).mnuHelp(), "Documentation");
         QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 1, 5000);
         QVERIFY(boxes.shown().isEmpty());
     }

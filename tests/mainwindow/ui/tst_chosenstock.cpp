@@ -1,3 +1,4 @@
+#include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
@@ -76,7 +77,7 @@ class TestChosenStock : public QObject
     std::unique_ptr<TempProfile> m_profile;
     frmMain *w = nullptr;
 
-    TreeModel &nodes() { return w->tree().TreeView1->Nodes(); }
+    TreeModel &nodes() { return parts(w).TreeView1()->Nodes(); }
 
     void open()
     {
@@ -88,17 +89,17 @@ class TestChosenStock : public QObject
     void treeMenu(const QString &key, const char *item)
     {
         const int node = nodes().find(key);
-        clickTreeNode(w->tree().TreeView1, node);
-        const QPoint at = w->tree().TreeView1->visualItemRect(w->tree().TreeView1->itemOf(node)).center();
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, at);
-        pick(w->tree().mnuTrees, item);
+        clickTreeNode(parts(w).TreeView1(), node);
+        const QPoint at = parts(w).TreeView1()->visualItemRect(parts(w).TreeView1()->itemOf(node)).center();
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::RightButton, {}, at);
+        pick(parts(w).mnuTrees(), item);
     }
     // The symbol rows shown bold (the chosen stock's look).
     QList<int> boldRows()
     {
         QList<int> out;
-        for (int k = 0; k < w->symbols().lblSbl.size(); ++k)
-            if (w->symbols().lblSbl[k]->font().bold())
+        for (int k = 0; k < parts(w).lblSbl().size(); ++k)
+            if (parts(w).lblSbl()[k]->font().bold())
                 out << k;
         return out;
     }
@@ -138,12 +139,12 @@ private slots:
         ScriptedDialogs dialogs;
         // The second ACME chosen in the symbol column; cards of the first
         // ACME and of BOLT opened from their gauges.
-        clickOn(w->symbols().lblSbl[2]);
+        clickOn(parts(w).lblSbl()[2]);
         QCOMPARE(selection().record(), short(2));
         QCOMPARE(boldRows(), QList<int>{2});
         QCOMPARE(highlightedStock(), stockNodeKey(2));
-        QTest::mouseDClick(w->symbols().img[1], Qt::LeftButton);
-        QTest::mouseDClick(w->symbols().img[3], Qt::LeftButton);
+        QTest::mouseDClick(parts(w).img()[1], Qt::LeftButton);
+        QTest::mouseDClick(parts(w).img()[3], Qt::LeftButton);
         QPointer<Properties> acme, bolt;
         for (Properties *card : w->findChildren<Properties *>())
             (card->stock.symbol == QLatin1String("BOLT") ? bolt : acme) = card;
@@ -154,14 +155,14 @@ private slots:
             dialogs.answer(Msg::Yes);
             treeMenu(stockNodeKey(0), "&Delete");
         } else if (way == QLatin1String("grid")) {
-            clickTreeNode(w->tree().TreeView1, nodes().find(QStringLiteral("All"))); // the price sheet
-            const QPoint at = w->grid().FG->cellRect(2, 1).center();
-            QTest::mouseMove(w->grid().FG->viewport(), at);
-            QTest::mouseClick(w->grid().FG->viewport(), Qt::RightButton, {}, at);
+            clickTreeNode(parts(w).TreeView1(), nodes().find(QStringLiteral("All"))); // the price sheet
+            const QPoint at = parts(w).FG()->cellRect(2, 1).center();
+            QTest::mouseMove(parts(w).FG()->viewport(), at);
+            QTest::mouseClick(parts(w).FG()->viewport(), Qt::RightButton, {}, at);
             dialogs.answer(Msg::Yes);
-            pick(w->gridMenu().mnuEdits, "Delete Share");
+            pick(parts(w).mnuEdits(), "Delete Share");
         } else {
-            clickOn(w->toolbar().Picture1[4]);
+            clickOn(parts(w).Picture1()[4]);
             StkSet *editor = setEditor();
             QVERIFY(editor);
             const QRect first = editor->lstStk->visualItemRect(editor->lstStk->item(0));
@@ -184,7 +185,7 @@ private slots:
             QCOMPARE(CurSymbol, QString());
             QCOMPARE(boldRows(), QList<int>{});
             QCOMPARE(highlightedStock(), QString());
-            QCOMPARE(w->ticker().NewsTicker1->text(), QString());
+            QCOMPARE(parts(w).NewsTicker1()->text(), QString());
         } else {
             QCOMPARE(CurSymbol, QStringLiteral("ACME"));
             QCOMPARE(selection().record(), short(1));
@@ -204,20 +205,20 @@ private slots:
         QVERIFY(startPriceSite(site));
         fileSet({stock("ACME", 0, 0), stock("BOLT", 0, 0), stock("CRWN", 0, 0)});
         open();
-        clickTreeNode(w->tree().TreeView1, nodes().find(stockNodeKey(0)));
+        clickTreeNode(parts(w).TreeView1(), nodes().find(stockNodeKey(0)));
         QCOMPARE(CurType, QStringLiteral("Current"));
-        clickOn(w->toolbar().Picture1[0]);
-        QTRY_COMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        clickOn(parts(w).Picture1()[0]);
+        QTRY_COMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
         QCOMPARE(Sets[2].Name, QStringLiteral("Crown Foods Co"));
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
         QCOMPARE(highlightedStock(), stockNodeKey(0));
         QCOMPARE(boldRows(), QList<int>{0});
-        QCOMPARE(w->grid().FGModel->TextMatrix(w->grid().FGModel->Row(), 1), GetDisplayName());
+        QCOMPARE(parts(w).FGModel()->TextMatrix(parts(w).FGModel()->Row(), 1), GetDisplayName());
 
-        clickTreeNode(w->tree().TreeView1, nodes().find(QStringLiteral("ipo_price")));
+        clickTreeNode(parts(w).TreeView1(), nodes().find(QStringLiteral("ipo_price")));
         const QString ipoSheet = CurType;
-        clickOn(w->toolbar().Picture1[0]);
-        QTRY_COMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        clickOn(parts(w).Picture1()[0]);
+        QTRY_COMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
         QCOMPARE(nodes().Key(nodes().SelectedItem()), QStringLiteral("ipo_price"));
         QCOMPARE(CurType, ipoSheet);
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
@@ -240,21 +241,21 @@ private slots:
         };
         QStringList wrong;
         for (const auto &press : presses) {
-            clickTreeNode(w->tree().TreeView1, nodes().find(stockNodeKey(0)));
-            const int node = nodes().find(QLatin1String(press.key)), indent = w->tree().TreeView1->indentation();
+            clickTreeNode(parts(w).TreeView1(), nodes().find(stockNodeKey(0)));
+            const int node = nodes().find(QLatin1String(press.key)), indent = parts(w).TreeView1()->indentation();
             for (int p = nodes().Parent(node); p; p = nodes().Parent(p))
                 nodes().setExpanded(p, true);
-            QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node), *chosen = w->tree().TreeView1->itemOf(nodes().find(stockNodeKey(0)));
-            w->tree().TreeView1->scrollToItem(item);
-            const QRect row = w->tree().TreeView1->visualItemRect(item);
+            QTreeWidgetItem *item = parts(w).TreeView1()->itemOf(node), *chosen = parts(w).TreeView1()->itemOf(nodes().find(stockNodeKey(0)));
+            parts(w).TreeView1()->scrollToItem(item);
+            const QRect row = parts(w).TreeView1()->visualItemRect(item);
             const QPoint at(press.where == Margin ? (row.left() - indent) / 2
                             : press.where == Arrow ? row.left() - indent / 2 : row.center().x(), row.center().y());
             const bool expanded = nodes().Expanded(node);
-            QTest::mouseMove(w->tree().TreeView1->viewport(), at);
-            QTest::mouseClick(w->tree().TreeView1->viewport(), press.button, {}, at);
-            if (w->tree().mnuTrees->isVisible())
-                QTest::keyClick(w->tree().mnuTrees, Qt::Key_Escape);
-            if (w->tree().TreeView1->selectedItems() != QList{chosen} || w->tree().TreeView1->currentItem() != chosen
+            QTest::mouseMove(parts(w).TreeView1()->viewport(), at);
+            QTest::mouseClick(parts(w).TreeView1()->viewport(), press.button, {}, at);
+            if (parts(w).mnuTrees()->isVisible())
+                QTest::keyClick(parts(w).mnuTrees(), Qt::Key_Escape);
+            if (parts(w).TreeView1()->selectedItems() != QList{chosen} || parts(w).TreeView1()->currentItem() != chosen
                 || selection().record() != 0 || nodes().Expanded(node) != (expanded != (press.where == Arrow)))
                 wrong << QLatin1String(press.key) + QString::number(press.where);
         }
@@ -274,15 +275,15 @@ private slots:
             {false, Qt::Key_Menu, 1}, {false, Qt::ShiftModifier | Qt::Key_F10, 1}};
         for (const auto &ask : asks) {
             const StockRef target = stockSet().refOf(ask.record);
-            clickTreeNode(w->tree().TreeView1, nodes().find(ask.tree ? stockNodeKey(ask.record) : QStringLiteral("All")));
-            QMenu *menu = ask.tree ? w->tree().mnuTrees : w->gridMenu().mnuEdits;
+            clickTreeNode(parts(w).TreeView1(), nodes().find(ask.tree ? stockNodeKey(ask.record) : QStringLiteral("All")));
+            QMenu *menu = ask.tree ? parts(w).mnuTrees() : parts(w).mnuEdits();
             if (!ask.tree) {
                 dialogs.answer(Msg::Yes);
-                QTest::mouseClick(w->grid().FG->viewport(), Qt::LeftButton, {}, w->grid().FG->cellRect(2, 1).center());
+                QTest::mouseClick(parts(w).FG()->viewport(), Qt::LeftButton, {}, parts(w).FG()->cellRect(2, 1).center());
                 for (int r = 0; r < ask.record; ++r)
-                    QTest::keyClick(w->grid().FG, Qt::Key_Down);
+                    QTest::keyClick(parts(w).FG(), Qt::Key_Down);
             }
-            QTest::keyClick(ask.tree ? static_cast<QWidget *>(w->tree().TreeView1) : w->grid().FG, ask.key.key(),
+            QTest::keyClick(ask.tree ? static_cast<QWidget *>(parts(w).TreeView1()) : parts(w).FG(), ask.key.key(),
                             ask.key.keyboardModifiers());
             QTRY_VERIFY2(menu->isVisible(), qPrintable(QKeySequence(ask.key).toString()));
             QStringList shown;
@@ -321,37 +322,37 @@ private slots:
             records << stock((QByteArray(1, char('A' + i / 26)) + char('A' + i % 26) + 'X').constData(), 0, 0);
         fileSet(records);
         open();
-        clickTreeNode(w->tree().TreeView1, nodes().find(stockNodeKey(3)));
+        clickTreeNode(parts(w).TreeView1(), nodes().find(stockNodeKey(3)));
         const qint64 chosen = selection().recordId();
-        FlexGrid &g = *w->grid().FGModel;
-        QVERIFY(w->grid().FG->cellRect(g.Rows() - 1, 1).isEmpty()); // out of sight
+        FlexGrid &g = *parts(w).FGModel();
+        QVERIFY(parts(w).FG()->cellRect(g.Rows() - 1, 1).isEmpty()); // out of sight
         const auto selected = [&g] { return QList<int>({g.Row(), g.Col(), g.RowSel(), g.ColSel()}); };
         treeMenu(stockNodeKey(3), "&Properties");
         Properties *card = w->findChild<Properties *>();
         QVERIFY(card);
         const QList<int> selectedBefore = selected();
-        w->grid().FG->verticalScrollBar()->setValue(19); // the user drags the bar to row 20
+        parts(w).FG()->verticalScrollBar()->setValue(19); // the user drags the bar to row 20
         QCOMPARE(g.TopRow(), 20);
         typeInto(card->txtTarget[0], QStringLiteral("5"));
         QTest::keyClick(card->txtTarget[0], Qt::Key_Return);
         QTRY_COMPARE(Sets[3].LowTarget, 5.0f);
         QCOMPARE(g.TopRow(), 20);
-        QCOMPARE(w->grid().FG->verticalScrollBar()->value(), 19);
+        QCOMPARE(parts(w).FG()->verticalScrollBar()->value(), 19);
         QCOMPARE(selected(), selectedBefore);
 
         // Each quote: the rows shown whole before it, and the scrolls it made.
         const auto shownWhole = [this, &g] {
             QList<int> rows;
             for (int r = 2; r < g.Rows(); ++r) {
-                const QRect cell = w->grid().FG->cellRect(r, 1);
-                if (!cell.isEmpty() && w->grid().FG->viewport()->rect().contains(cell))
+                const QRect cell = parts(w).FG()->cellRect(r, 1);
+                if (!cell.isEmpty() && parts(w).FG()->viewport()->rect().contains(cell))
                     rows << r;
             }
             return rows;
         };
         int scrolls = 0;
         QObject listening;
-        connect(w->grid().FG->verticalScrollBar(), &QScrollBar::valueChanged, &listening, [&scrolls] { ++scrolls; });
+        connect(parts(w).FG()->verticalScrollBar(), &QScrollBar::valueChanged, &listening, [&scrolls] { ++scrolls; });
         QList<int> shownBefore = shownWhole();
         QStringList quoted, wrong;
         connect(&stockSet(), &StockSet::quoted, &listening, [&](const QString &symbol) {
@@ -363,8 +364,8 @@ private slots:
             scrolls = 0;
             shownBefore = shown;
         });
-        clickOn(w->toolbar().Picture1[0]);
-        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        clickOn(parts(w).Picture1()[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"), 60000);
         QCOMPARE(wrong, QStringList());
         QCOMPARE(quoted.size(), 40);
     }
@@ -392,9 +393,9 @@ private slots:
         QVERIFY(startPriceSite(site));
         fileSet({stock("ACME", 0, 0)});
         open();
-        clickTreeNode(w->tree().TreeView1, nodes().find(stockNodeKey(0)));
-        clickOn(w->toolbar().Picture1[0]);
-        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        clickTreeNode(parts(w).TreeView1(), nodes().find(stockNodeKey(0)));
+        clickOn(parts(w).Picture1()[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"), 60000);
         const StockRec quoted = Sets[0];
         QCOMPARE(quoted.Name, words["link to a local file"]);
         treeMenu(stockNodeKey(0), "&Properties");

@@ -1,3 +1,4 @@
+#include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/UpdateGuard.h"
 #include "core/DataDir.h"
@@ -69,29 +70,29 @@ private slots:
         QSignalSpy stops(w, &frmMain::stopRequested);
 
         // Keys reach the window whichever control has the focus.
-        w->tree().TreeView1->setFocus();
-        QTest::keyClick(w->tree().TreeView1, Qt::Key_S, Qt::AltModifier);
+        parts(w).TreeView1()->setFocus();
+        QTest::keyClick(parts(w).TreeView1(), Qt::Key_S, Qt::AltModifier);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.at(0).at(0).toInt(), 0);
         QCOMPARE(toolbar.size(), 0); // never the set editor
 
-        QTest::keyClick(w->tree().TreeView1, Qt::Key_U, Qt::ControlModifier); // a letter without Alt
-        QTest::keyClick(w->tree().TreeView1, Qt::Key_X);
+        QTest::keyClick(parts(w).TreeView1(), Qt::Key_U, Qt::ControlModifier); // a letter without Alt
+        QTest::keyClick(parts(w).TreeView1(), Qt::Key_X);
         QCOMPARE(labels.size() + toolbar.size(), 1);
 
-        QTest::keyClick(w->tree().TreeView1, Qt::Key_F6);
-        QVERIFY(w->grid().FG->hasFocus());
-        QTest::keyClick(w->grid().FG, Qt::Key_F5);
-        QVERIFY(w->tree().TreeView1->hasFocus());
+        QTest::keyClick(parts(w).TreeView1(), Qt::Key_F6);
+        QVERIFY(parts(w).FG()->hasFocus());
+        QTest::keyClick(parts(w).FG(), Qt::Key_F5);
+        QVERIFY(parts(w).TreeView1()->hasFocus());
 
-        QTest::keyClick(w->grid().FG, Qt::Key_Escape, Qt::ShiftModifier);
+        QTest::keyClick(parts(w).FG(), Qt::Key_Escape, Qt::ShiftModifier);
         QCOMPARE(labels.size(), 2);
         QCOMPARE(stops.size(), 0);
-        QTest::keyClick(w->grid().FG, Qt::Key_Escape);
+        QTest::keyClick(parts(w).FG(), Qt::Key_Escape);
         QCOMPARE(stops.size(), 1);
         QVERIFY(!updateRunning());
 
-        QTest::keyClick(w->grid().FG, Qt::Key_F4);
+        QTest::keyClick(parts(w).FG(), Qt::Key_F4);
         QCOMPARE(toolbar.size(), 1);
         QCOMPARE(toolbar.at(0).at(0).toInt(), 0);
     }
@@ -100,16 +101,16 @@ private slots:
     {
         frmMain *w = open();
         const QPixmap hot = LoadResPicture(QStringLiteral("B2"));
-        for (PictureBox *b : w->toolbar().Picture1)
+        for (PictureBox *b : parts(w).Picture1())
             b->setPicture(hot);
-        w->toolbar().lblDesc[0]->setText(QStringLiteral("Stop"));
+        parts(w).lblDesc()[0]->setText(QStringLiteral("Stop"));
         w->toolbar().ToolbarHot = true;
         w->Form_MouseMove();
         QVERIFY(!w->toolbar().ToolbarHot);
-        QCOMPARE(w->toolbar().Picture1[0]->picture().cacheKey(), hot.cacheKey());
+        QCOMPARE(parts(w).Picture1()[0]->picture().cacheKey(), hot.cacheKey());
         const QImage normal = LoadResPicture(QStringLiteral("B1")).toImage();
         for (int i = 1; i <= 6; ++i)
-            QCOMPARE(w->toolbar().Picture1[i]->picture().toImage(), normal);
+            QCOMPARE(parts(w).Picture1()[i]->picture().toImage(), normal);
     }
 
     // The transfer states of a page come faster than an eye reads them:
@@ -121,7 +122,7 @@ private slots:
     {
         frmMain *w = open();
         StatusStrip::setScrollStep(5);
-        QLabel *panel = w->status().Panel1[6];
+        QLabel *panel = parts(w).Panel1()[6];
         const QString longText = QStringLiteral("Feedback mail not sent (Connection refused by 127.0.0.1), "
                                                 "10 pages not fetched, 10 pages could not be stored");
         for (const char *state : {"Connecting...", "connected", "request Data", "Downloading Data..."})
@@ -150,9 +151,9 @@ private slots:
     {
         SaveSetting(QStringLiteral("LastTreePos"), QStringLiteral("3000"));
         frmMain *w = open();
-        QCOMPARE(w->panes().picSplit2->x(), Twips::toPixelsX(3000, w));
-        QCOMPARE(w->symbols().img[0]->x(), Twips::toPixelsX(3850, w));
-        QCOMPARE(w->tree().TreeView1->width(), Twips::toPixelsX(2900, w));
+        QCOMPARE(parts(w).picSplit2()->x(), Twips::toPixelsX(3000, w));
+        QCOMPARE(parts(w).img()[0]->x(), Twips::toPixelsX(3850, w));
+        QCOMPARE(parts(w).TreeView1()->width(), Twips::toPixelsX(2900, w));
         QCOMPARE(QuerySetting(QStringLiteral("LastTreePos")).toString(), QStringLiteral("3000"));
     }
 
@@ -173,7 +174,7 @@ private slots:
     {
         frmMain *w = open();
         QStringList captions;
-        for (QAction *a : w->menus().mnuStart->actions())
+        for (QAction *a : parts(w).mnuStart()->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{QStringLiteral("U&pdate"), QStringLiteral("-"), QStringLiteral("&Email"),
                                         QStringLiteral("&Setting"), QStringLiteral("&Help"),
@@ -240,13 +241,13 @@ private slots:
     {
         frmMain *w = open();
         QStringList captions;
-        for (QAction *a : w->menus().mnuEmail->actions()) {
+        for (QAction *a : parts(w).mnuEmail()->actions()) {
             captions << a->text();
             QVERIFY(a->isEnabled());
         }
         QCOMPARE(captions, (QStringList{"New Massage", "Tell It To Your Friend", "Bug Report", "Send Error Log To Pellor",
                                         "Send Feedback To Pellor", "Technical Support "}));
-        QVERIFY(w->menus().mnuStartItems[2]->isEnabled());
+        QVERIFY(parts(w).mnuStartItems()[2]->isEnabled());
         w->menus().mnuEmail_Click(2);
         frmEmail *mail = emailWindow();
         QVERIFY(mail && mail->isVisible());
@@ -306,8 +307,8 @@ private slots:
         SaveSetting(QStringLiteral("LastGroup"), QStringLiteral("2"));
         frmMain::Show();
         frmMain *w = frmMain::instance();
-        QVERIFY(w && !w->menus().mnuStart.made() && !w->menus().mnuSets.made()); // not painted yet
-        QTest::keyClick(w->tree().TreeView1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(w && !parts(w).asItStands().mnuStart() && !parts(w).asItStands().mnuSets()); // not painted yet
+        QTest::keyClick(parts(w).TreeView1(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QCOMPARE(menu->title(), title);
@@ -328,9 +329,9 @@ private slots:
     void iconAndTrayFollowTheFirstPaint()
     {
         frmMain *w = open();
-        QTRY_VERIFY(w->tray().mnuTrays.made());
+        QTRY_VERIFY(parts(w).asItStands().mnuTrays());
         QVERIFY(!w->windowIcon().isNull());
-        QCOMPARE(w->tray().TrayIcon1.made() != nullptr, QSystemTrayIcon::isSystemTrayAvailable());
+        QCOMPARE(parts(w).asItStands().TrayIcon1() != nullptr, QSystemTrayIcon::isSystemTrayAvailable());
     }
 };
 

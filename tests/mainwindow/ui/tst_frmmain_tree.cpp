@@ -1,3 +1,4 @@
+#include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/DataDir.h"
 #include "core/Registry.h"
@@ -92,7 +93,7 @@ class TestFrmMainTree : public QObject
     std::unique_ptr<TempProfile> m_profile;
     frmMain *w = nullptr;
 
-    TreeModel &nodes() { return w->tree().TreeView1->Nodes(); }
+    TreeModel &nodes() { return parts(w).TreeView1()->Nodes(); }
     int node(const char *key) { return nodes().find(QLatin1String(key)); }
 
     // A left click on the node, as the user makes it (its branch opened first).
@@ -100,27 +101,27 @@ class TestFrmMainTree : public QObject
     {
         const int index = node(key);
         QVERIFY2(index, key);
-        clickTreeNode(w->tree().TreeView1, index);
+        clickTreeNode(parts(w).TreeView1(), index);
     }
 
     QPoint nodeCentre(const char *key)
     {
-        return w->tree().TreeView1->visualItemRect(w->tree().TreeView1->itemOf(node(key))).center();
+        return parts(w).TreeView1()->visualItemRect(parts(w).TreeView1()->itemOf(node(key))).center();
     }
 
     // Set n chosen from the set menu (F2).
     void chooseSet(int n)
     {
         QTest::keyClick(w, Qt::Key_F2);
-        QTRY_VERIFY(w->menus().mnuSets->isVisible());
-        QTest::mouseClick(w->menus().mnuSets, Qt::LeftButton, {}, w->menus().mnuSets->actionGeometry(w->menus().mnuSet[n]).center());
+        QTRY_VERIFY(parts(w).mnuSets()->isVisible());
+        QTest::mouseClick(parts(w).mnuSets(), Qt::LeftButton, {}, parts(w).mnuSets()->actionGeometry(parts(w).mnuSet()[n]).center());
         QTRY_COMPARE(CurSetNo, short(n));
     }
 
     QStringList visibleMenuItems()
     {
         QStringList out;
-        for (QAction *a : w->tree().mnuTree)
+        for (QAction *a : parts(w).mnuTree())
             if (a->isVisible())
                 out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
@@ -150,8 +151,8 @@ private slots:
     {
         QCOMPARE(nodes().Count(), FixedNodeCount + 3 * StockSubtreeSize);
         QCOMPARE(nodes().Text(1), QStringLiteral("Stocks-All Stocks"));
-        QCOMPARE(w->tree().TreeView1->topLevelItemCount(), 5);
-        QVERIFY(!w->tree().TreeView1->itemOf(node("ID1"))->icon(0).isNull());
+        QCOMPARE(parts(w).TreeView1()->topLevelItemCount(), 5);
+        QVERIFY(!parts(w).TreeView1()->itemOf(node("ID1"))->icon(0).isNull());
     }
 
     // The last stock clicked in the tree goes to the top of the symbol
@@ -160,21 +161,21 @@ private slots:
     void onlyListedStocksHaveGauges()
     {
         for (int i = 0; i < 3; ++i)
-            QVERIFY(w->symbols().img[i]->isVisible());
+            QVERIFY(parts(w).img()[i]->isVisible());
         clickNode("ID2");
-        QCOMPARE(w->symbols().lblSbl[0]->text(), QStringLiteral("CRAN"));
-        QVERIFY(w->symbols().img[0]->isVisible());
+        QCOMPARE(parts(w).lblSbl()[0]->text(), QStringLiteral("CRAN"));
+        QVERIFY(parts(w).img()[0]->isVisible());
         for (int i = 1; i < 7; ++i) {
-            QCOMPARE(w->symbols().lblSbl[i]->text(), QString());
-            QVERIFY2(!w->symbols().img[i]->isVisible(), qPrintable(QString::number(i)));
+            QCOMPARE(parts(w).lblSbl()[i]->text(), QString());
+            QVERIFY2(!parts(w).img()[i]->isVisible(), qPrintable(QString::number(i)));
         }
         // Not a pixel of a caption changes with the arrows taken away.
-        const QImage with = w->panes().PicCont->grab().toImage();
-        w->symbols().ImgUp->hide(), w->symbols().ImgDn->hide();
-        const QImage without = w->panes().PicCont->grab().toImage();
-        w->symbols().ImgUp->show(), w->symbols().ImgDn->show();
-        QList<QLabel *> captions(w->symbols().lblDsc.begin(), w->symbols().lblDsc.end());
-        captions << w->symbols().lblSbl[0];
+        const QImage with = parts(w).PicCont()->grab().toImage();
+        parts(w).ImgUp()->hide(), parts(w).ImgDn()->hide();
+        const QImage without = parts(w).PicCont()->grab().toImage();
+        parts(w).ImgUp()->show(), parts(w).ImgDn()->show();
+        QList<QLabel *> captions(parts(w).lblDsc());
+        captions << parts(w).lblSbl()[0];
         for (QLabel *caption : captions) {
             const QRect text = QStyle::alignedRect(Qt::LeftToRight, caption->alignment(),
                                                    caption->fontMetrics().size(Qt::TextSingleLine, caption->text()),
@@ -190,12 +191,12 @@ private slots:
         clickNode("ID1");
         QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
         QCOMPARE(CurType, QStringLiteral("Current"));
-        FlexGrid *g = w->grid().FGModel;
+        FlexGrid *g = parts(w).FGModel();
         QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("Bolt Industries"));
         QCOMPARE(QList<int>({g->Row(), g->Col(), g->RowSel(), g->ColSel()}), QList<int>({3, 0, 3, 1}));
-        QCOMPARE(w->symbols().lblSbl[0]->text(), QStringLiteral("BOLT"));
-        QCOMPARE(w->symbols().lblSbl[1]->text(), QStringLiteral("CRAN"));
-        QVERIFY(w->symbols().lblSbl[0]->font().bold());
+        QCOMPARE(parts(w).lblSbl()[0]->text(), QStringLiteral("BOLT"));
+        QCOMPARE(parts(w).lblSbl()[1]->text(), QStringLiteral("CRAN"));
+        QVERIFY(parts(w).lblSbl()[0]->font().bold());
         QCOMPARE(NodeIndex, short(node("ID1")));
     }
 
@@ -209,21 +210,21 @@ private slots:
         clickNode("IT2");
         QCOMPARE(CurSymbol, QStringLiteral("CRAN"));
         QCOMPARE(CurType, QStringLiteral("IT"));
-        FlexGrid *g = w->grid().FGModel;
+        FlexGrid *g = parts(w).FGModel();
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("Crane & Co\r\nInsider Trades"));
         QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("PALMISANO SAMUEL J"));
-        QCOMPARE(w->symbols().lblSbl[0]->text(), QStringLiteral("CRAN"));
+        QCOMPARE(parts(w).lblSbl()[0]->text(), QStringLiteral("CRAN"));
 
         // A click in the symbol column draws the same sheet for that row's stock.
         clickNode("IT0");
         QCOMPARE(CurType, QStringLiteral("IT"));
-        QCOMPARE(w->symbols().lblSbl[1]->text(), QStringLiteral("BOLT"));
+        QCOMPARE(parts(w).lblSbl()[1]->text(), QStringLiteral("BOLT"));
         copyFixturePage(QStringLiteral("IBM_it.Sh"), QStringLiteral("BOLT_it.Sh"));
         w->symbols().img_Click(1);
         QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
         QCOMPARE(nodes().SelectedItem(), node("ID1"));
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("Bolt Industries\r\nInsider Trades"));
-        QVERIFY(w->symbols().lblSbl[1]->font().bold() && !w->symbols().lblSbl[0]->font().bold());
+        QVERIFY(parts(w).lblSbl()[1]->font().bold() && !parts(w).lblSbl()[0]->font().bold());
         // A row without a gauge changes nothing.
         w->symbols().img_Click(5);
         QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
@@ -239,9 +240,9 @@ private slots:
         clickNode("ID2");
         QCOMPARE(CurSymbol, QStringLiteral("CRAN"));
         QCOMPARE(CurType, QStringLiteral("Profile"));
-        QCOMPARE(w->grid().FGModel->TextMatrix(0, 1), QStringLiteral("Crane & Co (CRAN) Profile"));
-        QCOMPARE(w->grid().FGModel->TextMatrix(1, 1), QStringLiteral("Crane lifts things\r\nHeavy ones."));
-        QCOMPARE(w->symbols().lblSbl[0]->text(), QStringLiteral("CRAN"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(0, 1), QStringLiteral("Crane & Co (CRAN) Profile"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(1, 1), QStringLiteral("Crane lifts things\r\nHeavy ones."));
+        QCOMPARE(parts(w).lblSbl()[0]->text(), QStringLiteral("CRAN"));
     }
 
     // With the price sheet shown, a change of set shows the new set's prices.
@@ -262,7 +263,7 @@ private slots:
             writeCachePage(QLatin1String(sheet.cache), page.readAll());
             clickNode(sheet.key);
             QCOMPARE(CurType, QLatin1String(sheet.type));
-            QVERIFY2(w->grid().FGModel->Rows() > 4, sheet.key);
+            QVERIFY2(parts(w).FGModel()->Rows() > 4, sheet.key);
         }
         // A headline of the news sheet opens its article.
         clickNode("ipo_news");
@@ -271,9 +272,9 @@ private slots:
             opened << u.toString();
             return true;
         });
-        w->grid().FGModel->setRow(2);
-        w->grid().FGModel->setCol(1);
-        emit w->grid().FG->Click();
+        parts(w).FGModel()->setRow(2);
+        parts(w).FGModel()->setCol(1);
+        emit parts(w).FG()->Click();
         setUrlOpenerHandler({});
         QCOMPARE(opened, QStringList{siteUrl(Site::FinancePortal, QStringLiteral("/n/000614/brcd.html"))});
     }
@@ -283,13 +284,13 @@ private slots:
     {
         clickNode("US_SP");
         QCOMPARE(CurType, QStringLiteral("US"));
-        QCOMPARE(w->grid().FGModel->TopRow(), 17);
+        QCOMPARE(parts(w).FGModel()->TopRow(), 17);
         QFile page(fixturePath(QStringLiteral("site/m2/u.html")));
         QVERIFY(page.open(QIODevice::ReadOnly));
         writeCachePage(QStringLiteral("Market.Sh"), page.readAll());
         clickNode("mkt_E");
         QCOMPARE(CurType, QStringLiteral("WM"));
-        QCOMPARE(w->grid().FGModel->TextMatrix(w->grid().FGModel->TopRow(), 1), QStringLiteral("Europe"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(parts(w).FGModel()->TopRow(), 1), QStringLiteral("Europe"));
     }
 
     // The tooltip over the tree: the current stock's profile, one line.
@@ -297,10 +298,10 @@ private slots:
     {
         clickNode("ID0");
         writeCachePage(CurSymbol + QStringLiteral("_P.Sh"), "<html><hr>It makes computers. It sells services.<hr></html>");
-        const QRect at = w->tree().TreeView1->visualItemRect(w->tree().TreeView1->itemOf(node("ID0")));
-        QHelpEvent help(QEvent::ToolTip, at.center(), w->tree().TreeView1->viewport()->mapToGlobal(at.center()));
-        QApplication::sendEvent(w->tree().TreeView1->viewport(), &help);
-        QCOMPARE(w->tree().TreeView1->ToolTipText(), QStringLiteral("It makes computers. It sells services."));
+        const QRect at = parts(w).TreeView1()->visualItemRect(parts(w).TreeView1()->itemOf(node("ID0")));
+        QHelpEvent help(QEvent::ToolTip, at.center(), parts(w).TreeView1()->viewport()->mapToGlobal(at.center()));
+        QApplication::sendEvent(parts(w).TreeView1()->viewport(), &help);
+        QCOMPARE(parts(w).TreeView1()->ToolTipText(), QStringLiteral("It makes computers. It sells services."));
     }
 
     // Buying and selling through the popup menu and the real windows.
@@ -328,12 +329,12 @@ private slots:
         QCOMPARE(Port[1].Symbol, symbol);
         QCOMPARE(Port[2].Shares, qint16(50));
         ::FG_Portfolio_All(FillTarget::MainGrid);
-        QCOMPARE(w->grid().FGModel->TextMatrix(2, 0), symbol);
-        QCOMPARE(w->grid().FGModel->TextMatrix(3, 2), QStringLiteral("50"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(2, 0), symbol);
+        QCOMPARE(parts(w).FGModel()->TextMatrix(3, 2), QStringLiteral("50"));
 
         // Two lots: the chooser; the first lot sold whole.
         w->tree().mnuTrees_Click();
-        QVERIFY(w->tree().mnuTree[3]->isEnabled());
+        QVERIFY(parts(w).mnuTree()[3]->isEnabled());
         w->tree().mnuTree_Click(3);
         QVERIFY(lotChooser());
         QCOMPARE(lotChooser()->FG->rowCount(), 2);
@@ -370,11 +371,11 @@ private slots:
         };
         QVERIFY(!branch().contains(QStringLiteral("BOLT")));
         clickNode("ID1");
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-        QVERIFY(w->tree().mnuTrees->isVisible());
-        QAction *buy = w->tree().mnuTree[2];
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(parts(w).mnuTrees()->isVisible());
+        QAction *buy = parts(w).mnuTree()[2];
         QCOMPARE(buy->text(), QStringLiteral("&Buy"));
-        QTest::mouseClick(w->tree().mnuTrees, Qt::LeftButton, {}, w->tree().mnuTrees->actionGeometry(buy).center());
+        QTest::mouseClick(parts(w).mnuTrees(), Qt::LeftButton, {}, parts(w).mnuTrees()->actionGeometry(buy).center());
         QTRY_VERIFY(purchaseWindow());
         frmPurchace *p = purchaseWindow();
         p->txtShares->setFocus();
@@ -415,7 +416,7 @@ private slots:
             news.write(QByteArray(h.line) + "\r\n");
         news.close();
         w->SelectSymbol(CurSymbol);
-        NewsTicker *ticker = w->ticker().NewsTicker1;
+        NewsTicker *ticker = parts(w).NewsTicker1();
         QCOMPARE(ticker->items().size(), 8);
         QVERIFY(ticker->items().first().contains(QLatin1String("News")));
         QStringList opened;
@@ -424,8 +425,8 @@ private slots:
             return true;
         });
         const auto panel = [this] {
-            const QString full = w->status().Panel1[6]->property("fullText").toString();
-            return full.isEmpty() ? w->status().Panel1[6]->text() : full;
+            const QString full = parts(w).Panel1()[6]->property("fullText").toString();
+            return full.isEmpty() ? parts(w).Panel1()[6]->text() : full;
         };
         for (int i = 0; i < int(std::size(headlines)); ++i) {
             const int item = i + 2; // item 1 is the heading
@@ -450,12 +451,12 @@ private slots:
         setUrlOpenerHandler({});
         // Prices, then "All Stocks Headlines" (coming soon) puts the check back on item 0.
         w->ticker().mnuTicker_Click(1);
-        QVERIFY(w->ticker().NewsTicker1->text().contains(QLatin1String("Last Price:")));
+        QVERIFY(parts(w).NewsTicker1()->text().contains(QLatin1String("Last Price:")));
         ScriptedDialogs dialogs;
         w->ticker().mnuTicker_Click(3);
         QCOMPARE(dialogs.shown().size(), 1);
-        QVERIFY(w->ticker().mnuTicker[0]->isChecked());
-        QVERIFY(!w->ticker().mnuTicker[3]->isChecked());
+        QVERIFY(parts(w).mnuTicker()[0]->isChecked());
+        QVERIFY(!parts(w).mnuTicker()[3]->isChecked());
     }
 
     // Building a set in the editor from the toolbar, alerts that stay with
@@ -496,7 +497,7 @@ private slots:
         editor->cmdOK_Click();
         QTRY_VERIFY(!::setEditor());
         QCOMPARE(CurSetNo, short(4));
-        QCOMPARE(w->symbols().lblSbl[0]->text(), QStringLiteral("AAA"));
+        QCOMPARE(parts(w).lblSbl()[0]->text(), QStringLiteral("AAA"));
         QVERIFY(nodes().find(QStringLiteral("ID1")));
         QCOMPARE(nodes().Text(nodes().find(QStringLiteral("ID1"))), QStringLiteral("CCC"));
     }
@@ -506,8 +507,8 @@ private slots:
     void renamedSetShowsItsName()
     {
         ScriptedDialogs dialogs;
-        QTest::mouseMove(w->toolbar().Picture1[4]);
-        QTest::mouseClick(w->toolbar().Picture1[4], Qt::LeftButton);
+        QTest::mouseMove(parts(w).Picture1()[4]);
+        QTest::mouseClick(parts(w).Picture1()[4], Qt::LeftButton);
         StkSet *editor = ::setEditor();
         QVERIFY(editor);
         const QRect row = editor->lstSets->visualItemRect(editor->lstSets->item(0));
@@ -516,9 +517,9 @@ private slots:
         QTest::mouseDClick(editor->lstSets->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseClick(editor->cmdOK, Qt::LeftButton);
         QTRY_VERIFY(!::setEditor());
-        QCOMPARE(w->status().Panel1[1]->text(), QStringLiteral("Tech Picks"));
+        QCOMPARE(parts(w).Panel1()[1]->text(), QStringLiteral("Tech Picks"));
         QCOMPARE(nodes().Text(1), QStringLiteral("Stocks-Tech Picks"));
-        QCOMPARE(w->menus().mnuSet[0]->text(), QStringLiteral("Tech Picks"));
+        QCOMPARE(parts(w).mnuSet()[0]->text(), QStringLiteral("Tech Picks"));
     }
 
     // Two cards for two stocks: OK writes only its own stock's alert and
@@ -531,7 +532,7 @@ private slots:
         w->symbols().img_DblClick(1);
         const QList<Properties *> cards = w->findChildren<Properties *>();
         QCOMPARE(cards.size(), 2);
-        Properties *first = cards[0]->stock.symbol == w->symbols().lblSbl[0]->text() ? cards[0] : cards[1];
+        Properties *first = cards[0]->stock.symbol == parts(w).lblSbl()[0]->text() ? cards[0] : cards[1];
         Properties *second = first == cards[0] ? cards[1] : cards[0];
         QVERIFY(!first->pic1->pixmap().isNull()); // "+1%": the up arrow
         // OK closes the card, which deletes itself: keep what is read after.
@@ -584,7 +585,7 @@ private slots:
         chooseSet(1);
         chooseSet(0);
         const auto openCard = [this](int row) {
-            QTest::mouseDClick(w->symbols().img[row], Qt::LeftButton, {}, w->symbols().img[row]->rect().center());
+            QTest::mouseDClick(parts(w).img()[row], Qt::LeftButton, {}, parts(w).img()[row]->rect().center());
             const QList<Properties *> cards = w->findChildren<Properties *>();
             return cards.size() == 1 ? QPointer<Properties>(cards.first()) : QPointer<Properties>();
         };
@@ -632,14 +633,14 @@ private slots:
         QPushButton *confirm = nullptr;
         if (way == QLatin1String("card")) {
             chooseSet(n);
-            QTest::mouseDClick(w->symbols().img[0], Qt::LeftButton, {}, w->symbols().img[0]->rect().center());
+            QTest::mouseDClick(parts(w).img()[0], Qt::LeftButton, {}, parts(w).img()[0]->rect().center());
             Properties *card = w->findChild<Properties *>();
             QVERIFY(card);
             chooseSet(0);
             window = card;
             low = card->txtTarget[0];
         } else {
-            clickOn(w->toolbar().Picture1[4]);
+            clickOn(parts(w).Picture1()[4]);
             StkSet *editor = ::setEditor();
             QVERIFY(editor);
             for (QListWidget *list : {editor->lstSets, editor->lstStk}) {
@@ -679,7 +680,7 @@ private slots:
     void propertiesCardTakesTheKeyboard()
     {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-            QTest::mouseDClick(w->symbols().img[0], Qt::LeftButton, {}, w->symbols().img[0]->rect().center());
+            QTest::mouseDClick(parts(w).img()[0], Qt::LeftButton, {}, parts(w).img()[0]->rect().center());
             const QList<Properties *> cards = w->findChildren<Properties *>();
             QCOMPARE(cards.size(), 1);
             const QPointer<Properties> card = cards.first();
@@ -696,7 +697,7 @@ private slots:
     void cardEnterPressesOk()
     {
         const auto openCard = [this] {
-            QTest::mouseDClick(w->symbols().img[1], Qt::LeftButton, {}, w->symbols().img[1]->rect().center());
+            QTest::mouseDClick(parts(w).img()[1], Qt::LeftButton, {}, parts(w).img()[1]->rect().center());
             const QList<Properties *> cards = w->findChildren<Properties *>();
             return cards.size() == 1 ? QPointer<Properties>(cards.first()) : QPointer<Properties>();
         };
@@ -732,10 +733,10 @@ private slots:
     // the main window as the owner), so they stay above it.
     void ownedWindowsStayAboveTheMainWindow()
     {
-        QTest::mouseDClick(w->symbols().img[0], Qt::LeftButton, {}, w->symbols().img[0]->rect().center());
+        QTest::mouseDClick(parts(w).img()[0], Qt::LeftButton, {}, parts(w).img()[0]->rect().center());
         installZoomWindows(); // as the program's start does
         clickNode("PortLog");
-        for (PictureBox *button : {w->toolbar().Picture1[3], w->toolbar().Picture1[2]}) { // Zoom; Zedero, the news reader
+        for (PictureBox *button : {parts(w).Picture1()[3], parts(w).Picture1()[2]}) { // Zoom; Zedero, the news reader
             QTest::mouseMove(button);
             QTest::mouseClick(button, Qt::LeftButton);
         }
@@ -758,7 +759,7 @@ private slots:
     // no title text (an empty title would show the program's name).
     void setEditorPictureAndTitle()
     {
-        QTest::mouseClick(w->toolbar().Picture1[4], Qt::LeftButton);
+        QTest::mouseClick(parts(w).Picture1()[4], Qt::LeftButton);
         QPointer<StkSet> editor = ::setEditor();
         QVERIFY(editor);
         QVERIFY(QTest::qWaitForWindowExposed(editor));
@@ -779,10 +780,10 @@ private slots:
     void reportsMenu()
     {
         const auto enabled = [this] {
-            emit w->menus().mnuReports->aboutToShow();
+            emit parts(w).mnuReports()->aboutToShow();
             QList<int> on;
-            for (int i = 0; i < w->menus().mnuReport.size(); ++i)
-                if (w->menus().mnuReport[i]->isEnabled())
+            for (int i = 0; i < parts(w).mnuReport().size(); ++i)
+                if (parts(w).mnuReport()[i]->isEnabled())
                     on << i;
             return on;
         };
@@ -793,7 +794,7 @@ private slots:
             ScriptedDialogs dialogs;
             const QString file = m_profile->root() + QStringLiteral("/set.txt");
             dialogs.answerSave(file);
-            w->menus().mnuReport[2]->trigger();
+            parts(w).mnuReport()[2]->trigger();
             QCOMPARE(dialogs.saveRequests().size(), 1);
             QFile exported(file);
             QVERIFY(exported.open(QIODevice::ReadOnly) && exported.readAll().startsWith("ACME,Acme Corp,"));
@@ -809,9 +810,9 @@ private slots:
             return true;
         });
         w->status().Panel1_Click(5);
-        QVERIFY(w->menus().mnuReports->isVisible());
-        w->menus().mnuReports->hide();
-        w->menus().mnuReport[0]->trigger();
+        QVERIFY(parts(w).mnuReports()->isVisible());
+        parts(w).mnuReports()->hide();
+        parts(w).mnuReport()[0]->trigger();
         QCOMPARE(opened.size(), 1);
         QVERIFY(opened[0].endsWith(QLatin1String("/Cache/Reports/Insiders Traders/CRAN.htm")));
         QFile report(opened[0]);
@@ -822,7 +823,7 @@ private slots:
         QFile blocker(QFileInfo(opened[0]).absolutePath());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        w->menus().mnuReport[0]->trigger();
+        parts(w).mnuReport()[0]->trigger();
         QCOMPARE(opened.size(), 1);
         QCOMPARE(dialogs.shown().size(), 1);
         setUrlOpenerHandler({});
@@ -846,31 +847,31 @@ private slots:
         });
         installZoomWindows();
         const auto reportMenuItem = [this](int item) {
-            QTest::mouseMove(w->status().Panel1[5]);
-            QTest::mouseClick(w->status().Panel1[5], Qt::LeftButton);
-            QTRY_VERIFY(w->menus().mnuReports->isVisible());
-            const QPoint at = w->menus().mnuReports->actionGeometry(w->menus().mnuReport[item]).center();
-            QTest::mouseMove(w->menus().mnuReports, at);
-            QTest::mouseClick(w->menus().mnuReports, Qt::LeftButton, {}, at);
+            QTest::mouseMove(parts(w).Panel1()[5]);
+            QTest::mouseClick(parts(w).Panel1()[5], Qt::LeftButton);
+            QTRY_VERIFY(parts(w).mnuReports()->isVisible());
+            const QPoint at = parts(w).mnuReports()->actionGeometry(parts(w).mnuReport()[item]).center();
+            QTest::mouseMove(parts(w).mnuReports(), at);
+            QTest::mouseClick(parts(w).mnuReports(), Qt::LeftButton, {}, at);
         };
         const std::function<void()> routes[] = {
             [this] {
                 const QPoint at = nodeCentre("ID1");
-                QTest::mouseMove(w->tree().TreeView1->viewport(), at);
-                QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, at);
-                QTRY_VERIFY(w->tree().mnuTrees->isVisible());
-                QTest::keyClick(w->tree().mnuTrees, Qt::Key_Escape);
+                QTest::mouseMove(parts(w).TreeView1()->viewport(), at);
+                QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::RightButton, {}, at);
+                QTRY_VERIFY(parts(w).mnuTrees()->isVisible());
+                QTest::keyClick(parts(w).mnuTrees(), Qt::Key_Escape);
             },
             [this] { clickNode("Y1"); },
         };
         for (const auto &route : routes) {
             clickNode("IT0");
-            QCOMPARE(w->grid().FGModel->TextMatrix(1, 2), QStringLiteral("Acme Corp\r\nInsider Trades"));
+            QCOMPARE(parts(w).FGModel()->TextMatrix(1, 2), QStringLiteral("Acme Corp\r\nInsider Trades"));
             route();
             QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
-            QCOMPARE(w->grid().FGModel->TextMatrix(1, 2), QStringLiteral("Bolt Industries\r\nInsider Trades"));
-            QTest::mouseMove(w->toolbar().Picture1[3]);
-            QTest::mouseClick(w->toolbar().Picture1[3], Qt::LeftButton); // Zoom
+            QCOMPARE(parts(w).FGModel()->TextMatrix(1, 2), QStringLiteral("Bolt Industries\r\nInsider Trades"));
+            QTest::mouseMove(parts(w).Picture1()[3]);
+            QTest::mouseClick(parts(w).Picture1()[3], Qt::LeftButton); // Zoom
             Zoom *zoom = nullptr;
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *z = qobject_cast<Zoom *>(top); z && z->isVisible())
@@ -889,10 +890,10 @@ private slots:
     void aNewSetRedrawsThePriceSheet()
     {
         clickNode("All");
-        QCOMPARE(w->grid().FGModel->TextMatrix(2, 1), QStringLiteral("Acme Corp"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(2, 1), QStringLiteral("Acme Corp"));
         w->menus().mnuSet_Click(1);
-        QCOMPARE(w->grid().FGModel->Rows(), 3);
-        QCOMPARE(w->grid().FGModel->TextMatrix(2, 1), QStringLiteral("Dyne Labs"));
+        QCOMPARE(parts(w).FGModel()->Rows(), 3);
+        QCOMPARE(parts(w).FGModel()->TextMatrix(2, 1), QStringLiteral("Dyne Labs"));
         QCOMPARE(nodes().Text(node("ID0")), QStringLiteral("DYNE"));
     }
 
@@ -901,31 +902,31 @@ private slots:
     void popupMenuAndKeys()
     {
         clickNode("ID2");
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, nodeCentre("ID1"));
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::RightButton, {}, nodeCentre("ID1"));
         QCOMPARE(visibleMenuItems().size(), 12);
-        w->tree().mnuTrees->hide();
+        parts(w).mnuTrees()->hide();
         QCOMPARE(nodes().SelectedItem(), node("ID1"));
         QCOMPARE(CurSymbol, nodes().Text(node("ID1")));
 
         clickNode("QR1");
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, nodeCentre("QR1"));
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::RightButton, {}, nodeCentre("QR1"));
         QCOMPARE(visibleMenuItems(), QStringList{"&Collapse All"});
-        w->tree().mnuTrees->hide();
+        parts(w).mnuTrees()->hide();
 
         w->symbols().img_MouseDown(0, 2);
         QCOMPARE(visibleMenuItems().size(), 10);
-        w->tree().mnuTrees->hide();
+        parts(w).mnuTrees()->hide();
 
         clickNode("ID2");
         nodes().setExpanded(node("ID1"), false);
         const QString sheet = CurType;
-        w->tree().TreeView1->setFocus();
-        QTest::keyClick(w->tree().TreeView1, Qt::Key_P);
+        parts(w).TreeView1()->setFocus();
+        QTest::keyClick(parts(w).TreeView1(), Qt::Key_P);
         QVERIFY(nodes().Expanded(node("ID2")));
         QCOMPARE(nodes().SelectedItem(), node("AR2"));
         QCOMPARE(CurType, sheet);
 
-        w->tree().mnuTree[0]->trigger();
+        parts(w).mnuTree()[0]->trigger();
         QVERIFY(!nodes().Expanded(node("ID2")) && !nodes().Expanded(node("All")));
     }
 };

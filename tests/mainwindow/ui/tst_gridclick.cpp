@@ -1,3 +1,4 @@
+#include "support/MainWindowParts.h"
 #include "core/SharedState.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/FlexGrid.h"
@@ -46,25 +47,25 @@ private slots:
         QVERIFY(w);
         w->grid().wireGridEvents();
         w->grid().wireGridEvents(); // wiring twice still opens one page per click
-        FlexGrid *g = w->grid().FGModel;
+        FlexGrid *g = parts(w).FGModel();
         selection().showSheet(QStringLiteral("IT"));
         g->setCols(8);
         g->setRows(4);
         g->setTextMatrix(2, 1, QStringLiteral("t/i/ibm/doej.html"));
         g->setRow(2);
         g->setCol(2);
-        emit w->grid().FG->Click();
+        emit parts(w).FG()->Click();
         QCOMPARE(opened, QStringList{"http://finance.example.com/t/i/ibm/doej.html"});
         QCOMPARE(pointerWhileOpening, QList<int>{11});
         QCOMPARE(screenMousePointer(), 0);
 
-        w->symbols().TmrNav->start();
+        parts(w).TmrNav()->start();
         g->setMouseCell(3, 2);
-        emit w->grid().FG->MouseMove(0, 0, 0, 0);
+        emit parts(w).FG()->MouseMove(0, 0, 0, 0);
         QCOMPARE(g->MousePointer(), 99);
-        QVERIFY(!w->symbols().TmrNav->isActive());
+        QVERIFY(!parts(w).TmrNav()->isActive());
         g->setMouseCell(3, 3);
-        emit w->grid().FG->MouseMove(0, 0, 0, 0);
+        emit parts(w).FG()->MouseMove(0, 0, 0, 0);
         QCOMPARE(g->MousePointer(), 0);
     }
 };

@@ -1,3 +1,4 @@
+#include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/DataDir.h"
 #include "core/Portfolio.h"
@@ -85,14 +86,14 @@ class TestGridMenu : public QObject
     std::unique_ptr<TempProfile> m_profile;
     frmMain *w = nullptr;
 
-    FlexGrid &g() { return *w->grid().FGModel; }
+    FlexGrid &g() { return *parts(w).FGModel(); }
 
     void doubleClickCell(int row, int col)
     {
-        const QPoint at = w->grid().FG->cellRect(row, col).center();
+        const QPoint at = parts(w).FG()->cellRect(row, col).center();
         // The first click of the pair selects the cell.
-        QTest::mouseClick(w->grid().FG->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w->grid().FG->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(parts(w).FG()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(parts(w).FG()->viewport(), Qt::LeftButton, {}, at);
     }
     QStringList column(int col)
     {
@@ -103,29 +104,29 @@ class TestGridMenu : public QObject
     }
     void pressRight(int row)
     {
-        const QPoint at = w->grid().FG->cellRect(row, 1).center();
-        QTest::mouseMove(w->grid().FG->viewport(), at);
-        QTest::mouseClick(w->grid().FG->viewport(), Qt::RightButton, {}, at);
+        const QPoint at = parts(w).FG()->cellRect(row, 1).center();
+        QTest::mouseMove(parts(w).FG()->viewport(), at);
+        QTest::mouseClick(parts(w).FG()->viewport(), Qt::RightButton, {}, at);
     }
     // The right button on the row, then the menu's item.
     void menuOnRow(int row, const char *item)
     {
         pressRight(row);
-        pick(w->gridMenu().mnuEdits, item);
+        pick(parts(w).mnuEdits(), item);
     }
     // A click on the tree node, then the right button on it and the item.
     void treeMenu(const char *key, const char *item)
     {
-        TreeModel &nodes = w->tree().TreeView1->Nodes();
+        TreeModel &nodes = parts(w).TreeView1()->Nodes();
         for (int p = nodes.Parent(nodes.find(QLatin1String(key))); p; p = nodes.Parent(p))
             nodes.setExpanded(p, true);
-        QTreeWidgetItem *node = w->tree().TreeView1->itemOf(nodes.find(QLatin1String(key)));
-        w->tree().TreeView1->scrollToItem(node);
-        const QPoint at = w->tree().TreeView1->visualItemRect(node).center();
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, at);
+        QTreeWidgetItem *node = parts(w).TreeView1()->itemOf(nodes.find(QLatin1String(key)));
+        parts(w).TreeView1()->scrollToItem(node);
+        const QPoint at = parts(w).TreeView1()->visualItemRect(node).center();
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::LeftButton, {}, at);
         if (item) {
-            QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, at);
-            pick(w->tree().mnuTrees, item);
+            QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::RightButton, {}, at);
+            pick(parts(w).mnuTrees(), item);
         }
     }
     // The items the popup shows after a right press on the row.
@@ -133,12 +134,12 @@ class TestGridMenu : public QObject
     {
         pressRight(row);
         QStringList out;
-        if (!w->gridMenu().mnuEdits->isVisible())
+        if (!parts(w).mnuEdits()->isVisible())
             return out;
-        for (QAction *a : w->gridMenu().mnuEdit)
+        for (QAction *a : parts(w).mnuEdit())
             if (a->isVisible())
                 out << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
-        w->gridMenu().mnuEdits->hide();
+        parts(w).mnuEdits()->hide();
         return out;
     }
     void selectRow(int row)
@@ -250,14 +251,14 @@ private slots:
         g().setCol(1);
         g().setRowSel(3);
         g().setColSel(3);
-        QTest::keyClick(w->grid().FG, Qt::Key_C);
+        QTest::keyClick(parts(w).FG(), Qt::Key_C);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-        QTest::keyClick(w->grid().FG, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(parts(w).FG(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("acme corp\t100\t\r\nBolt Industries\t9.5\t"));
-        QTest::keyClick(w->grid().FG, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(parts(w).FG(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(QList<int>({g().Row(), g().Col(), g().RowSel(), g().ColSel()}),
                  QList<int>({0, 0, g().Rows() - 1, g().Cols() - 1}));
-        QTest::keyClick(w->grid().FG, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(parts(w).FG(), Qt::Key_C, Qt::ControlModifier);
         const QStringList rows = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
         QCOMPARE(g().RowHeight(1), 0);
         QCOMPARE(rows.size(), g().Rows() - 1);
@@ -281,12 +282,12 @@ private slots:
         w->grid().FG_MouseDown(1, 0, 3000, 100);
         QCOMPARE(grid.cellFormat(0, 3).foreColor, OleColor(0xFF0000));
         w->grid().FG_MouseMove(1, 0, 3030, 119);
-        QVERIFY(!w->grid().FG->isDragging());
+        QVERIFY(!parts(w).FG()->isDragging());
         w->grid().FG_MouseMove(1, 0, 3030, 120);
-        QVERIFY(w->grid().FG->isDragging());
+        QVERIFY(parts(w).FG()->isDragging());
         grid.setMouseCell(0, 1);
         w->grid().FG_DragOver(1000, 100);
-        w->grid().FG->Drag(0);
+        parts(w).FG()->Drag(0);
         w->grid().FG_DragDrop(1000, 100);
         const QStringList heads = {"H0", "H3", "H1", "H2", "H4"};
         for (int i = 1; i <= 4; ++i)
@@ -503,7 +504,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answer(Msg::Yes);
         const auto update = [&] {
-            clickOn(w->toolbar().Picture1[0]);
+            clickOn(parts(w).Picture1()[0]);
             QTRY_VERIFY_WITH_TIMEOUT(!w->runActive(), 30000);
         };
         QByteArray bought;
@@ -687,10 +688,10 @@ private slots:
     QPoint headingUnderPointer(int col)
     {
         // Found by moving the pointer along the heading row, as the grid tells.
-        const int y = w->grid().FG->cellRect(0, col).center().y();
+        const int y = parts(w).FG()->cellRect(0, col).center().y();
         QList<int> xs;
-        for (int x = 1; x < w->grid().FG->viewport()->width(); x += 3) {
-            QTest::mouseMove(w->grid().FG->viewport(), QPoint(x, y));
+        for (int x = 1; x < parts(w).FG()->viewport()->width(); x += 3) {
+            QTest::mouseMove(parts(w).FG()->viewport(), QPoint(x, y));
             if (g().MouseRow() == 0 && g().MouseCol() == col)
                 xs << x;
         }
@@ -700,12 +701,12 @@ private slots:
     {
         const QPoint start = headingUnderPointer(from);
         const QPoint end = headingUnderPointer(to);
-        QTest::mouseMove(w->grid().FG->viewport(), start);
-        QTest::mousePress(w->grid().FG->viewport(), Qt::LeftButton, {}, start);
-        QTest::mouseMove(w->grid().FG->viewport(), start + QPoint(end.x() > start.x() ? 5 : -5, 0)); // the drag begins here
+        QTest::mouseMove(parts(w).FG()->viewport(), start);
+        QTest::mousePress(parts(w).FG()->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(parts(w).FG()->viewport(), start + QPoint(end.x() > start.x() ? 5 : -5, 0)); // the drag begins here
         for (int i = 1; i <= 8; ++i)
-            QTest::mouseMove(w->grid().FG->viewport(), start + (end - start) * i / 8);
-        QTest::mouseRelease(w->grid().FG->viewport(), Qt::LeftButton, {}, end);
+            QTest::mouseMove(parts(w).FG()->viewport(), start + (end - start) * i / 8);
+        QTest::mouseRelease(parts(w).FG()->viewport(), Qt::LeftButton, {}, end);
     }
 
     // Every row a menu acts on carries its own record: after a column
@@ -741,7 +742,7 @@ private slots:
         w->menus().mnuSet_Click(0);
         FG_Current(FillTarget::MainGrid);
         QCOMPARE(column(1), QStringList({"Companey", "", "acme corp", "No Current Stock", "No Current Stock", "Late Corp"}));
-        QVERIFY(w->tree().TreeView1->Nodes().find(QStringLiteral("ID9")));
+        QVERIFY(parts(w).TreeView1()->Nodes().find(QStringLiteral("ID9")));
         ScriptedDialogs dialogs;
         dialogs.answer(Msg::Yes);
         menuOnRow(4, "Delete Share");
@@ -761,11 +762,11 @@ private slots:
         FG_Current(FillTarget::MainGrid);
         const QString pressed = g().TextMatrix(0, 4);
         const QPoint start = headingUnderPointer(4), end = headingUnderPointer(2);
-        QTest::mouseMove(w->grid().FG->viewport(), start);
-        QTest::mousePress(w->grid().FG->viewport(), Qt::LeftButton, {}, start);
-        QTest::mouseMove(w->grid().FG->viewport(), end);
-        QTest::mouseMove(w->grid().FG->viewport(), end + QPoint(1, 0));
-        QTest::mouseRelease(w->grid().FG->viewport(), Qt::LeftButton, {}, end + QPoint(1, 0));
+        QTest::mouseMove(parts(w).FG()->viewport(), start);
+        QTest::mousePress(parts(w).FG()->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(parts(w).FG()->viewport(), end);
+        QTest::mouseMove(parts(w).FG()->viewport(), end + QPoint(1, 0));
+        QTest::mouseRelease(parts(w).FG()->viewport(), Qt::LeftButton, {}, end + QPoint(1, 0));
         QCOMPARE(g().TextMatrix(0, 2), pressed);
         QCOMPARE(ColLayout[2].Caption, pressed);
     }
@@ -800,14 +801,14 @@ private slots:
         }
         treeMenu("ID1", nullptr); // BOLT selected
         QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
-        TreeModel &nodes = w->tree().TreeView1->Nodes();
-        QTreeWidgetItem *cran = w->tree().TreeView1->itemOf(nodes.find(QStringLiteral("ID3")));
-        const QPoint at = w->tree().TreeView1->visualItemRect(cran).center();
-        QTest::mouseMove(w->tree().TreeView1->viewport(), at);
+        TreeModel &nodes = parts(w).TreeView1()->Nodes();
+        QTreeWidgetItem *cran = parts(w).TreeView1()->itemOf(nodes.find(QStringLiteral("ID3")));
+        const QPoint at = parts(w).TreeView1()->visualItemRect(cran).center();
+        QTest::mouseMove(parts(w).TreeView1()->viewport(), at);
         ScriptedDialogs dialogs;
         dialogs.answer(Msg::Yes);
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, at);
-        pick(w->tree().mnuTrees, "Empty S&tock Cache");
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::RightButton, {}, at);
+        pick(parts(w).mnuTrees(), "Empty S&tock Cache");
         QCOMPARE(CurSymbol, QStringLiteral("CRAN"));
         QVERIFY(dialogs.shown().last().prompt.contains(QLatin1String("CRAN")));
         QStringList left = QDir(cache).entryList(QDir::Files);
@@ -818,12 +819,12 @@ private slots:
             seedSet([&](SetRecords &s) { s[size_t(i)].Rating = 2.0f; });
         QVERIFY(SaveStocks());
         w->menus().mnuSet_Click(0);
-        QCOMPARE(w->symbols().lblSbl[1]->text(), QStringLiteral("BOLT"));
-        QTest::mouseClick(w->symbols().img[0], Qt::LeftButton); // ACME current
+        QCOMPARE(parts(w).lblSbl()[1]->text(), QStringLiteral("BOLT"));
+        QTest::mouseClick(parts(w).img()[0], Qt::LeftButton); // ACME current
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
-        QTest::mouseMove(w->symbols().img[1]);
-        QTest::mouseClick(w->symbols().img[1], Qt::RightButton);
-        pick(w->tree().mnuTrees, "&Buy");
+        QTest::mouseMove(parts(w).img()[1]);
+        QTest::mouseClick(parts(w).img()[1], Qt::RightButton);
+        pick(parts(w).mnuTrees(), "&Buy");
         QTRY_VERIFY(purchaseWindow());
         QCOMPARE(purchaseWindow()->lblSymbol->text(), QStringLiteral("BOLT"));
     }
@@ -896,7 +897,7 @@ private slots:
     {
         FG_Portfolio_All(FillTarget::MainGrid);
         w->gridMenu().mnuEdit_Click(4);
-        QVERIFY(OldStyleBackground && w->gridMenu().mnuEdit[4]->isChecked());
+        QVERIFY(OldStyleBackground && parts(w).mnuEdit()[4]->isChecked());
         QCOMPARE(CurType, QStringLiteral("Current"));
         QCOMPARE(g().cellFormat(3, 1).backColor, OleColor(0xC0FFFF));
         w->gridMenu().mnuEdit_Click(4);

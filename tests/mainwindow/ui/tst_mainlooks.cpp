@@ -2,6 +2,7 @@
 // tooltips, the smallest size it can be given, the grid's columns after a
 // resize, and the settings form's place and number display, reached with
 // the mouse.
+#include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
@@ -92,11 +93,11 @@ class TestMainLooks : public QObject
     // A left click on a node of the tree, its branch opened first.
     void clickNode(const char *key)
     {
-        const int index = w->tree().TreeView1->Nodes().find(QLatin1String(key));
+        const int index = parts(w).TreeView1()->Nodes().find(QLatin1String(key));
         QVERIFY2(index, key);
         clickNode(index);
     }
-    void clickNode(int index) { clickTreeNode(w->tree().TreeView1, index); }
+    void clickNode(int index) { clickTreeNode(parts(w).TreeView1(), index); }
 
     // Clicks the toolbar's "Setting" button; `act` runs in the form.
     void openSettings(std::function<void(Options *)> act)
@@ -106,7 +107,7 @@ class TestMainLooks : public QObject
             act(form);
             acted = true;
         });
-        clickOn(w->toolbar().Picture1[6]);
+        clickOn(parts(w).Picture1()[6]);
         QTRY_VERIFY(acted);
         QTRY_VERIFY(!optionsWindow() || !optionsWindow()->isVisible());
     }
@@ -153,7 +154,7 @@ private slots:
                                   "Generate Stock Summary Report (Alt M)", "Generate and Export Reports (Alt R)",
                                   "Status", "Tasks"};
         for (int i = 0; i < 8; ++i) {
-            QTest::mouseMove(w->status().Panel1[i]);
+            QTest::mouseMove(parts(w).Panel1()[i]);
             QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), tips[i], 5000);
         }
 
@@ -165,13 +166,13 @@ private slots:
                     seen.insert(face.pixel(x, y) & 0xffffff);
             return seen;
         };
-        QVERIFY(colours(w->status().Panel1[4]).contains(0x000000));
-        QVERIFY(colours(w->status().Panel1[4]).contains(0xffffff));
-        QTest::mousePress(w->status().Panel1[4], Qt::LeftButton, {}, w->status().Panel1[4]->rect().center());
-        QVERIFY(colours(w->status().Panel1[4]).contains(0x00ff00));
-        QVERIFY(!colours(w->status().Panel1[4]).contains(0xffffff));
-        QTest::mouseRelease(w->status().Panel1[4], Qt::LeftButton, {}, QPoint(-5, -5));
-        QVERIFY(!colours(w->status().Panel1[4]).contains(0x00ff00));
+        QVERIFY(colours(parts(w).Panel1()[4]).contains(0x000000));
+        QVERIFY(colours(parts(w).Panel1()[4]).contains(0xffffff));
+        QTest::mousePress(parts(w).Panel1()[4], Qt::LeftButton, {}, parts(w).Panel1()[4]->rect().center());
+        QVERIFY(colours(parts(w).Panel1()[4]).contains(0x00ff00));
+        QVERIFY(!colours(parts(w).Panel1()[4]).contains(0xffffff));
+        QTest::mouseRelease(parts(w).Panel1()[4], Qt::LeftButton, {}, QPoint(-5, -5));
+        QVERIFY(!colours(parts(w).Panel1()[4]).contains(0x00ff00));
     }
 
     // At the smallest size the window takes, every fixed caption is whole,
@@ -186,16 +187,16 @@ private slots:
 
         QList<const QLabel *> captions;
         for (const QLabel *label : w->findChildren<QLabel *>())
-            if (label->isVisibleTo(w) && !label->text().trimmed().isEmpty() && label != w->status().Panel1[6] &&
-                label != w->status().Panel1[7])
+            if (label->isVisibleTo(w) && !label->text().trimmed().isEmpty() && label != parts(w).Panel1()[6] &&
+                label != parts(w).Panel1()[7])
                 captions << label;
         QVERIFY(captions.size() >= 5 + 6 + 7 + 2);
-        QList<std::pair<QString, QRect>> pictures = {{QStringLiteral("ImgUp"), arrowDrawn(w->symbols().ImgUp)},
-                                                      {QStringLiteral("ImgDn"), arrowDrawn(w->symbols().ImgDn)}};
-        for (const PictureBox *p : w->symbols().img)
+        QList<std::pair<QString, QRect>> pictures = {{QStringLiteral("ImgUp"), arrowDrawn(parts(w).ImgUp())},
+                                                      {QStringLiteral("ImgDn"), arrowDrawn(parts(w).ImgDn())}};
+        for (const PictureBox *p : parts(w).img())
             if (p->isVisibleTo(w))
                 pictures.append({p->objectName(), inWindow(p)});
-        for (const PictureBox *p : w->toolbar().Picture1)
+        for (const PictureBox *p : parts(w).Picture1())
             pictures.append({p->objectName(), inWindow(p)});
         for (const QLabel *a : captions) {
             const QRect text = captionRect(a);
@@ -212,13 +213,13 @@ private slots:
     {
         clickNode("ID0");
         QCOMPARE(CurType, QStringLiteral("Current"));
-        const int before = w->grid().FG->cellRect(2, 1).width();
-        const int gridBefore = w->grid().FG->width();
+        const int before = parts(w).FG()->cellRect(2, 1).width();
+        const int gridBefore = parts(w).FG()->width();
         w->resize(w->width() * 3 / 2, w->height());
-        QTRY_VERIFY(w->grid().FG->width() > gridBefore);
-        const double expected = double(before) * w->grid().FG->width() / gridBefore;
-        QVERIFY2(qAbs(w->grid().FG->cellRect(2, 1).width() - expected) <= 2,
-                 qPrintable(QStringLiteral("%1 for %2").arg(w->grid().FG->cellRect(2, 1).width()).arg(expected)));
+        QTRY_VERIFY(parts(w).FG()->width() > gridBefore);
+        const double expected = double(before) * parts(w).FG()->width() / gridBefore;
+        QVERIFY2(qAbs(parts(w).FG()->cellRect(2, 1).width() - expected) <= 2,
+                 qPrintable(QStringLiteral("%1 for %2").arg(parts(w).FG()->cellRect(2, 1).width()).arg(expected)));
     }
 
     // From a main window at the screen's left edge the settings form opens
@@ -238,7 +239,7 @@ private slots:
         const QPoint client = w->mapToGlobal(QPoint(0, 0));
         // Within the width of a window frame of where the rule puts it.
         const int left = qMax(screen.left(), client.x() + (w->width() - frame.width()) / 2);
-        const int top = qMin(client.y() + Twips::toPixelsY(Twips::fromPixelsY(w->ticker().NewsTicker1->y(), w) + 700, w),
+        const int top = qMin(client.y() + Twips::toPixelsY(Twips::fromPixelsY(parts(w).NewsTicker1()->y(), w) + 700, w),
                              screen.bottom() + 1 - frame.height());
         QVERIFY2(qAbs(frame.left() - left) <= 8 && qAbs(frame.top() - top) <= 8,
                  qPrintable(QStringLiteral("%1,%2 for %3,%4").arg(frame.left()).arg(frame.top()).arg(left).arg(top)));
@@ -250,7 +251,7 @@ private slots:
     void numberDisplayFollowsTheBoxes()
     {
         clickNode("ID0");
-        FlexGrid *g = w->grid().FGModel;
+        FlexGrid *g = parts(w).FGModel();
         const auto lastSale = [g] { return g->TextMatrix(2, 2); };
         const auto volume = [g] { return g->TextMatrix(2, 5); };
         QCOMPARE(lastSale(), QStringLiteral("12 1/4"));
@@ -283,21 +284,21 @@ private slots:
     void settingsApplyAtOnceAndKeepTheCountdown()
     {
         clickNode("ID0");
-        FlexGrid *g = w->grid().FGModel;
+        FlexGrid *g = parts(w).FGModel();
         QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("+1/4"));
         // An update every 30 minutes, its long minute well under way before
         // the form opens.
         SaveSetting(QStringLiteral("AutoUpdate"), 30);
         UpdateInterval = 30;
-        w->batch().Timer1->start(100000000);
+        parts(w).Timer1()->start(100000000);
         // Until the countdown has gone on measurably, so that starting it
         // again would show.
-        QTRY_VERIFY_WITH_TIMEOUT(w->batch().Timer1->remainingTime() < 100000000 - 100, 60000);
-        const int before = w->batch().Timer1->remainingTime();
+        QTRY_VERIFY_WITH_TIMEOUT(parts(w).Timer1()->remainingTime() < 100000000 - 100, 60000);
+        const int before = parts(w).Timer1()->remainingTime();
         openSettings([](Options *form) { clickOn(form->cmd_OK); });
-        QVERIFY(w->batch().Timer1->isActive());
-        QVERIFY2(w->batch().Timer1->remainingTime() <= before,
-                 qPrintable(QStringLiteral("%1 after, %2 before").arg(w->batch().Timer1->remainingTime()).arg(before)));
+        QVERIFY(parts(w).Timer1()->isActive());
+        QVERIFY2(parts(w).Timer1()->remainingTime() <= before,
+                 qPrintable(QStringLiteral("%1 after, %2 before").arg(parts(w).Timer1()->remainingTime()).arg(before)));
 
         openSettings([](Options *form) {
             clickOn(form->lblNav[6]);

@@ -1,5 +1,6 @@
 // A stock chosen while the grid is still being filled for another: the
 // newer fill owns the grid, and the one it interrupted writes nothing more.
+#include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/Registry.h"
 #include "core/Stocks.h"
@@ -100,7 +101,7 @@ private slots:
         QFETCH(bool, inWalk);
         QFETCH(QString, title);
         frmMain *w = frmMain::instance();
-        FlexGrid *g = w->grid().FGModel;
+        FlexGrid *g = parts(w).FGModel();
         cachePages(sheet, QStringLiteral("BOLT"));
         cachePages(sheet, QStringLiteral("ACME"));
         // ACME's row in the symbol column, clicked inside the yield of BOLT's fill.
@@ -111,14 +112,14 @@ private slots:
             if (CurType != sheet || CurSymbol != QLatin1String("BOLT") || (inWalk && g->Redraw()))
                 return;
             user.stop();
-            for (ClickLabel *row : w->symbols().lblSbl)
+            for (ClickLabel *row : parts(w).lblSbl())
                 if (row->text() == QLatin1String("ACME"))
                     QTest::mouseClick(acme = row, Qt::LeftButton, {}, row->rect().center());
         });
         user.start();
-        const int leaf = w->tree().TreeView1->Nodes().find(node);
+        const int leaf = parts(w).TreeView1()->Nodes().find(node);
         QVERIFY(leaf);
-        clickTreeNode(w->tree().TreeView1, leaf);
+        clickTreeNode(parts(w).TreeView1(), leaf);
         QVERIFY2(acme, "ACME was not chosen inside BOLT's fill");
         QCOMPARE(CurSymbol, QStringLiteral("ACME"));
         QCOMPARE(CurType, sheet);

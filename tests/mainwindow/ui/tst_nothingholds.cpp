@@ -3,6 +3,7 @@
 // closed meanwhile opens again at once. Everything is done with the user's
 // clicks and keys; the waits are driven by timers, as a user acts while
 // the program works.
+#include "support/MainWindowParts.h"
 #include "core/DataDir.h"
 #include "core/Registry.h"
 #include "core/SharedState.h"
@@ -129,9 +130,9 @@ private slots:
         });
         user.start();
         boundRipple(w);
-        QTest::mouseMove(w->toolbar().Picture1[0]);
-        QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton); // Update
-        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        QTest::mouseMove(parts(w).Picture1()[0]);
+        QTest::mouseClick(parts(w).Picture1()[0], Qt::LeftButton); // Update
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"), 60000);
         QVERIFY2(acmeAskedWhileRippling, "the run waited for the ripple to stop");
         user.stop();
 
@@ -151,22 +152,22 @@ private slots:
             if (stopped || n < 2)
                 return;
             stopped = true;
-            QTest::mouseMove(w->toolbar().Picture1[0]);
-            QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton); // Stop
+            QTest::mouseMove(parts(w).Picture1()[0]);
+            QTest::mouseClick(parts(w).Picture1()[0], Qt::LeftButton); // Stop
             runningAfterStop = updateRunning();
             limitTaken = stockSet().setLimits(stockSet().refOf(1), 1.5f, 99.0f).done();
             acmeAsks = n;
         });
         stopper.start();
-        QTest::mouseMove(w->toolbar().Picture1[0]);
-        QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton); // Update
+        QTest::mouseMove(parts(w).Picture1()[0]);
+        QTest::mouseClick(parts(w).Picture1()[0], Qt::LeftButton); // Update
         QTRY_VERIFY_WITH_TIMEOUT(stopped, 30000);
         QVERIFY(!runningAfterStop);
         QVERIFY(limitTaken);
-        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"), 30000);
         // The prices, the run's one task, were under way.
         // (The whole text: a text wider than the panel is cut there.)
-        QTRY_COMPARE_WITH_TIMEOUT(w->status().Panel1[6]->fullText(), QStringLiteral("Update stopped: 1 of 1 tasks not done"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).Panel1()[6]->fullText(), QStringLiteral("Update stopped: 1 of 1 tasks not done"), 10000);
         QCOMPARE(Sets[1].LowTarget, 1.5f);
         QCOMPARE(acmeAsks, 2);
     }
@@ -183,14 +184,14 @@ private slots:
         StkSet *first = nullptr;
         bool reopened = false;
         QTimer::singleShot(0, w, [&] {
-            QTest::mouseMove(w->toolbar().Picture1[4]);
-            QTest::mouseClick(w->toolbar().Picture1[4], Qt::LeftButton); // Stocks
+            QTest::mouseMove(parts(w).Picture1()[4]);
+            QTest::mouseClick(parts(w).Picture1()[4], Qt::LeftButton); // Stocks
             first = setEditor();
             if (!first || !first->isVisible())
                 return;
             QTest::mouseClick(first->cmdCancel, Qt::LeftButton);
-            QTest::mouseMove(w->toolbar().Picture1[4]);
-            QTest::mouseClick(w->toolbar().Picture1[4], Qt::LeftButton); // Stocks again
+            QTest::mouseMove(parts(w).Picture1()[4]);
+            QTest::mouseClick(parts(w).Picture1()[4], Qt::LeftButton); // Stocks again
             reopened = setEditor() && setEditor() != first && setEditor()->isVisible();
             if (StkSet *again = setEditor())
                 QTest::keyClick(again, Qt::Key_Escape);

@@ -1,3 +1,4 @@
+#include "support/MainWindowParts.h"
 #include "core/DataDir.h"
 #include "core/Registry.h"
 #include "core/StockSet.h"
@@ -35,7 +36,7 @@ void writeSet(short n, const QStringList &symbols, const QList<float> &ratings =
 QStringList rows(frmMain *w)
 {
     QStringList r;
-    for (QLabel *l : w->symbols().lblSbl)
+    for (QLabel *l : parts(w).lblSbl())
         r << l->text();
     return r;
 }
@@ -84,50 +85,50 @@ private slots:
         const int grid0 = w->panes().GridTopAtLoad;
         // Dragged up to 100 twips: it stops at 400, the grid 250 below it.
         w->panes().Splitter_MouseDown(1, 0, 0, 15);
-        w->panes().Splitter->move(0, Twips::toPixelsY(100, w));
+        parts(w).Splitter()->move(0, Twips::toPixelsY(100, w));
         w->panes().Splitter_MouseUp(1, 0, 0, 0);
-        QCOMPARE(w->panes().Splitter->y(), Twips::toPixelsY(400, w));
-        QCOMPARE(w->grid().FG->y(), Twips::toPixelsY(650, w));
+        QCOMPARE(parts(w).Splitter()->y(), Twips::toPixelsY(400, w));
+        QCOMPARE(parts(w).FG()->y(), Twips::toPixelsY(650, w));
         QCOMPARE(w->panes().SplitterStartY, 2147483647);
-        QCOMPARE(w->grid().picSplit->y(), w->grid().FG->y());
-        QCOMPARE(w->grid().picSplit->height(), w->grid().FG->height());
+        QCOMPARE(parts(w).picSplit()->y(), parts(w).FG()->y());
+        QCOMPARE(parts(w).picSplit()->height(), parts(w).FG()->height());
         // Below the grid's top at load it stops there.
-        w->panes().Splitter->move(0, Twips::toPixelsY(grid0 + 900, w));
+        parts(w).Splitter()->move(0, Twips::toPixelsY(grid0 + 900, w));
         w->panes().Splitter_MouseUp(1, 0, 0, 0);
-        QCOMPARE(w->panes().Splitter->y(), Twips::toPixelsY(grid0, w));
+        QCOMPARE(parts(w).Splitter()->y(), Twips::toPixelsY(grid0, w));
         // Double clicks go between 400 and 3120.
-        w->panes().Splitter->move(0, Twips::toPixelsY(400, w));
+        parts(w).Splitter()->move(0, Twips::toPixelsY(400, w));
         w->panes().Splitter_DblClick();
-        QCOMPARE(w->panes().Splitter->y(), Twips::toPixelsY(qMin(3120, grid0), w));
+        QCOMPARE(parts(w).Splitter()->y(), Twips::toPixelsY(qMin(3120, grid0), w));
         w->panes().Splitter_DblClick();
-        QCOMPARE(w->panes().Splitter->y(), Twips::toPixelsY(400, w));
+        QCOMPARE(parts(w).Splitter()->y(), Twips::toPixelsY(400, w));
         // A right press without a drag does nothing.
-        const int before = w->panes().Splitter->y();
+        const int before = parts(w).Splitter()->y();
         w->panes().Splitter_MouseDown(2, 0, 0, 0);
-        QCOMPARE(w->panes().Splitter->y(), before);
+        QCOMPARE(parts(w).Splitter()->y(), before);
     }
 
     void dividerIsLimitedAndStored()
     {
         frmMain *w = open();
-        const double inner = Twips::fromPixelsX(w->panes().PicCont->width(), w);
+        const double inner = Twips::fromPixelsX(parts(w).PicCont()->width(), w);
         w->panes().picSplit2_MouseDown(1, 0, 10, 0);
         w->panes().picSplit2_MouseMove(1, 0, -3000, 0); // far to the left
         w->panes().picSplit2_MouseUp(1, 0, 0, 0);
         QCOMPARE(QuerySetting(QStringLiteral("LastTreePos")).toString(), QStringLiteral("400"));
-        QCOMPARE(w->panes().picSplit2->x(), Twips::toPixelsX(400, w));
-        QCOMPARE(w->symbols().lblSbl[3]->x(), Twips::toPixelsX(650, w));
-        QCOMPARE(w->symbols().img[3]->x(), Twips::toPixelsX(1250, w));
+        QCOMPARE(parts(w).picSplit2()->x(), Twips::toPixelsX(400, w));
+        QCOMPARE(parts(w).lblSbl()[3]->x(), Twips::toPixelsX(650, w));
+        QCOMPARE(parts(w).img()[3]->x(), Twips::toPixelsX(1250, w));
 
-        w->panes().picSplit2->move(Twips::toPixelsX(inner - 100, w), 0);
+        parts(w).picSplit2()->move(Twips::toPixelsX(inner - 100, w), 0);
         w->panes().picSplit2_MouseUp(1, 0, 0, 0);
         QCOMPARE(QuerySetting(QStringLiteral("LastTreePos")).toString(), QString::number(qRound(inner - 500)));
 
         w->panes().picSplit2_DblClick();
         QCOMPARE(QuerySetting(QStringLiteral("LastTreePos")).toString(), QStringLiteral("2280"));
         // "Sell" over the gauge's left edge, "Strong Buy" ending at its right.
-        QVERIFY(qAbs(w->symbols().lblDsc[0]->x() - w->symbols().img[0]->x()) <= 1);
-        QVERIFY(qAbs(w->symbols().lblDsc[4]->geometry().right() - w->symbols().img[0]->geometry().right()) <= 2);
+        QVERIFY(qAbs(parts(w).lblDsc()[0]->x() - parts(w).img()[0]->x()) <= 1);
+        QVERIFY(qAbs(parts(w).lblDsc()[4]->geometry().right() - parts(w).img()[0]->geometry().right()) <= 2);
     }
 
     void columnShowsSevenAndScrolls()
@@ -150,13 +151,13 @@ private slots:
         // The timer moves one record a tick while the pointer rests on an arrow.
         w->symbols().ScrollSymbols(1);
         w->symbols().ImgDn_MouseMove();
-        QVERIFY(w->symbols().TmrNav->isActive());
+        QVERIFY(parts(w).TmrNav()->isActive());
         // However many ticks pass on a loaded machine, the column moves down.
         QTRY_VERIFY_WITH_TIMEOUT(rows(w).first() != QLatin1String("SY3"), 5000);
         const QString top = rows(w).first();
         QVERIFY2(top.isEmpty() || top > QLatin1String("SY3"), qPrintable(top));
         w->symbols().lblSbl_MouseMove();
-        QVERIFY(!w->symbols().TmrNav->isActive());
+        QVERIFY(!parts(w).TmrNav()->isActive());
     }
 
     void gaugesFollowTheRatings()
@@ -166,16 +167,16 @@ private slots:
         frmMain *w = open();
         // The one-letter symbol is skipped; the rest move up.
         QCOMPARE(rows(w).mid(0, 3), (QStringList{QStringLiteral("IBM"), QStringLiteral("MSFT"), QStringLiteral("ORCL")}));
-        QVERIFY(!w->symbols().img[0]->isHidden());
-        QVERIFY(w->symbols().img[1]->isHidden()); // rating 0: symbol kept, no gauge
-        QVERIFY(!w->symbols().lblSbl[1]->isHidden());
-        QVERIFY(!w->symbols().img[2]->isHidden());
+        QVERIFY(!parts(w).img()[0]->isHidden());
+        QVERIFY(parts(w).img()[1]->isHidden()); // rating 0: symbol kept, no gauge
+        QVERIFY(!parts(w).lblSbl()[1]->isHidden());
+        QVERIFY(!parts(w).img()[2]->isHidden());
         // The marker is the skin's top-left 8 x 10 block, at the rating's place.
-        const int W = qRound(w->symbols().img[0]->scaleWidth());
+        const int W = qRound(parts(w).img()[0]->scaleWidth());
         const QImage marker = memSurface(SkinDC).toImage().copy(0, 0, 8, 10).convertToFormat(QImage::Format_ARGB32);
         const int x1 = GaugeMarkerX(1, W), x5 = GaugeMarkerX(5, W);
-        QCOMPARE(w->symbols().img[0]->surface().toImage().copy(x1, 0, 8, 10).convertToFormat(QImage::Format_ARGB32), marker);
-        QCOMPARE(w->symbols().img[2]->surface().toImage().copy(x5, 0, 8, 10).convertToFormat(QImage::Format_ARGB32), marker);
+        QCOMPARE(parts(w).img()[0]->surface().toImage().copy(x1, 0, 8, 10).convertToFormat(QImage::Format_ARGB32), marker);
+        QCOMPARE(parts(w).img()[2]->surface().toImage().copy(x5, 0, 8, 10).convertToFormat(QImage::Format_ARGB32), marker);
     }
 
     void switchingSetsKeepsEverythingInStep()
@@ -184,8 +185,8 @@ private slots:
         writeSet(0, {QStringLiteral("IBM")});
         SetKeyValue(HKEY_CURRENT_USER, GroupsKey, QStringLiteral("Group3"), QStringLiteral("Hardware"), REG_SZ);
         frmMain *w = open();
-        QCOMPARE(w->menus().mnuSet[3]->text(), QStringLiteral("Hardware"));
-        QCOMPARE(w->menus().mnuSet[4]->text(), QStringLiteral("Group4"));
+        QCOMPARE(parts(w).mnuSet()[3]->text(), QStringLiteral("Hardware"));
+        QCOMPARE(parts(w).mnuSet()[4]->text(), QStringLiteral("Group4"));
 
         // An alert limit typed for IBM is not lost by leaving the set.
         QVERIFY(stockSet().setLimits(stockSet().refOf(StockIndex(QStringLiteral("IBM"))), 95.0f, std::nullopt).done());
@@ -193,9 +194,9 @@ private slots:
         QCOMPARE(QuerySetting(QStringLiteral("LastGroup")).toString(), QStringLiteral("3"));
         QCOMPARE(CurSetNo, short(3));
         QCOMPARE(Sets[0].Symbol, QStringLiteral("AAPL"));
-        QCOMPARE(w->status().Panel1[1]->text(), QStringLiteral("Hardware"));
-        QVERIFY(w->menus().mnuSet[3]->isChecked());
-        QVERIFY(!w->menus().mnuSet[0]->isChecked());
+        QCOMPARE(parts(w).Panel1()[1]->text(), QStringLiteral("Hardware"));
+        QVERIFY(parts(w).mnuSet()[3]->isChecked());
+        QVERIFY(!parts(w).mnuSet()[0]->isChecked());
         QCOMPARE(rows(w).mid(0, 3), (QStringList{QStringLiteral("AAPL"), QStringLiteral("DELL"), QString()}));
 
         w->menus().mnuSet_Click(0);
@@ -214,7 +215,7 @@ private slots:
         frmMain *w = open();
         QCOMPARE(CurSetNo, short(2));
         QCOMPARE(rows(w).mid(0, 2), (QStringList{QStringLiteral("GE"), QStringLiteral("GM")}));
-        QCOMPARE(w->status().Panel1[1]->text(), QStringLiteral("Group2"));
+        QCOMPARE(parts(w).Panel1()[1]->text(), QStringLiteral("Group2"));
     }
 };
 

@@ -1,5 +1,6 @@
 // A server's words in the real message boxes, along every route that shows
 // them: shown as the text they are, and a click on them opens nothing.
+#include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/DataDir.h"
 #include "core/Registry.h"
@@ -66,7 +67,7 @@ const QList<Route> &routes()
     static const QList<Route> all = {
         {"error-log mail", MailRefusal, "\r\n550-", [] { frmMain::Show(); },
          [] {
-             for (QAction *a : frmMain::instance()->menus().mnuEmail->actions())
+             for (QAction *a : parts(frmMain::instance()).mnuEmail()->actions())
                  if (a->text() == QLatin1String("Send Error Log To Pellor"))
                      a->trigger();
          }},

@@ -1,3 +1,4 @@
+#include "support/MainWindowParts.h"
 #include "core/DataDir.h"
 #include "core/Registry.h"
 #include "core/Sites.h"
@@ -86,14 +87,14 @@ private slots:
             SaveSetting(QStringLiteral("Update%1").arg(box), 0);
         // A run with nothing ticked ends at once, back in the idle look.
         w->toolbar().Picture1_Click(0);
-        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
-        QCOMPARE(w->toolbar().Picture1[0]->picture().toImage(), face("B1"));
+        QCOMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(parts(w).Picture1()[0]->picture().toImage(), face("B1"));
         QVERIFY(!updateRunning());
-        QVERIFY(w->status().Panel1[1]->isEnabled());
+        QVERIFY(parts(w).Panel1()[1]->isEnabled());
 
         // The set's label looks disabled while it is: its words grey, not white.
         const auto brightest = [w] {
-            const QImage label = w->status().Panel1[1]->grab().toImage();
+            const QImage label = parts(w).Panel1()[1]->grab().toImage();
             int most = 0;
             for (int y = 0; y < label.height(); ++y)
                 for (int x = 0; x < label.width(); ++x)
@@ -105,19 +106,18 @@ private slots:
         setUpdateRunning(true);
         // Off again however the check below ends (a failed one returns early).
         const auto runOff = qScopeGuard([] { setUpdateRunning(false); });
-        w->batch().setRunningLook(true);
-        QCOMPARE(w->toolbar().Picture1[0]->picture().toImage(), face("B4"));
-        QVERIFY(!w->toolbar().Picture1[4]->isEnabled());
-        QVERIFY(!w->status().Panel1[1]->isEnabled());
+        QCOMPARE(parts(w).Picture1()[0]->picture().toImage(), face("B4"));
+        QVERIFY(!parts(w).Picture1()[4]->isEnabled());
+        QVERIFY(!parts(w).Panel1()[1]->isEnabled());
         QVERIFY2(atRest > 200 && brightest() < 160, qPrintable(QStringLiteral("%1 %2").arg(atRest).arg(brightest())));
-        QCOMPARE(w->tray().mnuTray[0]->text(), QStringLiteral("Stop"));
+        QCOMPARE(parts(w).mnuTray()[0]->text(), QStringLiteral("Stop"));
         const int before = stops.size();
         w->menus().mnuUpdate_Click(1); // "Update Selected Stock" during a run
         setUpdateRunning(false);
         QCOMPARE(stops.size(), before + 1);
-        QCOMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
-        QCOMPARE(w->tray().mnuTray[0]->text(), QStringLiteral("Update"));
-        QVERIFY(w->toolbar().Picture1[4]->isEnabled());
+        QCOMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
+        QCOMPARE(parts(w).mnuTray()[0]->text(), QStringLiteral("Update"));
+        QVERIFY(parts(w).Picture1()[4]->isEnabled());
     }
 
     // A run writes quotes into the current set's records: while one waits on
@@ -155,10 +155,10 @@ private slots:
                 return;
             poll.stop();
             QTest::keyClick(w, Qt::Key_F2);
-            menuShown = w->menus().mnuSets->isVisible();
+            menuShown = parts(w).mnuSets()->isVisible();
             w->status().Panel1_Click(1);
-            menuShown = menuShown || w->menus().mnuSets->isVisible();
-            w->menus().mnuSet[2]->trigger();
+            menuShown = menuShown || parts(w).mnuSets()->isVisible();
+            parts(w).mnuSet()[2]->trigger();
             w->menus().mnuSet_Click(2);
             seen << CurSetNo;
             w->StopUpdate();
@@ -176,7 +176,7 @@ private slots:
         setTwo.close();
         QCOMPARE(QuerySetting(QStringLiteral("LastGroup")).toString(), QStringLiteral("0"));
 
-        w->menus().mnuSet[2]->trigger();
+        parts(w).mnuSet()[2]->trigger();
         QCOMPARE(CurSetNo, short(2));
         QCOMPARE(Sets[0].Symbol, QStringLiteral("ACME"));
     }
@@ -195,7 +195,7 @@ private slots:
         frmMain *w = open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         ScriptedDialogs dialogs;
-        QTest::mouseClick(w->toolbar().Picture1[4], Qt::LeftButton);
+        QTest::mouseClick(parts(w).Picture1()[4], Qt::LeftButton);
         StkSet *editor = setEditor();
         QVERIFY(editor);
         dialogs.answerInput(QStringLiteral("acme"));
@@ -203,26 +203,26 @@ private slots:
         QTest::mouseClick(editor->cmdOK, Qt::LeftButton);
         QTRY_VERIFY(!setEditor());
 
-        TreeModel &nodes = w->tree().TreeView1->Nodes();
-        QTreeWidgetItem *all = w->tree().TreeView1->itemOf(nodes.find(QStringLiteral("All")));
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, w->tree().TreeView1->visualItemRect(all).center());
+        TreeModel &nodes = parts(w).TreeView1()->Nodes();
+        QTreeWidgetItem *all = parts(w).TreeView1()->itemOf(nodes.find(QStringLiteral("All")));
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::LeftButton, {}, parts(w).TreeView1()->visualItemRect(all).center());
         QCOMPARE(CurType, QStringLiteral("Current"));
         const int acme = nodes.find(QStringLiteral("ID1"));
         QCOMPARE(nodes.Text(acme), QStringLiteral("ACME"));
         nodes.setExpanded(nodes.Parent(acme), true);
-        QTreeWidgetItem *item = w->tree().TreeView1->itemOf(acme);
-        w->tree().TreeView1->scrollToItem(item);
-        const QPoint at = w->tree().TreeView1->visualItemRect(item).center();
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, at);
-        QTRY_VERIFY(w->tree().mnuTrees->isVisible());
-        for (QAction *a : w->tree().mnuTrees->actions())
+        QTreeWidgetItem *item = parts(w).TreeView1()->itemOf(acme);
+        parts(w).TreeView1()->scrollToItem(item);
+        const QPoint at = parts(w).TreeView1()->visualItemRect(item).center();
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::RightButton, {}, at);
+        QTRY_VERIFY(parts(w).mnuTrees()->isVisible());
+        for (QAction *a : parts(w).mnuTrees()->actions())
             if (a->text() == QLatin1String("&Update Selected Stock"))
-                QTest::mouseClick(w->tree().mnuTrees, Qt::LeftButton, {}, w->tree().mnuTrees->actionGeometry(a).center());
-        QTRY_COMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+                QTest::mouseClick(parts(w).mnuTrees(), Qt::LeftButton, {}, parts(w).mnuTrees()->actionGeometry(a).center());
+        QTRY_COMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
         QCOMPARE(Sets[1].Name, QStringLiteral("Acme Widgets Inc"));
         QStringList names;
-        for (int r = 2; r < w->grid().FGModel->Rows(); ++r)
-            names << w->grid().FGModel->TextMatrix(r, 1);
+        for (int r = 2; r < parts(w).FGModel()->Rows(); ++r)
+            names << parts(w).FGModel()->TextMatrix(r, 1);
         QCOMPARE(names, QStringList{QStringLiteral("Acme Widgets Inc")});
     }
 
@@ -243,13 +243,13 @@ private slots:
         resetStocks();
         frmMain *w = open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        TreeModel &nodes = w->tree().TreeView1->Nodes();
+        TreeModel &nodes = parts(w).TreeView1()->Nodes();
         const auto nodeAt = [&](const char *key) {
             const int node = nodes.find(QLatin1String(key));
             nodes.setExpanded(nodes.Parent(node), true);
-            QTreeWidgetItem *item = w->tree().TreeView1->itemOf(node);
-            w->tree().TreeView1->scrollToItem(item);
-            return w->tree().TreeView1->visualItemRect(item).center();
+            QTreeWidgetItem *item = parts(w).TreeView1()->itemOf(node);
+            parts(w).TreeView1()->scrollToItem(item);
+            return parts(w).TreeView1()->visualItemRect(item).center();
         };
         site.setBehaviour(QStringLiteral("/fq/quotecom/quote?symbols=BOLT"), {FixtureSite::Mode::Hold});
         bool clicked = false;
@@ -259,17 +259,17 @@ private slots:
             if (site.requestCount() < 1)
                 return;
             user.stop();
-            QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::LeftButton, {}, nodeAt("ID1"));
+            QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::LeftButton, {}, nodeAt("ID1"));
             clicked = CurSymbol == QLatin1String("ACME");
             site.releaseHeld();
         });
         user.start();
-        QTest::mouseClick(w->tree().TreeView1->viewport(), Qt::RightButton, {}, nodeAt("ID0"));
-        QTRY_VERIFY(w->tree().mnuTrees->isVisible());
-        for (QAction *a : w->tree().mnuTrees->actions())
+        QTest::mouseClick(parts(w).TreeView1()->viewport(), Qt::RightButton, {}, nodeAt("ID0"));
+        QTRY_VERIFY(parts(w).mnuTrees()->isVisible());
+        for (QAction *a : parts(w).mnuTrees()->actions())
             if (a->text() == QLatin1String("&Update Selected Stock"))
-                QTest::mouseClick(w->tree().mnuTrees, Qt::LeftButton, {}, w->tree().mnuTrees->actionGeometry(a).center());
-        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+                QTest::mouseClick(parts(w).mnuTrees(), Qt::LeftButton, {}, parts(w).mnuTrees()->actionGeometry(a).center());
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"), 60000);
         QVERIFY(clicked);
         QCOMPARE(Sets[0].Name, QStringLiteral("Bolt Electric Corp"));
         const QList<QByteArray> asked = site.requests();
@@ -302,21 +302,21 @@ private slots:
     {
         frmMain *w = open();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(w->toolbar().Picture1[4]->toolTip(), QStringLiteral("Manage Stocks (Alt S)"));
-        const QImage unfocused = w->toolbar().Picture1[4]->grab().toImage();
+        QCOMPARE(parts(w).Picture1()[4]->toolTip(), QStringLiteral("Manage Stocks (Alt S)"));
+        const QImage unfocused = parts(w).Picture1()[4]->grab().toImage();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F5); // the tree
         int tabs = 0;
-        for (; tabs < 20 && QApplication::focusWidget() != w->toolbar().Picture1[4]; ++tabs)
+        for (; tabs < 20 && QApplication::focusWidget() != parts(w).Picture1()[4]; ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY2(QApplication::focusWidget() == w->toolbar().Picture1[4], qPrintable(QString::number(tabs)));
-        QVERIFY(w->toolbar().Picture1[4]->grab().toImage() != unfocused);
-        QTest::keyClick(w->toolbar().Picture1[4], Qt::Key_S, Qt::AltModifier);
-        QTRY_VERIFY(w->menus().mnuStart->isVisible());
+        QVERIFY2(QApplication::focusWidget() == parts(w).Picture1()[4], qPrintable(QString::number(tabs)));
+        QVERIFY(parts(w).Picture1()[4]->grab().toImage() != unfocused);
+        QTest::keyClick(parts(w).Picture1()[4], Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(parts(w).mnuStart()->isVisible());
         QVERIFY(!setEditor());
-        QTest::keyClick(w->menus().mnuStart, Qt::Key_Escape);
-        QTRY_VERIFY(!w->menus().mnuStart->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), w->toolbar().Picture1[4]);
-        QTest::keyClick(w->toolbar().Picture1[4], Qt::Key_Return);
+        QTest::keyClick(parts(w).mnuStart(), Qt::Key_Escape);
+        QTRY_VERIFY(!parts(w).mnuStart()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), parts(w).Picture1()[4]);
+        QTest::keyClick(parts(w).Picture1()[4], Qt::Key_Return);
         QTRY_VERIFY(setEditor() && setEditor()->isVisible());
         delete setEditor();
     }
@@ -329,22 +329,22 @@ private slots:
     {
         frmMain *w = open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        const auto ground = [w] { return w->status().Panel1[2]->grab().toImage().pixelColor(1, 1); };
+        const auto ground = [w] { return parts(w).Panel1()[2]->grab().toImage().pixelColor(1, 1); };
         w->status().Panel1_MouseDown(2, 1);
         QCOMPARE(ground(), QColor(0x00, 0xff, 0x00));
         w->status().Panel1_MouseUp();
         QCOMPARE(ground(), QColor(Qt::black));
-        const auto frameAt = [w](int label) { return w->status().Rect->isVisible() && w->status().Rect->x() == w->status().Panel1[label]->x(); };
+        const auto frameAt = [w](int label) { return parts(w).Rect()->isVisible() && parts(w).Rect()->x() == parts(w).Panel1()[label]->x(); };
         // Between the first two labels.
-        const QPoint bare((w->status().Panel1[0]->geometry().right() + w->status().Panel1[1]->x()) / 2, w->status().Panel1[1]->y() + 3);
-        QTest::mouseMove(w->status().Panel1[2], w->status().Panel1[2]->rect().center());
+        const QPoint bare((parts(w).Panel1()[0]->geometry().right() + parts(w).Panel1()[1]->x()) / 2, parts(w).Panel1()[1]->y() + 3);
+        QTest::mouseMove(parts(w).Panel1()[2], parts(w).Panel1()[2]->rect().center());
         QTRY_VERIFY(frameAt(2));
-        QTest::mouseMove(w->status().StatusBar1, bare);
-        QTRY_VERIFY(!w->status().Rect->isVisible());
-        QTest::mouseMove(w->status().Panel1[2], w->status().Panel1[2]->rect().center() + QPoint(1, 0));
+        QTest::mouseMove(parts(w).StatusBar1(), bare);
+        QTRY_VERIFY(!parts(w).Rect()->isVisible());
+        QTest::mouseMove(parts(w).Panel1()[2], parts(w).Panel1()[2]->rect().center() + QPoint(1, 0));
         QTest::qWait(50);
-        QVERIFY(!w->status().Rect->isVisible());
-        QTest::mouseMove(w->status().Panel1[3], w->status().Panel1[3]->rect().center());
+        QVERIFY(!parts(w).Rect()->isVisible());
+        QTest::mouseMove(parts(w).Panel1()[3], parts(w).Panel1()[3]->rect().center());
         QTRY_VERIFY(frameAt(3));
         ScriptedDialogs dialogs;
         selection().chooseStock(QString());
@@ -356,27 +356,27 @@ private slots:
     {
         frmMain *w = open();
         w->toolbar().Picture1_MouseDown(2);
-        QCOMPARE(w->toolbar().Picture1[2]->picture().toImage(), face("B2"));
+        QCOMPARE(parts(w).Picture1()[2]->picture().toImage(), face("B2"));
         w->toolbar().Picture1_MouseUp(2);
-        QCOMPARE(w->toolbar().Picture1[2]->picture().toImage(), face("B1"));
+        QCOMPARE(parts(w).Picture1()[2]->picture().toImage(), face("B1"));
 
         w->toolbar().Picture1_MouseMove(3);
-        QCOMPARE(w->toolbar().Picture1[3]->picture().toImage(), face("B3"));
+        QCOMPARE(parts(w).Picture1()[3]->picture().toImage(), face("B3"));
         // Straight onto the next button: no hover face until the frame is crossed.
         w->toolbar().Picture1_MouseMove(4);
-        QCOMPARE(w->toolbar().Picture1[4]->picture().toImage(), face("B1"));
+        QCOMPARE(parts(w).Picture1()[4]->picture().toImage(), face("B1"));
         w->Form_MouseMove();
-        QCOMPARE(w->toolbar().Picture1[3]->picture().toImage(), face("B1"));
+        QCOMPARE(parts(w).Picture1()[3]->picture().toImage(), face("B1"));
         w->toolbar().Picture1_MouseMove(4);
-        QCOMPARE(w->toolbar().Picture1[4]->picture().toImage(), face("B3"));
+        QCOMPARE(parts(w).Picture1()[4]->picture().toImage(), face("B3"));
 
         // During a run button 0 keeps its running face.
         w->Form_MouseMove();
-        w->batch().setRunningLook(true);
+        setUpdateRunning(true);
         w->toolbar().Picture1_MouseMove(0);
-        QCOMPARE(w->toolbar().Picture1[0]->picture().toImage(), face("B4"));
+        QCOMPARE(parts(w).Picture1()[0]->picture().toImage(), face("B4"));
         QVERIFY(!w->toolbar().ToolbarHot);
-        w->batch().setRunningLook(false);
+        setUpdateRunning(false);
     }
 
     void timerShowsTheCountdownInTheCaption()
@@ -388,8 +388,8 @@ private slots:
             w->batch().Timer1_Timer();
         QCOMPARE(w->caption(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 3 Mintues."));
         QTRY_COMPARE(w->windowTitle(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 3 Mintues."));
-        QVERIFY(w->batch().Timer1->isActive());
-        QCOMPARE(w->batch().Timer1->interval(), 60000);
+        QVERIFY(parts(w).Timer1()->isActive());
+        QCOMPARE(parts(w).Timer1()->interval(), 60000);
     }
 
     // The timer comes due while the settings window is open, and ticks on:
@@ -421,15 +421,15 @@ private slots:
         TimerCount = 3; // due at the second tick
         // So many ticks, one a millisecond, as the minutes come.
         int ticks = 0, lastTick = 0;
-        connect(w->batch().Timer1, &QTimer::timeout, this, [&] {
+        connect(parts(w).Timer1(), &QTimer::timeout, this, [&] {
             if (++ticks >= lastTick)
-                w->batch().Timer1->stop();
+                parts(w).Timer1()->stop();
         });
         const auto tick = [&](int more) {
             lastTick = ticks + more;
-            w->batch().Timer1->start(1);
+            parts(w).Timer1()->start(1);
             QTRY_COMPARE(ticks, lastTick);
-            w->batch().Timer1->setInterval(60000);
+            parts(w).Timer1()->setInterval(60000);
         };
         tick(1);
         QCOMPARE(w->caption(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 1 Mintues."));
@@ -451,7 +451,7 @@ private slots:
             QTest::mouseClick(o->cmd_OK, Qt::LeftButton);
         });
         user.start(20);
-        QTest::mouseClick(w->toolbar().Picture1[6], Qt::LeftButton); // the settings, modal
+        QTest::mouseClick(parts(w).Picture1()[6], Qt::LeftButton); // the settings, modal
         user.stop();
         QCOMPARE(step, 1);
         QVERIFY2(waited, "the Update ran under the settings window, or its minutes were counted");
@@ -462,7 +462,7 @@ private slots:
             QVERIFY(!w->runActive());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(site.requestCount() > 0, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"), 30000);
             QCOMPARE(w->caption(), base + QStringLiteral("   Update Every: 5 Mintues,  Remain: 5 Mintues."));
         }
         tick(1);
@@ -502,19 +502,19 @@ private slots:
                 return false;
             }
         } watch;
-        watch.runCaption = w->toolbar().lblDesc[0];
+        watch.runCaption = parts(w).lblDesc()[0];
         w->installEventFilter(&watch);
-        w->grid().FG->viewport()->installEventFilter(&watch);
+        parts(w).FG()->viewport()->installEventFilter(&watch);
         QElapsedTimer clock;
         clock.start();
         QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
-        QTRY_COMPARE(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"));
+        QTRY_COMPARE(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"));
         const qint64 frames = clock.elapsed() / 30 + 2;
         QVERIFY(site.requestCount() >= 10);
         QCOMPARE(w->caption(), base);
         QTRY_COMPARE(w->windowTitle(), base);
         w->removeEventFilter(&watch);
-        w->grid().FG->viewport()->removeEventFilter(&watch);
+        parts(w).FG()->viewport()->removeEventFilter(&watch);
         QVERIFY(watch.titles > 0);
         QVERIFY2(watch.titles <= frames, qPrintable(QStringLiteral("%1 titles in %2 frames").arg(watch.titles).arg(frames)));
         QVERIFY2(watch.paints <= frames, qPrintable(QStringLiteral("%1 drawings in %2 frames").arg(watch.paints).arg(frames)));
@@ -524,7 +524,7 @@ private slots:
     {
         frmMain *w = open();
         QStringList captions;
-        for (QAction *a : w->tray().mnuTray)
+        for (QAction *a : parts(w).mnuTray())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{QStringLiteral("Update"), QStringLiteral("-"), QStringLiteral("New Massage"),
                                         QStringLiteral("Tell It To Your Friend"), QStringLiteral("-"),
@@ -537,12 +537,12 @@ private slots:
             opened << url;
             return true;
         });
-        QVERIFY(w->tray().mnuTray[5]->isEnabled() && w->tray().mnuTray[6]->isEnabled());
-        w->tray().mnuTray[5]->trigger();
+        QVERIFY(parts(w).mnuTray()[5]->isEnabled() && parts(w).mnuTray()[6]->isEnabled());
+        parts(w).mnuTray()[5]->trigger();
         QCOMPARE(opened.size(), 1);
         QVERIFY(opened.first().toLocalFile().endsWith(QFileInfo(helpPagePath(1001, DataDir)).fileName()));
         setUrlOpenerHandler(nullptr);
-        w->tray().mnuTray[6]->trigger();
+        parts(w).mnuTray()[6]->trigger();
         frmSplash *about = splashWindow();
         QVERIFY(about && about->isVisible());
         QCOMPARE(about->windowModality(), Qt::ApplicationModal);

@@ -2,6 +2,7 @@
 // and stops with the toolbar button: the counter counts the tasks left of
 // all, a run that ends by itself empties it, Stop leaves it where it found
 // it, and the stop note counts the same tasks.
+#include "support/MainWindowParts.h"
 #include "core/MainWindow.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
@@ -28,7 +29,7 @@ class CounterWatch : public MainWindow
 public:
     explicit CounterWatch(frmMain *window) : m_window(window), m_previous(mainWindow())
     {
-        m_last = window->status().Panel1[7]->text();
+        m_last = parts(window).Panel1()[7]->text();
         setMainWindow(this);
     }
     ~CounterWatch() override { setMainWindow(m_previous); }
@@ -118,23 +119,23 @@ private slots:
             if (!stop || stopped || !asked(site, "ACME"))
                 return;
             stopped = true;
-            QTest::mouseMove(w->toolbar().Picture1[0]);
-            QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton); // Stop
+            QTest::mouseMove(parts(w).Picture1()[0]);
+            QTest::mouseClick(parts(w).Picture1()[0], Qt::LeftButton); // Stop
         });
         user.start();
         // Should the quote never be asked for, the run is stopped all the same.
         QTimer::singleShot(30000, w, [w] {
-            if (w->toolbar().lblDesc[0]->text() == QLatin1String("Stop"))
-                QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton);
+            if (parts(w).lblDesc()[0]->text() == QLatin1String("Stop"))
+                QTest::mouseClick(parts(w).Picture1()[0], Qt::LeftButton);
         });
-        QTest::mouseMove(w->toolbar().Picture1[0]);
-        QTest::mouseClick(w->toolbar().Picture1[0], Qt::LeftButton); // Update
-        QTRY_COMPARE_WITH_TIMEOUT(w->toolbar().lblDesc[0]->text(), QStringLiteral("Update"), 60000);
+        QTest::mouseMove(parts(w).Picture1()[0]);
+        QTest::mouseClick(parts(w).Picture1()[0], Qt::LeftButton); // Update
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).lblDesc()[0]->text(), QStringLiteral("Update"), 60000);
         QCOMPARE(stopped, stop);
         // The run has passed its last box once the run's flag is down.
-        QTRY_COMPARE_WITH_TIMEOUT(w->status().Panel1[6]->fullText(), note, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).Panel1()[6]->fullText(), note, 10000);
         QCOMPARE(watch->texts, counter);
-        QCOMPARE(w->status().Panel1[7]->text(), counter.last());
+        QCOMPARE(parts(w).Panel1()[7]->text(), counter.last());
     }
 };
 

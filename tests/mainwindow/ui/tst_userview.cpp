@@ -4,6 +4,7 @@
 // where they were drawn, one stock's trades, the voice and the speech
 // window, the links of the IPO and world-market sheets, the names of the
 // insider sheet, and sheet texts that are whole at the window's first size.
+#include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/Portfolio.h"
 #include "core/Registry.h"
@@ -79,19 +80,19 @@ class TestUserView : public QObject
     frmMain *w = nullptr;
     QStringList opened;
 
-    TreeModel &nodes() { return w->tree().TreeView1->Nodes(); }
+    TreeModel &nodes() { return parts(w).TreeView1()->Nodes(); }
     void clickNode(const QString &key)
     {
         const int index = nodes().find(key);
         QVERIFY2(index, qPrintable(key));
-        clickTreeNode(w->tree().TreeView1, index);
+        clickTreeNode(parts(w).TreeView1(), index);
     }
     QString gridText()
     {
         QStringList cells;
-        for (int r = 0; r < w->grid().FGModel->Rows(); ++r)
-            for (int c = 0; c < w->grid().FGModel->Cols(); ++c)
-                cells << w->grid().FGModel->TextMatrix(r, c);
+        for (int r = 0; r < parts(w).FGModel()->Rows(); ++r)
+            for (int c = 0; c < parts(w).FGModel()->Cols(); ++c)
+                cells << parts(w).FGModel()->TextMatrix(r, c);
         return cells.join(QLatin1Char('|'));
     }
     double twY(int px) { return Twips::fromPixelsY(px, w); }
@@ -100,8 +101,8 @@ class TestUserView : public QObject
     {
         bool ok = true;
         for (int i = 0; i < 7; ++i) {
-            const bool room = twY(w->symbols().ImgDn->y()) - 60 >= twY(w->symbols().lblSbl[i]->y());
-            if (room == w->symbols().lblSbl[i]->isHidden()) {
+            const bool room = twY(parts(w).ImgDn()->y()) - 60 >= twY(parts(w).lblSbl()[i]->y());
+            if (room == parts(w).lblSbl()[i]->isHidden()) {
                 qWarning() << "row" << i << (room ? "hidden with room" : "shown without room");
                 ok = false;
             }
@@ -126,13 +127,13 @@ class TestUserView : public QObject
     // A click on a grid cell at its place.
     void clickCell(int row, int col)
     {
-        w->grid().FGModel->setTopRow(qMax(2, row));
-        if (w->grid().FG->cellRect(row, col).isEmpty()) // scrolled to, as the user scrolls
-            w->grid().FGModel->setLeftCol(qMax(w->grid().FGModel->FixedCols(), col));
-        const QRect cell = w->grid().FG->cellRect(row, col);
+        parts(w).FGModel()->setTopRow(qMax(2, row));
+        if (parts(w).FG()->cellRect(row, col).isEmpty()) // scrolled to, as the user scrolls
+            parts(w).FGModel()->setLeftCol(qMax(parts(w).FGModel()->FixedCols(), col));
+        const QRect cell = parts(w).FG()->cellRect(row, col);
         QVERIFY2(!cell.isEmpty(), qPrintable(QStringLiteral("%1,%2").arg(row).arg(col)));
-        QTest::mouseMove(w->grid().FG->viewport(), cell.center());
-        QTest::mouseClick(w->grid().FG->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseMove(parts(w).FG()->viewport(), cell.center());
+        QTest::mouseClick(parts(w).FG()->viewport(), Qt::LeftButton, {}, cell.center());
     }
     void cacheSitePage(const char *cache, const char *page)
     {
@@ -182,21 +183,21 @@ private slots:
     // downgrades history follows the click as the other stock sheets do.
     void gaugeClickFollowsTheTickerAndTheSheet()
     {
-        w->ticker().mnuTicker[1]->trigger();
-        clickOn(w->symbols().img[1]);
+        parts(w).mnuTicker()[1]->trigger();
+        clickOn(parts(w).img()[1]);
         QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
-        QCOMPARE(w->ticker().NewsTicker1->text(), tickerQuote(Sets[1]));
-        w->ticker().mnuTicker[0]->trigger();
-        clickOn(w->symbols().lblSbl[2]);
+        QCOMPARE(parts(w).NewsTicker1()->text(), tickerQuote(Sets[1]));
+        parts(w).mnuTicker()[0]->trigger();
+        clickOn(parts(w).lblSbl()[2]);
         QCOMPARE(CurSymbol, QStringLiteral("CRAN"));
-        QVERIFY2(w->ticker().NewsTicker1->text().startsWith(QLatin1String("... Latest Crane & Co News ...;")),
-                 qPrintable(w->ticker().NewsTicker1->text()));
+        QVERIFY2(parts(w).NewsTicker1()->text().startsWith(QLatin1String("... Latest Crane & Co News ...;")),
+                 qPrintable(parts(w).NewsTicker1()->text()));
 
         clickNode(QStringLiteral("DN1"));
         QCOMPARE(CurType, QStringLiteral("DNH"));
         QVERIFY2(gridText().contains(QLatin1String("Bolt Industries")), qPrintable(gridText()));
-        QCOMPARE(w->symbols().lblSbl[1]->text(), QStringLiteral("CRAN"));
-        clickOn(w->symbols().img[1]);
+        QCOMPARE(parts(w).lblSbl()[1]->text(), QStringLiteral("CRAN"));
+        clickOn(parts(w).img()[1]);
         QCOMPARE(CurType, QStringLiteral("DNH"));
         QVERIFY2(gridText().contains(QLatin1String("Crane & Co")) && !gridText().contains(QLatin1String("Bolt")),
                  qPrintable(gridText()));
@@ -208,47 +209,47 @@ private slots:
     {
         QVERIFY(rowsShowWhereTheyHaveRoom());
         // The horizontal bar dragged to its top hides the rows...
-        drag(w->panes().Splitter, 0, -w->panes().Splitter->y() + 3);
-        QCOMPARE(w->panes().Splitter->y(), Twips::toPixelsY(400, w));
-        for (QLabel *row : w->symbols().lblSbl)
+        drag(parts(w).Splitter(), 0, -parts(w).Splitter()->y() + 3);
+        QCOMPARE(parts(w).Splitter()->y(), Twips::toPixelsY(400, w));
+        for (QLabel *row : parts(w).lblSbl())
             QVERIFY(row->isHidden());
         // ...and stays there when the window grows, the rows still hidden.
-        int top = w->panes().Splitter->y();
+        int top = parts(w).Splitter()->y();
         resizeBy(1.25, 1.25);
-        QVERIFY2(qAbs(w->panes().Splitter->y() - top * 1.25) <= 2, qPrintable(QString::number(w->panes().Splitter->y())));
+        QVERIFY2(qAbs(parts(w).Splitter()->y() - top * 1.25) <= 2, qPrintable(QString::number(parts(w).Splitter()->y())));
         QVERIFY(rowsShowWhereTheyHaveRoom());
         // Dragged down again the rows come back, and stay through a resize.
-        drag(w->panes().Splitter, 0, Twips::toPixelsY(2400, w));
-        QVERIFY(!w->symbols().lblSbl[0]->isHidden());
+        drag(parts(w).Splitter(), 0, Twips::toPixelsY(2400, w));
+        QVERIFY(!parts(w).lblSbl()[0]->isHidden());
         QVERIFY(rowsShowWhereTheyHaveRoom());
-        top = w->panes().Splitter->y();
+        top = parts(w).Splitter()->y();
         const int oldHeight = w->height();
         resizeBy(0.9, 0.9);
-        QVERIFY2(qAbs(w->panes().Splitter->y() - top * double(w->height()) / oldHeight) <= 2,
-                 qPrintable(QString::number(w->panes().Splitter->y())));
+        QVERIFY2(qAbs(parts(w).Splitter()->y() - top * double(w->height()) / oldHeight) <= 2,
+                 qPrintable(QString::number(parts(w).Splitter()->y())));
         QVERIFY(rowsShowWhereTheyHaveRoom());
-        QVERIFY(!w->symbols().lblSbl[0]->isHidden());
+        QVERIFY(!parts(w).lblSbl()[0]->isHidden());
 
         // A row just short of room shows once a larger window gives it room.
-        drag(w->panes().Splitter, 0, Twips::toPixelsY(400, w) - w->panes().Splitter->y());
-        while (w->symbols().lblSbl[3]->isHidden() && w->panes().Splitter->y() < w->grid().FG->y())
-            drag(w->panes().Splitter, 0, 1);
-        drag(w->panes().Splitter, 0, -1);
-        QVERIFY(w->symbols().lblSbl[3]->isHidden() && !w->symbols().lblSbl[2]->isHidden());
+        drag(parts(w).Splitter(), 0, Twips::toPixelsY(400, w) - parts(w).Splitter()->y());
+        while (parts(w).lblSbl()[3]->isHidden() && parts(w).Splitter()->y() < parts(w).FG()->y())
+            drag(parts(w).Splitter(), 0, 1);
+        drag(parts(w).Splitter(), 0, -1);
+        QVERIFY(parts(w).lblSbl()[3]->isHidden() && !parts(w).lblSbl()[2]->isHidden());
         resizeBy(1.5, 1.5);
-        QVERIFY(!w->symbols().lblSbl[3]->isHidden());
+        QVERIFY(!parts(w).lblSbl()[3]->isHidden());
         QVERIFY(rowsShowWhereTheyHaveRoom());
 
         // The tree's divider dragged to the right stays right of its
         // designed place through a resize, as "LastTreePos" keeps it.
-        drag(w->panes().picSplit2, 120, 0);
+        drag(parts(w).picSplit2(), 120, 0);
         const int stored = QuerySetting(QStringLiteral("LastTreePos")).toString().toInt();
-        QCOMPARE(w->panes().picSplit2->x(), Twips::toPixelsX(stored, w));
-        const int left = w->panes().picSplit2->x(), oldWidth = w->width();
+        QCOMPARE(parts(w).picSplit2()->x(), Twips::toPixelsX(stored, w));
+        const int left = parts(w).picSplit2()->x(), oldWidth = w->width();
         resizeBy(1.2, 1.0);
         const double ratio = double(w->width()) / oldWidth;
-        QVERIFY2(qAbs(w->panes().picSplit2->x() - left * ratio) <= 2, qPrintable(QString::number(w->panes().picSplit2->x())));
-        QVERIFY(qAbs(w->symbols().lblSbl[0]->x() - (left + Twips::toPixelsX(250, w)) * ratio) <= 3);
+        QVERIFY2(qAbs(parts(w).picSplit2()->x() - left * ratio) <= 2, qPrintable(QString::number(parts(w).picSplit2()->x())));
+        QVERIFY(qAbs(parts(w).lblSbl()[0]->x() - (left + Twips::toPixelsX(250, w)) * ratio) <= 3);
     }
 
     // The hover frame of the label bar stays on its label as the window is
@@ -256,25 +257,25 @@ private slots:
     // and top when the window is resized.
     void framesKeepTheirPlaceOnResize()
     {
-        QTest::mouseMove(w->status().Panel1[2], w->status().Panel1[2]->rect().center());
-        QVERIFY(w->status().Rect->isVisible());
-        QCOMPARE(w->status().Rect->geometry(), w->status().Panel1[2]->geometry());
-        const QRect hover = w->status().Rect->geometry();
-        QTest::mousePress(w->symbols().lblSbl[1], Qt::LeftButton, {}, w->symbols().lblSbl[1]->rect().center());
-        QVERIFY(w->symbols().Shape1->isVisible());
-        const QRect pressed = w->symbols().Shape1->geometry();
+        QTest::mouseMove(parts(w).Panel1()[2], parts(w).Panel1()[2]->rect().center());
+        QVERIFY(parts(w).Rect()->isVisible());
+        QCOMPARE(parts(w).Rect()->geometry(), parts(w).Panel1()[2]->geometry());
+        const QRect hover = parts(w).Rect()->geometry();
+        QTest::mousePress(parts(w).lblSbl()[1], Qt::LeftButton, {}, parts(w).lblSbl()[1]->rect().center());
+        QVERIFY(parts(w).Shape1()->isVisible());
+        const QRect pressed = parts(w).Shape1()->geometry();
         resizeBy(1.3, 1.3);
-        QVERIFY(w->status().Panel1[2]->x() > hover.x());
-        QCOMPARE(w->status().Rect->geometry(), w->status().Panel1[2]->geometry());
-        QCOMPARE(w->symbols().Shape1->height(), pressed.height());
-        QCOMPARE(w->symbols().Shape1->y(), pressed.y());
-        QTest::mouseRelease(w->symbols().lblSbl[1], Qt::LeftButton, {}, w->symbols().lblSbl[1]->rect().center());
+        QVERIFY(parts(w).Panel1()[2]->x() > hover.x());
+        QCOMPARE(parts(w).Rect()->geometry(), parts(w).Panel1()[2]->geometry());
+        QCOMPARE(parts(w).Shape1()->height(), pressed.height());
+        QCOMPARE(parts(w).Shape1()->y(), pressed.y());
+        QTest::mouseRelease(parts(w).lblSbl()[1], Qt::LeftButton, {}, parts(w).lblSbl()[1]->rect().center());
         const QSize smallest = w->minimumSize();
         w->resize(smallest);
         QTRY_COMPARE(w->size(), smallest);
-        QVERIFY(w->status().Panel1[2]->x() < hover.x());
-        QVERIFY(w->status().Rect->isVisible());
-        QCOMPARE(w->status().Rect->geometry(), w->status().Panel1[2]->geometry());
+        QVERIFY(parts(w).Panel1()[2]->x() < hover.x());
+        QVERIFY(parts(w).Rect()->isVisible());
+        QCOMPARE(parts(w).Rect()->geometry(), parts(w).Panel1()[2]->geometry());
     }
 
     // One stock's trades write the commission as plain number text, like
@@ -286,11 +287,11 @@ private slots:
             if (nodes().Key(i).startsWith(QLatin1String("TID")) && nodes().Text(i) == QLatin1String("BOLT"))
                 node = i;
         QVERIFY(node);
-        clickTreeNode(w->tree().TreeView1, node);
+        clickTreeNode(parts(w).TreeView1(), node);
         QCOMPARE(CurType, QStringLiteral("PortSelected"));
-        QCOMPARE(w->grid().FGModel->TextMatrix(2, 0), QStringLiteral("BOLT"));
-        QCOMPARE(w->grid().FGModel->TextMatrix(2, 3), QStringLiteral("12.5"));
-        QCOMPARE(w->grid().FGModel->TextMatrix(2, 4), QStringLiteral("10"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(2, 0), QStringLiteral("BOLT"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(2, 3), QStringLiteral("12.5"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(2, 4), QStringLiteral("10"));
     }
 
     // A spoken quote after a restart speaks with the stored voice; with no
@@ -302,8 +303,8 @@ private slots:
         VoiceEngine engine;
         setSpeechEngine(&engine);
         SaveSetting(QStringLiteral("VoiceMode"), 2);
-        clickOn(w->symbols().img[0]);
-        w->ticker().mnuTicker[9]->trigger(); // "Put on air selected stock Prices"
+        clickOn(parts(w).img()[0]);
+        parts(w).mnuTicker()[9]->trigger(); // "Put on air selected stock Prices"
         QVERIFY(!engine.modes.isEmpty());
         QCOMPARE(engine.modes.last(), 3);
         QVERIFY(engine.said.last().contains(QLatin1String("Acme Corp, Last Price: 10 1/2")));
@@ -319,7 +320,7 @@ private slots:
 
         // Dragged by its background to stand over the gauges.
         const QPoint grip(4, 4);
-        const QPoint target = w->symbols().img[0]->mapToGlobal(QPoint(-20, -10));
+        const QPoint target = parts(w).img()[0]->mapToGlobal(QPoint(-20, -10));
         QTest::mousePress(speech, Qt::LeftButton, {}, grip);
         QTest::mouseMove(speech, grip + (target - speech->pos()));
         QTest::mouseRelease(speech, Qt::LeftButton, {}, grip);
@@ -350,13 +351,13 @@ private slots:
         cacheSitePage("IPO_lts.sh", "ipo/index.html");
         clickNode(QStringLiteral("ipo_last"));
         QCOMPARE(CurType, QStringLiteral("IPO_Last"));
-        QCOMPARE(w->grid().FGModel->TextMatrix(2, 1), QStringLiteral("BRCD"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(2, 1), QStringLiteral("BRCD"));
         clickCell(2, 6); // "Chart"
         clickCell(2, 1);
         cacheSitePage("Market.Sh", "m2/u.html");
         clickNode(QStringLiteral("W_Market"));
         QCOMPARE(CurType, QStringLiteral("WM"));
-        QCOMPARE(w->grid().FGModel->TextMatrix(4, 3), QStringLiteral("^GSPTSE"));
+        QCOMPARE(parts(w).FGModel()->TextMatrix(4, 3), QStringLiteral("^GSPTSE"));
         clickCell(4, 8); // "Chart"
         clickCell(3, 9); // "News" of ^BVSP
         const auto page = [](Site site, const char *path) { return QUrl(siteUrl(site, QLatin1String(path))).toString(); };
@@ -374,8 +375,8 @@ private slots:
         clickNode(QStringLiteral("IT0"));
         QCOMPARE(CurType, QStringLiteral("IT"));
         QStringList names;
-        for (int r = 2; r < w->grid().FGModel->Rows(); ++r)
-            names << w->grid().FGModel->TextMatrix(r, 2);
+        for (int r = 2; r < parts(w).FGModel()->Rows(); ++r)
+            names << parts(w).FGModel()->TextMatrix(r, 2);
         QVERIFY2(names.contains(QLatin1String("THOMPSON JOHN M")), qPrintable(names.join(QLatin1Char('|'))));
         QVERIFY2(names.contains(QLatin1String("SMITH & JONES TRUST")), qPrintable(names.join(QLatin1Char('|'))));
     }
@@ -385,7 +386,7 @@ private slots:
     // as far as the longest.
     void treeLabelsAreWholeAtTheFirstSize()
     {
-        TreeView *tree = w->tree().TreeView1;
+        TreeView *tree = parts(w).TreeView1();
         QTreeWidgetItem *root = tree->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("Stocks-Technology Picks"));
         root->setExpanded(true);
@@ -431,9 +432,9 @@ private slots:
             return cut;
         };
         const auto zoomed = [this, &cutCells] {
-            const QSize main = w->grid().FG->size();
+            const QSize main = parts(w).FG()->size();
             QStringList cut;
-            clickOn(w->toolbar().Picture1[3]);
+            clickOn(parts(w).Picture1()[3]);
             Zoom *z = nullptr;
             const auto find = [&z] {
                 for (QWidget *top : QApplication::topLevelWidgets())
@@ -460,8 +461,8 @@ private slots:
             clickNode(QLatin1String(node));
             QCOMPARE(CurType, QLatin1String(key));
             if (CurType == QLatin1String("Port"))
-                QCOMPARE(w->grid().FGModel->TextMatrix(0, 9), QStringLiteral("Current Price"));
-            const QStringList cut = cutCells(w->grid().FGModel, w->grid().FG);
+                QCOMPARE(parts(w).FGModel()->TextMatrix(0, 9), QStringLiteral("Current Price"));
+            const QStringList cut = cutCells(parts(w).FGModel(), parts(w).FG());
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         }
         installZoomWindows(); // as the program's start does

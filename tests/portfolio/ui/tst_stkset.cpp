@@ -1,6 +1,7 @@
 // The stock-set editor driven as a user drives it: clicks on its labels,
 // lists and buttons, answers typed into its boxes; checked on the bytes of
 // the set files.
+#include "support/MainWindowParts.h"
 #include "core/DataDir.h"
 #include "core/StockSet.h"
 #include "core/Registry.h"
@@ -583,15 +584,15 @@ private slots:
         ScriptedDialogs dialogs;
         frmMain::Show();
         frmMain *w = frmMain::instance();
-        clickOn(w->toolbar().Picture1[4]);
+        clickOn(parts(w).Picture1()[4]);
         StkSet *editor = setEditor();
         QVERIFY(editor && editor->isVisible());
         UpdateInterval = 1;
         TimerCount = 0;
-        QSignalSpy ticks(w->batch().Timer1, &QTimer::timeout);
-        w->batch().Timer1->start(1);
+        QSignalSpy ticks(parts(w).Timer1(), &QTimer::timeout);
+        parts(w).Timer1()->start(1);
         QTRY_VERIFY(ticks.size() >= 3); // came due, and due again
-        w->batch().Timer1->stop();
+        parts(w).Timer1()->stop();
         QVERIFY(!w->runActive());
         QCOMPARE(site.requestCount(), 0);
         QTest::keyClick(editor->lstStk, Qt::Key_Escape);

@@ -72,16 +72,6 @@ public:
     void setVoiceMode(int mode) override { modes << mode; }
 };
 
-class ToolbarStub : public BatchView
-{
-public:
-    QString caption = QStringLiteral("Update");
-    QString updateCaption() const override { return caption; }
-    void setRunningLook(bool running) override
-    {
-        caption = running ? QStringLiteral("Stop") : QStringLiteral("Update");
-    }
-};
 } // namespace
 
 class TestOptions : public QObject
@@ -154,7 +144,6 @@ private slots:
         QCOMPARE(ShowFractions, QStringLiteral("1"));
 
         RecordingMainWindow window;
-        ToolbarStub toolbar;
         QList<int> ran;
         BatchTable table;
         for (int box : {0, 1, 7, 21, 42, 88})
@@ -165,7 +154,7 @@ private slots:
         // A box cleared on the loaded form counts, stored or not.
         QVERIFY(OptionsBoxTicked(1));
         optionsWindow()->chkUpdate[42]->setChecked(false);
-        UpdateAll(toolbar, table, services);
+        UpdateAll(table, services);
         QCOMPARE(ran, (QList<int>{1}));
         QVERIFY(optionsWindow() && !optionsWindow()->isVisible());
         QCOMPARE(stored(QStringLiteral("Update42")), QStringLiteral("1"));
