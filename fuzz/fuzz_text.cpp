@@ -1,6 +1,7 @@
 // The text helpers and the 1-based string steps every parser is built on,
 // on any text and any positions. The text library alone: Qt Core and
 // nothing of the program above it.
+#include "text/ReadableCut.h"
 #include "text/TableText.h"
 #include "text/TextHelpers.h"
 #include "text/VbString.h"
@@ -53,5 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     (void)tableEndBeforeTabs(s, from);
     (void)standsInTag(s, t);
+    // A server's words cut for a box: whatever they hold, no more than the
+    // bound's lines of letters (with their line ends and the closing mark),
+    // and nothing a label would act on rather than show.
+    const ReadableBound bound{1 + (a & 0x7f) % 12, 2 + (b & 0x7f) % 120};
+    const QString shown = readableCut(QString(s + t), bound);
+    if (shown.size() > qsizetype(bound.lines) * (bound.lineLetters + 4) + 64)
+        std::abort();
+    for (const QChar c : shown)
+        if ((c.unicode() < 0x20 && c != u'\r' && c != u'\n' && c != u'\t') || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
+            std::abort();
     return 0;
 }
