@@ -66,7 +66,7 @@ void LetterAdvances::prepare(const QFont &font)
                             ? font.letterSpacing() != 0 && font.letterSpacing() != 100
                             : font.letterSpacing() != 0;
     m_usable = m_raw.isValid() && !spaced && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase;
-    m_asciiPairs.assign(size_t(2 * Ascii * Ascii), UnseenPair);
+    m_steps.assign(size_t(Ascii * Ascii), StepOpen | StepOpen << 32);
 }
 
 const LetterAdvances::Letter &LetterAdvances::firstSeen(char16_t c)
@@ -78,48 +78,94 @@ const LetterAdvances::Letter &LetterAdvances::firstSeen(char16_t c)
     const QChar ch(c);
     if (!plainLetter(ch) || !m_raw.supportsCharacter(ch))
         return l;
-    // Drawn as itself, a letter on its own takes its advance.
-    const qreal advance = m_metrics->horizontalAdvance(ch);
-    if (m_metrics->horizontalAdvance(QString(ch)) != advance)
-        return l;
-    l.advance = qint32(sixtyFourths(advance));
+    l.advance = qint32(sixtyFourths(m_metrics->horizontalAdvance(ch)));
     l.glyph = m_raw.glyphIndexesForString(QString(ch)).value(0);
     l.latin = ch.script() == QChar::Script_Latin;
     l.kind = Kind::Plain;
     return l;
 }
 
-qint16 &LetterAdvances::otherPair(char16_t a, char16_t b, bool latin)
+qint16 LetterAdvances::kerning(char16_t a, char16_t b, bool latin)
 {
-    const quint64 key = (quint64(latin) << 32) | (quint64(a) << 16) | b;
-    auto it = m_otherPairs.find(key);
-    if (it == m_otherPairs.end())
-        it = m_otherPairs.insert(key, UnseenPair);
-    return *it;
+    if (char16_t(a - 32) < Ascii && char16_t(b - 32) < Ascii) {
+        const quint64 step = m_steps[size_t(a - 32) * Ascii + (b - 32)] >> (latin ? 32 : 0);
+        if (step & StepOpen)
+            return step & StepDoubt ? DoubtfulPair : UnseenPair;
+        return qint16(qint64(step & StepValue) - letter(a).advance);
+    }
+    return m_otherPairs.value((quint64(latin) << 32) | (quint64(a) << 16) | b, UnseenPair);
 }
 
+void LetterAdvances::setKerning(char16_t a, char16_t b, bool latin, qint16 kerning)
+{
+    if (char16_t(a - 32) < Ascii && char16_t(b - 32) < Ascii) {
+        const Letter &first = letter(a);
+        const qint64 value = first.advance + qint64(kerning);
+        const quint64 lane = kerning == DoubtfulPair || value < 0 || quint64(value) > StepValue
+            ? StepOpen | StepDoubt
+            : quint64(value);
+        quint64 &step = m_steps[size_t(a - 32) * Ascii + (b - 32)];
+        const int shift = latin ? 32 : 0;
+        step = (step & ~(quint64(0xFFFFFFFF) << shift)) | lane << shift;
+        if (first.latin)
+            step |= StepLatin | StepLatin << 32;
+        return;
+    }
+    m_otherPairs.insert((quint64(latin) << 32) | (quint64(a) << 16) | b, kerning);
+}
+
+// Most texts: letters from ' ' to DEL whose every pair is told, one step a
+// pair, in both kinds of text at once; the others letter by letter.
 LetterAdvances::Found LetterAdvances::sum(QStringView text, Sum &sum)
 {
-    if (!m_usable || text.size() > MostLetters)
-        return Found::Unfit;
+    const qsizetype n = text.size();
+    if (!m_usable || n < 2 || n > MostLetters)
+        return Found::Unfit; // a letter alone is measured once, as it is
+    const char16_t *s = text.utf16();
+    quint64 total = 0, marks = 0;
+    qsizetype i = 1;
+    for (unsigned a = s[0] - 32u; i < n && a < unsigned(Ascii); ++i) {
+        const unsigned b = s[i] - 32u;
+        if (b >= unsigned(Ascii))
+            break;
+        const quint64 step = m_steps[a * Ascii + b];
+        total += step & StepValues;
+        marks |= step;
+        a = b;
+    }
+    if (i == n) {
+        const Letter &last = letter(s[n - 1]);
+        const bool latin = last.latin || (marks & StepLatin);
+        if (last.kind == Kind::Plain && !(marks & (latin ? StepOpen << 32 : StepOpen))) {
+            sum = Sum{qint64(latin ? total >> 32 : total & 0xFFFFFFFF) + last.advance, 0};
+            return Found::Sum;
+        }
+    }
+    return sumLetterByLetter(text, sum);
+}
+
+LetterAdvances::Found LetterAdvances::sumLetterByLetter(QStringView text, Sum &sum)
+{
+    const qsizetype n = text.size();
+    const char16_t *s = text.utf16();
     qint64 width = 0;
     bool latin = false;
-    for (const QChar c : text) {
-        const Letter &l = letter(c.unicode());
+    for (qsizetype i = 0; i < n; ++i) {
+        const Letter &l = letter(s[i]);
         if (l.kind != Kind::Plain)
             return Found::Unfit;
         width += l.advance;
-        latin = latin || l.latin;
+        latin |= l.latin;
     }
     qint64 doubt = 0;
-    for (qsizetype i = 1; i < text.size(); ++i) {
-        const qint16 kerning = pair(text[i - 1].unicode(), text[i].unicode(), latin);
-        if (kerning == UnseenPair)
+    for (qsizetype i = 1; i < n; ++i) {
+        const qint16 k = kerning(s[i - 1], s[i], latin);
+        if (k > DoubtfulPair)
+            width += k;
+        else if (k == UnseenPair)
             return Found::Unknown;
-        if (kerning == DoubtfulPair)
-            doubt += letter(text[i - 1].unicode()).advance + letter(text[i].unicode()).advance;
         else
-            width += kerning;
+            doubt += letter(s[i - 1]).advance + letter(s[i]).advance;
     }
     sum = Sum{width, doubt};
     return Found::Sum;
@@ -127,12 +173,35 @@ LetterAdvances::Found LetterAdvances::sum(QStringView text, Sum &sum)
 
 void LetterAdvances::learn(QStringView text)
 {
-    const QString s = text.toString();
+    // A text of figures alone teaches every pair of the figures' letters
+    // at once: each letter beside itself and beside each other one, in one
+    // line.
+    static constexpr QStringView Figures = u"0123456789.,-+()$%/ ";
+    bool figures = true;
+    for (const QChar c : text)
+        figures = figures && Figures.contains(c);
+    QString s;
+    if (figures) {
+        QString plain; // the font's own
+        for (const QChar c : Figures)
+            if (letter(c.unicode()).kind == Kind::Plain)
+                plain += c;
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            s += plain[i];
+            for (qsizetype j = i; j < plain.size(); ++j) {
+                s += plain[j];
+                s += plain[i];
+            }
+        }
+    } else {
+        s = text.toString();
+    }
     const qsizetype n = s.size();
     bool latin = false;
     for (const QChar c : s)
         latin = latin || letter(c.unicode()).latin;
     QTextLayout layout(s, m_font);
+    layout.setCacheEnabled(true); // the glyphs read from the layout, not shaped again
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -170,19 +239,18 @@ void LetterAdvances::learn(QStringView text)
         g += skipped;
     }
     for (qsizetype i = 0; i + 1 < n; ++i) {
-        qint16 &kerning = pair(s[i].unicode(), s[i + 1].unicode(), latin);
+        const char16_t a = s[i].unicode(), b = s[i + 1].unicode();
+        const qint16 known = kerning(a, b, latin);
         const qsizetype g = glyphOf[size_t(i)];
-        if (kerning == DoubtfulPair)
+        if (known == DoubtfulPair)
             continue;
-        if (g < 0 || glyphOf[size_t(i + 1)] != g + 1) {
-            kerning = DoubtfulPair;
-            continue;
-        }
-        const qint64 seen = sixtyFourths(at[g + 1].x() - at[g].x()) - letter(s[i].unicode()).advance;
+        const qint64 seen = g < 0 || glyphOf[size_t(i + 1)] != g + 1
+            ? DoubtfulPair
+            : sixtyFourths(at[g + 1].x() - at[g].x()) - letter(a).advance;
         // A pair kerned otherwise than before is kerned by what stands around it.
-        if (seen <= DoubtfulPair || seen > 32767 || (kerning != UnseenPair && kerning != seen))
-            kerning = DoubtfulPair;
-        else
-            kerning = qint16(seen);
+        if (seen <= DoubtfulPair || seen > 32767 || (known != UnseenPair && known != seen))
+            setKerning(a, b, latin, DoubtfulPair);
+        else if (known == UnseenPair)
+            setKerning(a, b, latin, qint16(seen));
     }
 }

@@ -60,6 +60,14 @@ private:
     // A pair's kerning (64ths), or one of these.
     static constexpr qint16 UnseenPair = -32768, DoubtfulPair = -32767;
     static constexpr int Ascii = 96; // ' ' to DEL, kept in flat tables
+    // A pair of those letters as one step of a sum, for texts of the common
+    // letters alone (digits, signs: the low half) and for texts of the Latin
+    // script (the high half): the first letter's advance and the pair's
+    // kerning, or Open when the pair is not told (unseen, or doubtful).
+    // Below 2^20 each, 1,024 steps of a half add up below 2^30: the halves
+    // of a sum never run into each other.
+    static constexpr quint64 StepValue = 0x000FFFFF, StepOpen = 1u << 29, StepDoubt = 1u << 30,
+                             StepLatin = 1u << 31, StepValues = StepValue | StepValue << 32;
 
     // Looked up for every letter of every text: the kept ones inline.
     const Letter &letter(char16_t c)
@@ -68,14 +76,10 @@ private:
             return m_ascii[c - 32];
         return firstSeen(c);
     }
-    qint16 &pair(char16_t a, char16_t b, bool latin)
-    {
-        if (char16_t(a - 32) < Ascii && char16_t(b - 32) < Ascii)
-            return m_asciiPairs[(size_t(latin) * Ascii + (a - 32)) * Ascii + (b - 32)];
-        return otherPair(a, b, latin);
-    }
     const Letter &firstSeen(char16_t c);
-    qint16 &otherPair(char16_t a, char16_t b, bool latin);
+    qint16 kerning(char16_t a, char16_t b, bool latin);
+    void setKerning(char16_t a, char16_t b, bool latin, qint16 kerning);
+    Found sumLetterByLetter(QStringView text, Sum &sum);
 
     bool m_prepared = false;
     bool m_usable = false;
@@ -86,6 +90,6 @@ private:
     QHash<char16_t, Letter> m_others;
     // Texts of the common letters alone (digits, signs) take the font's
     // default script's rules, others the Latin script's: kept apart.
-    std::vector<qint16> m_asciiPairs; // [latin][a][b]
-    QHash<quint64, qint16> m_otherPairs;
+    std::vector<quint64> m_steps; // [a][b]
+    QHash<quint64, qint16> m_otherPairs; // by latin, a, b
 };
