@@ -75,13 +75,13 @@ int pixels(qint64 sixtyFourths)
 
 } // namespace
 
-TextWidths::Bounds TextWidths::bounds(QStringView text)
+TextWidths::Bounds TextWidths::bounds(QStringView text, const QString *whole)
 {
     LetterAdvances::Sum sum;
     const LetterAdvances::Found found = g_tellFromLetters ? m_letters->sum(text, sum) : LetterAdvances::Found::Unfit;
     if (found == LetterAdvances::Found::Sum)
         return Bounds{pixels(sum.width - sum.doubt), pixels(sum.width + sum.doubt), false, false};
-    const Measure &m = measure(text.toString());
+    const Measure &m = whole ? measure(*whole) : measure(text.toString());
     if (found == LetterAdvances::Found::Unknown) {
         // Measured, and its pairs kept: those the font kerns alone must
         // give what the layout gave.

@@ -15,6 +15,7 @@ class TextWidths
 {
 public:
     explicit TextWidths(const QFont &font);
+    int widest(const QString &text) { return measure(text).width; }
     int widest(QStringView text) { return measure(text.toString()).width; }
     struct Measure
     {
@@ -32,7 +33,8 @@ public:
         bool breaks = false;
         bool laidOut = false;
     };
-    Bounds bounds(QStringView text);
+    Bounds bounds(const QString &text) { return bounds(text, &text); }
+    Bounds bounds(QStringView text) { return bounds(text, nullptr); }
     // Whether measure() gives a text the width its letters gave it; when
     // it does not, no later text is told from its letters at this kind of
     // font.
@@ -54,6 +56,8 @@ public:
     static void forgetAll();
 
 private:
+    Bounds bounds(QStringView text, const QString *whole);
+
     QFontMetrics m_metrics;
     QHash<TextKey, Measure> *m_known;
     QHash<char16_t, int> *m_characters;
