@@ -1,8 +1,10 @@
 #include "platform/ui/FlexGridView.h"
+#include "platform/ui/TextWidths.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -458,6 +460,138 @@ private slots:
         }
         // The walk met raised widths and a wrapped, raised row.
         QVERIFY(grid.ColWidth(0) > 1200 || grid.ColWidth(1) > 1200);
+    }
+
+    // Sizes told from the letters' advances are those that measuring every
+    // text gives: a seeded walk of 10,000 cell texts (figures, words, kerned
+    // pairs, ligatures, combining and right-to-left letters, letters the
+    // font lacks, line breaks, tabs), plain and bold, at fonts that kern and
+    // join letters differently, in views wide enough for every text and too
+    // narrow for some, each grid filled and then a few of its rows
+    // rewritten. The first column's widest is a kerned or joined text a
+    // pixel wider than the many-lettered ones below it; in the narrow views
+    // a column holds joined texts of every width around the room it has.
+    void lettersGiveTheMeasuredSizes()
+    {
+        FlexGrid told, measured;
+        FlexGridView toldView(&told), measuredView(&measured);
+        for (FlexGridView *v : {&toldView, &measuredView}) {
+            v->setCellsFitTexts(true);
+            v->show();
+            QVERIFY(QTest::qWaitForWindowExposed(v));
+        }
+        const QStringList words = {"AV", "To", "Ty", "Wa", "Yo", "LT", "P.", "r,", "f", "fi", "fl", "ff", "ffi", "ffl",
+                                   "office", "Profit", "e\u0301", "a\u0308", "\u05e9\u05dc\u05d5\u05dd",
+                                   "\u0645\u0631\u062d\u0628\u0627", "\u4e2d\u6587", "\u00e9t\u00e9", "\u2019s", " ",
+                                   "Inc.", "&", "\r\n", "\t"};
+        const QStringList deciders = {"AVAWAYATAV", "office affluence", "To Ty Yo. P.V.", "fiffffl\u00e9"};
+        const QList<QFont> fonts = {toldView.font(), QFont("DejaVu Serif", 10), QFont("Lato", 11)};
+        QRandomGenerator random(20261214);
+        const auto figure = [&] {
+            QString f = QString::number(random.bounded(100000)) + QLatin1Char('.') + QString::number(random.bounded(100));
+            if (f.size() > 6)
+                f.insert(f.indexOf(QLatin1Char('.')) - 3, QLatin1Char(','));
+            const char *const around[][2] = {{"", ""}, {"-", ""}, {"(", ")"}, {"$", ""}, {"", "%"}};
+            const auto &a = around[random.bounded(5)];
+            return QLatin1String(a[0]) + f + QLatin1String(a[1]);
+        };
+        int texts = 0;
+        const auto text = [&] {
+            ++texts;
+            if (random.bounded(2))
+                return figure();
+            QString t;
+            for (int n = 1 + random.bounded(5); n > 0; --n) {
+                const int pick = random.bounded(words.size() + 6);
+                t += pick < words.size() ? words[pick]
+                    : pick < words.size() + 3 ? QString(QChar(u'A' + random.bounded(58)))
+                                              : figure();
+            }
+            return t;
+        };
+        const int rows = 41, cols = 12;
+        for (int round = 0; texts < 10000; ++round) {
+            const QFont font = fonts[round % fonts.size()];
+            const int width = round % 3 == 0 ? 2400 : round % 3 == 1 ? 700 : 260;
+            for (FlexGridView *v : {&toldView, &measuredView}) {
+                v->setFont(font);
+                v->resize(width, 400);
+            }
+            QCoreApplication::processEvents();
+            std::vector<QString> cells(size_t(rows * cols));
+            std::vector<char> bold(cells.size());
+            std::vector<int> colWidths(cols), rowHeights(rows);
+            for (int c = 0; c < cols; ++c)
+                colWidths[size_t(c)] = c == 0 ? 300 : random.bounded(12) ? 300 + 300 * random.bounded(5) : 0;
+            for (int r = 0; r < rows; ++r)
+                rowHeights[size_t(r)] = r == 0 || random.bounded(15) ? FlexGrid::DefaultRowHeight : 0;
+            const QString decider = deciders[round % deciders.size()];
+            QString filler;
+            for (const QFontMetrics m(font); m.horizontalAdvance(filler + QLatin1Char('i')) < m.horizontalAdvance(decider);)
+                filler += QLatin1Char('i');
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c) {
+                    const bool around = width < 300 && c == 1;
+                    cells[size_t(r * cols + c)] = c == 0 ? (r == 0 ? decider : filler)
+                        : around ? QStringLiteral("office ") + QString(3 * r, QLatin1Char('l'))
+                                 : text();
+                    bold[size_t(r * cols + c)] = c > 0 && random.bounded(4) == 0;
+                }
+            const auto write = [&](FlexGrid &g, const QList<int> &only) {
+                g.setRedraw(false);
+                if (only.isEmpty()) {
+                    g.Clear();
+                    g.setRows(rows);
+                    g.setCols(cols);
+                    for (int c = 0; c < cols; ++c)
+                        g.setColWidth(c, colWidths[size_t(c)]);
+                }
+                for (int r = 0; r < rows; ++r) {
+                    if (!only.isEmpty() && !only.contains(r))
+                        continue;
+                    g.setRowHeight(r, rowHeights[size_t(r)]);
+                    for (int c = 0; c < cols; ++c) {
+                        g.setTextMatrix(r, c, cells[size_t(r * cols + c)]);
+                        g.setRow(r);
+                        g.setCol(c);
+                        g.setCellFontBold(bold[size_t(r * cols + c)]);
+                    }
+                }
+                g.setRedraw(true);
+                QCoreApplication::processEvents();
+            };
+            const auto compare = [&](const QList<int> &only) {
+                write(told, only);
+                TextWidths::tellFromLetters(false);
+                write(measured, only);
+                TextWidths::tellFromLetters(true);
+                const QString where = QStringLiteral("round %1%2 (%3, %4 px)")
+                                          .arg(round).arg(only.isEmpty() ? "" : " rewritten").arg(font.family()).arg(width);
+                for (int c = 0; c < cols; ++c)
+                    QVERIFY2(told.ColWidth(c) == measured.ColWidth(c),
+                             qPrintable(QStringLiteral("%1: column %2 is %3, measured %4")
+                                            .arg(where).arg(c).arg(told.ColWidth(c)).arg(measured.ColWidth(c))));
+                for (int r = 0; r < rows; ++r) {
+                    QVERIFY2(told.RowHeight(r) == measured.RowHeight(r),
+                             qPrintable(QStringLiteral("%1: row %2 is %3, measured %4")
+                                            .arg(where).arg(r).arg(told.RowHeight(r)).arg(measured.RowHeight(r))));
+                    for (int c = 0; c < cols; ++c)
+                        QVERIFY2(toldView.cellStyle(r, c).wordWrap == measuredView.cellStyle(r, c).wordWrap,
+                                 qPrintable(QStringLiteral("%1: cell %2, %3 \"%4\"").arg(where).arg(r).arg(c).arg(told.TextMatrix(r, c))));
+                }
+            };
+            compare({});
+            if (width > 300)
+                QCOMPARE(told.ColWidth(0), (QFontMetrics(font).horizontalAdvance(decider) + 6) * 15);
+            // The widest of the first column gone, a few rows rewritten.
+            QList<int> rewritten = {0};
+            for (int k = 0; k < 4; ++k)
+                rewritten << 1 + random.bounded(rows - 1);
+            for (const int r : rewritten)
+                for (int c = 0; c < cols; ++c)
+                    cells[size_t(r * cols + c)] = c == 0 ? filler.left(r) : text();
+            compare(rewritten);
+        }
     }
 
     // A sheet filled again as it was (the same sheet shown once more)

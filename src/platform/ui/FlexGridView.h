@@ -182,8 +182,10 @@ private:
     // the grid changed since (its row stamps), each text measured once.
     struct FitCell
     {
-        int width = -1;      // the widest line, pixels; -1: nothing shown
+        int width = -1;      // the widest line, pixels, or the least it can be; -1: nothing shown
+        quint16 spread = 0;  // how much wider it can be (told from its letters); 0: width is it
         bool breaks = false; // the text holds a CR or a LF
+        bool laidOut = false; // measured, not told from its letters
     };
     std::vector<FitCell> m_fitCells; // row by row
     // The height of a cell of more than one line (its own breaks, or

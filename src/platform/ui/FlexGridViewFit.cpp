@@ -71,8 +71,11 @@ void FlexGridView::settle(QHash<int, Raised> &raised, int index, int now, int ne
 
 // Measures the rows the grid changed since the last fit (every row after a
 // change that moved or emptied cells, or of the font or the shown columns),
-// each text once; then settles every shown column on its widest text, and
-// the rows that changed, or all when a column's width did, on their lines.
+// each text once, by its letters' advances where they tell its width; then
+// settles every shown column on its widest text, and the rows that changed,
+// or all when a column's width did, on their lines. A text whose letters
+// leave its width open is laid out only where that can change a size: it
+// may be the widest of its column, or it may or may not wrap.
 void FlexGridView::fitCellsToTexts()
 {
     if (m_fitting || !m_fitTexts || !m_grid || !m_grid->Redraw() || viewport()->width() <= 0)
@@ -83,6 +86,7 @@ void FlexGridView::fitCellsToTexts()
     QFont boldFont = font();
     boldFont.setBold(true);
     TextWidths plain(font()), bold(boldFont);
+    const auto widthsAt = [&](int r, int c) -> TextWidths & { return g.cellFormat(r, c).bold ? bold : plain; };
 
     bool all = m_refitAll || m_fitFont != font() || cols != m_fitCols || g.reshapedAt() > m_fittedAt;
     for (int c = 0; c < cols && !all; ++c)
@@ -100,37 +104,93 @@ void FlexGridView::fitCellsToTexts()
         }
     }
     const auto cellAt = [&](int r, int c) -> FitCell & { return m_fitCells[size_t(r) * size_t(cols) + size_t(c)]; };
+    const auto layOut = [&](int r, int c) {
+        FitCell &cell = cellAt(r, c);
+        if (cell.spread == 0)
+            return;
+        cell.width = widthsAt(r, c).widest(g.cellText(r, c));
+        cell.spread = 0;
+        cell.laidOut = true;
+    };
 
     std::vector<int> measured; // the rows measured now
+    std::vector<int> least(size_t(cols), 0); // the widest of them is at least
+    std::vector<char> open(size_t(cols), 0); // one of them left open by its letters
     for (int r = 0; r < rows; ++r) {
         if (!all && r < m_fitRows && g.rowChangedAt(r) <= m_fittedAt)
             continue;
         measured.push_back(r);
         for (int c = 0; c < cols; ++c) {
             FitCell &cell = cellAt(r, c);
-            const int before = cell.width;
+            const FitCell before = cell;
             cell = FitCell{};
             if (!m_fitWraps.isEmpty())
                 m_fitWraps.remove(size_t(r) * size_t(cols) + size_t(c));
-            const QString &text = g.cellText(r, c);
+            const auto &text = g.cellText(r, c);
             if (m_rowPx[size_t(r)] != 0 && m_colPx[size_t(c)] != 0 && !text.isEmpty()) {
-                const TextWidths::Measure &m = (g.cellFormat(r, c).bold ? bold : plain).measure(text);
-                cell.width = m.width;
-                cell.breaks = m.breaks;
+                const TextWidths::Bounds b = widthsAt(r, c).bounds(text);
+                cell.width = b.low;
+                cell.breaks = b.breaks;
+                cell.laidOut = b.laidOut;
+                if (b.high - b.low <= 0xFFFF) {
+                    cell.spread = quint16(b.high - b.low);
+                } else {
+                    cell.width = widthsAt(r, c).widest(text);
+                    cell.laidOut = true;
+                }
+                least[size_t(c)] = std::max(least[size_t(c)], cell.width);
+                open[size_t(c)] = open[size_t(c)] || cell.spread;
             }
-            int &widest = m_widest[size_t(c)];
-            if (cell.width > widest)
-                widest = cell.width;
-            else if (before == widest && cell.width < before)
-                recount[size_t(c)] = 1;
+            const int widest = m_widest[size_t(c)];
+            if (before.width >= 0 && before.width + before.spread >= widest && cell.width < widest)
+                recount[size_t(c)] = 1; // it may have been the widest
         }
     }
+    // Each column's widest: the least its cells can be, then every cell
+    // that may be wider laid out. The text that gives it, when its letters
+    // gave it, is laid out once too: a font whose kerning of a pair hangs on
+    // the letters around it would show there, and is then measured text by
+    // text from the start.
     for (int c = 0; c < cols; ++c) {
-        if (!recount[size_t(c)])
-            continue;
-        int widest = 0;
-        for (int r = 0; r < rows; ++r)
-            widest = std::max(widest, cellAt(r, c).width);
+        const bool everyRow = recount[size_t(c)] && !all;
+        const auto each = [&](auto f) {
+            if (everyRow) {
+                for (int r = 0; r < rows; ++r)
+                    f(r);
+            } else {
+                for (const int r : measured)
+                    f(r);
+            }
+        };
+        int widest = everyRow ? 0 : std::max(m_widest[size_t(c)], least[size_t(c)]);
+        bool spread = open[size_t(c)];
+        if (everyRow)
+            each([&](int r) {
+                widest = std::max(widest, cellAt(r, c).width);
+                spread = spread || cellAt(r, c).spread;
+            });
+        if (spread)
+            each([&](int r) {
+                FitCell &cell = cellAt(r, c);
+                if (cell.spread && cell.width + cell.spread > widest) {
+                    layOut(r, c);
+                    widest = std::max(widest, cell.width);
+                }
+            });
+        int giver = -1;
+        if (widest > 0 && (everyRow || widest > m_widest[size_t(c)]))
+            each([&](int r) {
+                if (giver < 0 && cellAt(r, c).width == widest)
+                    giver = r;
+            });
+        if (giver >= 0 && !cellAt(giver, c).laidOut) {
+            if (!widthsAt(giver, c).confirm(g.cellText(giver, c), widest)) {
+                m_refitAll = true;
+                fitCellsToTexts();
+                return;
+            }
+            cellAt(giver, c).laidOut = true;
+        }
         m_widest[size_t(c)] = widest;
     }
 
@@ -162,6 +222,8 @@ void FlexGridView::fitCellsToTexts()
             if (cell.width < 0)
                 continue;
             const int room = m_colPx[size_t(c)] - 2 * CellTextPadX;
+            if (cell.width <= room && cell.width + cell.spread > room)
+                layOut(r, c);
             const bool wraps = cell.width > room;
             if (!wraps && !cell.breaks)
                 continue;
@@ -208,8 +270,8 @@ bool FlexGridView::fittedWraps(int row, int col, const QFont &font, const QStrin
     if (m_grid && !m_fitting && row < m_fitRows && col < m_fitCols && m_fitFont == this->font()
         && m_grid->reshapedAt() <= m_fittedAt && m_grid->rowChangedAt(row) <= m_fittedAt) {
         const FitCell &cell = m_fitCells[size_t(row) * size_t(m_fitCols) + size_t(col)];
-        if (cell.width >= 0)
-            return cell.width > room;
+        if (cell.width >= 0 && (cell.width > room || cell.width + cell.spread <= room))
+            return cell.width > room; // else its letters left it open: measured below
     }
     return widestTextLine(QFontMetrics(font), cellDisplayText(text)) > room;
 }

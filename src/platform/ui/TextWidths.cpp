@@ -2,6 +2,7 @@
 
 #include "platform/ui/CellText.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -33,8 +34,10 @@ Table &keptFor(const QFont &font)
 
 TextWidths::TextWidths(const QFont &font)
     : m_metrics(font), m_known(&keptFor<QHash<TextKey, Measure>>(font)),
-      m_characters(&keptFor<QHash<char16_t, int>>(font)), m_heights(&keptFor<QHash<HeightKey, int>>(font))
+      m_characters(&keptFor<QHash<char16_t, int>>(font)), m_letters(&keptFor<LetterAdvances>(font)),
+      m_heights(&keptFor<QHash<HeightKey, int>>(font))
 {
+    m_letters->prepare(font);
 }
 
 int TextWidths::fromCharacters(QStringView text)
@@ -60,6 +63,43 @@ const TextWidths::Measure &TextWidths::measure(const QString &text)
     return *it;
 }
 
+namespace {
+
+bool g_tellFromLetters = true;
+
+// Whole pixels from 64ths, rounded as a layout's width is.
+int pixels(qint64 sixtyFourths)
+{
+    return int((std::max<qint64>(sixtyFourths, 0) + 32) >> 6);
+}
+
+} // namespace
+
+TextWidths::Bounds TextWidths::bounds(QStringView text, const QString *whole)
+{
+    LetterAdvances::Sum sum;
+    const LetterAdvances::Found found = g_tellFromLetters ? m_letters->sum(text, sum) : LetterAdvances::Found::Unfit;
+    if (found == LetterAdvances::Found::Sum)
+        return Bounds{pixels(sum.width - sum.doubt), pixels(sum.width + sum.doubt), false, false};
+    const Measure &m = whole ? measure(*whole) : measure(text.toString());
+    if (found == LetterAdvances::Found::Unknown) {
+        // Measured, and its pairs kept: those the font kerns alone must
+        // give what the layout gave.
+        m_letters->learn(text);
+        if (m_letters->sum(text, sum) == LetterAdvances::Found::Sum && sum.doubt == 0 && pixels(sum.width) != m.width)
+            m_letters->distrust();
+    }
+    return Bounds{m.width, m.width, m.breaks, true};
+}
+
+bool TextWidths::confirm(QStringView text, int width)
+{
+    if (measure(text.toString()).width == width)
+        return true;
+    m_letters->distrust();
+    return false;
+}
+
 int TextWidths::height(const QString &text, int room, bool wraps)
 {
     const HeightKey key{TextKey{text}, room, wraps};
@@ -71,6 +111,11 @@ int TextWidths::height(const QString &text, int room, bool wraps)
     return *it;
 }
 
+void TextWidths::tellFromLetters(bool on)
+{
+    g_tellFromLetters = on;
+}
+
 void TextWidths::forgetAll()
 {
     // Each table emptied where it stands: the measures that use it keep it.
@@ -80,5 +125,6 @@ void TextWidths::forgetAll()
     };
     forget(tablesOf<QHash<TextKey, Measure>>());
     forget(tablesOf<QHash<char16_t, int>>());
+    forget(tablesOf<LetterAdvances>());
     forget(tablesOf<QHash<HeightKey, int>>());
 }

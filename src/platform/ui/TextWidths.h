@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/LetterAdvances.h"
 #include "platform/ui/TextKey.h"
 
 #include <QFont>
@@ -15,12 +16,29 @@ class TextWidths
 public:
     explicit TextWidths(const QFont &font);
     int widest(const QString &text) { return measure(text).width; }
+    int widest(QStringView text) { return measure(text.toString()).width; }
     struct Measure
     {
         int width = 0;       // the widest line, pixels
         bool breaks = false; // the text holds a CR or a LF
     };
     const Measure &measure(const QString &text);
+    // The least and the most measure() can give a text, told from its
+    // letters' advances where they can tell it (low == high: the width),
+    // else measured; laidOut when the text was measured.
+    struct Bounds
+    {
+        int low = 0;
+        int high = 0;
+        bool breaks = false;
+        bool laidOut = false;
+    };
+    Bounds bounds(const QString &text) { return bounds(text, &text); }
+    Bounds bounds(QStringView text) { return bounds(text, nullptr); }
+    // Whether measure() gives a text the width its letters gave it; when
+    // it does not, no later text is told from its letters at this kind of
+    // font.
+    bool confirm(QStringView text, int width);
     // A one-line text's width as the sum of its characters' widths, each
     // character measured once at this kind of font: for many short texts
     // (a set's symbols) where the pair kerning of the whole text is not
@@ -30,14 +48,20 @@ public:
     // blanks (wraps) or broken at its own line breaks only. Kept like the
     // widths.
     int height(const QString &text, int room, bool wraps);
+    // Off, every text is measured, none told from its letters: what their
+    // sums are held to. On by default.
+    static void tellFromLetters(bool on);
     // Every kept measure forgotten, at every font (for benchmarks that
     // count a sheet as the first to show its texts).
     static void forgetAll();
 
 private:
+    Bounds bounds(QStringView text, const QString *whole);
+
     QFontMetrics m_metrics;
     QHash<TextKey, Measure> *m_known;
     QHash<char16_t, int> *m_characters;
+    LetterAdvances *m_letters;
     struct HeightKey
     {
         TextKey text;
