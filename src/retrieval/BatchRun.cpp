@@ -16,6 +16,7 @@
 #include "transport/SocketFetch.h"
 #include "transport/TransferFetch.h"
 #include "services/SmtpClient.h"
+#include "text/ReadableCut.h"
 
 #include <QScopeGuard>
 
@@ -98,7 +99,9 @@ void reportFailedFetches(UpdateRun &run, const RunNotes &notes)
             ErrorTrap(notes.feedbackFailure, 0, QString::fromLatin1(ErrSource), QStringLiteral("Update feedback mail"),
                       false);
         g_feedbackLogged = notes.feedbackFailure;
-        said << QStringLiteral("Feedback mail not sent (") + notes.feedbackFailure + QLatin1Char(')');
+        // The server's words in it, a status line's worth (the log keeps more).
+        said << QStringLiteral("Feedback mail not sent (") + readableCut(notes.feedbackFailure, StatusWords)
+                    + QLatin1Char(')');
     }
     if (notes.feedbackStillQueued)
         said << QStringLiteral("Feedback mail sent, but it stays queued (the settings file could not be written)");

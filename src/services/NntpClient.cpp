@@ -331,7 +331,10 @@ void NntpClient::finishReply()
             GroupCount = words.value(1);
             FirstArticle = words.value(2);
             LastArticle = words.value(3);
-            status(QStringLiteral("Downloading Header Number ") + FirstArticle + QStringLiteral(" to ") + LastArticle);
+            // The numbers are the server's words: a status line's worth of them.
+            status(readableCut(QStringLiteral("Downloading Header Number ") + FirstArticle + QStringLiteral(" to ")
+                                   + LastArticle,
+                               StatusWords));
             sendCommand(QStringLiteral("STAT ") + FirstArticle, Kind::Stat, p.walk);
         }
         break;

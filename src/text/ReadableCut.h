@@ -11,10 +11,10 @@ struct ReadableBound
     int lineLetters = 100;
 };
 
-// The most a box shows of a server's words, and the most of them the error
-// log keeps.
+// The most a box and a status line show of a server's words, and the most
+// of them the error log keeps.
 inline constexpr ReadableBound BoxWords{8, 60};
-inline constexpr ReadableBound StatusWords{1, 100};
+inline constexpr ReadableBound StatusWords{1, 160};
 inline constexpr qsizetype LoggedWordsLetters = 16 * 1024;
 
 // The words as plain text of a readable length: their lines as long as

@@ -6,6 +6,7 @@
 #include "platform/ScreenPointer.h"
 #include "platform/Sleep.h"
 #include "platform/TransferControl.h"
+#include "text/ReadableCut.h"
 #include "transport/UpdateRun.h"
 
 #include <QCoreApplication>
@@ -66,9 +67,11 @@ bool GetUrlToPage(UpdateRun &run, const QString &File, const QString &Url, const
     const std::optional<QByteArray> bytes = CurInet->OpenURL(Url);
     g_fetchingFor = before;
     if (!bytes || bytes->isEmpty()) {
-        // A Stop is no failure of the page.
+        // A Stop is no failure of the page. An error page is named by as
+        // much of the server's words as a status line shows.
         if (!run.stopped() && CurInet)
-            run.noteFailedFetch(Url, !bytes ? CurInet->lastError() : QStringLiteral("empty reply"));
+            run.noteFailedFetch(Url, !bytes ? readableCut(CurInet->lastError(), StatusWords)
+                                            : QStringLiteral("empty reply"));
         return false;
     }
     bool written = false;

@@ -1,5 +1,6 @@
-// A server's words in the real message boxes, along every route that shows
-// them: shown as the text they are, and a click on them opens nothing.
+// A server's words on the screen, along every route that shows them (real
+// message boxes, status lines, text boxes): cut to a readable length, one
+// box at a time, and in a box shown as the text they are, opening nothing.
 #include "support/MainWindowParts.h"
 #include "FreshMainWindow.h"
 #include "core/DataDir.h"
@@ -7,10 +8,15 @@
 #include "core/Sites.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/Latin1File.h"
+#include "platform/ui/FlexGridView.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "retrieval/BatchRun.h"
 #include "retrieval/ui/Options.h"
+#include "services/Adviser.h"
 #include "services/FtpDownload.h"
 #include "services/SmtpClient.h"
+#include "services/ui/News.h"
+#include "services/ui/frmAdviser.h"
 #include "services/ui/frmEmail.h"
 #include "services/ui/frmSupport.h"
 #include "services/ui/frmUpgrade.h"
@@ -22,8 +28,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -48,9 +56,11 @@ public:
     }
 };
 
-// A route from a server's words to a box: the server's refusal (%1 the
-// words, their lines joined by `more`), the window the user opens once, and
-// what the user does there.
+// A route from a server's words to the screen: the server's refusal (%1
+// the words, their lines joined by `more`), the window the user opens
+// once, and what the user does there. The words show in a box, or where
+// `shown` reads them (a status line, a text box: "" until they show), in
+// at most `letters` letters and `breaks` line breaks.
 struct Route
 {
     const char *name;
@@ -58,9 +68,46 @@ struct Route
     const char *more;
     std::function<void()> open;
     std::function<void()> act;
+    std::function<QString()> shown = {};
+    qsizetype letters = 1200, breaks = 10;
 };
 
 const char *const MailRefusal = "220 ready\n250 hi\n550-%1\r\n550 No.";
+const char *const PageRefusal = "\nHTTP/1.0 500 %1\n";
+// A news server that has one group of one article.
+const char *const NewsGroup = "200 ready\n200 reader\n211 1 1 %1 misc.test\n423 No such article";
+const char *const NewsArticle = "200 ready\n200 reader\n211 1 1 1 misc.test\n223 1 <a@b> selected\n"
+                                "221 1 <a@b> head\r\nSubject: hi\r\nDate: today\r\n.\n421 No next\n430 %1";
+
+// An Update from the toolbar with only `boxes` ticked (and, with none, a
+// feedback mail queued): the words show in the status panel at its end.
+Route update(const char *name, const char *refusal, const char *more, const QList<int> &boxes)
+{
+    return {name, refusal, more,
+            [boxes] {
+                for (int box = 0; box < BatchBoxCount; ++box)
+                    SaveSetting(QStringLiteral("Update%1").arg(box), int(boxes.contains(box)));
+                SaveSetting(QStringLiteral("Q_Message"), boxes.isEmpty() ? QStringLiteral("Age: 30") : QString());
+                frmMain::Show();
+            },
+            [] { QTest::mouseClick(parts(frmMain::instance()).Picture1()[0], Qt::LeftButton); },
+            [] {
+                const MainWindowParts w = parts(frmMain::instance());
+                return w.lblDesc()[0]->text() == QLatin1String("Update") ? w.Panel1()[6]->fullText() : QString();
+            },
+            300, 0};
+}
+// The reader connected, its group opened with a double click.
+void openNewsGroup()
+{
+    ShowNews(nullptr);
+    News *w = newsWindow();
+    QTest::keyClick(w, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(w->client.Connected, 10000);
+    const QPoint group = w->List1->visualItemRect(w->List1->item(0)).center();
+    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, group);
+    QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, group);
+}
 
 const QList<Route> &routes()
 {
@@ -81,13 +128,37 @@ const QList<Route> &routes()
              supportWindow()->txtDesc->setPlainText(QStringLiteral("It stops."));
          },
          [] { QTest::keyClick(supportWindow(), Qt::Key_S, Qt::AltModifier); }},
-        {"version check", "\nHTTP/1.0 500 %1\n", "\r\nX-Line: ", [] { LoadOptions().show(); },
+        {"version check", PageRefusal, "\r\nX-Line: ", [] { LoadOptions().show(); },
          [] { QTest::mouseClick(optionsWindow()->cmdUpgrade, Qt::LeftButton); }},
         {"upgrade download", "220 Ready.\n530 %1", "\r\n530 ", [] { ShowUpgrade(); },
          [] {
              upgradeWindow()->lblNav[0]->setEnabled(true); // the window opens with it disabled
              QTest::mouseClick(upgradeWindow()->lblNav[0], Qt::LeftButton);
          }},
+        {"news group", NewsGroup, "\r\n", [] {}, openNewsGroup,
+         [] {
+             const QString status = newsWindow()->StatusBar1->text();
+             return status.startsWith(QLatin1String("Downloading")) ? status : QString();
+         },
+         300, 0},
+        {"news article", NewsArticle, "\r\n", [] {},
+         [] {
+             openNewsGroup();
+             News *w = newsWindow();
+             QTRY_COMPARE_WITH_TIMEOUT(w->FGModel->Rows(), 3, 10000);
+             QTest::mouseClick(w->FG->viewport(), Qt::LeftButton, {}, w->FG->cellRect(2, 1).center());
+         },
+         [] { return newsWindow()->Text2->toPlainText(); }},
+        {"adviser tip", "\nHTTP/1.0 200 OK\r\n\r\nThe Brindlewick tip: %1\n", "\r\n", [] { ShowAdviser(nullptr, 0, {}); },
+         [] {
+             QTest::mouseClick(adviserWindow()->cmdUpdate, Qt::LeftButton);
+             QTest::keyClick(adviserWindow()->txtTip, Qt::Key_Escape);
+             ShowAdviser(nullptr, 0, {}); // the tip fetched shows when the window opens again
+         },
+         [] { return adviserWindow()->txtTip->toPlainText(); },
+         qsizetype(TipWords.lines) * (TipWords.lineLetters + 1) + 100, TipWords.lines},
+        update("Update's feedback mail", MailRefusal, "\r\n550-", {}),
+        update("Update's pages", PageRefusal, "\r\nX-Line: ", {15, 16, 19, 83, 84}),
     };
     return all;
 }
@@ -108,6 +179,7 @@ private slots:
         SaveSetting(QStringLiteral("Email"), QStringLiteral("jo@example.org"));
         SaveSetting(QStringLiteral("FrmNav"), QStringLiteral("6")); // the settings page with "Check for Upgrade"
         QVERIFY(saveFileAtomically(DataDir + QStringLiteral("/ErrorLog.txt"), "--------------\r\nDescription: boom\r\n"));
+        QVERIFY(saveFileAtomically(DataDir + QStringLiteral("/Server.lst"), "misc.test\r\n"));
     }
     void cleanup()
     {
@@ -115,6 +187,8 @@ private slots:
         UnloadSupport();
         UnloadOptions();
         UnloadUpgrade();
+        UnloadNews();
+        UnloadAdviser();
         delete frmMain::instance();
         dropDeleted();
         setDialogHandler(nullptr);
@@ -129,7 +203,8 @@ private slots:
     {
         QTest::addColumn<int>("route");
         for (int i = 0; i < routes().size(); ++i)
-            QTest::newRow(routes()[i].name) << i;
+            if (!routes()[i].shown)
+                QTest::newRow(routes()[i].name) << i;
     }
     void serverWordsInBoxesStayText()
     {
@@ -171,7 +246,8 @@ private slots:
 
     // Each route meets words of 1 MB (one line with no blank) and of 300
     // lines: one box is up at a time, showing a few lines of some hundred
-    // letters, and the program answers while it is up.
+    // letters, and the program answers while it is up. Where the words show
+    // in a status line or a text box, no box opens and they keep its bound.
     void longWordsMakeOneReadableBox_data()
     {
         QTest::addColumn<int>("route");
@@ -192,6 +268,11 @@ private slots:
         RealBoxes boxes;
         setDialogHandler(&boxes);
         qsizetype seen = 0, mostUp = 0, answered = 0;
+        const auto read = [&](const QString &text) {
+            QTimer::singleShot(0, this, [&answered] { ++answered; }); // the program answers
+            ++seen;
+            QVERIFY2(text.size() <= r.letters && text.count(QLatin1Char('\n')) <= r.breaks, qPrintable(text.left(300)));
+        };
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             QList<QMessageBox *> up;
@@ -202,20 +283,26 @@ private slots:
             for (QMessageBox *box : std::as_const(up)) {
                 const QString text = box->text();
                 box->defaultButton()->click();
-                QTimer::singleShot(0, this, [&answered] { ++answered; }); // the program answers
-                ++seen;
-                QVERIFY2(text.size() < 1200 && text.count(QLatin1Char('\n')) <= 10, qPrintable(text.left(300)));
+                read(text);
             }
         });
         watch.start(20);
         r.open();
         const ScriptedPeer peer(QString::fromLatin1(r.refusal).arg(lines.join(QLatin1String(r.more))));
         SmtpClient::DefaultPort = peer.port();
-        SaveSetting(siteSettingName(Site::MakerSite), peer.address());
-        SaveSetting(siteSettingName(Site::MakerFtp), peer.address());
+        setAllSiteHosts(peer.address());
+        SaveSetting(QStringLiteral("NewsServer"), peer.address());
+        const QFileInfo log(DataDir + QStringLiteral("/ErrorLog.txt"));
+        const qint64 logged = log.size();
         r.act();
+        if (r.shown) {
+            QTRY_VERIFY_WITH_TIMEOUT(!r.shown().isEmpty(), 30000);
+            read(r.shown());
+        }
         QTRY_VERIFY_WITH_TIMEOUT(seen && !(upgradeWindow() && upgradeWindow()->ftp->active()), 30000);
-        QCOMPARE(mostUp, 1);
+        QCOMPARE(mostUp, r.shown ? 0 : 1);
+        // The error log keeps at most a part of the words, whatever they are.
+        QVERIFY(QFileInfo(log.filePath()).size() - logged < 4 * LoggedWordsLetters);
         QTRY_COMPARE(answered, seen);
     }
 };
