@@ -7,7 +7,7 @@
 #include "core/SheetFill.h"
 #include "core/Sites.h"
 #include "core/Stocks.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "core/Utilities.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"

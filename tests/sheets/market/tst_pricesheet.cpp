@@ -1,7 +1,7 @@
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "sheets/ColLayout.h"
 #include "sheets/market/PriceSheet.h"
 #include "support/GridDump.h"
