@@ -7,6 +7,7 @@ struct OwnerReset
 {
     static void stocks(const SetRecords &records, short number) { stockSet().reset(records, number); }
     static void trades(const PortArray &entries) { portfolio().reset(entries); }
+    static void us(const USRecords &rows) { USTable::instance().m_rows = rows; }
     static void update(bool running)
     {
         activity().set(running ? std::optional(LongKind::Update) : std::nullopt, false);
@@ -16,8 +17,12 @@ struct OwnerReset
 void resetStocks()
 {
     resetStocks(SetRecords{});
-    US.fill(USRec{});
-    FoundIndex = 0;
+    resetUS();
+}
+
+void resetUS(const USRecords &rows)
+{
+    OwnerReset::us(rows);
 }
 
 void resetStocks(const SetRecords &records, short number)

@@ -10,6 +10,8 @@
 // those as set number.
 void resetStocks();
 void resetStocks(const SetRecords &records, short number = 0);
+// The US index table blank, or these rows.
+void resetUS(const USRecords &rows = USRecords{});
 
 // Empty portfolio, as at program start; or these entries.
 void resetPortfolio();

@@ -458,6 +458,18 @@ private slots:
         QVERIFY(!w->ticker().mnuTicker[3]->isChecked());
     }
 
+    // A stock chosen in a set that the set shown now lacks has no quote
+    // here: the ticker shows none, not another stock's.
+    void tickerHasNoQuoteOfAStockTheSetLacks()
+    {
+        clickNode("ID1");
+        QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
+        chooseSet(1);
+        QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
+        w->ticker().mnuTicker[1]->trigger();
+        QCOMPARE(w->ticker().NewsTicker1->text(), QString());
+    }
+
     // Building a set in the editor from the toolbar, alerts that stay with
     // their stocks, and a set switch that cannot mix two sets' files.
     void setEditor()
