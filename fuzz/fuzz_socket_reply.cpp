@@ -13,10 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // when it is a whole 200 reply.
         const QString page = dir + QStringLiteral("/Cache/DataSheet/X_sp.Sh");
         fuzzWrite(page, "old page");
-        WsFile = page;
-        WsUrl = QStringLiteral("http://127.0.0.1/x");
-        WsBuffer = QString::fromLatin1(bytes);
-        Winsock1_Close();
+        storeReply(page, QString::fromLatin1(bytes), 0);
         return 0;
     }
     // A settings file of any content, read as the program reads it.

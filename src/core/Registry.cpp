@@ -33,12 +33,8 @@ QString settingNotSavedMessage()
 }
 
 namespace {
-// Open reports, and the consequences of the failures they hold; whether
-// one of them answers for failures the user was told of already.
-int g_reports = 0;
-int g_toldBefore = 0;
-QStringList g_heldConsequences;
-bool g_held = false;
+// The outermost report open (nullptr: none).
+SettingsReport *g_report = nullptr;
 
 void sayNotStored(const QString &consequence)
 {
@@ -60,10 +56,10 @@ bool StoreSettings(const QList<SettingValue> &values, const QString &consequence
         return true;
     ErrorTrap(QStringLiteral("Not saved: ") + failed.join(QStringLiteral(", ")), ErrNo::PermissionDenied, ErrSource,
               QStringLiteral("mdlRegistry_SetKeyValue"), false);
-    if (g_reports > 0) {
-        g_held = true;
-        if (!consequence.isEmpty() && !g_heldConsequences.contains(consequence))
-            g_heldConsequences << consequence;
+    if (SettingsReport *report = g_report) {
+        report->m_held = true;
+        if (!consequence.isEmpty() && !report->m_consequences.contains(consequence))
+            report->m_consequences << consequence;
     } else {
         sayNotStored(consequence);
     }
@@ -72,21 +68,22 @@ bool StoreSettings(const QList<SettingValue> &values, const QString &consequence
 
 SettingsReport::SettingsReport(Failures failures) : m_toldBefore(failures == SaidBefore)
 {
-    ++g_reports;
-    g_toldBefore += m_toldBefore;
+    if (!g_report)
+        g_report = this;
+    g_report->m_toldBeforeOpen += m_toldBefore;
 }
 
 SettingsReport::~SettingsReport()
 {
-    const bool toldBefore = g_toldBefore > 0;
-    g_toldBefore -= m_toldBefore;
-    if (--g_reports > 0 || !g_held)
+    // Reports end in the reverse order of their opening.
+    SettingsReport *const outer = g_report;
+    const bool toldBefore = outer->m_toldBeforeOpen > 0;
+    outer->m_toldBeforeOpen -= m_toldBefore;
+    if (outer != this)
         return;
-    const QString consequences = g_heldConsequences.join(QStringLiteral("\r\n"));
-    g_held = false;
-    g_heldConsequences.clear();
-    if (!toldBefore)
-        sayNotStored(consequences);
+    g_report = nullptr;
+    if (m_held && !toldBefore)
+        sayNotStored(m_consequences.join(QStringLiteral("\r\n")));
 }
 
 long SetValueEx(const RegKey &key, const QString &valueName, int valueType, const Variant &value)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The program's settings: string values under one per-user key, and the
 // stock-set names under its "Groups" subkey. Each call opens the key, acts
@@ -60,6 +61,8 @@ bool StoreSettings(const QList<SettingValue> &values, const QString &consequence
 // load, whose controls store their values as they are set), and says them
 // once when it ends; or, where the user was told already that the settings
 // cannot be written (a start that named the file unreadable), says nothing.
+// Reports opened while one is open are part of it: the outermost holds the
+// failures and says them when it ends.
 class SettingsReport
 {
 public:
@@ -70,7 +73,15 @@ public:
     SettingsReport &operator=(const SettingsReport &) = delete;
 
 private:
-    int m_toldBefore = 0;
+    friend bool StoreSettings(const QList<SettingValue> &, const QString &, const QString &);
+
+    const bool m_toldBefore;
+    // Of the outermost report: how many of the reports open (itself
+    // included) answer for failures told before, and the failures held
+    // with their consequences.
+    int m_toldBeforeOpen = 0;
+    bool m_held = false;
+    QStringList m_consequences;
 };
 
 // Stores the value as text for REG_SZ; any other type stores nothing.

@@ -7,14 +7,6 @@
 // State shared by the main window, the sheets and the dialogs. The chosen
 // stock and sheet (CurSymbol, CurType) are the selection's (Selection.h).
 
-// Purchase hand-over between the main window's menus and the trade dialogs:
-// "NewStock", "Sell" or "Edit", the symbol traded and the lot a sale closes.
-extern QString PurchaseMode;
-extern QString TradeSymbol;
-extern double LotPrice;
-extern short LotIndex;
-extern short LotShares;
-
 // Minutes between automatic updates (0 = manual), from "AutoUpdate".
 extern short UpdateInterval;
 // 1 ascending or 2 descending (0 before the first sort, so that it sorts

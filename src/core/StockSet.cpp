@@ -60,6 +60,11 @@ CurSetNoView::operator short() const
     return stockSet().number();
 }
 
+FoundIndexView::operator short() const
+{
+    return stockSet().foundIndex();
+}
+
 StockSet &StockSet::instance()
 {
     static StockSet owner;
@@ -408,6 +413,7 @@ Outcome StockSet::setLimits(const StockRef &stock, std::optional<float> low, std
 void StockSet::reset(const SetRecords &records, short number)
 {
     m_number = number;
+    m_found = 0;
     m_set.records = records;
     m_set.ids = identify(number, records);
     m_laidOutValid.reset();

@@ -89,6 +89,8 @@ public:
     const SetRecords &records() const { return m_set.records; }
     short count() const { return m_count; }
     short number() const { return m_number; }
+    // The record the last successful GetStockLine found (FoundIndex).
+    short foundIndex() const { return m_found; }
 
     enum class Change {
         Fields, // quotes, ratings or alert limits of some stocks
@@ -180,6 +182,7 @@ signals:
 
 private:
     friend struct OwnerReset;
+    friend QString GetStockLine(const QString &symbol);
     StockSet();
 
     QString filePath() const override;
@@ -212,6 +215,7 @@ private:
     IdentifiedRecords m_set;
     short m_count = 0;
     short m_number = 0;
+    short m_found = 0;
     // Every set's ids by place, with the symbol each was given for: a set
     // read again (the current one, or another set's file, which a mere look
     // reads) keeps the id of every record that stands where it stood with

@@ -18,9 +18,6 @@
 #include <memory>
 #include <type_traits>
 
-short FoundIndex = 0;
-std::array<USRec, USSize> US;
-
 namespace {
 
 template <class R, class F>
@@ -133,7 +130,7 @@ QString GetStockLine(const QString &symbol)
     const int i = findIn(symbol, 0, SetSize - 1);
     if (i < 0)
         return QString();
-    FoundIndex = short(i);
+    stockSet().m_found = short(i);
     const StockRec &s = Sets[i];
     return QStringList{s.Name, s.Change, s.PctChange, s.Volume, s.DayHigh, s.DayLow, s.Bid,
                        s.Ask, s.LastTradeSize, s.Open, s.PrevClose, s.High52, s.Low52, s.EPS,
@@ -186,13 +183,35 @@ QString limitText(float limit)
     return QString::fromLatin1(buf, end - buf);
 }
 
-void WriteUS()
+USTable &USTable::instance()
+{
+    static USTable owner;
+    return owner;
+}
+
+void USTable::setRow(int i, const USRec &rec)
+{
+    if (i >= 0 && i < USSize)
+        m_rows[size_t(i)] = rec;
+}
+
+void USTable::write() const
 {
     // A failed write is skipped silently: the table is parsed again on the next update.
-    saveRecordFile(DataDir + QStringLiteral("\\US.dat"), recordBytes(US, usVisit));
+    saveRecordFile(DataDir + QStringLiteral("\\US.dat"), recordBytes(m_rows, usVisit));
+}
+
+void USTable::read()
+{
+    readFile(DataDir + QStringLiteral("\\US.dat"), m_rows, usVisit, QStringLiteral("Stocks_ReadUS"));
+}
+
+void WriteUS()
+{
+    USTable::instance().write();
 }
 
 void ReadUS()
 {
-    readFile(DataDir + QStringLiteral("\\US.dat"), US, usVisit, QStringLiteral("Stocks_ReadUS"));
+    USTable::instance().read();
 }

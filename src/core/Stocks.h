@@ -85,9 +85,39 @@ struct CurSetNoView : OwnerView
 };
 inline constexpr CurSetNoView CurSetNo{};
 // Index of the record that the last successful GetStockLine found.
-extern short FoundIndex;
+struct FoundIndexView : OwnerView
+{
+    operator short() const;
+};
+inline constexpr FoundIndexView FoundIndex{};
 
-extern std::array<USRec, USSize> US;
+using USRecords = std::array<USRec, USSize>;
+
+// The owner of the US index table: its rows as the indicators page and
+// "US.dat" in the program folder gave them, read through the view US and
+// changed only here.
+class USTable
+{
+public:
+    static USTable &instance();
+    const USRecords &records() const { return m_rows; }
+    // Row i (0 to 36) takes rec.
+    void setRow(int i, const USRec &rec);
+    // The rows from "US.dat" (ReadUS), and to it (WriteUS).
+    void read();
+    void write() const;
+
+private:
+    friend struct OwnerReset;
+    USTable() = default;
+    USRecords m_rows;
+};
+
+struct USView : RecordsView<USView, USRecords>
+{
+    const USRecords &records() const { return USTable::instance().records(); }
+};
+inline constexpr USView US{};
 
 // The owner's read and save of the current set (StockSet::read, ::save).
 Outcome ReadStocks();
@@ -123,7 +153,7 @@ QString GetDisplayName();
 // same single ("12345.67", "0").
 QString limitText(float limit);
 
-// The US index table to and from DataDir\US.dat.
+// The US index table to and from DataDir\US.dat (USTable::write, ::read).
 void WriteUS();
 void ReadUS();
 

@@ -5,7 +5,7 @@
 #include "core/Portfolio.h"
 #include "core/SharedState.h"
 #include "core/SheetFill.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "text/TextHelpers.h"
 #include "core/Utilities.h"
 #include "core/Variant.h"

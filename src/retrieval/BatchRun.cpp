@@ -13,7 +13,6 @@
 #include "platform/SocketControl.h"
 #include "platform/TransferControl.h"
 #include "transport/UpdateRun.h"
-#include "transport/SocketFetch.h"
 #include "transport/TransferFetch.h"
 #include "services/SmtpClient.h"
 #include "text/ReadableCut.h"
@@ -44,10 +43,10 @@ void panelText(int index, const QString &text)
 // A transfer left over from an earlier run is cancelled before anything else.
 void cancelTransfer(int timeoutSeconds, const QString &notice)
 {
-    CurInet = &Inet1();
-    CurInet->setRequestTimeout(timeoutSeconds);
-    if (CurInet->StillExecuting()) {
-        CurInet->Cancel();
+    TransferControl &inet = Inet1();
+    inet.setRequestTimeout(timeoutSeconds);
+    if (inet.StillExecuting()) {
+        inet.Cancel();
         panelText(6, notice);
         DoEvents();
     }
@@ -224,7 +223,8 @@ void runUpdate(const BatchTable &table, const BatchServices &services, RunCovers
         return;
     }
     cancelTransfer(30, QStringLiteral("Please Wait.."));
-    CurInet->setRequestTimeout(90);
+    Inet1().setRequestTimeout(90);
+    run.setTransfer(&Inet1());
 
     if (covers == RunCovers::SelectedStock && run.stock().isEmpty()) {
         MsgBox(QStringLiteral("You have to select one stock."), Msg::OKOnly + Msg::Information,
@@ -275,16 +275,12 @@ void UpdateAll(const BatchTable &table, const BatchServices &services, RunCovers
 
 void StopUpdate()
 {
-    // The run under way first: it starts nothing more, the feedback mail
-    // it sends ends, and the records are the user's again at once.
+    // The run under way first: it starts nothing more, its socket exchange
+    // and the feedback mail it sends end, and the records are the user's
+    // again at once.
     activity().stop(LongKind::Update);
     cancelTransfer(1, QStringLiteral("Please Wait.."));
-    CurInet->setRequestTimeout(1);
-    CurInet = nullptr;
-    if (WsBusy) {
-        Winsock1().Close();
-        WsBusy = false;
-    }
+    Inet1().setRequestTimeout(1);
     // What a stopped run did not do is said once it has passed its last box.
     panelText(6, QString());
     if (MainWindow *w = mainWindow())

@@ -150,7 +150,7 @@ void UpdateOptions(UpdateRun &run)
 {
     if (run.stopped())
         return;
-    Winsock1().Close();
+    run.exchange().Winsock1().Close();
     walkSymbols(run, [&run](const QString &s) {
         const QString file = dataSheetPath(s + QStringLiteral("_op.Sh"));
         SocketFetch(run, file, siteUrl(Site::OptionsExchange, QStringLiteral("/QuoteTable.dat?TICKER=") + s.toUpper()),
@@ -167,7 +167,7 @@ namespace {
 void analystPages(UpdateRun &run, Site site, const std::function<QString(const QString &)> &address, const QString &suffix,
                   const QString &words)
 {
-    Winsock1().Close();
+    run.exchange().Winsock1().Close();
     walkSymbols(run, [&](const QString &s) {
         FetchSheetPageBySocket(run, s + suffix, siteUrl(site, address(s)), QStringLiteral("Updating ") + s + words, 2500);
     });

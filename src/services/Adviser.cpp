@@ -2,8 +2,6 @@
 
 #include "core/DataDir.h"
 #include "core/Sites.h"
-#include "platform/SocketControl.h"
-#include "transport/UpdateRun.h"
 #include "transport/SocketFetch.h"
 #include "transport/UpdateRun.h"
 
@@ -22,7 +20,7 @@ QString tipPageUrl()
 
 TipFetch UpdateAdvise(UpdateRun &run)
 {
-    if (WsBusy || Winsock1().State() != SocketControl::sckClosed)
+    if (run.exchange().busy())
         return TipFetch::Busy;
 
     // The reply goes to a side file. A failed fetch leaves the stored tip
@@ -43,10 +41,9 @@ TipFetch UpdateAdvise(UpdateRun &run)
     return QFile::rename(fresh, file) ? TipFetch::Stored : TipFetch::Failed;
 }
 
-void StopAdviseFetch()
+void StopAdviseFetch(UpdateRun &run)
 {
-    Winsock1().Close();
-    WsBusy = false;
+    run.exchange().end();
 }
 
 QString cutTip(const QString &stored, bool *found)

@@ -23,16 +23,16 @@ class UpdateRun;
 
 enum class TipFetch { Stored, Failed, Busy };
 
-// Fetches the tip into "Tip.Sh" over the main window's socket control.
+// Fetches the tip into "Tip.Sh" over the run's socket exchange.
 // A fetch that fails, is refused or brings an error page leaves the tip
 // stored before it; a whole reply too short to hold a tip deletes
 // "Tip.Sh" (Failed all the same). While another page
-// is being fetched on the socket (a batch run's), nothing is started:
-// that fetch is never cut off. The adviser window's own fetch is a run of
-// its own (UpdateRun made for it alone).
+// is being fetched on that exchange, nothing is started: that fetch is
+// never cut off. The adviser window's own fetch is a run of its own
+// (UpdateRun made for it alone).
 TipFetch UpdateAdvise(UpdateRun &run);
-// Ends the tip's exchange under way at once; nothing of it is stored.
-void StopAdviseFetch();
+// Ends the tip's exchange under way in run at once; nothing of it is stored.
+void StopAdviseFetch(UpdateRun &run);
 
 // The tip as the window shows it, cut from the stored reply: line feeds
 // become blanks, each CR a line break, and the text runs from 9

@@ -10,11 +10,10 @@
 #include <QFile>
 #include <QtEndian>
 
-ColLayoutArray ColLayout;
-
-void resetColLayout()
+ColLayoutTable &ColLayoutTable::instance()
 {
-    ColLayout = ColLayoutArray{};
+    static ColLayoutTable owner;
+    return owner;
 }
 
 QString layoutFilePath()
@@ -89,7 +88,8 @@ bool SaveLayout(QString *why)
 
 void LoadLayout()
 {
-    resetColLayout();
+    ColLayoutArray &entries = ColLayoutTable::instance().m_entries;
+    entries = ColLayoutArray{};
     const QString path = resolvePath(layoutFilePath());
     if (!QFile::exists(path)) {
         // First start: the file is created empty, as the layout is. The
@@ -117,7 +117,7 @@ void LoadLayout()
                   QStringLiteral("frmMain_LoadLayout"), false);
         return;
     }
-    ColLayout = *layout;
+    entries = *layout;
 }
 
 void FixLayOut(FlexGrid &FG)
@@ -140,6 +140,7 @@ void FixLayOut(FlexGrid &FG)
 
 void RecordLayout(const FlexGrid &FG)
 {
+    ColLayoutArray &entries = ColLayoutTable::instance().m_entries;
     for (int i = 1; i < FG.Cols() && i < ColLayoutSize; ++i)
-        ColLayout[size_t(i)] = ColLayoutEntry{FG.TextMatrix(0, i), 0, i, i};
+        entries[size_t(i)] = ColLayoutEntry{FG.TextMatrix(0, i), 0, i, i};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/OwnerViews.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -25,10 +27,28 @@ struct ColLayoutEntry
 inline constexpr int ColLayoutSize = 21;
 using ColLayoutArray = std::array<ColLayoutEntry, ColLayoutSize>;
 
-extern ColLayoutArray ColLayout;
+// The owner of the arrangement: the entries as "LayOut.dat" gave them and
+// the user's moves recorded them (LoadLayout, RecordLayout), read through
+// the view ColLayout and changed only here.
+class ColLayoutTable
+{
+public:
+    static ColLayoutTable &instance();
+    const ColLayoutArray &entries() const { return m_entries; }
 
-// Every entry empty (for tests and for a damaged file).
-void resetColLayout();
+private:
+    friend struct OwnerReset;
+    friend void LoadLayout();
+    friend void RecordLayout(const FlexGrid &FG);
+    ColLayoutTable() = default;
+    ColLayoutArray m_entries;
+};
+
+struct ColLayoutView : RecordsView<ColLayoutView, ColLayoutArray>
+{
+    const ColLayoutArray &records() const { return ColLayoutTable::instance().entries(); }
+};
+inline constexpr ColLayoutView ColLayout{};
 
 // The file's bytes for a layout, and the layout a file's bytes hold
 // (nullopt when the bytes are not 21 whole entries).

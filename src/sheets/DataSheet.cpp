@@ -3,7 +3,7 @@
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
 #include "core/SheetFill.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "core/Utilities.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"

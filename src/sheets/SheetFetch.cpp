@@ -27,7 +27,7 @@ bool FetchSheetPage(UpdateRun &run, const QString &fileName, const QString &addr
 bool FetchSheetPageBySocket(UpdateRun &run, const QString &fileName, const QString &address, const QString &words,
                             qint64 minBytes)
 {
-    Winsock1().Close();
+    run.exchange().Winsock1().Close();
     if (run.stopped())
         return false;
     return SocketFetchPage(run, sheetCachePath(fileName), address, run.caption() + QStringLiteral("    ") + words,

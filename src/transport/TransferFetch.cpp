@@ -12,14 +12,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <utility>
-
-TransferControl *CurInet = nullptr;
 
 namespace {
 int g_totalLimitMs = 90000;
-// The run whose page the transfer control is fetching (nullptr between pages).
-const UpdateRun *g_fetchingFor = nullptr;
 }
 
 int transferTotalLimit()
@@ -35,12 +30,9 @@ void setTransferTotalLimit(int ms)
 TransferControl &Inet1()
 {
     static QPointer<TransferControl> control;
-    if (!control) {
+    if (!control)
         // Owned by the application so that it goes before the event system does.
         control = new TransferControl(QCoreApplication::instance());
-        QObject::connect(control, &TransferControl::StateChanged, control,
-                         [](int state) { Inet1_StateChanged(short(state), g_fetchingFor); });
-    }
     return *control;
 }
 
@@ -60,17 +52,23 @@ bool GetUrlToPage(UpdateRun &run, const QString &File, const QString &Url, const
 {
     if (MainWindow *w = mainWindow())
         w->setCaption(Status);
-    if (run.stopped() || !CurInet)
+    TransferControl *const inet = run.transfer();
+    if (run.stopped() || !inet)
         return false;
-    CurInet->setTotalLimitMs(g_totalLimitMs);
-    const UpdateRun *before = std::exchange(g_fetchingFor, &run);
-    const std::optional<QByteArray> bytes = CurInet->OpenURL(Url);
-    g_fetchingFor = before;
+    inet->setTotalLimitMs(g_totalLimitMs);
+    std::optional<QByteArray> bytes;
+    {
+        // The states of this page are the run's.
+        const QObject context;
+        QObject::connect(inet, &TransferControl::StateChanged, &context,
+                         [&run](int state) { Inet1_StateChanged(short(state), &run); });
+        bytes = inet->OpenURL(Url);
+    }
     if (!bytes || bytes->isEmpty()) {
         // A Stop is no failure of the page. An error page is named by as
         // much of the server's words as a status line shows.
-        if (!run.stopped() && CurInet)
-            run.noteFailedFetch(Url, !bytes ? readableCut(CurInet->lastError(), StatusWords)
+        if (!run.stopped())
+            run.noteFailedFetch(Url, !bytes ? readableCut(inet->lastError(), StatusWords)
                                             : QStringLiteral("empty reply"));
         return false;
     }

@@ -5,12 +5,10 @@
 class TransferControl;
 class UpdateRun;
 
-// The main window's transfer control, created on first use; its state
-// changes are reported through Inet1_StateChanged.
+// The main window's transfer control, created on first use. A batch run
+// fetches its pages through it (UpdateRun::transfer); the state changes of
+// a run's page are reported through Inet1_StateChanged.
 TransferControl &Inet1();
-
-// The transfer control of the active batch run (Inet1), nullptr when idle.
-extern TransferControl *CurInet;
 
 // Gives Inet1 the stored proxy ("ProxyE" 1: the named proxy "Proxy";
 // anything else: direct). Called at load and whenever either is stored.
@@ -23,7 +21,7 @@ int transferTotalLimit();
 void setTransferTotalLimit(int ms);
 
 // Shows Status as the window caption, then (unless the run was stopped)
-// fetches Url through CurInet and writes the reply body into File. A reply
+// fetches Url through the run's transfer control and writes the reply body into File. A reply
 // of at least one byte replaces the file's whole content; an empty, failed,
 // timed out or cancelled request leaves the file as it was, and is noted in
 // the run.

@@ -1,6 +1,29 @@
 #include "transport/UpdateRun.h"
 
+#include "transport/SocketFetch.h"
+
 UpdateRun::UpdateRun(const QString &stock, const QString &caption) : m_stock(stock), m_caption(caption) {}
+
+UpdateRun::~UpdateRun() = default;
+UpdateRun::UpdateRun(UpdateRun &&) noexcept = default;
+UpdateRun &UpdateRun::operator=(UpdateRun &&) noexcept = default;
+
+void UpdateRun::stop()
+{
+    // A wait begun after the Stop (the adviser tip's) is not cut short by another.
+    if (std::exchange(m_stopped, true))
+        return;
+    m_transfer = nullptr;
+    if (m_exchange)
+        m_exchange->end();
+}
+
+SocketExchange &UpdateRun::exchange()
+{
+    if (!m_exchange)
+        m_exchange = std::make_unique<SocketExchange>();
+    return *m_exchange;
+}
 
 void UpdateRun::taskDone()
 {

@@ -3,7 +3,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <utility>
+
+class SocketExchange;
+class TransferControl;
 
 // A page of the run that could not be fetched: its address and why.
 struct FailedFetch
@@ -28,7 +32,9 @@ struct FailedSave
 
 // One batch Update run: made when the run starts and handed to each of its
 // steps, which read from it what they cover and note in it what went wrong;
-// the run's end says what it gathered. Nothing of it outlives the run.
+// the run's end says what it gathered. It holds its socket exchange and
+// names the transfer control its pages go through. Nothing of it outlives
+// the run.
 class UpdateRun
 {
 public:
@@ -38,13 +44,26 @@ public:
     // without a status text (statuses are shown as caption, four blanks and
     // the status).
     explicit UpdateRun(const QString &stock = QString(), const QString &caption = QString());
+    ~UpdateRun();
+    UpdateRun(UpdateRun &&) noexcept;
+    UpdateRun &operator=(UpdateRun &&) noexcept;
 
     const QString &stock() const { return m_stock; }
     const QString &caption() const { return m_caption; }
 
-    // Stop was asked, or the run has ended: no further fetch starts.
+    // Stop was asked, or the run has ended: no further fetch starts, the
+    // exchange under way on the socket ends at once and the transfer
+    // control is the run's no more.
     bool stopped() const { return m_stopped; }
-    void stop() { m_stopped = true; }
+    void stop();
+
+    // The run's socket exchange, made on first use: every page the run
+    // fetches over the socket goes through it, one at a time.
+    SocketExchange &exchange();
+    // The transfer control the run's pages go through (nullptr: none, the
+    // transfer fetches nothing); set as the run starts.
+    TransferControl *transfer() const { return m_transfer; }
+    void setTransfer(TransferControl *control) { m_transfer = control; }
 
     // The counter: the ticked boxes that have a routine, and those not yet done.
     short taskTotal() const { return m_taskTotal; }
@@ -79,4 +98,6 @@ private:
     QList<FailedStore> m_failedStores;
     QList<FailedSave> m_failedSaves;
     bool m_errorBoxShown = false;
+    std::unique_ptr<SocketExchange> m_exchange;
+    TransferControl *m_transfer = nullptr;
 };

@@ -12,7 +12,6 @@
 #include "mainwindow/ui/frmMain.h"
 #include "navigation/ZoomDispatch.h"
 #include "reports/ui/Zoom.h"
-#include "core/TargetGrid.h"
 #include "sheets/symbol/Statements.h"
 #include "sheets/symbol/InsiderTrades.h"
 #include "platform/FlexGrid.h"
@@ -31,6 +30,7 @@
 #include "support/Seed.h"
 #include "support/TempProfile.h"
 #include "support/site/FixtureSite.h"
+#include "support/ZoomWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +70,7 @@ class TestEndToEnd : public QObject
     void zoomEverySheet(frmMain *w)
     {
         installZoomWindows(); // as the program does at start
+        const ZoomWatch watch;
         selection().chooseStock(QStringLiteral("ACME"));
         QStringList keys = zoomSheetKeys();
         keys << QStringLiteral("F_Conv");
@@ -89,16 +90,16 @@ class TestEndToEnd : public QObject
             QCOMPARE(z->ZoomType, key);
             QCOMPARE(cells(*z->FGModel), main);
             QCOMPARE(cells(*parts(w).FGModel()), main);
-            QVERIFY(!ZoomFlag);
+            QCOMPARE(watch.unshown(), 0);
         }
         for (Zoom *z : zooms())
             z->close();
         QFile::remove(DataDir + QStringLiteral("/Cache/DataSheet/ACME_ABS.Sh"));
         FG_ABS(FillTarget::MainGrid);
         w->grid().Zoom_FG();
-        QVERIFY(zooms().isEmpty() && !ZoomFlag);
+        QVERIFY(zooms().isEmpty() && watch.unshown() == 0);
         FG_IT(FillTarget::MainGrid);
-        QCOMPARE(TargetGrid.data(), parts(w).FGModel());
+        QCOMPARE(parts(w).FGModel()->TextMatrix(0, 3), QStringLiteral("Action")); // drawn in the main grid
         QCOMPARE(CurType, QStringLiteral("IT"));
         // Keys without a zoom do nothing.
         for (const char *key : {"PortSelected", "OptSum", "EC", "port", ""}) {

@@ -647,12 +647,13 @@ private slots:
         TempProfile profile;
         WriteUS();
         QCOMPARE(fileBytes(QStringLiteral("US.dat")), QByteArray(37 * 10, '\0'));
-        US[0] = USRec{QStringLiteral("10,512.3"), QStringLiteral("4:01PM"), QStringLiteral("-12.5"),
-                      QStringLiteral("-0.12%"), QStringLiteral("Dow")};
-        US[36].MoreInfo = QStringLiteral("last");
-        const auto saved = US;
+        USRecords saved;
+        saved[0] = USRec{QStringLiteral("10,512.3"), QStringLiteral("4:01PM"), QStringLiteral("-12.5"),
+                         QStringLiteral("-0.12%"), QStringLiteral("Dow")};
+        saved[36].MoreInfo = QStringLiteral("last");
+        resetUS(saved);
         WriteUS();
-        US.fill(USRec{});
+        resetUS();
         ReadUS();
         QVERIFY(US == saved);
 

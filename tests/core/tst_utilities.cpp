@@ -1,5 +1,4 @@
 #include "core/GridMessage.h"
-#include "core/TargetGrid.h"
 #include "core/Utilities.h"
 #include "support/RecordingMainWindow.h"
 
@@ -246,7 +245,6 @@ private slots:
         FlexGrid zoomGrid;
         drawSheet(zoomGrid);
         const QString zoomBefore = messageLayout(zoomGrid);
-        TargetGrid = &zoomGrid;
         FG_Message(QStringLiteral("nobody to show it"));
         QCOMPARE(messageLayout(zoomGrid), zoomBefore);
         {
@@ -257,7 +255,6 @@ private slots:
             QCOMPARE(window.grid.Rows(), 1);
         }
         QCOMPARE(messageLayout(zoomGrid), zoomBefore);
-        TargetGrid = nullptr;
     }
 };
 

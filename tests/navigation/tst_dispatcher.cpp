@@ -6,7 +6,7 @@
 #include "core/Registry.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "navigation/NodeDispatcher.h"
 #include "navigation/NodeTable.h"
 #include "platform/TreeModel.h"
@@ -79,7 +79,7 @@ private slots:
         window = new RecordingMainWindow;
         window->grid.setWidth(12000);
         resetSharedState();
-        resetTargetGrid();
+        setZoomWindowFactory(nullptr);
         resetStocks();
         resetPortfolio();
         resetNavigation();

@@ -151,7 +151,8 @@ private slots:
             s[0].LastSale = QStringLiteral("12.50");
             s[1].LastSale = QStringLiteral("99.75");
         });
-        FoundIndex = 1; // the last ticker lookup found another stock
+        GetStockLine(QStringLiteral("BOLT")); // the last lookup found another stock
+        QCOMPARE(FoundIndex, short(1));
         QVERIFY(generate(only(2)));
         const QByteArray prices = summary();
         QVERIFY(prices.contains("Latest Prices") && prices.contains("&nbsp;12.50<") && !prices.contains("99.75"));

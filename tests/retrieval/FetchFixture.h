@@ -70,11 +70,7 @@ struct FetchFixture
         site = std::make_unique<FixtureSite>(siteRoot.path());
         profile.createProgramKey();
     }
-    ~FetchFixture()
-    {
-        CurInet = nullptr;
-        resetSocketFetch();
-    }
+    ~FetchFixture() { resetSocketFetch(); }
 
     bool start()
     {
@@ -93,7 +89,6 @@ struct FetchFixture
         setWinsockWaitTimeout(5000);
         BaseCaption = QStringLiteral("Brindlewick");
         runFor(QString());
-        CurInet = &Inet1();
         Inet1().AccessType = TransferControl::icDirect;
         Inet1().Proxy.clear();
         Inet1().setRequestTimeoutMs(5000);
@@ -115,6 +110,7 @@ struct FetchFixture
     {
         run = UpdateRun(stock, BaseCaption);
         run.countTasks(1);
+        run.setTransfer(&Inet1());
     }
 
     // The stocks of the current set, from index 0.

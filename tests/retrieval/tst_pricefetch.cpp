@@ -295,7 +295,8 @@ private slots:
         FetchFixture::setSymbols({Acme, Bolt, Crwn});
         seedPortfolio([&](PortArray &p) { p[1] = trade(Bolt, "Buy"); });
         fixture->runFor(Bolt);
-        FoundIndex = 0;
+        GetStockLine(Acme);
+        QCOMPARE(FoundIndex, short(0));
         selection().showSheet(QStringLiteral("Current"));
         UpdatePrices(fixture->run);
         QCOMPARE(f.targets(), QStringList{quoteTarget(Bolt)});
@@ -313,7 +314,8 @@ private slots:
         f.reset();
         FetchFixture::setSymbols({Acme, Bolt});
         fixture->runFor(Crwn);
-        FoundIndex = 1;
+        GetStockLine(Bolt);
+        QCOMPARE(FoundIndex, short(1));
         const QList<StockRec> before(Sets.begin(), Sets.end());
         UpdatePrices(fixture->run);
         UpdateRec(fixture->run);

@@ -1,6 +1,7 @@
 #include "core/DataDir.h"
 #include "sheets/ColLayout.h"
 #include "platform/FlexGrid.h"
+#include "support/OwnerReset.h"
 #include "support/TempProfile.h"
 
 #include <QFile>
@@ -57,9 +58,11 @@ private slots:
     void writesTheExactBytes()
     {
         TempProfile profile;
-        ColLayout[1] = {QStringLiteral("Symbol"), 0, 1, 1};
-        ColLayout[2] = {QStringLiteral("Soci\u00e9t\u00e9"), 0, -2, 70000};
-        ColLayout[20] = {QStringLiteral("Last"), 0, 20, 20};
+        seedColLayout([](ColLayoutArray &l) {
+            l[1] = {QStringLiteral("Symbol"), 0, 1, 1};
+            l[2] = {QStringLiteral("Soci\u00e9t\u00e9"), 0, -2, 70000};
+            l[20] = {QStringLiteral("Last"), 0, 20, 20};
+        });
         SaveLayout();
 
         QByteArray expected = entry("", 0, 0);
@@ -79,8 +82,10 @@ private slots:
     void readsBackWhatWasWritten()
     {
         TempProfile profile;
-        for (int i = 1; i < ColLayoutSize; ++i)
-            ColLayout[i] = {QStringLiteral("Col %1 \u00a3").arg(i), 0, i, i};
+        seedColLayout([](ColLayoutArray &l) {
+            for (int i = 1; i < ColLayoutSize; ++i)
+                l[i] = {QStringLiteral("Col %1 \u00a3").arg(i), 0, i, i};
+        });
         const ColLayoutArray saved = ColLayout;
         SaveLayout();
         resetColLayout();
@@ -98,7 +103,7 @@ private slots:
     void firstStartCreatesAnEmptyFile()
     {
         TempProfile profile;
-        ColLayout[3].Caption = QStringLiteral("stale");
+        seedColLayout([](ColLayoutArray &l) { l[3].Caption = QStringLiteral("stale"); });
         LoadLayout();
         QCOMPARE(ColLayout, ColLayoutArray{});
         QVERIFY(QFile::exists(DataDir + QStringLiteral("/LayOut.dat")));
@@ -135,7 +140,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         TempProfile profile;
         writeFile(bytes);
-        ColLayout[5].Caption = QStringLiteral("stale");
+        seedColLayout([](ColLayoutArray &l) { l[5].Caption = QStringLiteral("stale"); });
         LoadLayout();
         QCOMPARE(ColLayout, ColLayoutArray{});
         QVERIFY(errorLog().contains(QStringLiteral("Where: frmMain_LoadLayout")));
@@ -192,10 +197,12 @@ private slots:
             g.setTextMatrix(0, c, grid[c]);
             g.setTextMatrix(1, c, QString::number(c));
         }
-        for (int j = 0; j < entries.size(); ++j) {
-            const qsizetype eq = entries[j].lastIndexOf(QLatin1Char('='));
-            ColLayout[j] = {entries[j].left(eq), 0, entries[j].mid(eq + 1).toInt(), j};
-        }
+        seedColLayout([&](ColLayoutArray &l) {
+            for (int j = 0; j < entries.size(); ++j) {
+                const qsizetype eq = entries[j].lastIndexOf(QLatin1Char('='));
+                l[j] = {entries[j].left(eq), 0, entries[j].mid(eq + 1).toInt(), j};
+            }
+        });
         for (int p = 0; p < passes; ++p)
             FixLayOut(g);
         QList<int> got;

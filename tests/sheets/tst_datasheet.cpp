@@ -1,7 +1,7 @@
 #include "core/DataDir.h"
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "sheets/DataSheet.h"
 #include "support/CachePages.h"
 #include "support/GridDump.h"
@@ -71,11 +71,11 @@ private slots:
         window = new RecordingMainWindow;
         window->grid.setWidth(10000);
         resetSharedState();
-        resetTargetGrid();
+        setZoomWindowFactory(nullptr);
     }
     void cleanup()
     {
-        resetTargetGrid();
+        setZoomWindowFactory(nullptr);
         delete window;
         delete profile;
     }

@@ -72,14 +72,13 @@ private slots:
         resetSocketFetch();
         setWinsockWaitTimeout(5000);
         run = UpdateRun(QString(), QStringLiteral("Brindlewick"));
-        CurInet = &Inet1();
+        run.setTransfer(&Inet1());
         Inet1().setRequestTimeoutMs(5000);
         QDir().mkpath(DataDir + QStringLiteral("/Cache/DataSheet"));
         site->clearRequests();
     }
     void cleanup()
     {
-        CurInet = nullptr;
         resetSocketFetch();
         window.reset();
         profile.reset();

@@ -2,6 +2,9 @@
 
 #include "core/Portfolio.h"
 #include "core/Stocks.h"
+#include "sheets/ColLayout.h"
+
+#include <functional>
 
 // Tests start from records of their own: the owners take them as they
 // are, nothing read or filed.
@@ -10,6 +13,13 @@
 // those as set number.
 void resetStocks();
 void resetStocks(const SetRecords &records, short number = 0);
+// The US index table blank, or these rows.
+void resetUS(const USRecords &rows = USRecords{});
+
+// The column layout empty, as at program start; or these entries; or the
+// entries it holds, changed.
+void resetColLayout(const ColLayoutArray &entries = ColLayoutArray{});
+void seedColLayout(const std::function<void(ColLayoutArray &)> &change);
 
 // Empty portfolio, as at program start; or these entries.
 void resetPortfolio();

@@ -4,7 +4,7 @@
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ namespace {
 void resetAll()
 {
     resetSharedState();
-    resetTargetGrid();
+    setZoomWindowFactory(nullptr);
     resetStocks();
     resetGridMessage();
 }

@@ -87,7 +87,7 @@ private slots:
         const QString url = site->url(QStringLiteral("/QuoteTable.dat?TICKER=XYZ"));
         // Callers write cache paths with either slash and any letter case.
         const QString file = profile->dataDir() + QStringLiteral("\\cache\\DATASHEET\\XYZ_op.Sh");
-        Winsock1().Close();
+        run.exchange().Winsock1().Close();
         SocketFetch(run, file, url, QStringLiteral("Base    Updating XYZ Options"));
 
         QCOMPARE(site->requests().size(), 1);
@@ -97,8 +97,8 @@ private slots:
                  "HTTP/1.0 200 OK\r\nServer: FixtureSite\r\nContent-Type: text/html\r\nContent-Length: "
                      + QByteArray::number(page.size()) + "\r\n\r\n" + page + "\r\n");
         QCOMPARE(window->windowCaption, QStringLiteral("Base    Updating XYZ Options"));
-        QCOMPARE(Winsock1().State(), int(SocketControl::sckClosed));
-        QVERIFY(!WsBusy);
+        QCOMPARE(run.exchange().Winsock1().State(), int(SocketControl::sckClosed));
+        QVERIFY(!run.exchange().WsBusy());
 
         // The next page of the same walk goes out on the same socket.
         SocketFetch(run, cache + QStringLiteral("/IBM.Sh"), site->url(QStringLiteral("/q?s=IBM")), QString());
@@ -163,7 +163,7 @@ private slots:
         stopper.setInterval(5);
         bool closedUnderWindow = false;
         connect(&stopper, &QTimer::timeout, this, [&] {
-            if (stopAt == StopOnRequest || window ? site->requestCount() == 0 : WsBuffer.isEmpty())
+            if (stopAt == StopOnRequest || window ? site->requestCount() == 0 : run.exchange().WsBuffer().isEmpty())
                 return;
             stopper.stop();
             if (!window)
@@ -174,7 +174,7 @@ private slots:
             connect(&look, &QTimer::timeout, &open, [&] {
                 if (stopAt != NoStop)
                     run.stop();
-                closedUnderWindow = Winsock1().State() == int(SocketControl::sckClosed);
+                closedUnderWindow = run.exchange().Winsock1().State() == int(SocketControl::sckClosed);
                 if (closedUnderWindow || up.elapsed() > 10000)
                     open.reject();
             });
@@ -194,8 +194,8 @@ private slots:
         QVERIFY(stopAt == NoStop || run.stopped());
         // Generous: only a wait that outlives its limit, or ignores Stop, gets here.
         QVERIFY2(took < 25000, qPrintable(QString::number(took)));
-        QCOMPARE(Winsock1().State(), int(SocketControl::sckClosed));
-        QVERIFY(!WsBusy);
+        QCOMPARE(run.exchange().Winsock1().State(), int(SocketControl::sckClosed));
+        QVERIFY(!run.exchange().WsBusy());
         QCOMPARE(dialogs->shown().size(), 0);
         QCOMPARE(site->requestCount(), 1);
         QVERIFY2(!window || closedUnderWindow, "the exchange was held until the window closed");
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(run.failedFetches()[1].why, QStringLiteral("reply larger than 8 MB: not stored"));
         QCOMPARE(run.failedStores().size(), 1);
         QCOMPARE(run.failedStores()[0].why, QStringLiteral("No space left on device"));
-        QCOMPARE(Winsock1().State(), int(SocketControl::sckClosed));
+        QCOMPARE(run.exchange().Winsock1().State(), int(SocketControl::sckClosed));
         QCOMPARE(dialogs->shown().size(), 0);
     }
 
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(dialogs->shown().size(), 1);
         QCOMPARE(dialogs->shown().first().prompt, QStringLiteral("Error Connection is forcefully rejected"));
         QCOMPARE(dialogs->shown().first().style, int(Msg::OKOnly));
-        QCOMPARE(Winsock1().State(), int(SocketControl::sckClosed));
+        QCOMPARE(run.exchange().Winsock1().State(), int(SocketControl::sckClosed));
 
         const QString next = cache + QStringLiteral("/IBM_mr.Sh");
         SocketFetch(run, next, site->url(QStringLiteral("/q?s=IBM")), QString());

@@ -75,7 +75,7 @@ private slots:
         BaseCaption = QStringLiteral("Brindlewick");
         run = UpdateRun(QString(), BaseCaption);
         run.countTasks(1);  // a run with work still to do
-        CurInet = &Inet1();
+        run.setTransfer(&Inet1());
         Inet1().AccessType = TransferControl::icDirect;
         Inet1().Proxy.clear();
         Inet1().setRequestTimeoutMs(30000); // far beyond a loopback reply, even on a loaded machine
@@ -84,7 +84,6 @@ private slots:
 
     void cleanup()
     {
-        CurInet = nullptr;
         BaseCaption.clear();
         site.reset();
         window.reset();

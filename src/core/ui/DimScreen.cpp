@@ -6,15 +6,9 @@
 #include <QPainter>
 #include <QPointer>
 
-QImage DimBitmap;
-int DimWidth = 0;
-int DimHeight = 0;
-
 namespace {
-QPointer<QWidget> dimmedWindow;
+// The dimming in force (one at a time).
 QPointer<DimOverlay> overlay;
-// The panes whose repaint DimForm turned off, to be turned on again.
-QList<QPointer<QWidget>> frozen;
 
 // Frames, picture boxes, grids and trees: the panes that would repaint live
 // content over the dimmed picture.
@@ -26,7 +20,8 @@ bool isLargePane(const QWidget *w)
 }
 } // namespace
 
-DimOverlay::DimOverlay(QWidget *window) : QWidget(window)
+DimOverlay::DimOverlay(QWidget *window, QImage picture, QList<QPointer<QWidget>> frozen)
+    : QWidget(window), m_picture(std::move(picture)), m_frozen(std::move(frozen))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(window->rect());
@@ -37,7 +32,7 @@ void DimOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    p.drawImage(0, 0, DimBitmap);
+    p.drawImage(0, 0, m_picture);
 }
 
 bool DimOverlay::eventFilter(QObject *watched, QEvent *event)
@@ -52,11 +47,26 @@ bool isDimmed()
     return !overlay.isNull();
 }
 
+const QImage &DimBitmap()
+{
+    static const QImage none;
+    return overlay ? overlay->picture() : none;
+}
+
+int DimWidth()
+{
+    return overlay ? qRound(overlay->picture().deviceIndependentSize().width()) : 0;
+}
+
+int DimHeight()
+{
+    return overlay ? qRound(overlay->picture().deviceIndependentSize().height()) : 0;
+}
+
 void DimForm(QWidget *frm)
 {
     if (!frm || overlay)
         return;
-    dimmedWindow = frm;
 
     // The window's current image, every other pixel black: rows alternate
     // 10101010 and 01010101, so (x + y) odd is black.
@@ -65,11 +75,7 @@ void DimForm(QWidget *frm)
         QPainter p(&image);
         p.fillRect(image.rect(), QBrush(Qt::black, Qt::Dense4Pattern));
     }
-    DimBitmap = image;
-    DimWidth = frm->width();
-    DimHeight = frm->height();
-
-    frozen.clear();
+    QList<QPointer<QWidget>> frozen;
     for (QWidget *child : frm->findChildren<QWidget *>()) {
         if (isLargePane(child) && child->updatesEnabled()) {
             child->setUpdatesEnabled(false);
@@ -77,17 +83,18 @@ void DimForm(QWidget *frm)
         }
     }
 
-    overlay = new DimOverlay(frm);
+    overlay = new DimOverlay(frm, std::move(image), std::move(frozen));
     overlay->raise();
     overlay->show();
 }
 
 void ResetScreen(QWidget *frm)
 {
-    QWidget *window = frm ? frm : dimmedWindow.data();
+    QWidget *window = frm ? frm : overlay ? overlay->parentWidget() : nullptr;
+    QList<QPointer<QWidget>> frozen;
     if (overlay) {
+        frozen = overlay->frozen();
         delete overlay.data();
-        DimBitmap = QImage();
     }
     // Only the panes frozen here: a pane whose drawing its owner turned off
     // (a grid while it is filled) stays as its owner left it.
@@ -95,8 +102,6 @@ void ResetScreen(QWidget *frm)
         if (pane)
             pane->setUpdatesEnabled(true);
     }
-    frozen.clear();
     if (window)
         window->update();
-    dimmedWindow = nullptr;
 }

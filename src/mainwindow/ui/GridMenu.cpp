@@ -179,23 +179,18 @@ void GridMenu::sellHoldingRow()
     if (j < 0 || Port[size_t(j)].Action != QLatin1String("Buy"))
         return;
     const PortRec lot = Port[size_t(j)];
-    LotIndex = lot.RefId;
-    PurchaseMode = QStringLiteral("Sell");
-    TradeSymbol = lot.Symbol;
     const int tickerTop = m_w.ticker().top();
-    if (openLots(TradeSymbol).size() > 1) {
+    if (openLots(lot.Symbol).size() > 1) {
         // The chooser opens with the clicked purchase chosen.
-        ShowLotChooser(&m_w, tickerTop, TradeSymbol, lot.RefId);
+        ShowLotChooser(&m_w, tickerTop, lot.Symbol, lot.RefId);
         DoEvents();
         return;
     }
-    LotShares = lot.Shares;
-    LotPrice = lot.Price;
     PurchaseRequest request;
     request.mode = PurchaseRequest::Sell;
-    request.symbol = TradeSymbol;
+    request.symbol = lot.Symbol;
     request.lotRef = lot.RefId;
-    request.lotShares = SharesHeld(TradeSymbol, request.lotRef);
+    request.lotShares = SharesHeld(lot.Symbol, request.lotRef);
     ShowPurchase(&m_w, tickerTop, request);
     if (frmPurchace *dialog = purchaseWindow()) {
         // Suggestions for the sale from the holding's own record, whatever
@@ -219,11 +214,9 @@ void GridMenu::editTransactionRow()
     const int entry = tradeEntry(GridMenuRecord);
     if (entry < 0)
         return;
-    TradeSymbol = Port[entry].Symbol;
-    PurchaseMode = QStringLiteral("Edit");
     PurchaseRequest request;
     request.mode = PurchaseRequest::Edit;
-    request.symbol = TradeSymbol;
+    request.symbol = Port[entry].Symbol;
     request.editIndex = qint16(entry);
     ShowPurchase(&m_w, m_w.ticker().top(), request);
     DoEvents();

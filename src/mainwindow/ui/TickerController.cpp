@@ -77,22 +77,26 @@ void TickerController::mnuTicker_Click(int Index)
             items[i]->setChecked(i == Index);
     switch (Index) {
     case 0:
-    case 1:
+    case 1: {
         // The chosen stock's own record (of two of one symbol, the one
         // chosen); nothing with no stock chosen.
         if (CurSymbol.isEmpty()) {
             emptyChosenStock();
             break;
         }
-        if (const short record = selection().record(); record >= 0)
-            FoundIndex = record;
-        else
-            GetStockLine(CurSymbol);
+        // A stock the set does not hold has no record: its headlines go
+        // under its symbol, and there is no quote of it to show.
+        short record = selection().record();
+        if (record < 0)
+            record = StockIndex(CurSymbol);
         if (Index == 0)
-            Ticker_Sel_Headlines(FoundIndex);
+            Ticker_Sel_Headlines(record);
+        else if (record >= 0)
+            Ticker_Quote(record);
         else
-            Ticker_Quote(FoundIndex);
+            emptyChosenStock();
         break;
+    }
     case 3:
     case 6:
         MsgBox(QStringLiteral("This option will be available in the next coming version, stay tune!"), Msg::Information,

@@ -3,7 +3,7 @@
 
 #include "core/MainWindow.h"
 #include "core/SharedState.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "core/Utilities.h"
 #include "core/ui/ClosingGuard.h"
 #include "core/ui/FormResize.h"
@@ -294,7 +294,6 @@ void Zoom::CloseZoom()
     if (!beginClosing(this))
         return;
     Closing = true;
-    TargetGrid = nullptr;
     QPointer<Zoom> alive(this);
     RollWindow(this, 25);
     if (alive)

@@ -152,16 +152,16 @@ void frmAdviser::fetchTip()
     // The tip loads while pending events run: a close meanwhile waits
     // until the fetch is back.
     const QPointer<frmAdviser> self(this);
+    // The window's own fetch, no part of an Update: a run of its own.
+    UpdateRun fetch(QString(), BaseCaption);
     // Closed meanwhile: the tip's exchange ends at once (nothing is stored).
-    const BusyWindow busy(this, StopAdviseFetch);
+    const BusyWindow busy(this, [&fetch] { StopAdviseFetch(fetch); });
     const bool online = CheckConnection();
     if (!self)
         return;
     if (online) {
         lblInfo->setText(QStringLiteral("Downloading Data.."));
         lblInfo->show();
-        // The window's own fetch, no part of an Update: a run of its own.
-        UpdateRun fetch(QString(), BaseCaption);
         const TipFetch result = UpdateAdvise(fetch);
         DoEvents();
         if (!self)

@@ -5,7 +5,7 @@
 #include "core/SheetFill.h"
 #include "core/StockSet.h"
 #include "core/Stocks.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "core/ValueHelpers.h"
 #include "core/Utilities.h"
 #include "core/Variant.h"

@@ -7,7 +7,7 @@
 #include "core/SheetFill.h"
 #include "core/Sites.h"
 #include "core/Stocks.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "core/Utilities.h"
 #include "platform/Latin1File.h"
 #include "platform/PathResolver.h"
@@ -115,12 +115,13 @@ void Parse_US()
             QString html = cells.cellHtml(k).toString();
             return HtmlText(html, false, false, false);
         };
-        USRec &rec = US[size_t(i)];
+        USRec rec;
         rec.TradeTime = value(1);
         rec.LastTrade = value(2);
         rec.Change = value(3);
         rec.PctChange = value(4);
         rec.MoreInfo = value(5);
+        USTable::instance().setRow(i, rec);
         pos = name + int(cells.rowHtml().size());
     }
     WriteUS();

@@ -198,7 +198,7 @@ private slots:
             DimForm(&main); // already dimmed: nothing more
             QVERIFY(isDimmed());
             QCOMPARE(main.findChildren<DimOverlay *>().size(), 1);
-            QCOMPARE(QSize(DimWidth, DimHeight), QSize(200, 150));
+            QCOMPARE(QSize(DimWidth(), DimHeight()), QSize(200, 150));
             QVERIFY(!pic->updatesEnabled());
             QVERIFY(!tree->updatesEnabled());
 
@@ -215,7 +215,7 @@ private slots:
             }
             ResetScreen(&main);
             QVERIFY(!isDimmed());
-            QVERIFY(DimBitmap.isNull());
+            QVERIFY(DimBitmap().isNull());
             QVERIFY(main.findChildren<DimOverlay *>().isEmpty());
             QVERIFY(pic->updatesEnabled());
             QVERIFY(tree->updatesEnabled());

@@ -5,6 +5,7 @@
 #include "transport/UpdateRun.h"
 #include "sheets/ColLayout.h"
 #include "support/DeadPort.h"
+#include "support/OwnerReset.h"
 #include "support/TempProfile.h"
 
 #include <memory>

@@ -222,10 +222,12 @@ private slots:
     void closingWritesTheLayoutFile()
     {
         frmMain *w = open();
-        ColLayout[0].Caption = QStringLiteral("Symbol");
-        ColLayout[0].Position = 0;
-        ColLayout[1].Caption = QStringLiteral("Last");
-        ColLayout[1].Position = 3;
+        seedColLayout([](ColLayoutArray &l) {
+            l[0].Caption = QStringLiteral("Symbol");
+            l[0].Position = 0;
+            l[1].Caption = QStringLiteral("Last");
+            l[1].Position = 3;
+        });
         const ColLayoutArray before = ColLayout;
         w->close();
         const auto bytes = readBinaryFile(DataDir + QStringLiteral("\\LayOut.dat"));

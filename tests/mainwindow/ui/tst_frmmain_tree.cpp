@@ -459,6 +459,18 @@ private slots:
         QVERIFY(!parts(w).mnuTicker()[3]->isChecked());
     }
 
+    // A stock chosen in a set that the set shown now lacks has no quote
+    // here: the ticker shows none, not another stock's.
+    void tickerHasNoQuoteOfAStockTheSetLacks()
+    {
+        clickNode("ID1");
+        QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
+        chooseSet(1);
+        QCOMPARE(CurSymbol, QStringLiteral("BOLT"));
+        parts(w).mnuTicker()[1]->trigger();
+        QCOMPARE(parts(w).NewsTicker1()->text(), QString());
+    }
+
     // Building a set in the editor from the toolbar, alerts that stay with
     // their stocks, and a set switch that cannot mix two sets' files.
     void setEditor()

@@ -1,7 +1,7 @@
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/ui/FlexGridView.h"
@@ -15,6 +15,7 @@
 #include "support/RecordingMainWindow.h"
 #include "support/Seed.h"
 #include "support/TempProfile.h"
+#include "support/ZoomWatch.h"
 
 #include "platform/UrlOpener.h"
 
@@ -87,6 +88,7 @@ class TestZoom : public QObject
 
     TempProfile *profile = nullptr;
     RecordingMainWindow *window = nullptr;
+    std::unique_ptr<ZoomWatch> watch;
 
 private slots:
     void init()
@@ -95,7 +97,7 @@ private slots:
         window = new RecordingMainWindow;
         window->grid.setWidth(12000);
         resetSharedState();
-        resetTargetGrid();
+        setZoomWindowFactory(nullptr);
         resetStocks();
         seedSet([&](SetRecords &s) {
             s[0].Symbol = QStringLiteral("IBM");
@@ -103,13 +105,15 @@ private slots:
         });
         selection().chooseStock(QStringLiteral("IBM"));
         installZoomWindows();
+        watch = std::make_unique<ZoomWatch>();
     }
     void cleanup()
     {
         for (Zoom *z : zoomWindows())
             delete z;
         dropAndRun();
-        resetTargetGrid();
+        watch.reset();
+        setZoomWindowFactory(nullptr);
         resetStocks();
         delete window;
         delete profile;
@@ -124,11 +128,11 @@ private slots:
         const QString mainSheet = dumpGrid(window->grid);
         for (int n = 1; n <= 2; ++n) {
             FG_IT(FillTarget::NewZoomWindow);
-            QVERIFY(!ZoomFlag);
+            QCOMPARE(watch->unshown(), 0);
             QCOMPARE(zoomWindows().size(), n);
         }
         QCOMPARE(dumpGrid(window->grid), mainSheet);
-        Zoom *z = TargetGrid ? qobject_cast<Zoom *>(TargetGrid->parent()) : nullptr; // the latest
+        Zoom *z = watch->lastGrid() ? qobject_cast<Zoom *>(watch->lastGrid()->parent()) : nullptr; // the latest
         QVERIFY(z && z->isVisible());
         QCOMPARE(z->ZoomType, QStringLiteral("IT"));
         QCOMPARE(z->windowTitle(), QStringLiteral("Zoom"));
@@ -156,7 +160,7 @@ private slots:
             writeCachePage(QStringLiteral("IBM_it.Sh"), bytes);
         FG_IT(FillTarget::NewZoomWindow);
         dropAndRun();
-        QVERIFY(!ZoomFlag);
+        QCOMPARE(watch->unshown(), 0);
         int zooms = 0;
         for (QWidget *w : QApplication::allWidgets())
             zooms += qobject_cast<Zoom *>(w) != nullptr;
@@ -193,7 +197,7 @@ private slots:
         QCOMPARE(z->FGModel->TextMatrix(2, 2), QStringLiteral("PALMISANO SAMUEL J"));
         QCOMPARE((QStringList{window->grid.TextMatrix(0, 0), window->grid.TextMatrix(0, 1)}),
                  (QStringList{"Symbol", "Action"}));
-        QVERIFY(!ZoomFlag);
+        QCOMPARE(watch->unshown(), 0);
     }
 
     // Column widths follow the key the window was loaded with, even after
@@ -299,7 +303,6 @@ private slots:
         QFETCH(int, marker);
         QFETCH(int, menu);
         Zoom *z = openZoom(sheet, 8);
-        TargetGrid = z->FGModel;
         z->FGModel->setRows(6);
         z->FGModel->setRow(4), z->FGModel->setCol(2);
         QPointer<Zoom> alive(z);
@@ -313,8 +316,6 @@ private slots:
         if (marker >= 0)
             QCOMPARE(shape->x(), z->Panel1[marker]->x());
         QCOMPARE(z->isVisible(), !closes);
-        if (closes)
-            QVERIFY(TargetGrid.isNull());
         dropAndRun();
         QCOMPARE(alive.isNull(), closes);
     }

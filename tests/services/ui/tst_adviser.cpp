@@ -111,17 +111,26 @@ private slots:
 
     void aFetchUnderWayIsNeverCutOff()
     {
-        // Another page is being fetched on the socket (a batch run's).
+        // Another page of the run is being fetched on its exchange.
         UpdateRun run;
         serveTip(QByteArray(3000, 'a'));
         m_site->setBehaviour(QStringLiteral("/slow"), {FixtureSite::Mode::Hang, 0, 0});
-        WsUrl = m_site->url(QStringLiteral("/slow"));
-        Winsock1().RemoteHost = QStringLiteral("127.0.0.1");
-        Winsock1().RemotePort = m_site->port();
-        QVERIFY(Winsock1().Connect());
-        QVERIFY(m_site->waitForRequests(1, 5000));
-        QCOMPARE(UpdateAdvise(run), TipFetch::Busy);
-        QCOMPARE(Winsock1().State(), int(SocketControl::sckConnected));
+        std::optional<TipFetch> tip;
+        int state = -1;
+        QTimer look;
+        look.setInterval(5);
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (m_site->requestCount() < 1)
+                return;
+            look.stop();
+            tip = UpdateAdvise(run);
+            state = run.exchange().Winsock1().State();
+            run.exchange().end();
+        });
+        look.start();
+        SocketFetch(run, tipFilePath() + QStringLiteral(".slow"), m_site->url(QStringLiteral("/slow")), QString());
+        QCOMPARE(tip, std::optional(TipFetch::Busy));
+        QCOMPARE(state, int(SocketControl::sckConnected));
         QCOMPARE(m_site->requestCount(), 1);
         QVERIFY(!QFile::exists(tipFilePath()));
     }
@@ -132,7 +141,7 @@ private slots:
     {
         const QByteArray stored = "HTTP/1.0 200 OK\r\n\r\nOur tip: Brindlewick tip of last week\r\n";
         QVERIFY(saveFileAtomically(tipFilePath(), stored));
-        m_site->setBehaviour(QStringLiteral("/pellor/tip.txt"), {FixtureSite::Mode::Hang, 0, 0});
+        m_site->setBehaviour(QStringLiteral("/pellor/tip.txt"), {FixtureSite::Mode::Hold, 0, 0});
         setWinsockWaitTimeout(60000);
         ShowAdviser(nullptr, 0, {});
         const QPointer<frmAdviser> w = adviserWindow();
@@ -154,7 +163,7 @@ private slots:
             QTimer::singleShot(20000, this, [&] {
                 if (!fetchReturned) {
                     endedLate = true;
-                    Winsock1().Close();
+                    m_site->releaseHeld();
                 }
             });
         });

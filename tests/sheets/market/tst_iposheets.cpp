@@ -147,8 +147,8 @@ private slots:
         bench->profile.createProgramKey();
         setAllSiteHosts(site.host());
         QDir(root.path()).mkpath(QStringLiteral("ipo"));
-        CurInet = &Inet1();
         UpdateRun run;
+        run.setTransfer(&Inet1());
         const auto serve = [&](int size) {
             QFile f(root.filePath(QStringLiteral("ipo/prc_cal.html")));
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -161,7 +161,6 @@ private slots:
         serve(2500);
         Update_IPO_Price(run);
         QCOMPARE(QFileInfo(cachePagePath(QStringLiteral("IPO_Prc.sh"))).size(), qint64(2500));
-        CurInet = nullptr;
     }
 };
 

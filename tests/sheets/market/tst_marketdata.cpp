@@ -13,6 +13,7 @@
 #include "sheets/market/WorldMarkets.h"
 #include "support/CachePages.h"
 #include "support/GridDump.h"
+#include "support/OwnerReset.h"
 #include "support/SheetBench.h"
 #include "support/site/FixtureSite.h"
 
@@ -72,7 +73,7 @@ private slots:
         QCOMPARE(US[1], before);
         QCOMPARE(US[2].TradeTime, QStringLiteral("4:03PM"));
         QFile::remove(cachePagePath(QStringLiteral("US.Sh")));
-        US.fill(USRec{});
+        resetUS();
         Parse_US(); // no page: the file stays
         ReadUS();
         QCOMPARE(US[1], before);

@@ -1,7 +1,7 @@
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "sheets/ColLayout.h"
 #include "sheets/market/PriceSheet.h"
 #include "support/GridDump.h"
@@ -222,7 +222,7 @@ private slots:
             s[3] = stock("DYNE", "Dyne Labs", "3", "+3%", "10");
         });
         resetColLayout();
-        ColLayout[1] = ColLayoutEntry{QStringLiteral("Last Sale"), 0, 1, 1};
+        seedColLayout([](ColLayoutArray &l) { l[1] = ColLayoutEntry{QStringLiteral("Last Sale"), 0, 1, 1}; });
         FG_Current(FillTarget::MainGrid);
         FlexGrid &g = bench->grid;
         g.setRow(4);
@@ -261,7 +261,7 @@ private slots:
     {
         seedSet([&](SetRecords &s) { s[0] = stock("ACME", "Acme Corp", "12 1/4", "-1.5%", "12000"); });
         resetColLayout();
-        ColLayout[1] = ColLayoutEntry{QStringLiteral("Last Sale"), 0, 1, 1};
+        seedColLayout([](ColLayoutArray &l) { l[1] = ColLayoutEntry{QStringLiteral("Last Sale"), 0, 1, 1}; });
         FG_Current(FillTarget::MainGrid);
         QCOMPARE(bench->grid.TextMatrix(0, 1), QStringLiteral("Last Sale"));
         QCOMPARE(bench->grid.TextMatrix(0, 2), QStringLiteral("Companey"));

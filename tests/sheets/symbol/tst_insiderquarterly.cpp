@@ -1,7 +1,7 @@
 #include "core/GridMessage.h"
 #include "core/SharedState.h"
 #include "core/Stocks.h"
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 #include "sheets/symbol/InsiderTrades.h"
 #include "sheets/symbol/QuarterlyReports.h"
 #include "support/CachePages.h"

@@ -3,7 +3,6 @@
 #include "core/FillTarget.h"
 #include "platform/FlexGrid.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -13,13 +12,6 @@
 // zoom window when the fill's request asks for one (FillTarget). The zoom
 // window lives above the sheets; it offers itself through the factory
 // installed at start.
-
-// The grid the last fill routine took (it clears itself when that grid
-// goes). Only a view: no fill reads it to find its grid.
-extern QPointer<FlexGrid> TargetGrid;
-// A fill is drawing into a new zoom window that is not shown yet (read
-// only; a view, which decides nothing).
-extern const bool &ZoomFlag;
 
 // A zoom window asked for by a fill routine, created hidden for the fill's
 // sheet and stock. A window that was never shown goes with its handle;
@@ -39,15 +31,17 @@ using ZoomWindowFactory =
 
 // Installed once by the zoom window's module; empty: zooms draw into the main grid.
 void setZoomWindowFactory(ZoomWindowFactory factory);
+// The factory installed (empty: none).
+const ZoomWindowFactory &zoomWindowFactory();
 
 // The grid of one fill, from its request: for a new zoom window, that
 // window's grid (the main grid when no zoom window can be had), else the
-// main grid; TargetGrid points at it. A zoom window records the sheet key
-// and the stock the fill gives, as the fill found them when it started
-// (not as they stand when its grid is made: events may have run since). showZoom() ends a successful fill:
-// the window is shown and pending events run once. A fill that ends
-// without it leaves no hidden window behind: the window is dropped and
-// TargetGrid goes back to the main grid.
+// main grid. A zoom window records the sheet key and the stock the fill
+// gives, as the fill found them when it started (not as they stand when
+// its grid is made: events may have run since). showZoom() ends a
+// successful fill: the window is shown and pending events run once. A fill
+// that ends without it leaves no hidden window behind: the window is
+// dropped.
 class SheetTarget
 {
 public:
@@ -65,6 +59,3 @@ private:
     FlexGrid *m_grid = nullptr;
     bool m_shown = false;
 };
-
-// Back to the start-up state, factory included (for tests).
-void resetTargetGrid();

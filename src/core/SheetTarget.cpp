@@ -1,21 +1,9 @@
-#include "core/TargetGrid.h"
+#include "core/SheetTarget.h"
 
 #include "core/MainWindow.h"
 #include "platform/Sleep.h"
 
-QPointer<FlexGrid> TargetGrid;
-
 namespace {
-
-// Fills drawing into zoom windows not shown yet.
-int g_unshownZooms = 0;
-bool g_zoomUnshown = false;
-
-void countUnshown(int by)
-{
-    g_unshownZooms += by;
-    g_zoomUnshown = g_unshownZooms > 0;
-}
 
 ZoomWindowFactory &zoomFactory()
 {
@@ -31,11 +19,14 @@ FlexGrid *mainFG()
 
 } // namespace
 
-const bool &ZoomFlag = g_zoomUnshown;
-
 void setZoomWindowFactory(ZoomWindowFactory factory)
 {
     zoomFactory() = std::move(factory);
+}
+
+const ZoomWindowFactory &zoomWindowFactory()
+{
+    return zoomFactory();
 }
 
 SheetTarget::SheetTarget(FillTarget where, const QString &sheetKey, const QString &symbol)
@@ -47,36 +38,17 @@ SheetTarget::SheetTarget(FillTarget where, const QString &sheetKey, const QStrin
         if (!m_grid)
             m_zoom.reset();
     }
-    if (m_zoom)
-        countUnshown(1);
     if (!m_grid)
         m_grid = mainFG();
-    TargetGrid = m_grid;
 }
 
-SheetTarget::~SheetTarget()
-{
-    if (!m_zoom || m_shown)
-        return;
-    countUnshown(-1);
-    m_zoom.reset();
-    TargetGrid = mainFG();
-}
+SheetTarget::~SheetTarget() = default;
 
 void SheetTarget::showZoom()
 {
     if (!m_zoom || m_shown)
         return;
     m_shown = true;
-    countUnshown(-1);
     m_zoom->show();
     DoEvents();
-}
-
-void resetTargetGrid()
-{
-    TargetGrid = nullptr;
-    g_unshownZooms = 0;
-    g_zoomUnshown = false;
-    zoomFactory() = nullptr;
 }
