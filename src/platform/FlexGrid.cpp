@@ -1,20 +1,11 @@
 #include "platform/FlexGrid.h"
 
-#include "text/CharScan.h"
-
 #include <algorithm>
 
 FlexGrid::FlexGrid(QObject *parent) : QObject(parent)
 {
     m_columns.resize(2);
-    m_rows.resize(2, newRow());
-}
-
-FlexGrid::RowStore FlexGrid::newRow() const
-{
-    RowStore row;
-    row.cells.resize(m_columns.size());
-    return row;
+    m_rows.resize(2);
 }
 
 // Keeps the current cell, selection and scroll position inside the grid
@@ -80,7 +71,7 @@ bool FlexGrid::setRows(int rows)
     if (rows == Rows())
         return true;
     const size_t before = m_rows.size();
-    m_rows.resize(size_t(rows), newRow());
+    m_rows.resize(size_t(rows));
     clampPositions();
     notifyLayout();
     for (size_t r = before; r < m_rows.size(); ++r)
@@ -96,7 +87,7 @@ bool FlexGrid::setCols(int cols)
         return true;
     m_columns.resize(size_t(cols));
     for (RowStore &row : m_rows)
-        row.cells.resize(size_t(cols));
+        row.cells.truncate(cols);
     clampPositions();
     notifyReshape();
     return true;
@@ -184,29 +175,14 @@ bool FlexGrid::setLeftCol(int col)
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    return cellText(row, col);
+    return cellText(row, col).toString();
 }
 
-const QString &FlexGrid::noText()
-{
-    static const QString none;
-    return none;
-}
-
-bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
+bool FlexGrid::setTextMatrix(int row, int col, QStringView text)
 {
     if (!isCell(row, col))
         return false;
-    m_rows[size_t(row)].cells[size_t(col)].text = text;
-    notifyRow(row);
-    return true;
-}
-
-bool FlexGrid::setTextMatrix(int row, int col, QString &&text)
-{
-    if (!isCell(row, col))
-        return false;
-    m_rows[size_t(row)].cells[size_t(col)].text = std::move(text);
+    m_rows[size_t(row)].cells.setText(col, text);
     notifyRow(row);
     return true;
 }
@@ -231,22 +207,9 @@ bool FlexGrid::AddItem(const QString &item, int index)
         index = Rows();
     if (index < 0 || index > Rows())
         return false;
-    RowStore row = newRow();
-    if (!item.isEmpty()) {
-        // The tab-separated parts one by one, none past the last column.
-        const QChar *text = item.constData();
-        const qsizetype n = item.size();
-        qsizetype start = 0;
-        for (Cell &cell : row.cells) {
-            qsizetype tab = start;
-            while (tab < n && text[tab] != QLatin1Char('\t'))
-                ++tab;
-            cell.text = item.sliced(start, tab - start);
-            if (tab == n)
-                break;
-            start = tab + 1;
-        }
-    }
+    RowStore row;
+    const QStringView text = item;
+    row.cells = FlexRowCells::fromParts({&text, 1}, Cols());
     const bool atEnd = index == Rows();
     m_rows.insert(m_rows.begin() + index, std::move(row));
     if (atEnd)
@@ -257,32 +220,20 @@ bool FlexGrid::AddItem(const QString &item, int index)
     return true;
 }
 
-void FlexGrid::AddItemParts(QVarLengthArray<QString, 16> &parts)
+void FlexGrid::AddItemParts(std::span<const QStringView> parts)
 {
-    // A text's own tab splits it as well: the texts go through AddItem.
-    // (Looked for here: the texts are short, where the library's search
-    // costs more to start than it saves; eight letters at a time where
-    // they are that many.)
-    const auto holdsTab = [](const QString &part) {
-        return scanForAny<u'\t'>(QStringView(part).utf16(), 0, part.size()) >= 0;
-    };
-    if (std::any_of(parts.cbegin(), parts.cend(), holdsTab)) {
-        QString line;
-        for (const QString &part : std::as_const(parts))
-            line += part + QLatin1Char('\t');
-        AddItem(line);
-        return;
-    }
-    RowStore row = newRow();
-    const qsizetype cells = qsizetype(row.cells.size());
-    for (qsizetype i = 0, n = qMin(parts.size(), cells); i < n; ++i)
-        row.cells[size_t(i)].text = parts[i].isNull() ? QStringLiteral("") : std::move(parts[i]);
-    // The empty text after the last tab.
-    if (!parts.isEmpty() && parts.size() < cells)
-        row.cells[size_t(parts.size())].text = QStringLiteral("");
+    // A text's own tab splits it as well, as in AddItem's line.
+    RowStore row;
+    row.cells = FlexRowCells::fromParts(parts, Cols());
     m_rows.push_back(std::move(row));
     notifyLayout();
     m_rows.back().changed = m_edits;
+}
+
+void FlexGrid::AddItemParts(const QVarLengthArray<QString, 16> &parts)
+{
+    const QVarLengthArray<QStringView, 16> views(parts.cbegin(), parts.cend());
+    AddItemParts(views);
 }
 
 qint64 FlexGrid::RowData(int row) const
@@ -302,8 +253,7 @@ void FlexGrid::Clear()
 {
     for (RowStore &row : m_rows) {
         row.data = -1;
-        for (Cell &cell : row.cells)
-            cell = Cell();
+        row.cells.clear();
     }
     // Every cell is plain again: the formats start over.
     m_formats.resize(1);
@@ -334,7 +284,7 @@ QString FlexGrid::Clip() const
         for (int c = c0; c <= c1; ++c) {
             if (c > c0)
                 clip += QLatin1Char('\t');
-            clip += m_rows[size_t(r)].cells[size_t(c)].text;
+            clip += cellText(r, c);
         }
     }
     return clip;
@@ -352,7 +302,7 @@ QString FlexGrid::copyText() const
             continue;
         QStringList cells;
         for (int c = c0; c <= c1; ++c)
-            cells << m_rows[size_t(r)].cells[size_t(c)].text;
+            cells << cellText(r, c).toString();
         rows << cells.join(QLatin1Char('\t'));
     }
     return rows.join(QStringLiteral("\r\n"));

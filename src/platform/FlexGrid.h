@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FlexRowCells.h"
+
 #include <QObject>
 #include <QString>
 #include <QHash>
@@ -7,6 +9,7 @@
 
 #include <array>
 #include <deque>
+#include <span>
 #include <vector>
 
 // Colours as the sheets write them: blue, green, red from the high byte down
@@ -85,9 +88,10 @@ public:
     bool setLeftCol(int col);
 
     // Texts. TextArray counts cells row by row: i = row * Cols + col.
+    // A text is kept as letters of its row, not as a string of its own.
     QString TextMatrix(int row, int col) const;
-    bool setTextMatrix(int row, int col, const QString &text);
-    bool setTextMatrix(int row, int col, QString &&text); // the text moved in
+    bool setTextMatrix(int row, int col, const QString &text) { return setTextMatrix(row, col, QStringView(text)); }
+    bool setTextMatrix(int row, int col, QStringView text);
     QString TextArray(int index) const;
     bool setTextArray(int index, const QString &text);
 
@@ -102,7 +106,8 @@ public:
     bool AddItem(const QString &item, int index = -1);
     // Appends the row AddItem makes of the texts each ended by a tab, without
     // joining and splitting them again; texts past the last column are dropped.
-    void AddItemParts(QVarLengthArray<QString, 16> &parts);
+    void AddItemParts(std::span<const QStringView> parts);
+    void AddItemParts(const QVarLengthArray<QString, 16> &parts);
     // Empties every cell's text and formats; sizes and layout stay.
     void Clear();
     // Texts of the selection: cells joined by a tab, rows by a carriage return.
@@ -214,14 +219,15 @@ public:
 
     // For the view and tests.
     bool isCell(int row, int col) const { return row >= 0 && row < Rows() && col >= 0 && col < Cols(); }
-    // A cell's text without a copy (an empty text outside the grid).
-    const QString &cellText(int row, int col) const
+    // A cell's text without a copy, where it stands until the row next
+    // changes (an empty text outside the grid).
+    QStringView cellText(int row, int col) const
     {
-        return isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].text : noText();
+        return isCell(row, col) ? m_rows[size_t(row)].cells.text(col) : QStringView();
     }
     const FlexCellFormat &cellFormat(int row, int col) const
     {
-        return m_formats[isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].format : 0];
+        return m_formats[isCell(row, col) ? m_rows[size_t(row)].cells.format(col) : 0];
     }
     // The alignment a cell is drawn with (its own, else its column's).
     int effectiveAlignment(int row, int col) const;
@@ -237,17 +243,12 @@ signals:
     void reset(); // Redraw came back on: everything may have changed
 
 private:
-    struct Cell
-    {
-        QString text;
-        quint32 format = 0; // in m_formats
-    };
     struct RowStore
     {
-        std::vector<Cell> cells;
-        int height = DefaultRowHeight;
+        FlexRowCells cells; // texts, and formats by their place in m_formats
         qint64 data = -1;
         quint64 changed = 0; // editCount of the row's last change
+        int height = DefaultRowHeight;
     };
     struct ColumnData
     {
@@ -256,7 +257,6 @@ private:
     };
 
     const FlexCellFormat &currentFormat() const;
-    static const QString &noText();
     enum class FormatField : quint8 {
         None,
         Alignment,
@@ -279,7 +279,6 @@ private:
     template <typename Change>
     bool changeCurrentFormat(FormatField field, quint64 value, Change change);
     quint32 formatIndex(const FlexCellFormat &format);
-    RowStore newRow() const;
     void clampPositions();
     void notifyCells();
     void notifyRow(int row); // a text or format of the row changed
@@ -315,4 +314,4 @@ private:
 };
 
 // Reads a cell text as a number the way the generic sort does (see setSort).
-bool flexGridNumber(const QString &text, double *value);
+bool flexGridNumber(QStringView text, double *value);

@@ -11,7 +11,7 @@ struct SortKey
 {
     bool isNumber = false;
     double number = 0;
-    QString text;
+    QStringView text; // where it stands in its row, which moves whole
 };
 
 int compareKeys(const SortKey &a, const SortKey &b)
@@ -20,14 +20,14 @@ int compareKeys(const SortKey &a, const SortKey &b)
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
     if (a.isNumber != b.isNumber)
         return a.isNumber ? -1 : 1;
-    return QString::compare(a.text, b.text, Qt::CaseInsensitive);
+    return a.text.compare(b.text, Qt::CaseInsensitive);
 }
 
 } // namespace
 
-bool flexGridNumber(const QString &text, double *value)
+bool flexGridNumber(QStringView text, double *value)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     const qsizetype n = t.size();
     qsizetype i = 0;
     auto digitAt = [&t, n](qsizetype k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
@@ -104,7 +104,7 @@ bool FlexGrid::setSort(int setting)
         Entry e;
         for (int c = c0; c <= c1; ++c) {
             SortKey k;
-            k.text = m_rows[size_t(r)].cells[size_t(c)].text;
+            k.text = cellText(r, c);
             k.isNumber = flexGridNumber(k.text, &k.number);
             e.keys.push_back(std::move(k));
         }
@@ -140,7 +140,7 @@ bool FlexGrid::setColPosition(int col, int position)
     };
     move(m_columns);
     for (RowStore &row : m_rows)
-        move(row.cells);
+        row.cells.moveColumn(col, position);
     notifyReshape();
     return true;
 }

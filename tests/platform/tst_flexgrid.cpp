@@ -353,6 +353,86 @@ private slots:
                         QFAIL(qPrintable(QStringLiteral("step %1: cell %2,%3").arg(step).arg(rr).arg(cc)));
         }
     }
+
+    // Texts read back as written through random edits, beside a plain
+    // table of the same texts (a cell's bold along with it): texts set
+    // (empty, with line breaks, long, copied from a cell of the same row),
+    // rows added (whole lines and parts) or dropped, sorts, column moves,
+    // clears and new sizes.
+    void cellsReadBackAsWrittenThroughEdits()
+    {
+        struct Cell
+        {
+            QString text;
+            bool bold = false;
+        };
+        FlexGrid g;
+        std::vector<std::vector<Cell>> model(2, std::vector<Cell>(2));
+        QRandomGenerator random(97);
+        const QStringList texts{QString(), "12.5", "-3", "a\r\nb", "word", QString(3000, QChar(u'x')) + "end"};
+        const auto text = [&] { return texts[random.bounded(texts.size())]; };
+        for (int step = 0; step < 4000; ++step) {
+            const int rows = g.Rows(), cols = g.Cols(), what = random.bounded(100);
+            const int r = random.bounded(rows), c = random.bounded(cols), c2 = random.bounded(cols);
+            if (what < 40) {
+                model[r][c].text = what < 10 ? model[r][c2].text : text();
+                if (what < 10)
+                    g.setTextMatrix(r, c, g.cellText(r, c2)); // letters of its own row
+                else
+                    g.setTextMatrix(r, c, model[r][c].text);
+            } else if (what < 50) {
+                g.setRow(r);
+                g.setCol(c);
+                g.setCellFontBold(model[r][c].bold = !model[r][c].bold);
+            } else if (what < 62) {
+                // A line of tab-parted texts, or the parts given apart (each ended by a tab).
+                const QStringList parts{text(), text(), text()};
+                std::vector<Cell> row(cols);
+                const QStringList split = (parts.join('\t') + (what < 56 ? "" : "\t")).split('\t');
+                for (int i = 0; i < cols && i < split.size(); ++i)
+                    row[i].text = split[i];
+                const int at = random.bounded(rows + 1);
+                if (what < 56) {
+                    g.AddItem(parts.join('\t'), at);
+                } else {
+                    const QVarLengthArray<QStringView, 16> views(parts.cbegin(), parts.cend());
+                    g.AddItemParts(views);
+                }
+                model.insert(model.begin() + (what < 56 ? at : rows), row);
+            } else if (what < 70) {
+                for (int i = 0; i < rows; ++i)
+                    g.setRowData(i, i);
+                g.setRow(random.bounded(rows));
+                g.setCol(c);
+                g.setSort(1 + random.bounded(2));
+                std::vector<std::vector<Cell>> sorted;
+                for (int i = 0; i < rows; ++i)
+                    sorted.push_back(model[size_t(g.RowData(i))]);
+                model = sorted;
+            } else if (what < 80) {
+                g.setColPosition(c, c2);
+                for (auto &row : model) {
+                    const Cell moved = row[c];
+                    row.erase(row.begin() + c);
+                    row.insert(row.begin() + c2, moved);
+                }
+            } else if (what < 84) {
+                g.Clear();
+                model.assign(size_t(rows), std::vector<Cell>(size_t(cols)));
+            } else {
+                const int n = 1 + random.bounded(9);
+                what < 92 ? g.setRows(n) : g.setCols(n);
+                model.resize(size_t(g.Rows()), std::vector<Cell>(size_t(cols)));
+                for (auto &row : model)
+                    row.resize(size_t(g.Cols()));
+            }
+            for (int rr = 0; rr < g.Rows(); ++rr)
+                for (int cc = 0; cc < g.Cols(); ++cc)
+                    if (g.TextMatrix(rr, cc) != model[rr][cc].text || g.cellText(rr, cc) != model[rr][cc].text
+                        || g.cellFormat(rr, cc).bold != model[rr][cc].bold)
+                        QFAIL(qPrintable(QStringLiteral("step %1: cell %2,%3").arg(step).arg(rr).arg(cc)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFlexGrid)

@@ -49,25 +49,27 @@ int TextWidths::fromCharacters(QStringView text)
     return width;
 }
 
-const TextWidths::Measure &TextWidths::measure(const QString &text)
+const TextWidths::Measure &TextWidths::measure(QStringView text)
 {
-    const TextKey key{text};
-    auto it = m_known->constFind(key);
+    auto it = m_known->constFind(TextKey{QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), text.size())});
     if (it == m_known->constEnd()) {
+        const QString kept = text.toString();
         const bool breaks = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-        it = m_known->insert(key, Measure{widestTextLine(m_metrics, cellDisplayText(text)), breaks});
+        it = m_known->insert(TextKey{kept}, Measure{widestTextLine(m_metrics, cellDisplayText(kept)), breaks});
     }
     return *it;
 }
 
-int TextWidths::height(const QString &text, int room, bool wraps)
+int TextWidths::height(QStringView text, int room, bool wraps)
 {
-    const HeightKey key{TextKey{text}, room, wraps};
-    auto it = m_heights->constFind(key);
-    if (it == m_heights->constEnd())
+    const auto key = [&](const QString &t) { return HeightKey{TextKey{t}, room, wraps}; };
+    auto it = m_heights->constFind(key(QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), text.size())));
+    if (it == m_heights->constEnd()) {
+        const QString kept = text.toString();
         it = m_heights->insert(
-            key, m_metrics.boundingRect(QRect(0, 0, room, 1 << 20), wraps ? Qt::TextWordWrap : 0, cellDisplayText(text))
+            key(kept), m_metrics.boundingRect(QRect(0, 0, room, 1 << 20), wraps ? Qt::TextWordWrap : 0, cellDisplayText(kept))
                      .height());
+    }
     return *it;
 }
 
