@@ -57,7 +57,7 @@ void replayCells(FlexGridView &view, const RecordedCells &cells)
         for (int c = 0; c < cells.cols; ++c, ++i) {
             const qsizetype to = cells.ends[i];
             if (to > from)
-                g->setTextMatrix(r, c, QString(letters + from, to - from));
+                g->setTextMatrix(r, c, QStringView(letters + from, to - from));
             from = to;
         }
     for (const auto &[at, f] : cells.formats) {

@@ -2,7 +2,7 @@
 # Each sheet's instructions beside the grid's floor, counted by callgrind in
 # one run of sheet_fill --instructions: one fill of each sheet through the
 # main window at 100 KB and at 5 MB (the fill, the fit, the paint), and the
-# floor for the same cells (each cell's text a string of its own, set one by
+# floor for the same cells (each cell's text set from its letters, one by
 # one into a fresh grid and view, then fitted and painted: no page read),
 # each counted alone on every thread (client requests around each), each
 # from the same state: the glyphs and text widths forgotten, the same
