@@ -261,6 +261,7 @@ void FlexGrid::Clear()
     m_steps.fill(FormatStep{});
     m_reshaped = m_edits + 1;
     notifyCells();
+    emit cleared();
 }
 
 void FlexGrid::selectAllCells()

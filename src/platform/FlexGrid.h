@@ -241,6 +241,9 @@ signals:
     void mousePointerChanged();
     void redrawChanged(bool redraw);
     void reset(); // Redraw came back on: everything may have changed
+    // Clear emptied every cell; sent even while Redraw is False, so that
+    // what was kept of the texts elsewhere goes with them.
+    void cleared();
 
 private:
     struct RowStore

@@ -1,4 +1,5 @@
 #include "platform/ui/FlexGridView.h"
+#include "platform/ui/TextWidths.h"
 
 #include <QApplication>
 #include <QImage>
@@ -254,6 +255,15 @@ private slots:
         QCOMPARE(grid.RowHeight(3), FlexGrid::DefaultRowHeight);
         QCOMPARE(grid.RowHeight(4), FlexGrid::DefaultRowHeight);
         QCOMPARE(grid.RowHeight(5), 0);
+    }
+
+    // The texts the fit measured are forgotten when their grid is cleared.
+    void clearedTextsLeaveTheWidthCache()
+    {
+        view->setCellsFitTexts(true);
+        QTRY_VERIFY(TextWidths::keptTexts() > 0);
+        grid.Clear();
+        QCOMPARE(TextWidths::keptTexts(), 0);
     }
 
     // A view that follows the grid's changes row by row sizes every row and

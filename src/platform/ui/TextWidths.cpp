@@ -73,14 +73,40 @@ int TextWidths::height(QStringView text, int room, bool wraps)
     return *it;
 }
 
+namespace {
+
+// Each table emptied where it stands: the measures that use it keep it.
+template <typename Table>
+void forget()
+{
+    for (auto &entry : tablesOf<Table>())
+        entry.second.clear();
+}
+
+template <typename Table>
+qsizetype counted()
+{
+    qsizetype n = 0;
+    for (const auto &entry : tablesOf<Table>())
+        n += entry.second.size();
+    return n;
+}
+
+} // namespace
+
 void TextWidths::forgetAll()
 {
-    // Each table emptied where it stands: the measures that use it keep it.
-    const auto forget = [](auto &tables) {
-        for (auto &entry : tables)
-            entry.second.clear();
-    };
-    forget(tablesOf<QHash<TextKey, Measure>>());
-    forget(tablesOf<QHash<char16_t, int>>());
-    forget(tablesOf<QHash<HeightKey, int>>());
+    forgetTexts();
+    forget<QHash<char16_t, int>>();
+}
+
+void TextWidths::forgetTexts()
+{
+    forget<QHash<TextKey, Measure>>();
+    forget<QHash<HeightKey, int>>();
+}
+
+qsizetype TextWidths::keptTexts()
+{
+    return counted<QHash<TextKey, Measure>>() + counted<QHash<HeightKey, int>>();
 }

@@ -34,6 +34,11 @@ public:
     // Every kept measure forgotten, at every font (for benchmarks that
     // count a sheet as the first to show its texts).
     static void forgetAll();
+    // Every kept text forgotten, at every font (the characters' widths
+    // stay): a grid view's texts go when its grid is cleared.
+    static void forgetTexts();
+    // The texts kept, at every font.
+    static qsizetype keptTexts();
 
 private:
     QFontMetrics m_metrics;
