@@ -71,7 +71,11 @@ bool FlexGrid::setRows(int rows)
     if (rows == Rows())
         return true;
     const size_t before = m_rows.size();
+    for (size_t r = size_t(rows); r < before; ++r)
+        m_cells.release(m_rows[r].cells);
     m_rows.resize(size_t(rows));
+    if (!m_rowData.empty())
+        m_rowData.resize(size_t(rows), -1);
     clampPositions();
     notifyLayout();
     for (size_t r = before; r < m_rows.size(); ++r)
@@ -85,9 +89,9 @@ bool FlexGrid::setCols(int cols)
         return false;
     if (cols == Cols())
         return true;
+    if (cols < Cols())
+        copyCells(cols);
     m_columns.resize(size_t(cols));
-    for (RowStore &row : m_rows)
-        row.cells.truncate(cols);
     clampPositions();
     notifyReshape();
     return true;
@@ -182,9 +186,24 @@ bool FlexGrid::setTextMatrix(int row, int col, QStringView text)
 {
     if (!isCell(row, col))
         return false;
-    m_rows[size_t(row)].cells.setText(col, text);
+    m_cells.setText(m_rows[size_t(row)].cells, col, text);
+    tidyCells();
     notifyRow(row);
     return true;
+}
+
+void FlexGrid::copyCells(int cols, int from, int to)
+{
+    FlexCellStore copy;
+    for (RowStore &row : m_rows)
+        row.cells = copy.copyRow(m_cells, row.cells, cols, from, to);
+    m_cells = std::move(copy);
+}
+
+void FlexGrid::tidyCells()
+{
+    if (m_cells.wasteful())
+        copyCells();
 }
 
 QString FlexGrid::TextArray(int index) const
@@ -207,11 +226,11 @@ bool FlexGrid::AddItem(const QString &item, int index)
         index = Rows();
     if (index < 0 || index > Rows())
         return false;
-    RowStore row;
     const QStringView text = item;
-    row.cells = FlexRowCells::fromParts({&text, 1}, Cols());
     const bool atEnd = index == Rows();
-    m_rows.insert(m_rows.begin() + index, std::move(row));
+    m_rows.insert(m_rows.begin() + index, RowStore{m_cells.addRow({&text, 1}, Cols())});
+    if (!m_rowData.empty())
+        m_rowData.insert(m_rowData.begin() + index, -1);
     if (atEnd)
         notifyLayout();
     else
@@ -223,9 +242,9 @@ bool FlexGrid::AddItem(const QString &item, int index)
 void FlexGrid::AddItemParts(std::span<const QStringView> parts)
 {
     // A text's own tab splits it as well, as in AddItem's line.
-    RowStore row;
-    row.cells = FlexRowCells::fromParts(parts, Cols());
-    m_rows.push_back(std::move(row));
+    m_rows.push_back(RowStore{m_cells.addRow(parts, Cols())});
+    if (!m_rowData.empty())
+        m_rowData.push_back(-1);
     notifyLayout();
     m_rows.back().changed = m_edits;
 }
@@ -238,23 +257,25 @@ void FlexGrid::AddItemParts(const QVarLengthArray<QString, 16> &parts)
 
 qint64 FlexGrid::RowData(int row) const
 {
-    return row >= 0 && row < Rows() ? m_rows[size_t(row)].data : -1;
+    return row >= 0 && row < int(m_rowData.size()) ? m_rowData[size_t(row)] : -1;
 }
 
 bool FlexGrid::setRowData(int row, qint64 value)
 {
     if (row < 0 || row >= Rows())
         return false;
-    m_rows[size_t(row)].data = value;
+    if (m_rowData.empty())
+        m_rowData.resize(m_rows.size(), -1);
+    m_rowData[size_t(row)] = value;
     return true;
 }
 
 void FlexGrid::Clear()
 {
-    for (RowStore &row : m_rows) {
-        row.data = -1;
-        row.cells.clear();
-    }
+    for (RowStore &row : m_rows)
+        row.cells = FlexRowCells{};
+    m_cells.clear();
+    m_rowData.clear();
     // Every cell is plain again: the formats start over.
     m_formats.resize(1);
     m_formatIndex.clear();
@@ -285,7 +306,7 @@ QString FlexGrid::Clip() const
         for (int c = c0; c <= c1; ++c) {
             if (c > c0)
                 clip += QLatin1Char('\t');
-            clip += cellText(r, c);
+            clip += cellText(r, c).toString();
         }
     }
     return clip;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FlexRowCells.h"
+#include "platform/FlexCellStore.h"
 
 #include <QObject>
 #include <QString>
@@ -88,7 +88,8 @@ public:
     bool setLeftCol(int col);
 
     // Texts. TextArray counts cells row by row: i = row * Cols + col.
-    // A text is kept as letters of its row, not as a string of its own.
+    // A text is kept as letters of its row (FlexCellStore), not as a
+    // string of its own.
     QString TextMatrix(int row, int col) const;
     bool setTextMatrix(int row, int col, const QString &text) { return setTextMatrix(row, col, QStringView(text)); }
     bool setTextMatrix(int row, int col, QStringView text);
@@ -219,15 +220,15 @@ public:
 
     // For the view and tests.
     bool isCell(int row, int col) const { return row >= 0 && row < Rows() && col >= 0 && col < Cols(); }
-    // A cell's text without a copy, where it stands until the row next
-    // changes (an empty text outside the grid).
-    QStringView cellText(int row, int col) const
+    // A cell's text without a copy, where it stands until the grid's
+    // texts next change (an empty text outside the grid): Latin-1 or UTF-16.
+    QAnyStringView cellText(int row, int col) const
     {
-        return isCell(row, col) ? m_rows[size_t(row)].cells.text(col) : QStringView();
+        return isCell(row, col) ? m_cells.text(m_rows[size_t(row)].cells, col) : QAnyStringView();
     }
     const FlexCellFormat &cellFormat(int row, int col) const
     {
-        return m_formats[isCell(row, col) ? m_rows[size_t(row)].cells.format(col) : 0];
+        return m_formats[isCell(row, col) ? m_cells.format(m_rows[size_t(row)].cells, col) : 0];
     }
     // The alignment a cell is drawn with (its own, else its column's).
     int effectiveAlignment(int row, int col) const;
@@ -248,8 +249,7 @@ signals:
 private:
     struct RowStore
     {
-        FlexRowCells cells; // texts, and formats by their place in m_formats
-        qint64 data = -1;
+        FlexRowCells cells; // in m_cells: texts, and formats by their place in m_formats
         quint64 changed = 0; // editCount of the row's last change
         int height = DefaultRowHeight;
     };
@@ -283,6 +283,10 @@ private:
     bool changeCurrentFormat(FormatField field, quint64 value, Change change);
     quint32 formatIndex(const FlexCellFormat &format);
     void clampPositions();
+    // The rows' cells copied into a new store, the first cols of each, the
+    // cell at from moved to to: what the old one wasted is let go.
+    void copyCells(int cols = INT_MAX, int from = 0, int to = 0);
+    void tidyCells();
     void notifyCells();
     void notifyRow(int row); // a text or format of the row changed
     void notifyLayout();
@@ -292,6 +296,8 @@ private:
     void notifyScroll();
 
     std::vector<RowStore> m_rows;
+    FlexCellStore m_cells;
+    std::vector<qint64> m_rowData; // by row; empty while no row has any
     std::vector<ColumnData> m_columns;
     // The cells' formats, each kept once (a sheet uses a handful); the
     // first is the plain one. A deque: a format read stays where it is

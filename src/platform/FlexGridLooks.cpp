@@ -138,7 +138,7 @@ bool FlexGrid::changeCurrentFormat(FormatField field, quint64 value, Change chan
     if (!isCell(m_row, m_col))
         return false;
     FlexRowCells &cells = m_rows[size_t(m_row)].cells;
-    const quint32 index = cells.format(m_col);
+    const quint32 index = m_cells.format(cells, m_col);
     quint32 to = index;
     const auto known = std::find_if(m_steps.cbegin(), m_steps.cend(), [&](const FormatStep &step) {
         return step.from == index && step.field == field && step.value == value;
@@ -152,7 +152,8 @@ bool FlexGrid::changeCurrentFormat(FormatField field, quint64 value, Change chan
         if (field != FormatField::Picture)
             m_steps[m_nextStep++ % m_steps.size()] = FormatStep{index, field, value, to};
     }
-    cells.setFormat(m_col, to);
+    m_cells.setFormat(cells, m_col, to);
+    tidyCells();
     notifyRow(m_row);
     return true;
 }

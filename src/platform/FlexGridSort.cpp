@@ -11,7 +11,7 @@ struct SortKey
 {
     bool isNumber = false;
     double number = 0;
-    QStringView text; // where it stands in its row, which moves whole
+    QString text;
 };
 
 int compareKeys(const SortKey &a, const SortKey &b)
@@ -20,7 +20,7 @@ int compareKeys(const SortKey &a, const SortKey &b)
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
     if (a.isNumber != b.isNumber)
         return a.isNumber ? -1 : 1;
-    return a.text.compare(b.text, Qt::CaseInsensitive);
+    return QString::compare(a.text, b.text, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -97,6 +97,7 @@ bool FlexGrid::setSort(int setting)
     {
         std::vector<SortKey> keys;
         RowStore row;
+        qint64 data;
     };
     std::vector<Entry> entries;
     entries.reserve(size_t(r1 - r0 + 1));
@@ -104,11 +105,12 @@ bool FlexGrid::setSort(int setting)
         Entry e;
         for (int c = c0; c <= c1; ++c) {
             SortKey k;
-            k.text = cellText(r, c);
+            k.text = cellText(r, c).toString();
             k.isNumber = flexGridNumber(k.text, &k.number);
             e.keys.push_back(std::move(k));
         }
-        e.row = std::move(m_rows[size_t(r)]);
+        e.row = m_rows[size_t(r)];
+        e.data = RowData(r);
         entries.push_back(std::move(e));
     }
     const bool descending = setting == 2;
@@ -120,8 +122,11 @@ bool FlexGrid::setSort(int setting)
         }
         return false;
     });
-    for (int r = r0; r <= r1; ++r)
-        m_rows[size_t(r)] = std::move(entries[size_t(r - r0)].row);
+    for (int r = r0; r <= r1; ++r) {
+        m_rows[size_t(r)] = entries[size_t(r - r0)].row;
+        if (!m_rowData.empty())
+            m_rowData[size_t(r)] = entries[size_t(r - r0)].data;
+    }
     notifyReshape();
     return true;
 }
@@ -138,9 +143,8 @@ bool FlexGrid::setColPosition(int col, int position)
         else
             std::rotate(items.begin() + position, items.begin() + col, items.begin() + col + 1);
     };
+    copyCells(INT_MAX, col, position);
     move(m_columns);
-    for (RowStore &row : m_rows)
-        row.cells.moveColumn(col, position);
     notifyReshape();
     return true;
 }

@@ -147,7 +147,7 @@ void format(FlexGrid &grid, const SheetSpec &decl)
     }
     for (int row = 2; row < grid.Rows(); ++row)
         for (int col : decl.signColumns) {
-            const QStringView text = grid.cellText(row, col);
+            const QAnyStringView text = grid.cellText(row, col);
             const char16_t sign = text.isEmpty() ? u' ' : text.front().unicode();
             if (!grid.setRow(row) || !grid.setCol(col))
                 continue;

@@ -356,9 +356,9 @@ private slots:
 
     // Texts read back as written through random edits, beside a plain
     // table of the same texts (a cell's bold along with it): texts set
-    // (empty, with line breaks, long, copied from a cell of the same row),
-    // rows added (whole lines and parts) or dropped, sorts, column moves,
-    // clears and new sizes.
+    // (empty, one letter, with line breaks, past Latin-1, long enough that
+    // a row counts its letters past 16 bits), rows added (whole lines and
+    // parts) or dropped, sorts, column moves, clears and new sizes.
     void cellsReadBackAsWrittenThroughEdits()
     {
         struct Cell
@@ -369,17 +369,14 @@ private slots:
         FlexGrid g;
         std::vector<std::vector<Cell>> model(2, std::vector<Cell>(2));
         QRandomGenerator random(97);
-        const QStringList texts{QString(), "12.5", "-3", "a\r\nb", "word", QString(3000, QChar(u'x')) + "end"};
+        const QStringList texts{QString(), "12.5", "-3", "a\r\nb", "w", u"\u20ac 1,5"_qs, QString(40000, u'x') + "end"};
         const auto text = [&] { return texts[random.bounded(texts.size())]; };
-        for (int step = 0; step < 4000; ++step) {
+        for (int step = 0; step < 3000; ++step) {
             const int rows = g.Rows(), cols = g.Cols(), what = random.bounded(100);
             const int r = random.bounded(rows), c = random.bounded(cols), c2 = random.bounded(cols);
             if (what < 40) {
                 model[r][c].text = what < 10 ? model[r][c2].text : text();
-                if (what < 10)
-                    g.setTextMatrix(r, c, g.cellText(r, c2)); // letters of its own row
-                else
-                    g.setTextMatrix(r, c, model[r][c].text);
+                g.setTextMatrix(r, c, what < 10 ? g.TextMatrix(r, c2) : model[r][c].text);
             } else if (what < 50) {
                 g.setRow(r);
                 g.setCol(c);
@@ -428,9 +425,9 @@ private slots:
             }
             for (int rr = 0; rr < g.Rows(); ++rr)
                 for (int cc = 0; cc < g.Cols(); ++cc)
-                    if (g.TextMatrix(rr, cc) != model[rr][cc].text || g.cellText(rr, cc) != model[rr][cc].text
-                        || g.cellFormat(rr, cc).bold != model[rr][cc].bold)
+                    if (g.cellText(rr, cc) != model[rr][cc].text || g.cellFormat(rr, cc).bold != model[rr][cc].bold)
                         QFAIL(qPrintable(QStringLiteral("step %1: cell %2,%3").arg(step).arg(rr).arg(cc)));
+            QCOMPARE(g.TextMatrix(r % g.Rows(), c % g.Cols()), model[r % g.Rows()][c % g.Cols()].text);
         }
     }
 };

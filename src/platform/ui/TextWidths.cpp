@@ -2,7 +2,11 @@
 
 #include "platform/ui/CellText.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -49,23 +53,49 @@ int TextWidths::fromCharacters(QStringView text)
     return width;
 }
 
-const TextWidths::Measure &TextWidths::measure(QStringView text)
+namespace {
+
+// The text as UTF-16 to look it up with: where it stands, or widened into
+// room (a copy of its own only where it is neither Latin-1 nor UTF-16).
+QString lookedUp(QAnyStringView text, QVarLengthArray<char16_t, 256> &room)
 {
-    auto it = m_known->constFind(TextKey{QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), text.size())});
+    return text.visit([&room](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QStringView>) {
+            return QString::fromRawData(reinterpret_cast<const QChar *>(view.utf16()), view.size());
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            room.resize(view.size());
+            std::transform(view.begin(), view.end(), room.begin(), [](char c) { return char16_t(uchar(c)); });
+            return QString::fromRawData(reinterpret_cast<const QChar *>(room.constData()), room.size());
+        } else {
+            return view.toString();
+        }
+    });
+}
+
+} // namespace
+
+const TextWidths::Measure &TextWidths::measure(QAnyStringView text)
+{
+    QVarLengthArray<char16_t, 256> room;
+    const QString key = lookedUp(text, room);
+    auto it = m_known->constFind(TextKey{key});
     if (it == m_known->constEnd()) {
-        const QString kept = text.toString();
-        const bool breaks = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+        const QString kept(key.constData(), key.size());
+        const bool breaks = kept.contains(QLatin1Char('\r')) || kept.contains(QLatin1Char('\n'));
         it = m_known->insert(TextKey{kept}, Measure{widestTextLine(m_metrics, cellDisplayText(kept)), breaks});
     }
     return *it;
 }
 
-int TextWidths::height(QStringView text, int room, bool wraps)
+int TextWidths::height(QAnyStringView text, int room, bool wraps)
 {
     const auto key = [&](const QString &t) { return HeightKey{TextKey{t}, room, wraps}; };
-    auto it = m_heights->constFind(key(QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), text.size())));
+    QVarLengthArray<char16_t, 256> letters;
+    const QString looked = lookedUp(text, letters);
+    auto it = m_heights->constFind(key(looked));
     if (it == m_heights->constEnd()) {
-        const QString kept = text.toString();
+        const QString kept(looked.constData(), looked.size());
         it = m_heights->insert(
             key(kept), m_metrics.boundingRect(QRect(0, 0, room, 1 << 20), wraps ? Qt::TextWordWrap : 0, cellDisplayText(kept))
                      .height());

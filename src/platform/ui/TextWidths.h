@@ -21,7 +21,7 @@ public:
         bool breaks = false; // the text holds a CR or a LF
     };
     // (The text is copied only when it is measured for the first time.)
-    const Measure &measure(QStringView text);
+    const Measure &measure(QAnyStringView text);
     // A one-line text's width as the sum of its characters' widths, each
     // character measured once at this kind of font: for many short texts
     // (a set's symbols) where the pair kerning of the whole text is not
@@ -30,7 +30,7 @@ public:
     // The height of a cell's text laid out in room pixels: wrapped at its
     // blanks (wraps) or broken at its own line breaks only. Kept like the
     // widths.
-    int height(QStringView text, int room, bool wraps);
+    int height(QAnyStringView text, int room, bool wraps);
     // Every kept measure forgotten, at every font (for benchmarks that
     // count a sheet as the first to show its texts).
     static void forgetAll();

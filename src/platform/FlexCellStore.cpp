@@ -1,0 +1,382 @@
+#include "platform/FlexCellStore.h"
+
+#include "text/CharScan.h"
+
+#include <QString>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+constexpr size_t BufferSize = 64 * 1024;
+constexpr size_t OwnBuffer = BufferSize / 4; // a record this big has a buffer of its own
+constexpr quint32 PlaceBits = 14;            // a record's place in its buffer, in units of 4 bytes
+constexpr quint32 MostBuffers = (1u << (32 - PlaceBits)) - 1;
+
+// A text record: its count of cells with two flags, its count of letters,
+// then where each cell's text ends (16 bits, 32 where the row has more
+// letters than that counts), then the letters (Latin-1 unless Wide).
+constexpr quint32 Wide = 1u << 30, LongEnds = 1u << 31, CountMask = Wide - 1;
+
+size_t roundUp4(size_t n)
+{
+    return (n + 3) & ~size_t(3);
+}
+
+size_t formatBytes(size_t count)
+{
+    return 4 + 4 * count;
+}
+
+} // namespace
+
+// Letters to write: Latin-1 or UTF-16.
+struct FlexCellStore::Letters
+{
+    const void *data = nullptr;
+    qsizetype size = 0;
+    bool wide = false;
+
+    Letters() = default;
+    Letters(QStringView t) : data(t.utf16()), size(t.size()), wide(true) {}
+    Letters(QLatin1StringView t) : data(t.data()), size(t.size()) {}
+    const char16_t *utf16() const { return static_cast<const char16_t *>(data); }
+    const uchar *latin1() const { return static_cast<const uchar *>(data); }
+    // Whether a letter past Latin-1 is among them.
+    bool needsWide() const
+    {
+        return wide && std::any_of(utf16(), utf16() + size, [](char16_t c) { return c > 0xFF; });
+    }
+    // Copied to out as one byte a letter (all of them Latin-1) or two.
+    void putTo(char *out, bool wideOut) const
+    {
+        if (size == 0)
+            return;
+        if (wide == wideOut)
+            std::memcpy(out, data, size_t(size) * (wide ? 2 : 1));
+        else if (wideOut)
+            std::copy(latin1(), latin1() + size, reinterpret_cast<char16_t *>(out));
+        else
+            std::transform(utf16(), utf16() + size, out, [](char16_t c) { return char(c); });
+    }
+};
+
+struct FlexCellStore::TextRecord
+{
+    quint32 *head;
+
+    quint32 count() const { return head[0] & CountMask; }
+    quint32 letters() const { return head[1]; }
+    bool wide() const { return head[0] & Wide; }
+    bool longEnds() const { return head[0] & LongEnds; }
+    char *ends() const { return reinterpret_cast<char *>(head + 2); }
+    char *chars() const { return ends() + count() * (longEnds() ? 4 : 2); }
+    quint32 end(quint32 i) const
+    {
+        return longEnds() ? reinterpret_cast<const quint32 *>(ends())[i] : reinterpret_cast<const quint16 *>(ends())[i];
+    }
+    void setEnd(quint32 i, quint32 end)
+    {
+        if (longEnds())
+            reinterpret_cast<quint32 *>(ends())[i] = end;
+        else
+            reinterpret_cast<quint16 *>(ends())[i] = quint16(end);
+    }
+    Letters text(quint32 col) const
+    {
+        const quint32 from = col > 0 ? end(col - 1) : 0, to = end(col);
+        if (from == to)
+            return {};
+        if (wide())
+            return QStringView(reinterpret_cast<const char16_t *>(chars()) + from, to - from);
+        return QLatin1StringView(chars() + from, to - from);
+    }
+    static size_t bytes(size_t count, size_t letters, bool wide, bool longEnds)
+    {
+        return roundUp4(8 + count * (longEnds ? 4 : 2) + letters * (wide ? 2 : 1));
+    }
+    size_t bytes() const { return bytes(count(), letters(), wide(), longEnds()); }
+};
+
+char *FlexCellStore::Buffers::at(quint32 record) const
+{
+    return m_buffers[(record >> PlaceBits) - 1].data.get() + size_t(record & ((1u << PlaceBits) - 1)) * 4;
+}
+
+quint32 FlexCellStore::Buffers::add(size_t bytes)
+{
+    live += bytes;
+    const auto newBuffer = [this](size_t size) {
+        if (m_buffers.size() >= MostBuffers)
+            qBadAlloc();
+        m_buffers.push_back(Buffer{std::make_unique_for_overwrite<char[]>(size), size, 0});
+        return m_buffers.size() - 1;
+    };
+    if (bytes > OwnBuffer) {
+        const size_t own = newBuffer(bytes);
+        m_buffers[own].used = bytes;
+        return quint32((own + 1) << PlaceBits);
+    }
+    if (m_current == SIZE_MAX || m_buffers[m_current].used + bytes > BufferSize)
+        m_current = newBuffer(BufferSize);
+    Buffer &b = m_buffers[m_current];
+    m_last = quint32((m_current + 1) << PlaceBits | b.used / 4);
+    b.used += bytes;
+    return m_last;
+}
+
+bool FlexCellStore::Buffers::resize(quint32 record, size_t from, size_t to)
+{
+    if (record != m_last) {
+        if (to > from)
+            return false;
+        waste += from - to; // the end let go stays where it is
+        live -= from - to;
+        return true;
+    }
+    Buffer &b = m_buffers[m_current];
+    const size_t at = size_t(record & ((1u << PlaceBits) - 1)) * 4;
+    if (at + to > b.size)
+        return false;
+    b.used = at + to;
+    live = live + to - from;
+    return true;
+}
+
+void FlexCellStore::Buffers::drop(quint32 record, size_t bytes)
+{
+    live -= bytes;
+    if (record == m_last) {
+        m_buffers[m_current].used -= bytes;
+        m_last = 0;
+    } else {
+        waste += bytes;
+    }
+}
+
+void FlexCellStore::Buffers::clear()
+{
+    m_buffers.clear();
+    m_current = SIZE_MAX;
+    m_last = 0;
+    live = waste = 0;
+}
+
+QAnyStringView FlexCellStore::text(FlexRowCells row, int col) const
+{
+    if (!row.texts)
+        return {};
+    const TextRecord r{reinterpret_cast<quint32 *>(m_texts.at(row.texts))};
+    if (quint32(col) >= r.count())
+        return {};
+    const Letters t = r.text(quint32(col));
+    if (t.wide)
+        return QStringView(t.utf16(), t.size);
+    return QLatin1StringView(static_cast<const char *>(t.data), t.size);
+}
+
+quint32 FlexCellStore::format(FlexRowCells row, int col) const
+{
+    if (!row.formats)
+        return 0;
+    const auto *f = reinterpret_cast<const quint32 *>(m_formats.at(row.formats));
+    return quint32(col) < f[0] ? f[1 + col] : 0;
+}
+
+quint32 FlexCellStore::addTexts(std::span<const Letters> texts)
+{
+    size_t count = 0, letters = 0, kept = 0;
+    bool wide = false;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].size == 0)
+            continue;
+        count = i + 1;
+        letters += size_t(texts[i].size);
+        kept = letters;
+        wide = wide || texts[i].needsWide();
+    }
+    if (count == 0)
+        return 0;
+    if (count > CountMask || kept > std::numeric_limits<quint32>::max())
+        qBadAlloc();
+    const bool longEnds = kept > 0xFFFF;
+    const quint32 record = m_texts.add(TextRecord::bytes(count, kept, wide, longEnds));
+    TextRecord r{reinterpret_cast<quint32 *>(m_texts.at(record))};
+    r.head[0] = quint32(count) | (wide ? Wide : 0) | (longEnds ? LongEnds : 0);
+    r.head[1] = quint32(kept);
+    quint32 end = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        texts[i].putTo(r.chars() + end * (wide ? 2 : 1), wide);
+        end += quint32(texts[i].size);
+        r.setEnd(i, end);
+    }
+    return record;
+}
+
+// A text past the last of the row written last, the way a fill writes:
+// the row's record grown where it stands. False where it cannot be.
+bool FlexCellStore::appendText(FlexRowCells &row, int col, QStringView text)
+{
+    if (!row.texts || text.isEmpty())
+        return false;
+    TextRecord r{reinterpret_cast<quint32 *>(m_texts.at(row.texts))};
+    const quint32 count = r.count(), letters = r.letters();
+    const Letters added(text);
+    const size_t bytes = r.bytes();
+    // (A text of this row's own moves under the letters: it goes the long way.)
+    const quintptr record = quintptr(r.head), from = quintptr(added.data);
+    const bool own = from < record + bytes && from + quintptr(text.size()) * 2 > record;
+    if (quint32(col) < count || quint32(col) >= CountMask || own || (!r.wide() && added.needsWide())
+        || (!r.longEnds() && letters + size_t(text.size()) > 0xFFFF))
+        return false;
+    const size_t charSize = r.wide() ? 2 : 1, endSize = r.longEnds() ? 4 : 2;
+    const size_t cells = size_t(col) + 1, total = letters + size_t(text.size());
+    if (!m_texts.resize(row.texts, bytes, TextRecord::bytes(cells, total, r.wide(), r.longEnds())))
+        return false;
+    // The letters move up past the new ends.
+    std::memmove(r.ends() + cells * endSize, r.chars(), letters * charSize);
+    r.head[0] = (r.head[0] & ~CountMask) | quint32(cells);
+    r.head[1] = quint32(total);
+    for (quint32 i = count; i < quint32(col); ++i)
+        r.setEnd(i, letters);
+    r.setEnd(quint32(col), quint32(total));
+    added.putTo(r.chars() + letters * charSize, r.wide());
+    return true;
+}
+
+void FlexCellStore::setText(FlexRowCells &row, int col, QStringView text)
+{
+    if (appendText(row, col, text))
+        return;
+    // Else the row written anew at the end, with the text in its place.
+    const TextRecord r{row.texts ? reinterpret_cast<quint32 *>(m_texts.at(row.texts)) : nullptr};
+    const quint32 count = r.head ? r.count() : 0;
+    if (text.isEmpty() && quint32(col) >= count)
+        return;
+    QVarLengthArray<Letters, 32> texts(std::max<qsizetype>(count, qsizetype(col) + 1));
+    for (quint32 i = 0; i < count; ++i)
+        texts[i] = r.text(i);
+    texts[col] = text;
+    const quint32 old = row.texts;
+    const size_t oldBytes = r.head ? r.bytes() : 0;
+    row.texts = addTexts(texts);
+    if (old)
+        m_texts.drop(old, oldBytes);
+}
+
+quint32 FlexCellStore::addFormats(std::span<const quint32> formats)
+{
+    size_t count = formats.size();
+    while (count > 0 && formats[count - 1] == 0)
+        --count;
+    if (count == 0)
+        return 0;
+    const quint32 record = m_formats.add(formatBytes(count));
+    auto *f = reinterpret_cast<quint32 *>(m_formats.at(record));
+    f[0] = quint32(count);
+    std::copy_n(formats.begin(), count, f + 1);
+    return record;
+}
+
+void FlexCellStore::setFormat(FlexRowCells &row, int col, quint32 format)
+{
+    quint32 *f = row.formats ? reinterpret_cast<quint32 *>(m_formats.at(row.formats)) : nullptr;
+    const quint32 count = f ? f[0] : 0;
+    if (quint32(col) < count) {
+        f[1 + col] = format;
+        if (format != 0 || quint32(col) != count - 1)
+            return;
+        // The plain cells at the end let go.
+        quint32 kept = count;
+        while (kept > 0 && f[kept] == 0)
+            --kept;
+        if (kept == 0) {
+            m_formats.drop(row.formats, formatBytes(count));
+            row.formats = 0;
+            return;
+        }
+        m_formats.resize(row.formats, formatBytes(count), formatBytes(kept));
+        f[0] = kept;
+        return;
+    }
+    if (format == 0)
+        return;
+    if (f && m_formats.resize(row.formats, formatBytes(count), formatBytes(size_t(col) + 1))) {
+        std::fill(f + 1 + count, f + 1 + col, 0u);
+        f[1 + col] = format;
+        f[0] = quint32(col) + 1;
+        return;
+    }
+    QVarLengthArray<quint32, 32> formats(qsizetype(col) + 1, 0u);
+    std::copy_n(f ? f + 1 : nullptr, count, formats.begin());
+    formats[col] = format;
+    const quint32 old = row.formats;
+    row.formats = addFormats(formats);
+    if (old)
+        m_formats.drop(old, formatBytes(count));
+}
+
+FlexRowCells FlexCellStore::addRow(std::span<const QStringView> texts, int cols)
+{
+    QVarLengthArray<Letters, 32> parts;
+    for (const QStringView text : texts) {
+        for (qsizetype start = 0; parts.size() < cols;) {
+            const qsizetype tab = scanFor(text.utf16(), start, text.size(), u'\t');
+            parts.append(text.sliced(start, (tab < 0 ? text.size() : tab) - start));
+            if (tab < 0)
+                break;
+            start = tab + 1;
+        }
+    }
+    return FlexRowCells{addTexts(parts), 0};
+}
+
+FlexRowCells FlexCellStore::copyRow(const FlexCellStore &store, FlexRowCells row, int cols, int from, int to)
+{
+    const TextRecord r{row.texts ? reinterpret_cast<quint32 *>(store.m_texts.at(row.texts)) : nullptr};
+    const auto *f = row.formats ? reinterpret_cast<const quint32 *>(store.m_formats.at(row.formats)) : nullptr;
+    const int had = std::max(r.head ? int(r.count()) : 0, f ? int(f[0]) : 0);
+    const int n = std::max(had, from == to ? 0 : std::max(from, to) + 1);
+    QVarLengthArray<int, 32> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    if (from < to)
+        std::rotate(order.begin() + from, order.begin() + from + 1, order.begin() + to + 1);
+    else if (to < from)
+        std::rotate(order.begin() + to, order.begin() + from, order.begin() + from + 1);
+    const int kept = std::min(n, cols);
+    QVarLengthArray<Letters, 32> texts(kept);
+    QVarLengthArray<quint32, 32> formats(kept, 0u);
+    for (int i = 0; i < kept; ++i) {
+        const quint32 c = quint32(order[i]);
+        if (r.head && c < r.count())
+            texts[i] = r.text(c);
+        if (f && c < f[0])
+            formats[i] = f[1 + c];
+    }
+    return FlexRowCells{addTexts(texts), addFormats(formats)};
+}
+
+void FlexCellStore::release(FlexRowCells &row)
+{
+    if (row.texts)
+        m_texts.drop(row.texts, TextRecord{reinterpret_cast<quint32 *>(m_texts.at(row.texts))}.bytes());
+    if (row.formats)
+        m_formats.drop(row.formats, formatBytes(reinterpret_cast<const quint32 *>(m_formats.at(row.formats))[0]));
+    row = FlexRowCells{};
+}
+
+void FlexCellStore::clear()
+{
+    m_texts.clear();
+    m_formats.clear();
+}
+
+bool FlexCellStore::wasteful() const
+{
+    const auto wasteful = [](const Buffers &b) { return b.waste > BufferSize && b.waste > b.live; };
+    return wasteful(m_texts) || wasteful(m_formats);
+}
