@@ -27,9 +27,13 @@ size_t roundUp4(size_t n)
     return (n + 3) & ~size_t(3);
 }
 
-size_t formatBytes(size_t count)
+// A format record: its count of cells, with the size of an index (1, 2
+// or 4 bytes) in its top bits, then each cell's index.
+constexpr quint32 WidthShift = 30;
+
+unsigned widthFor(quint32 format)
 {
-    return 4 + 4 * count;
+    return format <= 0xFF ? 1 : format <= 0xFFFF ? 2 : 4;
 }
 
 } // namespace
@@ -63,6 +67,34 @@ struct FlexCellStore::Letters
         else
             std::transform(utf16(), utf16() + size, out, [](char16_t c) { return char(c); });
     }
+};
+
+struct FlexCellStore::FormatRecord
+{
+    quint32 *head;
+
+    quint32 count() const { return head[0] & CountMask; }
+    unsigned width() const { return 1u << (head[0] >> WidthShift); }
+    quint32 at(quint32 i) const
+    {
+        const char *f = reinterpret_cast<const char *>(head + 1);
+        const unsigned w = width();
+        return w == 1 ? quint32(uchar(f[i])) : w == 2 ? reinterpret_cast<const quint16 *>(f)[i] : reinterpret_cast<const quint32 *>(f)[i];
+    }
+    void set(quint32 i, quint32 format) const
+    {
+        char *f = reinterpret_cast<char *>(head + 1);
+        const unsigned w = width();
+        if (w == 1)
+            f[i] = char(format);
+        else if (w == 2)
+            reinterpret_cast<quint16 *>(f)[i] = quint16(format);
+        else
+            reinterpret_cast<quint32 *>(f)[i] = format;
+    }
+    void setCount(quint32 count) const { head[0] = (head[0] & ~CountMask) | count; }
+    static size_t bytes(size_t count, unsigned width) { return roundUp4(4 + count * width); }
+    size_t bytes() const { return bytes(count(), width()); }
 };
 
 struct FlexCellStore::TextRecord
@@ -183,8 +215,8 @@ quint32 FlexCellStore::format(FlexRowCells row, int col) const
 {
     if (!row.formats)
         return 0;
-    const auto *f = reinterpret_cast<const quint32 *>(m_formats.at(row.formats));
-    return quint32(col) < f[0] ? f[1 + col] : 0;
+    const FormatRecord f{reinterpret_cast<quint32 *>(m_formats.at(row.formats))};
+    return quint32(col) < f.count() ? f.at(quint32(col)) : 0;
 }
 
 quint32 FlexCellStore::addTexts(std::span<const Letters> texts)
@@ -275,49 +307,61 @@ quint32 FlexCellStore::addFormats(std::span<const quint32> formats)
         --count;
     if (count == 0)
         return 0;
-    const quint32 record = m_formats.add(formatBytes(count));
-    auto *f = reinterpret_cast<quint32 *>(m_formats.at(record));
-    f[0] = quint32(count);
-    std::copy_n(formats.begin(), count, f + 1);
+    if (count > CountMask)
+        qBadAlloc();
+    unsigned width = 1;
+    for (size_t i = 0; i < count; ++i)
+        width = std::max(width, widthFor(formats[i]));
+    const quint32 record = m_formats.add(FormatRecord::bytes(count, width));
+    FormatRecord f{reinterpret_cast<quint32 *>(m_formats.at(record))};
+    f.head[0] = quint32(count) | quint32(width == 1 ? 0 : width == 2 ? 1 : 2) << WidthShift;
+    for (size_t i = 0; i < count; ++i)
+        f.set(quint32(i), formats[i]);
     return record;
 }
 
 void FlexCellStore::setFormat(FlexRowCells &row, int col, quint32 format)
 {
-    quint32 *f = row.formats ? reinterpret_cast<quint32 *>(m_formats.at(row.formats)) : nullptr;
-    const quint32 count = f ? f[0] : 0;
-    if (quint32(col) < count) {
-        f[1 + col] = format;
+    const FormatRecord f{row.formats ? reinterpret_cast<quint32 *>(m_formats.at(row.formats)) : nullptr};
+    const quint32 count = f.head ? f.count() : 0;
+    const bool fits = f.head && widthFor(format) <= f.width();
+    if (quint32(col) < count && fits) {
+        f.set(quint32(col), format);
         if (format != 0 || quint32(col) != count - 1)
             return;
         // The plain cells at the end let go.
-        quint32 kept = count;
-        while (kept > 0 && f[kept] == 0)
+        quint32 kept = count - 1;
+        while (kept > 0 && f.at(kept - 1) == 0)
             --kept;
         if (kept == 0) {
-            m_formats.drop(row.formats, formatBytes(count));
+            m_formats.drop(row.formats, f.bytes());
             row.formats = 0;
             return;
         }
-        m_formats.resize(row.formats, formatBytes(count), formatBytes(kept));
-        f[0] = kept;
+        m_formats.resize(row.formats, f.bytes(), FormatRecord::bytes(kept, f.width()));
+        f.setCount(kept);
         return;
     }
-    if (format == 0)
+    if (quint32(col) >= count && format == 0)
         return;
-    if (f && m_formats.resize(row.formats, formatBytes(count), formatBytes(size_t(col) + 1))) {
-        std::fill(f + 1 + count, f + 1 + col, 0u);
-        f[1 + col] = format;
-        f[0] = quint32(col) + 1;
+    // Grown where it stands, as a fill sets formats cell after cell.
+    if (fits && m_formats.resize(row.formats, f.bytes(), FormatRecord::bytes(size_t(col) + 1, f.width()))) {
+        f.setCount(quint32(col) + 1);
+        for (quint32 i = count; i < quint32(col); ++i)
+            f.set(i, 0);
+        f.set(quint32(col), format);
         return;
     }
-    QVarLengthArray<quint32, 32> formats(qsizetype(col) + 1, 0u);
-    std::copy_n(f ? f + 1 : nullptr, count, formats.begin());
+    // Else written anew at the end.
+    QVarLengthArray<quint32, 32> formats(std::max<qsizetype>(count, qsizetype(col) + 1), 0u);
+    for (quint32 i = 0; i < count; ++i)
+        formats[i] = f.at(i);
     formats[col] = format;
     const quint32 old = row.formats;
+    const size_t oldBytes = f.head ? f.bytes() : 0;
     row.formats = addFormats(formats);
     if (old)
-        m_formats.drop(old, formatBytes(count));
+        m_formats.drop(old, oldBytes);
 }
 
 FlexRowCells FlexCellStore::addRow(std::span<const QStringView> texts, int cols)
@@ -338,8 +382,8 @@ FlexRowCells FlexCellStore::addRow(std::span<const QStringView> texts, int cols)
 FlexRowCells FlexCellStore::copyRow(const FlexCellStore &store, FlexRowCells row, int cols, int from, int to)
 {
     const TextRecord r{row.texts ? reinterpret_cast<quint32 *>(store.m_texts.at(row.texts)) : nullptr};
-    const auto *f = row.formats ? reinterpret_cast<const quint32 *>(store.m_formats.at(row.formats)) : nullptr;
-    const int had = std::max(r.head ? int(r.count()) : 0, f ? int(f[0]) : 0);
+    const FormatRecord f{row.formats ? reinterpret_cast<quint32 *>(store.m_formats.at(row.formats)) : nullptr};
+    const int had = std::max(r.head ? int(r.count()) : 0, f.head ? int(f.count()) : 0);
     const int n = std::max(had, from == to ? 0 : std::max(from, to) + 1);
     QVarLengthArray<int, 32> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -354,8 +398,8 @@ FlexRowCells FlexCellStore::copyRow(const FlexCellStore &store, FlexRowCells row
         const quint32 c = quint32(order[i]);
         if (r.head && c < r.count())
             texts[i] = r.text(c);
-        if (f && c < f[0])
-            formats[i] = f[1 + c];
+        if (f.head && c < f.count())
+            formats[i] = f.at(c);
     }
     return FlexRowCells{addTexts(texts), addFormats(formats)};
 }
@@ -365,7 +409,7 @@ void FlexCellStore::release(FlexRowCells &row)
     if (row.texts)
         m_texts.drop(row.texts, TextRecord{reinterpret_cast<quint32 *>(m_texts.at(row.texts))}.bytes());
     if (row.formats)
-        m_formats.drop(row.formats, formatBytes(reinterpret_cast<const quint32 *>(m_formats.at(row.formats))[0]));
+        m_formats.drop(row.formats, FormatRecord{reinterpret_cast<quint32 *>(m_formats.at(row.formats))}.bytes());
     row = FlexRowCells{};
 }
 

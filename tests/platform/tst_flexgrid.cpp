@@ -429,6 +429,17 @@ private slots:
                         QFAIL(qPrintable(QStringLiteral("step %1: cell %2,%3").arg(step).arg(rr).arg(cc)));
             QCOMPARE(g.TextMatrix(r % g.Rows(), c % g.Cols()), model[r % g.Rows()][c % g.Cols()].text);
         }
+        // A row whose cells' formats come to be the grid's 256th and 65536th.
+        g.setCols(3);
+        g.setRow(0);
+        OleColor colours[3] = {};
+        for (int i = 1; i <= 70000; ++i) {
+            g.setCol(i % 3);
+            g.setCellForeColor(colours[i % 3] = OleColor(i));
+            for (int c = 0; c < 3; ++c)
+                if (g.cellFormat(0, c).foreColor != colours[c])
+                    QFAIL(qPrintable(QStringLiteral("colour %1: cell 0,%2").arg(i).arg(c)));
+        }
     }
 };
 
