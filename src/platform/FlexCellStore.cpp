@@ -75,7 +75,7 @@ struct FlexCellStore::FormatRecord
 
     quint32 count() const { return head[0] & CountMask; }
     unsigned width() const { return 1u << (head[0] >> WidthShift); }
-    quint32 at(quint32 i) const
+    quint32 cell(quint32 i) const
     {
         const char *f = reinterpret_cast<const char *>(head + 1);
         const unsigned w = width();
@@ -118,7 +118,7 @@ struct FlexCellStore::TextRecord
         else
             reinterpret_cast<quint16 *>(ends())[i] = quint16(end);
     }
-    Letters text(quint32 col) const
+    Letters cell(quint32 col) const
     {
         const quint32 from = col > 0 ? end(col - 1) : 0, to = end(col);
         if (from == to)
@@ -205,7 +205,7 @@ QAnyStringView FlexCellStore::text(FlexRowCells row, int col) const
     const TextRecord r{reinterpret_cast<quint32 *>(m_texts.at(row.texts))};
     if (quint32(col) >= r.count())
         return {};
-    const Letters t = r.text(quint32(col));
+    const Letters t = r.cell(quint32(col));
     if (t.wide)
         return QStringView(t.utf16(), t.size);
     return QLatin1StringView(static_cast<const char *>(t.data), t.size);
@@ -216,7 +216,7 @@ quint32 FlexCellStore::format(FlexRowCells row, int col) const
     if (!row.formats)
         return 0;
     const FormatRecord f{reinterpret_cast<quint32 *>(m_formats.at(row.formats))};
-    return quint32(col) < f.count() ? f.at(quint32(col)) : 0;
+    return quint32(col) < f.count() ? f.cell(quint32(col)) : 0;
 }
 
 quint32 FlexCellStore::addTexts(std::span<const Letters> texts)
@@ -286,18 +286,26 @@ void FlexCellStore::setText(FlexRowCells &row, int col, QStringView text)
         return;
     // Else the row written anew at the end, with the text in its place.
     const TextRecord r{row.texts ? reinterpret_cast<quint32 *>(m_texts.at(row.texts)) : nullptr};
+    if (!text.isEmpty() || (r.head && quint32(col) < r.count()))
+        row.texts = rewritten(m_texts, row.texts, r, col, Letters(text), &FlexCellStore::addTexts);
+}
+
+// The record written anew at the end with the cell's text or format in
+// its place; the old one let go.
+template <typename Record, typename Item>
+quint32 FlexCellStore::rewritten(Buffers &buffers, quint32 old, Record r, int col, Item item,
+                                 quint32 (FlexCellStore::*add)(std::span<const Item>))
+{
     const quint32 count = r.head ? r.count() : 0;
-    if (text.isEmpty() && quint32(col) >= count)
-        return;
-    QVarLengthArray<Letters, 32> texts(std::max<qsizetype>(count, qsizetype(col) + 1));
+    QVarLengthArray<Item, 32> items(std::max<qsizetype>(count, qsizetype(col) + 1), Item{});
     for (quint32 i = 0; i < count; ++i)
-        texts[i] = r.text(i);
-    texts[col] = text;
-    const quint32 old = row.texts;
+        items[i] = r.cell(i);
+    items[col] = item;
     const size_t oldBytes = r.head ? r.bytes() : 0;
-    row.texts = addTexts(texts);
+    const quint32 record = (this->*add)(items);
     if (old)
-        m_texts.drop(old, oldBytes);
+        buffers.drop(old, oldBytes);
+    return record;
 }
 
 quint32 FlexCellStore::addFormats(std::span<const quint32> formats)
@@ -331,7 +339,7 @@ void FlexCellStore::setFormat(FlexRowCells &row, int col, quint32 format)
             return;
         // The plain cells at the end let go.
         quint32 kept = count - 1;
-        while (kept > 0 && f.at(kept - 1) == 0)
+        while (kept > 0 && f.cell(kept - 1) == 0)
             --kept;
         if (kept == 0) {
             m_formats.drop(row.formats, f.bytes());
@@ -352,16 +360,7 @@ void FlexCellStore::setFormat(FlexRowCells &row, int col, quint32 format)
         f.set(quint32(col), format);
         return;
     }
-    // Else written anew at the end.
-    QVarLengthArray<quint32, 32> formats(std::max<qsizetype>(count, qsizetype(col) + 1), 0u);
-    for (quint32 i = 0; i < count; ++i)
-        formats[i] = f.at(i);
-    formats[col] = format;
-    const quint32 old = row.formats;
-    const size_t oldBytes = f.head ? f.bytes() : 0;
-    row.formats = addFormats(formats);
-    if (old)
-        m_formats.drop(old, oldBytes);
+    row.formats = rewritten(m_formats, row.formats, f, col, format, &FlexCellStore::addFormats);
 }
 
 FlexRowCells FlexCellStore::addRow(std::span<const QStringView> texts, int cols)
@@ -397,9 +396,9 @@ FlexRowCells FlexCellStore::copyRow(const FlexCellStore &store, FlexRowCells row
     for (int i = 0; i < kept; ++i) {
         const quint32 c = quint32(order[i]);
         if (r.head && c < r.count())
-            texts[i] = r.text(c);
+            texts[i] = r.cell(c);
         if (f.head && c < f.count())
-            formats[i] = f.at(c);
+            formats[i] = f.cell(c);
     }
     return FlexRowCells{addTexts(texts), addFormats(formats)};
 }

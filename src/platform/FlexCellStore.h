@@ -82,6 +82,9 @@ private:
     quint32 addTexts(std::span<const Letters> texts);
     bool appendText(FlexRowCells &row, int col, QStringView text);
     quint32 addFormats(std::span<const quint32> formats);
+    template <typename Record, typename Item>
+    quint32 rewritten(Buffers &buffers, quint32 old, Record r, int col, Item item,
+                      quint32 (FlexCellStore::*add)(std::span<const Item>));
 
     Buffers m_texts, m_formats;
 };
