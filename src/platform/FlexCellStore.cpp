@@ -111,7 +111,7 @@ struct FlexCellStore::TextRecord
     {
         return longEnds() ? reinterpret_cast<const quint32 *>(ends())[i] : reinterpret_cast<const quint16 *>(ends())[i];
     }
-    void setEnd(quint32 i, quint32 end)
+    void setEnd(quint32 i, quint32 end) const
     {
         if (longEnds())
             reinterpret_cast<quint32 *>(ends())[i] = end;
@@ -249,40 +249,49 @@ quint32 FlexCellStore::addTexts(std::span<const Letters> texts)
     return record;
 }
 
-// A text past the last of the row written last, the way a fill writes:
-// the row's record grown where it stands. False where it cannot be.
-bool FlexCellStore::appendText(FlexRowCells &row, int col, QStringView text)
+// A text set where the row's record stands, the way a fill writes a row:
+// the record the last written (or one that only shrinks), its letters
+// moved over. False where it cannot be: no room left in its buffer, a text
+// that needs the row wider or its ends longer, one of the row's own (whose
+// letters would move under it), a row's last text emptied.
+bool FlexCellStore::setInPlace(FlexRowCells &row, int col, QStringView text)
 {
-    if (!row.texts || text.isEmpty())
+    if (!row.texts)
         return false;
-    TextRecord r{reinterpret_cast<quint32 *>(m_texts.at(row.texts))};
-    const quint32 count = r.count(), letters = r.letters();
+    const TextRecord r{reinterpret_cast<quint32 *>(m_texts.at(row.texts))};
+    const quint32 count = r.count(), letters = r.letters(), at = quint32(col);
     const Letters added(text);
     const size_t bytes = r.bytes();
-    // (A text of this row's own moves under the letters: it goes the long way.)
-    const quintptr record = quintptr(r.head), from = quintptr(added.data);
-    const bool own = from < record + bytes && from + quintptr(text.size()) * 2 > record;
-    if (quint32(col) < count || quint32(col) >= CountMask || own || (!r.wide() && added.needsWide())
-        || (!r.longEnds() && letters + size_t(text.size()) > 0xFFFF))
+    const quintptr record = quintptr(r.head), data = quintptr(added.data);
+    const bool own = data < record + bytes && data + quintptr(text.size()) * 2 > record;
+    if (at >= CountMask || own || (text.isEmpty() && at + 1 >= count) || (!r.wide() && added.needsWide()))
         return false;
-    const size_t charSize = r.wide() ? 2 : 1, endSize = r.longEnds() ? 4 : 2;
-    const size_t cells = size_t(col) + 1, total = letters + size_t(text.size());
-    if (!m_texts.resize(row.texts, bytes, TextRecord::bytes(cells, total, r.wide(), r.longEnds())))
+    const quint32 from = at < count ? (at > 0 ? r.end(at - 1) : 0) : letters;
+    const quint32 to = at < count ? r.end(at) : letters;
+    const size_t total = letters - (to - from) + size_t(text.size()), cells = std::max(count, at + 1);
+    if ((!r.longEnds() && total > 0xFFFF)
+        || !m_texts.resize(row.texts, bytes, TextRecord::bytes(cells, total, r.wide(), r.longEnds())))
         return false;
-    // The letters move up past the new ends.
-    std::memmove(r.ends() + cells * endSize, r.chars(), letters * charSize);
+    // The letters after the cell's, then those before it, to their places
+    // past the row's ends.
+    const size_t c = r.wide() ? 2 : 1;
+    char *const chars = r.chars(), *const moved = r.ends() + cells * (r.longEnds() ? 4 : 2);
+    std::memmove(moved + (from + size_t(text.size())) * c, chars + to * c, (letters - to) * c);
+    std::memmove(moved, chars, from * c);
+    added.putTo(moved + from * c, r.wide());
+    const qsizetype delta = text.size() - qsizetype(to - from);
+    for (quint32 i = at; i < count; ++i)
+        r.setEnd(i, quint32(r.end(i) + delta));
+    for (quint32 i = count; i <= at; ++i)
+        r.setEnd(i, i < at ? letters : quint32(total));
     r.head[0] = (r.head[0] & ~CountMask) | quint32(cells);
     r.head[1] = quint32(total);
-    for (quint32 i = count; i < quint32(col); ++i)
-        r.setEnd(i, letters);
-    r.setEnd(quint32(col), quint32(total));
-    added.putTo(r.chars() + letters * charSize, r.wide());
     return true;
 }
 
 void FlexCellStore::setText(FlexRowCells &row, int col, QStringView text)
 {
-    if (appendText(row, col, text))
+    if (setInPlace(row, col, text))
         return;
     // Else the row written anew at the end, with the text in its place.
     const TextRecord r{row.texts ? reinterpret_cast<quint32 *>(m_texts.at(row.texts)) : nullptr};

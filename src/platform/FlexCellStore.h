@@ -80,7 +80,7 @@ private:
     struct TextRecord;
     struct FormatRecord;
     quint32 addTexts(std::span<const Letters> texts);
-    bool appendText(FlexRowCells &row, int col, QStringView text);
+    bool setInPlace(FlexRowCells &row, int col, QStringView text);
     quint32 addFormats(std::span<const quint32> formats);
     template <typename Record, typename Item>
     quint32 rewritten(Buffers &buffers, quint32 old, Record r, int col, Item item,
