@@ -1,8 +1,8 @@
 #include "platform/FlexCellStore.h"
 
 #include "text/CharScan.h"
+#include "text/Latin1Letters.h"
 
-#include <QString>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -12,24 +12,8 @@
 
 namespace {
 
-constexpr size_t BufferSize = 64 * 1024;
-constexpr size_t OwnBuffer = BufferSize / 4; // a record this big has a buffer of its own
-constexpr quint32 PlaceBits = 14;            // a record's place in its buffer, in units of 4 bytes
-constexpr quint32 MostBuffers = (1u << (32 - PlaceBits)) - 1;
-
-// A text record: its count of cells with two flags, its count of letters,
-// then where each cell's text ends (16 bits, 32 where the row has more
-// letters than that counts), then the letters (Latin-1 unless Wide).
-constexpr quint32 Wide = 1u << 30, LongEnds = 1u << 31, CountMask = Wide - 1;
-
-size_t roundUp4(size_t n)
-{
-    return (n + 3) & ~size_t(3);
-}
-
-// A format record: its count of cells, with the size of an index (1, 2
-// or 4 bytes) in its top bits, then each cell's index.
-constexpr quint32 WidthShift = 30;
+constexpr size_t OwnBuffer = 16 * 1024; // a record this big has a buffer of its own
+constexpr size_t MostBuffers = (size_t(1) << (32 - 14)) - 1;
 
 unsigned widthFor(quint32 format)
 {
@@ -49,12 +33,8 @@ struct FlexCellStore::Letters
     Letters(QStringView t) : data(t.utf16()), size(t.size()), wide(true) {}
     Letters(QLatin1StringView t) : data(t.data()), size(t.size()) {}
     const char16_t *utf16() const { return static_cast<const char16_t *>(data); }
-    const uchar *latin1() const { return static_cast<const uchar *>(data); }
     // Whether a letter past Latin-1 is among them.
-    bool needsWide() const
-    {
-        return wide && std::any_of(utf16(), utf16() + size, [](char16_t c) { return c > 0xFF; });
-    }
+    bool needsWide() const { return wide && !allLatin1(utf16(), size); }
     // Copied to out as one byte a letter (all of them Latin-1) or two.
     void putTo(char *out, bool wideOut) const
     {
@@ -63,80 +43,20 @@ struct FlexCellStore::Letters
         if (wide == wideOut)
             std::memcpy(out, data, size_t(size) * (wide ? 2 : 1));
         else if (wideOut)
-            std::copy(latin1(), latin1() + size, reinterpret_cast<char16_t *>(out));
+            widenLatin1(static_cast<const char *>(data), size, reinterpret_cast<char16_t *>(out));
         else
-            std::transform(utf16(), utf16() + size, out, [](char16_t c) { return char(c); });
+            narrowLatin1(utf16(), size, out);
     }
 };
 
-struct FlexCellStore::FormatRecord
+FlexCellStore::Letters FlexCellStore::TextRecord::cell(quint32 col) const
 {
-    quint32 *head;
-
-    quint32 count() const { return head[0] & CountMask; }
-    unsigned width() const { return 1u << (head[0] >> WidthShift); }
-    quint32 cell(quint32 i) const
-    {
-        const char *f = reinterpret_cast<const char *>(head + 1);
-        const unsigned w = width();
-        return w == 1 ? quint32(uchar(f[i])) : w == 2 ? reinterpret_cast<const quint16 *>(f)[i] : reinterpret_cast<const quint32 *>(f)[i];
-    }
-    void set(quint32 i, quint32 format) const
-    {
-        char *f = reinterpret_cast<char *>(head + 1);
-        const unsigned w = width();
-        if (w == 1)
-            f[i] = char(format);
-        else if (w == 2)
-            reinterpret_cast<quint16 *>(f)[i] = quint16(format);
-        else
-            reinterpret_cast<quint32 *>(f)[i] = format;
-    }
-    void setCount(quint32 count) const { head[0] = (head[0] & ~CountMask) | count; }
-    static size_t bytes(size_t count, unsigned width) { return roundUp4(4 + count * width); }
-    size_t bytes() const { return bytes(count(), width()); }
-};
-
-struct FlexCellStore::TextRecord
-{
-    quint32 *head;
-
-    quint32 count() const { return head[0] & CountMask; }
-    quint32 letters() const { return head[1]; }
-    bool wide() const { return head[0] & Wide; }
-    bool longEnds() const { return head[0] & LongEnds; }
-    char *ends() const { return reinterpret_cast<char *>(head + 2); }
-    char *chars() const { return ends() + count() * (longEnds() ? 4 : 2); }
-    quint32 end(quint32 i) const
-    {
-        return longEnds() ? reinterpret_cast<const quint32 *>(ends())[i] : reinterpret_cast<const quint16 *>(ends())[i];
-    }
-    void setEnd(quint32 i, quint32 end) const
-    {
-        if (longEnds())
-            reinterpret_cast<quint32 *>(ends())[i] = end;
-        else
-            reinterpret_cast<quint16 *>(ends())[i] = quint16(end);
-    }
-    Letters cell(quint32 col) const
-    {
-        const quint32 from = col > 0 ? end(col - 1) : 0, to = end(col);
-        if (from == to)
-            return {};
-        if (wide())
-            return QStringView(reinterpret_cast<const char16_t *>(chars()) + from, to - from);
-        return QLatin1StringView(chars() + from, to - from);
-    }
-    static size_t bytes(size_t count, size_t letters, bool wide, bool longEnds)
-    {
-        return roundUp4(8 + count * (longEnds ? 4 : 2) + letters * (wide ? 2 : 1));
-    }
-    size_t bytes() const { return bytes(count(), letters(), wide(), longEnds()); }
-};
-
-char *FlexCellStore::Buffers::at(quint32 record) const
-{
-    return m_buffers[(record >> PlaceBits) - 1].data.get() + size_t(record & ((1u << PlaceBits) - 1)) * 4;
+    const quint32 from = col > 0 ? end(col - 1) : 0, to = end(col);
+    if (from == to)
+        return {};
+    if (wide())
+        return QStringView(reinterpret_cast<const char16_t *>(chars()) + from, to - from);
+    return QLatin1StringView(chars() + from, to - from);
 }
 
 quint32 FlexCellStore::Buffers::add(size_t bytes)
@@ -145,7 +65,7 @@ quint32 FlexCellStore::Buffers::add(size_t bytes)
     const auto newBuffer = [this](size_t size) {
         if (m_buffers.size() >= MostBuffers)
             qBadAlloc();
-        m_buffers.push_back(Buffer{std::make_unique_for_overwrite<char[]>(size), size, 0});
+        m_buffers.push_back(Buffer{std::make_unique_for_overwrite<quint32[]>(size / 4), size, 0});
         return m_buffers.size() - 1;
     };
     if (bytes > OwnBuffer) {
@@ -159,24 +79,6 @@ quint32 FlexCellStore::Buffers::add(size_t bytes)
     m_last = quint32((m_current + 1) << PlaceBits | b.used / 4);
     b.used += bytes;
     return m_last;
-}
-
-bool FlexCellStore::Buffers::resize(quint32 record, size_t from, size_t to)
-{
-    if (record != m_last) {
-        if (to > from)
-            return false;
-        waste += from - to; // the end let go stays where it is
-        live -= from - to;
-        return true;
-    }
-    Buffer &b = m_buffers[m_current];
-    const size_t at = size_t(record & ((1u << PlaceBits) - 1)) * 4;
-    if (at + to > b.size)
-        return false;
-    b.used = at + to;
-    live = live + to - from;
-    return true;
 }
 
 void FlexCellStore::Buffers::drop(quint32 record, size_t bytes)
@@ -198,27 +100,6 @@ void FlexCellStore::Buffers::clear()
     live = waste = 0;
 }
 
-QAnyStringView FlexCellStore::text(FlexRowCells row, int col) const
-{
-    if (!row.texts)
-        return {};
-    const TextRecord r{reinterpret_cast<quint32 *>(m_texts.at(row.texts))};
-    if (quint32(col) >= r.count())
-        return {};
-    const Letters t = r.cell(quint32(col));
-    if (t.wide)
-        return QStringView(t.utf16(), t.size);
-    return QLatin1StringView(static_cast<const char *>(t.data), t.size);
-}
-
-quint32 FlexCellStore::format(FlexRowCells row, int col) const
-{
-    if (!row.formats)
-        return 0;
-    const FormatRecord f{reinterpret_cast<quint32 *>(m_formats.at(row.formats))};
-    return quint32(col) < f.count() ? f.cell(quint32(col)) : 0;
-}
-
 quint32 FlexCellStore::addTexts(std::span<const Letters> texts)
 {
     size_t count = 0, letters = 0, kept = 0;
@@ -237,8 +118,8 @@ quint32 FlexCellStore::addTexts(std::span<const Letters> texts)
         qBadAlloc();
     const bool longEnds = kept > 0xFFFF;
     const quint32 record = m_texts.add(TextRecord::bytes(count, kept, wide, longEnds));
-    TextRecord r{reinterpret_cast<quint32 *>(m_texts.at(record))};
-    r.head[0] = quint32(count) | (wide ? Wide : 0) | (longEnds ? LongEnds : 0);
+    const TextRecord r{m_texts.at(record)};
+    r.head[0] = quint32(count) | (wide ? TextRecord::Wide : 0) | (longEnds ? TextRecord::LongEnds : 0);
     r.head[1] = quint32(kept);
     quint32 end = 0;
     for (quint32 i = 0; i < count; ++i) {
@@ -249,52 +130,75 @@ quint32 FlexCellStore::addTexts(std::span<const Letters> texts)
     return record;
 }
 
-// A text set where the row's record stands, the way a fill writes a row:
-// the record the last written (or one that only shrinks), its letters
-// moved over. False where it cannot be: no room left in its buffer, a text
-// that needs the row wider or its ends longer, one of the row's own (whose
-// letters would move under it), a row's last text emptied.
+// A text past the last of the row written last, the way a fill writes a
+// row: its record grown where it stands. False where it cannot be.
+bool FlexCellStore::appendInPlace(FlexRowCells &row, int col, QStringView text)
+{
+    const TextRecord r{m_texts.at(row.texts)};
+    const quint32 count = r.count(), letters = r.letters(), at = quint32(col);
+    const size_t n = size_t(text.size()), total = letters + n, bytes = r.bytes();
+    if (at < count || at >= CountMask || (!r.longEnds() && total > 0xFFFF)
+        || !m_texts.resize(row.texts, bytes, TextRecord::bytes(at + 1, total, r.wide(), r.longEnds())))
+        return false;
+    // The text past the new ends and the letters, which then move up past
+    // the new ends (a row of one byte a letter is written anew where the
+    // text has a letter past Latin-1).
+    const size_t c = r.wide() ? 2 : 1;
+    char *const moved = r.ends() + (at + 1) * (r.longEnds() ? 4 : 2);
+    if (r.wide()) {
+        std::memcpy(moved + letters * 2, text.utf16(), n * 2);
+    } else if (!narrowedLatin1(text.utf16(), text.size(), moved + letters)) {
+        m_texts.resize(row.texts, TextRecord::bytes(at + 1, total, false, r.longEnds()), bytes);
+        return false;
+    }
+    std::memmove(moved, r.chars(), letters * c);
+    r.head[0] = (r.head[0] & ~CountMask) | (at + 1);
+    r.head[1] = quint32(total);
+    for (quint32 i = count; i < at; ++i)
+        r.setEnd(i, letters);
+    r.setEnd(at, quint32(total));
+    return true;
+}
+
+// A text set in one of the row's cells where its record stands: the
+// record the last written (or one that only shrinks), the letters after
+// the cell's moved over. False where it cannot be: no room left in its
+// buffer, a text that needs the row wider or its ends longer, one of the
+// row's own (whose letters would move under it), a row's last text emptied.
 bool FlexCellStore::setInPlace(FlexRowCells &row, int col, QStringView text)
 {
-    if (!row.texts)
-        return false;
-    const TextRecord r{reinterpret_cast<quint32 *>(m_texts.at(row.texts))};
+    const TextRecord r{m_texts.at(row.texts)};
     const quint32 count = r.count(), letters = r.letters(), at = quint32(col);
     const Letters added(text);
     const size_t bytes = r.bytes();
     const quintptr record = quintptr(r.head), data = quintptr(added.data);
     const bool own = data < record + bytes && data + quintptr(text.size()) * 2 > record;
-    if (at >= CountMask || own || (text.isEmpty() && at + 1 >= count) || (!r.wide() && added.needsWide()))
+    if (at >= count || own || (text.isEmpty() && at + 1 == count) || (!r.wide() && added.needsWide()))
         return false;
-    const quint32 from = at < count ? (at > 0 ? r.end(at - 1) : 0) : letters;
-    const quint32 to = at < count ? r.end(at) : letters;
-    const size_t total = letters - (to - from) + size_t(text.size()), cells = std::max(count, at + 1);
+    const quint32 from = at > 0 ? r.end(at - 1) : 0, to = r.end(at);
+    const size_t total = letters - (to - from) + size_t(text.size());
     if ((!r.longEnds() && total > 0xFFFF)
-        || !m_texts.resize(row.texts, bytes, TextRecord::bytes(cells, total, r.wide(), r.longEnds())))
+        || !m_texts.resize(row.texts, bytes, TextRecord::bytes(count, total, r.wide(), r.longEnds())))
         return false;
-    // The letters after the cell's, then those before it, to their places
-    // past the row's ends.
     const size_t c = r.wide() ? 2 : 1;
-    char *const chars = r.chars(), *const moved = r.ends() + cells * (r.longEnds() ? 4 : 2);
-    std::memmove(moved + (from + size_t(text.size())) * c, chars + to * c, (letters - to) * c);
-    std::memmove(moved, chars, from * c);
-    added.putTo(moved + from * c, r.wide());
+    char *const chars = r.chars();
+    std::memmove(chars + (from + size_t(text.size())) * c, chars + to * c, (letters - to) * c);
+    added.putTo(chars + from * c, r.wide());
     const qsizetype delta = text.size() - qsizetype(to - from);
     for (quint32 i = at; i < count; ++i)
         r.setEnd(i, quint32(r.end(i) + delta));
-    for (quint32 i = count; i <= at; ++i)
-        r.setEnd(i, i < at ? letters : quint32(total));
-    r.head[0] = (r.head[0] & ~CountMask) | quint32(cells);
     r.head[1] = quint32(total);
     return true;
 }
 
 void FlexCellStore::setText(FlexRowCells &row, int col, QStringView text)
 {
-    if (setInPlace(row, col, text))
+    if (row.texts && !text.isEmpty() && appendInPlace(row, col, text))
+        return;
+    if (row.texts && setInPlace(row, col, text))
         return;
     // Else the row written anew at the end, with the text in its place.
-    const TextRecord r{row.texts ? reinterpret_cast<quint32 *>(m_texts.at(row.texts)) : nullptr};
+    const TextRecord r{row.texts ? m_texts.at(row.texts) : nullptr};
     if (!text.isEmpty() || (r.head && quint32(col) < r.count()))
         row.texts = rewritten(m_texts, row.texts, r, col, Letters(text), &FlexCellStore::addTexts);
 }
@@ -330,16 +234,17 @@ quint32 FlexCellStore::addFormats(std::span<const quint32> formats)
     for (size_t i = 0; i < count; ++i)
         width = std::max(width, widthFor(formats[i]));
     const quint32 record = m_formats.add(FormatRecord::bytes(count, width));
-    FormatRecord f{reinterpret_cast<quint32 *>(m_formats.at(record))};
-    f.head[0] = quint32(count) | quint32(width == 1 ? 0 : width == 2 ? 1 : 2) << WidthShift;
+    const FormatRecord f{m_formats.at(record)};
+    f.head[0] = quint32(count) | quint32(width == 1 ? 0 : width == 2 ? 1 : 2) << FormatRecord::WidthShift;
     for (size_t i = 0; i < count; ++i)
         f.set(quint32(i), formats[i]);
     return record;
 }
 
-void FlexCellStore::setFormat(FlexRowCells &row, int col, quint32 format)
+// The row's formats where setFormat found no place for the format in them.
+void FlexCellStore::changeFormats(FlexRowCells &row, int col, quint32 format)
 {
-    const FormatRecord f{row.formats ? reinterpret_cast<quint32 *>(m_formats.at(row.formats)) : nullptr};
+    const FormatRecord f{row.formats ? m_formats.at(row.formats) : nullptr};
     const quint32 count = f.head ? f.count() : 0;
     const bool fits = f.head && widthFor(format) <= f.width();
     if (quint32(col) < count && fits) {
@@ -389,8 +294,8 @@ FlexRowCells FlexCellStore::addRow(std::span<const QStringView> texts, int cols)
 
 FlexRowCells FlexCellStore::copyRow(const FlexCellStore &store, FlexRowCells row, int cols, int from, int to)
 {
-    const TextRecord r{row.texts ? reinterpret_cast<quint32 *>(store.m_texts.at(row.texts)) : nullptr};
-    const FormatRecord f{row.formats ? reinterpret_cast<quint32 *>(store.m_formats.at(row.formats)) : nullptr};
+    const TextRecord r{row.texts ? store.m_texts.at(row.texts) : nullptr};
+    const FormatRecord f{row.formats ? store.m_formats.at(row.formats) : nullptr};
     const int had = std::max(r.head ? int(r.count()) : 0, f.head ? int(f.count()) : 0);
     const int n = std::max(had, from == to ? 0 : std::max(from, to) + 1);
     QVarLengthArray<int, 32> order(n);
@@ -406,8 +311,8 @@ FlexRowCells FlexCellStore::copyRow(const FlexCellStore &store, FlexRowCells row
         const quint32 c = quint32(order[i]);
         if (r.head && c < r.count())
             texts[i] = r.cell(c);
-        if (f.head && c < f.count())
-            formats[i] = f.cell(c);
+        if (f.head)
+            formats[i] = f.format(c);
     }
     return FlexRowCells{addTexts(texts), addFormats(formats)};
 }
@@ -415,9 +320,9 @@ FlexRowCells FlexCellStore::copyRow(const FlexCellStore &store, FlexRowCells row
 void FlexCellStore::release(FlexRowCells &row)
 {
     if (row.texts)
-        m_texts.drop(row.texts, TextRecord{reinterpret_cast<quint32 *>(m_texts.at(row.texts))}.bytes());
+        m_texts.drop(row.texts, TextRecord{m_texts.at(row.texts)}.bytes());
     if (row.formats)
-        m_formats.drop(row.formats, FormatRecord{reinterpret_cast<quint32 *>(m_formats.at(row.formats))}.bytes());
+        m_formats.drop(row.formats, FormatRecord{m_formats.at(row.formats)}.bytes());
     row = FlexRowCells{};
 }
 
@@ -425,10 +330,4 @@ void FlexCellStore::clear()
 {
     m_texts.clear();
     m_formats.clear();
-}
-
-bool FlexCellStore::wasteful() const
-{
-    const auto wasteful = [](const Buffers &b) { return b.waste > BufferSize && b.waste > b.live; };
-    return wasteful(m_texts) || wasteful(m_formats);
 }

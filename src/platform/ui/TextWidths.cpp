@@ -1,6 +1,7 @@
 #include "platform/ui/TextWidths.h"
 
 #include "platform/ui/CellText.h"
+#include "text/Latin1Letters.h"
 
 #include <QVarLengthArray>
 
@@ -65,7 +66,7 @@ QString lookedUp(QAnyStringView text, QVarLengthArray<char16_t, 256> &room)
             return QString::fromRawData(reinterpret_cast<const QChar *>(view.utf16()), view.size());
         } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
             room.resize(view.size());
-            std::transform(view.begin(), view.end(), room.begin(), [](char c) { return char16_t(uchar(c)); });
+            widenLatin1(view.data(), view.size(), room.data());
             return QString::fromRawData(reinterpret_cast<const QChar *>(room.constData()), room.size());
         } else {
             return view.toString();
