@@ -22,12 +22,13 @@ struct FlexRowCells
 // large buffers: a row's texts are one record (where each text ends, then
 // the letters of every text end to end, one byte a letter where every
 // letter of the row is Latin-1, else two), its formats another (an index
-// a cell, of one, two or four bytes as the row's largest needs). A record holds the cells up to the row's last with a text (or
-// a format): the cells past it, and a row without a record, cost nothing.
-// The record written last grows where it stands, as a fill writes a row
-// cell after cell; another that changes is written anew at the end, and
-// what it held is left as waste, until the grid copies its rows into a
-// new store (wasteful()).
+// a cell, of one, two or four bytes as the row's largest needs). A record
+// holds the cells up to the row's last with a text (or a format): the
+// cells past it, and a row without a record, cost nothing. The record
+// written last grows where it stands, as a fill writes a row cell after
+// cell; another that grows is written anew at the end, and what it held
+// is left as waste, until the grid copies its rows into a new store
+// (wasteful()).
 class FlexCellStore
 {
 public:
