@@ -66,6 +66,7 @@ quint32 FlexCellStore::Buffers::add(size_t bytes)
         if (m_buffers.size() >= MostBuffers)
             qBadAlloc();
         m_buffers.push_back(Buffer{std::make_unique_for_overwrite<quint32[]>(size / 4), size, 0});
+        held += size;
         return m_buffers.size() - 1;
     };
     if (bytes > OwnBuffer) {
@@ -97,7 +98,7 @@ void FlexCellStore::Buffers::clear()
     m_buffers.clear();
     m_current = SIZE_MAX;
     m_last = 0;
-    live = waste = 0;
+    live = waste = held = 0;
 }
 
 quint32 FlexCellStore::addTexts(std::span<const Letters> texts)

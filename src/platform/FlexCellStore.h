@@ -67,6 +67,8 @@ public:
     void clear();
     // More of the buffers is waste than in use.
     bool wasteful() const { return m_texts.wasteful() || m_formats.wasteful(); }
+    // The bytes of its buffers.
+    size_t bytes() const { return m_texts.held + m_formats.held; }
 
 private:
     static constexpr size_t BufferSize = 64 * 1024;
@@ -106,7 +108,7 @@ private:
         void drop(quint32 record, size_t bytes);
         void clear();
         bool wasteful() const { return waste > BufferSize && waste > live; }
-        size_t live = 0, waste = 0;
+        size_t live = 0, waste = 0, held = 0;
 
     private:
         struct Buffer

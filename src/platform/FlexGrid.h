@@ -230,6 +230,8 @@ public:
     {
         return m_formats[isCell(row, col) ? m_cells.format(m_rows[size_t(row)].cells, col) : 0];
     }
+    // The memory the cells' texts and formats take, in bytes.
+    size_t cellBytes() const { return m_cells.bytes(); }
     // The alignment a cell is drawn with (its own, else its column's).
     int effectiveAlignment(int row, int col) const;
 

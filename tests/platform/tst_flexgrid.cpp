@@ -354,6 +354,29 @@ private slots:
         }
     }
 
+    // What the cells take: a row's texts up to its last (an empty cell past
+    // it costs nothing), one byte a Latin-1 letter; rows rewritten over and
+    // over leave no more waste than they hold; Clear lets go of it all.
+    void cellsTakeLittleMoreThanTheirLetters()
+    {
+        FlexGrid g;
+        g.setCols(100);
+        g.setRows(10001);
+        const auto fill = [&g](const QString &text) {
+            for (int r = 1; r < g.Rows(); ++r)
+                for (int c = 0; c < 6; ++c)
+                    g.setTextMatrix(r, c, text);
+        };
+        fill(QStringLiteral("1,250")); // 8 + 6 x 2 + 6 x 5 bytes a row
+        QVERIFY(g.cellBytes() <= 10000 * 52 + 64 * 1024);
+        for (const QString &text : {QStringLiteral("12,500"), QStringLiteral("125,000"), QStringLiteral("1,250,000")})
+            fill(text);
+        QVERIFY(g.cellBytes() <= 2 * 10000 * 80 + 2 * 64 * 1024);
+        QCOMPARE(g.TextMatrix(10000, 5), QStringLiteral("1,250,000"));
+        g.Clear();
+        QCOMPARE(g.cellBytes(), size_t(0));
+    }
+
     // Texts read back as written through random edits, beside a plain
     // table of the same texts (a cell's bold along with it): texts set
     // (empty, one letter, with line breaks, past Latin-1, long enough that
