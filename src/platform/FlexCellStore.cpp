@@ -59,27 +59,22 @@ FlexCellStore::Letters FlexCellStore::TextRecord::cell(quint32 col) const
     return QLatin1StringView(chars() + from, to - from);
 }
 
-quint32 FlexCellStore::Buffers::add(size_t bytes)
+// A record that the buffer small records go to has no room for: a new
+// such buffer, or, for a big one, a buffer of its own.
+quint32 FlexCellStore::Buffers::addToNewBuffer(size_t bytes)
 {
-    live += bytes;
-    const auto newBuffer = [this](size_t size) {
-        if (m_buffers.size() >= MostBuffers)
-            qBadAlloc();
-        m_buffers.push_back(Buffer{std::make_unique_for_overwrite<quint32[]>(size / 4), size, 0});
-        held += size;
-        return m_buffers.size() - 1;
-    };
+    if (m_buffers.size() >= MostBuffers)
+        qBadAlloc();
+    const size_t size = bytes > OwnBuffer ? bytes : BufferSize;
+    m_buffers.push_back(Buffer{std::make_unique_for_overwrite<quint32[]>(size / 4), size, 0});
+    held += size;
     if (bytes > OwnBuffer) {
-        const size_t own = newBuffer(bytes);
-        m_buffers[own].used = bytes;
-        return quint32((own + 1) << PlaceBits);
+        m_buffers.back().used = bytes;
+        live += bytes;
+        return quint32(m_buffers.size() << PlaceBits);
     }
-    if (m_current == SIZE_MAX || m_buffers[m_current].used + bytes > BufferSize)
-        m_current = newBuffer(BufferSize);
-    Buffer &b = m_buffers[m_current];
-    m_last = quint32((m_current + 1) << PlaceBits | b.used / 4);
-    b.used += bytes;
-    return m_last;
+    m_current = m_buffers.size() - 1;
+    return add(bytes);
 }
 
 void FlexCellStore::Buffers::drop(quint32 record, size_t bytes)
@@ -192,15 +187,38 @@ bool FlexCellStore::setInPlace(FlexRowCells &row, int col, QStringView text)
     return true;
 }
 
+// A row's first text: a record of its cells up to the text's.
+quint32 FlexCellStore::addText(int col, QStringView text)
+{
+    const quint32 at = quint32(col), n = quint32(text.size());
+    const bool wide = !allLatin1(text.utf16(), n), longEnds = n > 0xFFFF;
+    if (at >= CountMask)
+        qBadAlloc();
+    const quint32 record = m_texts.add(TextRecord::bytes(at + 1, n, wide, longEnds));
+    const TextRecord r{m_texts.at(record)};
+    r.head[0] = (at + 1) | (wide ? TextRecord::Wide : 0) | (longEnds ? TextRecord::LongEnds : 0);
+    r.head[1] = n;
+    for (quint32 i = 0; i < at; ++i)
+        r.setEnd(i, 0);
+    r.setEnd(at, n);
+    Letters(text).putTo(r.chars(), wide);
+    return record;
+}
+
 void FlexCellStore::setText(FlexRowCells &row, int col, QStringView text)
 {
-    if (row.texts && !text.isEmpty() && appendInPlace(row, col, text))
+    if (!row.texts) {
+        if (!text.isEmpty())
+            row.texts = addText(col, text);
         return;
-    if (row.texts && setInPlace(row, col, text))
+    }
+    if (!text.isEmpty() && appendInPlace(row, col, text))
+        return;
+    if (setInPlace(row, col, text))
         return;
     // Else the row written anew at the end, with the text in its place.
-    const TextRecord r{row.texts ? m_texts.at(row.texts) : nullptr};
-    if (!text.isEmpty() || (r.head && quint32(col) < r.count()))
+    const TextRecord r{m_texts.at(row.texts)};
+    if (!text.isEmpty() || quint32(col) < r.count())
         row.texts = rewritten(m_texts, row.texts, r, col, Letters(text), &FlexCellStore::addTexts);
 }
 
@@ -236,7 +254,7 @@ quint32 FlexCellStore::addFormats(std::span<const quint32> formats)
         width = std::max(width, widthFor(formats[i]));
     const quint32 record = m_formats.add(FormatRecord::bytes(count, width));
     const FormatRecord f{m_formats.at(record)};
-    f.head[0] = quint32(count) | quint32(width == 1 ? 0 : width == 2 ? 1 : 2) << FormatRecord::WidthShift;
+    f.head[0] = quint32(count) | quint32(width >> 1) << FormatRecord::WidthShift;
     for (size_t i = 0; i < count; ++i)
         f.set(quint32(i), formats[i]);
     return record;
@@ -267,6 +285,18 @@ void FlexCellStore::changeFormats(FlexRowCells &row, int col, quint32 format)
     }
     if (quint32(col) >= count && format == 0)
         return;
+    if (!f.head) { // the row's first format
+        if (quint32(col) >= CountMask)
+            qBadAlloc();
+        const unsigned width = widthFor(format);
+        row.formats = m_formats.add(FormatRecord::bytes(size_t(col) + 1, width));
+        const FormatRecord added{m_formats.at(row.formats)};
+        added.head[0] = quint32(col + 1) | quint32(width >> 1) << FormatRecord::WidthShift;
+        for (quint32 i = 0; i < quint32(col); ++i)
+            added.set(i, 0);
+        added.set(quint32(col), format);
+        return;
+    }
     // Grown where it stands, as a fill sets formats cell after cell.
     if (fits && m_formats.resize(row.formats, f.bytes(), FormatRecord::bytes(size_t(col) + 1, f.width()))) {
         f.setCount(quint32(col) + 1);

@@ -85,7 +85,17 @@ private:
             return reinterpret_cast<quint32 *>(m_buffers[(record >> PlaceBits) - 1].data.get())
                    + (record & ((1u << PlaceBits) - 1));
         }
-        quint32 add(size_t bytes);
+        quint32 add(size_t bytes)
+        {
+            if (m_current != SIZE_MAX && bytes <= BufferSize - m_buffers[m_current].used) {
+                Buffer &b = m_buffers[m_current];
+                m_last = quint32((m_current + 1) << PlaceBits | b.used / 4);
+                b.used += bytes;
+                live += bytes;
+                return m_last;
+            }
+            return addToNewBuffer(bytes);
+        }
         // The record written last grown or shrunk where it stands, or
         // another shrunk (false where its buffer has not the room).
         bool resize(quint32 record, size_t from, size_t to)
@@ -111,6 +121,7 @@ private:
         size_t live = 0, waste = 0, held = 0;
 
     private:
+        quint32 addToNewBuffer(size_t bytes);
         struct Buffer
         {
             std::unique_ptr<quint32[]> data;
@@ -200,6 +211,7 @@ private:
     };
 
     quint32 addTexts(std::span<const Letters> texts);
+    quint32 addText(int col, QStringView text);
     bool appendInPlace(FlexRowCells &row, int col, QStringView text);
     bool setInPlace(FlexRowCells &row, int col, QStringView text);
     void changeFormats(FlexRowCells &row, int col, quint32 format);

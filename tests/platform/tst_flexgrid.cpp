@@ -463,6 +463,11 @@ private slots:
                 if (g.cellFormat(0, c).foreColor != colours[c])
                     QFAIL(qPrintable(QStringLiteral("colour %1: cell 0,%2").arg(i).arg(c)));
         }
+        // A row's first format past the first 65536.
+        g.setRow(g.Rows() - 1);
+        g.setCol(2);
+        g.setCellForeColor(OleColor(70001));
+        QCOMPARE(g.cellFormat(g.Rows() - 1, 2).foreColor, OleColor(70001));
     }
 };
 
