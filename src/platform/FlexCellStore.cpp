@@ -45,18 +45,18 @@ struct FlexCellStore::Letters
         else if (wideOut)
             widenLatin1(static_cast<const char *>(data), size, reinterpret_cast<char16_t *>(out));
         else
-            narrowLatin1(utf16(), size, out);
+            narrowedLatin1(utf16(), size, out);
     }
 };
 
 FlexCellStore::Letters FlexCellStore::TextRecord::cell(quint32 col) const
 {
-    const quint32 from = col > 0 ? end(col - 1) : 0, to = end(col);
-    if (from == to)
-        return {};
-    if (wide())
-        return QStringView(reinterpret_cast<const char16_t *>(chars()) + from, to - from);
-    return QLatin1StringView(chars() + from, to - from);
+    const QAnyStringView t = text(col);
+    Letters letters;
+    letters.data = t.data();
+    letters.size = t.size();
+    letters.wide = wide();
+    return letters;
 }
 
 // A record that the buffer small records go to has no room for: a new

@@ -27,21 +27,7 @@ inline bool allLatin1(const char16_t *t, qsizetype n)
     return true;
 }
 
-// t[0, n), all of it Latin-1, one byte a letter at out.
-inline void narrowLatin1(const char16_t *t, qsizetype n, char *out)
-{
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
-    }
-#endif
-    for (; i < n; ++i)
-        out[i] = char(t[i]);
-}
-
-// The same for letters not known to be Latin-1: false where one is not
+// t[0, n) one byte a letter at out: false where a letter is not Latin-1
 // (out then holds those before it, or some of them).
 inline bool narrowedLatin1(const char16_t *t, qsizetype n, char *out)
 {
