@@ -30,7 +30,7 @@ RecordedCells recordCells(const FlexGrid &grid)
     const FlexCellFormat plain;
     for (int r = 0; r < cells.rows; ++r)
         for (int c = 0; c < cells.cols; ++c) {
-            cells.letters += grid.cellText(r, c);
+            cells.letters += grid.cellText(r, c).toString();
             cells.ends.push_back(cells.letters.size());
             if (const FlexCellFormat &f = grid.cellFormat(r, c); !(f == plain))
                 cells.formats.push_back({qsizetype(cells.ends.size()) - 1, f});
@@ -58,7 +58,7 @@ void replayCells(FlexGridView &view, const RecordedCells &cells)
         for (int c = 0; c < cells.cols; ++c, ++i) {
             const qsizetype to = cells.ends[i];
             if (to > from)
-                g->setTextMatrix(r, c, QString(letters + from, to - from));
+                g->setTextMatrix(r, c, QStringView(letters + from, to - from));
             from = to;
         }
     for (const auto &[at, f] : cells.formats) {

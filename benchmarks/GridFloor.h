@@ -3,9 +3,9 @@
 // The grid's floor: what showing a sheet's cells costs with no page read
 // at all. The cells a fill left in a grid are recorded as their letters,
 // and replayed one by one into a fresh grid and its view (drawing off while
-// they are set, as the sheets do), each cell's text made as a string of
-// its own from those letters and moved into its cell, as a sheet makes one
-// for each cell it reads, then each cell's own format (font, colours,
+// they are set, as the sheets do), each cell's text set from those letters
+// where they stand (the grid keeps its letters in its rows' own buffers,
+// no string a cell), then each cell's own format (font, colours,
 // alignment, picture) and the columns' alignments set as the sheet left
 // them; the view then fits its rows and columns and paints.
 

@@ -512,7 +512,7 @@ int main(int argc, char **argv)
 
     if (counting) {
         std::printf("\ninstructions on every thread per 100 KB read, one fill through the view (the fill, the fit, the "
-                    "paint);\nfloor: the same cells, each made a string of its own, set one by one into a fresh grid and "
+                    "paint);\nfloor: the same cells, set one by one from their letters into a fresh grid and "
                     "view, fitted and painted;\neach grown row's figures varied; below each sheet, the same at 100 KB "
                     "with every grown row the same\n");
         std::printf("%-24s %14s %14s %7s %14s %14s %7s %8s %15s %17s\n", "", "sheet 100 KB", "floor 100 KB", "ratio",

@@ -3,12 +3,12 @@
 # one run of sheet_fill --instructions: one fill of each sheet through the
 # main window at 100 KB and at 5 MB of pages whose grown rows' figures vary,
 # and at 100 KB of pages whose grown rows are all the same (the fill, the
-# fit, the paint), and the floor for the same cells (each cell's text a
-# string of its own, set one by one into a fresh grid and view, then
-# fitted and painted: no page read), each counted alone on every thread
-# (client requests around each), each from the same state: the glyphs,
-# text widths and laid-out texts forgotten, the same warm-up sheet shown,
-# the window's timers stopped. Counts are repeatable, unlike the clock.
+# fit, the paint), and the floor for the same cells (each cell's text set
+# from its letters, one by one into a fresh grid and view, then fitted and
+# painted: no page read), each counted alone on every thread (client
+# requests around each), each from the same state: the glyphs, text widths
+# and laid-out texts forgotten, the same warm-up sheet shown, the window's
+# timers stopped. Counts are repeatable, unlike the clock.
 # Then the top entries of a callgrind profile of the three sheets farthest
 # above their floor. Then five sheets (FIRST_SHEETS, names parted by "|"),
 # each in a process of its own, counted as the session's first and again

@@ -1,20 +1,11 @@
 #include "platform/FlexGrid.h"
 
-#include "text/CharScan.h"
-
 #include <algorithm>
 
 FlexGrid::FlexGrid(QObject *parent) : QObject(parent)
 {
     m_columns.resize(2);
-    m_rows.resize(2, newRow());
-}
-
-FlexGrid::RowStore FlexGrid::newRow() const
-{
-    RowStore row;
-    row.cells.resize(m_columns.size());
-    return row;
+    m_rows.resize(2);
 }
 
 // Keeps the current cell, selection and scroll position inside the grid
@@ -80,7 +71,11 @@ bool FlexGrid::setRows(int rows)
     if (rows == Rows())
         return true;
     const size_t before = m_rows.size();
-    m_rows.resize(size_t(rows), newRow());
+    for (size_t r = size_t(rows); r < before; ++r)
+        m_cells.release(m_rows[r].cells);
+    m_rows.resize(size_t(rows));
+    if (!m_rowData.empty())
+        m_rowData.resize(size_t(rows), -1);
     clampPositions();
     notifyLayout();
     for (size_t r = before; r < m_rows.size(); ++r)
@@ -94,9 +89,9 @@ bool FlexGrid::setCols(int cols)
         return false;
     if (cols == Cols())
         return true;
+    if (cols < Cols())
+        copyCells(cols);
     m_columns.resize(size_t(cols));
-    for (RowStore &row : m_rows)
-        row.cells.resize(size_t(cols));
     clampPositions();
     notifyReshape();
     return true;
@@ -184,31 +179,31 @@ bool FlexGrid::setLeftCol(int col)
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    return cellText(row, col);
+    return cellText(row, col).toString();
 }
 
-const QString &FlexGrid::noText()
-{
-    static const QString none;
-    return none;
-}
-
-bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
+bool FlexGrid::setTextMatrix(int row, int col, QStringView text)
 {
     if (!isCell(row, col))
         return false;
-    m_rows[size_t(row)].cells[size_t(col)].text = text;
+    m_cells.setText(m_rows[size_t(row)].cells, col, text);
+    tidyCells();
     notifyRow(row);
     return true;
 }
 
-bool FlexGrid::setTextMatrix(int row, int col, QString &&text)
+void FlexGrid::copyCells(int cols, int from, int to)
 {
-    if (!isCell(row, col))
-        return false;
-    m_rows[size_t(row)].cells[size_t(col)].text = std::move(text);
-    notifyRow(row);
-    return true;
+    FlexCellStore copy;
+    for (RowStore &row : m_rows)
+        row.cells = copy.copyRow(m_cells, row.cells, cols, from, to);
+    m_cells = std::move(copy);
+}
+
+void FlexGrid::tidyCells()
+{
+    if (m_cells.wasteful())
+        copyCells();
 }
 
 QString FlexGrid::TextArray(int index) const
@@ -231,24 +226,11 @@ bool FlexGrid::AddItem(const QString &item, int index)
         index = Rows();
     if (index < 0 || index > Rows())
         return false;
-    RowStore row = newRow();
-    if (!item.isEmpty()) {
-        // The tab-separated parts one by one, none past the last column.
-        const QChar *text = item.constData();
-        const qsizetype n = item.size();
-        qsizetype start = 0;
-        for (Cell &cell : row.cells) {
-            qsizetype tab = start;
-            while (tab < n && text[tab] != QLatin1Char('\t'))
-                ++tab;
-            cell.text = item.sliced(start, tab - start);
-            if (tab == n)
-                break;
-            start = tab + 1;
-        }
-    }
+    const QStringView text = item;
     const bool atEnd = index == Rows();
-    m_rows.insert(m_rows.begin() + index, std::move(row));
+    m_rows.insert(m_rows.begin() + index, RowStore{m_cells.addRow({&text, 1}, Cols())});
+    if (!m_rowData.empty())
+        m_rowData.insert(m_rowData.begin() + index, -1);
     if (atEnd)
         notifyLayout();
     else
@@ -257,60 +239,50 @@ bool FlexGrid::AddItem(const QString &item, int index)
     return true;
 }
 
-void FlexGrid::AddItemParts(QVarLengthArray<QString, 16> &parts)
+void FlexGrid::AddItemParts(std::span<const QStringView> parts)
 {
-    // A text's own tab splits it as well: the texts go through AddItem.
-    // (Looked for here: the texts are short, where the library's search
-    // costs more to start than it saves; eight letters at a time where
-    // they are that many.)
-    const auto holdsTab = [](const QString &part) {
-        return scanForAny<u'\t'>(QStringView(part).utf16(), 0, part.size()) >= 0;
-    };
-    if (std::any_of(parts.cbegin(), parts.cend(), holdsTab)) {
-        QString line;
-        for (const QString &part : std::as_const(parts))
-            line += part + QLatin1Char('\t');
-        AddItem(line);
-        return;
-    }
-    RowStore row = newRow();
-    const qsizetype cells = qsizetype(row.cells.size());
-    for (qsizetype i = 0, n = qMin(parts.size(), cells); i < n; ++i)
-        row.cells[size_t(i)].text = parts[i].isNull() ? QStringLiteral("") : std::move(parts[i]);
-    // The empty text after the last tab.
-    if (!parts.isEmpty() && parts.size() < cells)
-        row.cells[size_t(parts.size())].text = QStringLiteral("");
-    m_rows.push_back(std::move(row));
+    // A text's own tab splits it as well, as in AddItem's line.
+    m_rows.push_back(RowStore{m_cells.addRow(parts, Cols())});
+    if (!m_rowData.empty())
+        m_rowData.push_back(-1);
     notifyLayout();
     m_rows.back().changed = m_edits;
 }
 
+void FlexGrid::AddItemParts(const QVarLengthArray<QString, 16> &parts)
+{
+    const QVarLengthArray<QStringView, 16> views(parts.cbegin(), parts.cend());
+    AddItemParts(views);
+}
+
 qint64 FlexGrid::RowData(int row) const
 {
-    return row >= 0 && row < Rows() ? m_rows[size_t(row)].data : -1;
+    return row >= 0 && row < int(m_rowData.size()) ? m_rowData[size_t(row)] : -1;
 }
 
 bool FlexGrid::setRowData(int row, qint64 value)
 {
     if (row < 0 || row >= Rows())
         return false;
-    m_rows[size_t(row)].data = value;
+    if (m_rowData.empty())
+        m_rowData.resize(m_rows.size(), -1);
+    m_rowData[size_t(row)] = value;
     return true;
 }
 
 void FlexGrid::Clear()
 {
-    for (RowStore &row : m_rows) {
-        row.data = -1;
-        for (Cell &cell : row.cells)
-            cell = Cell();
-    }
+    for (RowStore &row : m_rows)
+        row.cells = FlexRowCells{};
+    m_cells.clear();
+    m_rowData.clear();
     // Every cell is plain again: the formats start over.
     m_formats.resize(1);
     m_formatIndex.clear();
     m_steps.fill(FormatStep{});
     m_reshaped = m_edits + 1;
     notifyCells();
+    emit cleared();
 }
 
 void FlexGrid::selectAllCells()
@@ -334,7 +306,7 @@ QString FlexGrid::Clip() const
         for (int c = c0; c <= c1; ++c) {
             if (c > c0)
                 clip += QLatin1Char('\t');
-            clip += m_rows[size_t(r)].cells[size_t(c)].text;
+            clip += cellText(r, c).toString();
         }
     }
     return clip;
@@ -352,7 +324,7 @@ QString FlexGrid::copyText() const
             continue;
         QStringList cells;
         for (int c = c0; c <= c1; ++c)
-            cells << m_rows[size_t(r)].cells[size_t(c)].text;
+            cells << cellText(r, c).toString();
         rows << cells.join(QLatin1Char('\t'));
     }
     return rows.join(QStringLiteral("\r\n"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FlexCellStore.h"
+
 #include <QObject>
 #include <QString>
 #include <QHash>
@@ -7,6 +9,7 @@
 
 #include <array>
 #include <deque>
+#include <span>
 #include <vector>
 
 // Colours as the sheets write them: blue, green, red from the high byte down
@@ -85,9 +88,11 @@ public:
     bool setLeftCol(int col);
 
     // Texts. TextArray counts cells row by row: i = row * Cols + col.
+    // A text is kept as letters of its row (FlexCellStore), not as a
+    // string of its own.
     QString TextMatrix(int row, int col) const;
-    bool setTextMatrix(int row, int col, const QString &text);
-    bool setTextMatrix(int row, int col, QString &&text); // the text moved in
+    bool setTextMatrix(int row, int col, const QString &text) { return setTextMatrix(row, col, QStringView(text)); }
+    bool setTextMatrix(int row, int col, QStringView text);
     QString TextArray(int index) const;
     bool setTextArray(int index, const QString &text);
 
@@ -102,7 +107,8 @@ public:
     bool AddItem(const QString &item, int index = -1);
     // Appends the row AddItem makes of the texts each ended by a tab, without
     // joining and splitting them again; texts past the last column are dropped.
-    void AddItemParts(QVarLengthArray<QString, 16> &parts);
+    void AddItemParts(std::span<const QStringView> parts);
+    void AddItemParts(const QVarLengthArray<QString, 16> &parts);
     // Empties every cell's text and formats; sizes and layout stay.
     void Clear();
     // Texts of the selection: cells joined by a tab, rows by a carriage return.
@@ -218,15 +224,18 @@ public:
 
     // For the view and tests.
     bool isCell(int row, int col) const { return row >= 0 && row < Rows() && col >= 0 && col < Cols(); }
-    // A cell's text without a copy (an empty text outside the grid).
-    const QString &cellText(int row, int col) const
+    // A cell's text without a copy, where it stands until the grid's
+    // texts next change (an empty text outside the grid): Latin-1 or UTF-16.
+    QAnyStringView cellText(int row, int col) const
     {
-        return isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].text : noText();
+        return isCell(row, col) ? m_cells.text(m_rows[size_t(row)].cells, col) : QAnyStringView();
     }
     const FlexCellFormat &cellFormat(int row, int col) const
     {
-        return m_formats[isCell(row, col) ? m_rows[size_t(row)].cells[size_t(col)].format : 0];
+        return m_formats[isCell(row, col) ? m_cells.format(m_rows[size_t(row)].cells, col) : 0];
     }
+    // The memory the cells' texts and formats take, in bytes.
+    size_t cellBytes() const { return m_cells.bytes(); }
     // The alignment a cell is drawn with (its own, else its column's).
     int effectiveAlignment(int row, int col) const;
 
@@ -239,19 +248,16 @@ signals:
     void mousePointerChanged();
     void redrawChanged(bool redraw);
     void reset(); // Redraw came back on: everything may have changed
+    // Clear emptied every cell; sent even while Redraw is False, so that
+    // what was kept of the texts elsewhere goes with them.
+    void cleared();
 
 private:
-    struct Cell
-    {
-        QString text;
-        quint32 format = 0; // in m_formats
-    };
     struct RowStore
     {
-        std::vector<Cell> cells;
-        int height = DefaultRowHeight;
-        qint64 data = -1;
+        FlexRowCells cells; // in m_cells: texts, and formats by their place in m_formats
         quint64 changed = 0; // editCount of the row's last change
+        int height = DefaultRowHeight;
     };
     struct ColumnData
     {
@@ -260,7 +266,6 @@ private:
     };
 
     const FlexCellFormat &currentFormat() const;
-    static const QString &noText();
     enum class FormatField : quint8 {
         None,
         Alignment,
@@ -283,8 +288,11 @@ private:
     template <typename Change>
     bool changeCurrentFormat(FormatField field, quint64 value, Change change);
     quint32 formatIndex(const FlexCellFormat &format);
-    RowStore newRow() const;
     void clampPositions();
+    // The rows' cells copied into a new store, the first cols of each, the
+    // cell at from moved to to: what the old one wasted is let go.
+    void copyCells(int cols = INT_MAX, int from = 0, int to = 0);
+    void tidyCells();
     void notifyCells();
     void notifyRow(int row); // a text or format of the row changed
     void notifyLayout();
@@ -294,6 +302,8 @@ private:
     void notifyScroll();
 
     std::vector<RowStore> m_rows;
+    FlexCellStore m_cells;
+    std::vector<qint64> m_rowData; // by row; empty while no row has any
     std::vector<ColumnData> m_columns;
     // The cells' formats, each kept once (a sheet uses a handful); the
     // first is the plain one. A deque: a format read stays where it is
@@ -320,4 +330,4 @@ private:
 };
 
 // Reads a cell text as a number the way the generic sort does (see setSort).
-bool flexGridNumber(const QString &text, double *value);
+bool flexGridNumber(QStringView text, double *value);

@@ -137,20 +137,23 @@ bool FlexGrid::changeCurrentFormat(FormatField field, quint64 value, Change chan
 {
     if (!isCell(m_row, m_col))
         return false;
-    quint32 &index = m_rows[size_t(m_row)].cells[size_t(m_col)].format;
+    FlexRowCells &cells = m_rows[size_t(m_row)].cells;
+    const quint32 index = m_cells.format(cells, m_col);
+    quint32 to = index;
     const auto known = std::find_if(m_steps.cbegin(), m_steps.cend(), [&](const FormatStep &step) {
         return step.from == index && step.field == field && step.value == value;
     });
     if (known != m_steps.cend()) {
-        index = known->to;
+        to = known->to;
     } else {
         FlexCellFormat format = m_formats[index];
         change(format);
-        const quint32 to = format == m_formats[index] ? index : formatIndex(format);
+        to = format == m_formats[index] ? index : formatIndex(format);
         if (field != FormatField::Picture)
             m_steps[m_nextStep++ % m_steps.size()] = FormatStep{index, field, value, to};
-        index = to;
     }
+    m_cells.setFormat(cells, m_col, to);
+    tidyCells();
     notifyRow(m_row);
     return true;
 }

@@ -25,9 +25,9 @@ int compareKeys(const SortKey &a, const SortKey &b)
 
 } // namespace
 
-bool flexGridNumber(const QString &text, double *value)
+bool flexGridNumber(QStringView text, double *value)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     const qsizetype n = t.size();
     qsizetype i = 0;
     auto digitAt = [&t, n](qsizetype k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
@@ -97,6 +97,7 @@ bool FlexGrid::setSort(int setting)
     {
         std::vector<SortKey> keys;
         RowStore row;
+        qint64 data;
     };
     std::vector<Entry> entries;
     entries.reserve(size_t(r1 - r0 + 1));
@@ -104,11 +105,12 @@ bool FlexGrid::setSort(int setting)
         Entry e;
         for (int c = c0; c <= c1; ++c) {
             SortKey k;
-            k.text = m_rows[size_t(r)].cells[size_t(c)].text;
+            k.text = cellText(r, c).toString();
             k.isNumber = flexGridNumber(k.text, &k.number);
             e.keys.push_back(std::move(k));
         }
-        e.row = std::move(m_rows[size_t(r)]);
+        e.row = m_rows[size_t(r)];
+        e.data = RowData(r);
         entries.push_back(std::move(e));
     }
     const bool descending = setting == 2;
@@ -120,8 +122,11 @@ bool FlexGrid::setSort(int setting)
         }
         return false;
     });
-    for (int r = r0; r <= r1; ++r)
-        m_rows[size_t(r)] = std::move(entries[size_t(r - r0)].row);
+    for (int r = r0; r <= r1; ++r) {
+        m_rows[size_t(r)] = entries[size_t(r - r0)].row;
+        if (!m_rowData.empty())
+            m_rowData[size_t(r)] = entries[size_t(r - r0)].data;
+    }
     notifyReshape();
     return true;
 }
@@ -138,9 +143,8 @@ bool FlexGrid::setColPosition(int col, int position)
         else
             std::rotate(items.begin() + position, items.begin() + col, items.begin() + col + 1);
     };
+    copyCells(INT_MAX, col, position);
     move(m_columns);
-    for (RowStore &row : m_rows)
-        move(row.cells);
     notifyReshape();
     return true;
 }

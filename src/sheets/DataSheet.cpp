@@ -145,12 +145,13 @@ void format(FlexGrid &grid, const SheetSpec &decl)
     }
     for (int row = 2; row < grid.Rows(); ++row)
         for (int col : decl.signColumns) {
-            const QString text = grid.TextMatrix(row, col);
+            const QAnyStringView text = grid.cellText(row, col);
+            const char16_t sign = text.isEmpty() ? u' ' : text.front().unicode();
             if (!grid.setRow(row) || !grid.setCol(col))
                 continue;
-            if (text.startsWith(QLatin1Char('-')))
+            if (sign == u'-')
                 grid.setCellForeColor(Red);
-            else if (text.startsWith(QLatin1Char('+')))
+            else if (sign == u'+')
                 grid.setCellForeColor(Blue);
         }
     if (decl.topRow >= 0)
@@ -174,15 +175,9 @@ void fail(const SheetSpec &decl, SheetFailure how, FlexGrid &grid, bool missing 
 
 } // namespace
 
-void SheetWalk::write(int column, const QString &text)
+void SheetWalk::write(int column, QStringView text)
 {
     if (!grid.setTextMatrix(row, column, text))
-        vb::raise(SubscriptOutOfRange);
-}
-
-void SheetWalk::write(int column, QString &&text)
-{
-    if (!grid.setTextMatrix(row, column, std::move(text)))
         vb::raise(SubscriptOutOfRange);
 }
 
@@ -196,7 +191,7 @@ void SheetWalk::linkLook(int column)
 
 void SheetWalk::standardCell(const SheetCell &cell)
 {
-    write(col, cell.string());
+    write(col, cell.text);
     if (decl.linkColumns.contains(col))
         linkLook(col);
     ++col;
@@ -350,15 +345,15 @@ void addWholeRows(FlexGrid &grid, QStringView table, TableWords words, int skipR
 {
     int seen = 0;
     TableWalk rows(table, words);
-    QVarLengthArray<QString, 16> parts;
+    QVarLengthArray<QStringView, 16> parts;
     while (rows.nextRow()) {
         if (seen++ < skipRows)
             continue;
         if (rows.unclosedCell())
             vb::raise(vb::InvalidCall);
-        // Each cell's text straight into its place in the row.
+        // Each cell's text straight from the page into its place in the row.
         for (qsizetype i = 0; i < rows.cellCount(); ++i)
-            parts.append(rows.cellString(i));
+            parts.append(rows.cellText(i));
         grid.AddItemParts(parts);
         parts.clear();
     }

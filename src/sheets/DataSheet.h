@@ -96,8 +96,7 @@ struct SheetWalk
 
     // Writes (row, column); a cell the grid does not have fails the fill
     // (vb::Error 381), as the grid control refused it.
-    void write(int column, const QString &text);
-    void write(int column, QString &&text);
+    void write(int column, QStringView text);
     // Blue and underlined, (row, column) left current.
     void linkLook(int column);
     // The pattern's own cell step: the cleaned text into the current

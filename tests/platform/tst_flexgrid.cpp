@@ -353,6 +353,122 @@ private slots:
                         QFAIL(qPrintable(QStringLiteral("step %1: cell %2,%3").arg(step).arg(rr).arg(cc)));
         }
     }
+
+    // What the cells take: a row's texts up to its last (an empty cell past
+    // it costs nothing), one byte a Latin-1 letter; rows rewritten over and
+    // over leave no more waste than they hold; Clear lets go of it all.
+    void cellsTakeLittleMoreThanTheirLetters()
+    {
+        FlexGrid g;
+        g.setCols(100);
+        g.setRows(10001);
+        const auto fill = [&g](const QString &text) {
+            for (int r = 1; r < g.Rows(); ++r)
+                for (int c = 0; c < 6; ++c)
+                    g.setTextMatrix(r, c, text);
+        };
+        fill(QStringLiteral("1,250")); // 8 + 6 x 2 + 6 x 5 bytes a row
+        QVERIFY(g.cellBytes() <= 10000 * 52 + 64 * 1024);
+        for (const QString &text : {QStringLiteral("12,500"), QStringLiteral("125,000"), QStringLiteral("1,250,000")})
+            fill(text);
+        QVERIFY(g.cellBytes() <= 2 * 10000 * 80 + 2 * 64 * 1024);
+        QCOMPARE(g.TextMatrix(10000, 5), QStringLiteral("1,250,000"));
+        g.Clear();
+        QCOMPARE(g.cellBytes(), size_t(0));
+    }
+
+    // Texts read back as written through random edits, beside a plain
+    // table of the same texts (a cell's bold along with it): texts set
+    // (empty, one letter, with line breaks, past Latin-1, long enough that
+    // a row counts its letters past 16 bits), rows added (whole lines and
+    // parts) or dropped, sorts, column moves, clears and new sizes.
+    void cellsReadBackAsWrittenThroughEdits()
+    {
+        struct Cell
+        {
+            QString text;
+            bool bold = false;
+        };
+        FlexGrid g;
+        std::vector<std::vector<Cell>> model(2, std::vector<Cell>(2));
+        QRandomGenerator random(97);
+        const QStringList texts{QString(), "12.5", "-3", "a\r\nb", "w", u"\u20ac 1,5"_qs, QString(40000, u'x') + "end"};
+        const auto text = [&] { return texts[random.bounded(texts.size())]; };
+        for (int step = 0; step < 3000; ++step) {
+            const int rows = g.Rows(), cols = g.Cols(), what = random.bounded(100);
+            const int r = random.bounded(rows), c = random.bounded(cols), c2 = random.bounded(cols);
+            if (what < 40) {
+                model[r][c].text = what < 10 ? model[r][c2].text : text();
+                g.setTextMatrix(r, c, what < 10 ? g.TextMatrix(r, c2) : model[r][c].text);
+            } else if (what < 50) {
+                g.setRow(r);
+                g.setCol(c);
+                g.setCellFontBold(model[r][c].bold = !model[r][c].bold);
+            } else if (what < 62) {
+                // A line of tab-parted texts, or the parts given apart (each ended by a tab).
+                const QStringList parts{text(), text(), text()};
+                std::vector<Cell> row(cols);
+                const QStringList split = (parts.join('\t') + (what < 56 ? "" : "\t")).split('\t');
+                for (int i = 0; i < cols && i < split.size(); ++i)
+                    row[i].text = split[i];
+                const int at = random.bounded(rows + 1);
+                if (what < 56) {
+                    g.AddItem(parts.join('\t'), at);
+                } else {
+                    const QVarLengthArray<QStringView, 16> views(parts.cbegin(), parts.cend());
+                    g.AddItemParts(views);
+                }
+                model.insert(model.begin() + (what < 56 ? at : rows), row);
+            } else if (what < 70) {
+                for (int i = 0; i < rows; ++i)
+                    g.setRowData(i, i);
+                g.setRow(random.bounded(rows));
+                g.setCol(c);
+                g.setSort(1 + random.bounded(2));
+                std::vector<std::vector<Cell>> sorted;
+                for (int i = 0; i < rows; ++i)
+                    sorted.push_back(model[size_t(g.RowData(i))]);
+                model = sorted;
+            } else if (what < 80) {
+                g.setColPosition(c, c2);
+                for (auto &row : model) {
+                    const Cell moved = row[c];
+                    row.erase(row.begin() + c);
+                    row.insert(row.begin() + c2, moved);
+                }
+            } else if (what < 84) {
+                g.Clear();
+                model.assign(size_t(rows), std::vector<Cell>(size_t(cols)));
+            } else {
+                const int n = 1 + random.bounded(9);
+                what < 92 ? g.setRows(n) : g.setCols(n);
+                model.resize(size_t(g.Rows()), std::vector<Cell>(size_t(cols)));
+                for (auto &row : model)
+                    row.resize(size_t(g.Cols()));
+            }
+            for (int rr = 0; rr < g.Rows(); ++rr)
+                for (int cc = 0; cc < g.Cols(); ++cc)
+                    if (g.cellText(rr, cc) != model[rr][cc].text || g.cellFormat(rr, cc).bold != model[rr][cc].bold)
+                        QFAIL(qPrintable(QStringLiteral("step %1: cell %2,%3").arg(step).arg(rr).arg(cc)));
+            QCOMPARE(g.TextMatrix(r % g.Rows(), c % g.Cols()), model[r % g.Rows()][c % g.Cols()].text);
+        }
+        // A row whose cells' formats come to be the grid's 256th and 65536th.
+        g.setCols(3);
+        g.setRow(0);
+        OleColor colours[3] = {};
+        for (int i = 1; i <= 70000; ++i) {
+            g.setCol(i % 3);
+            g.setCellForeColor(colours[i % 3] = OleColor(i));
+            for (int c = 0; c < 3; ++c)
+                if (g.cellFormat(0, c).foreColor != colours[c])
+                    QFAIL(qPrintable(QStringLiteral("colour %1: cell 0,%2").arg(i).arg(c)));
+        }
+        // A row's first format past the first 65536.
+        g.setRow(g.Rows() - 1);
+        g.setCol(2);
+        g.setCellForeColor(OleColor(70001));
+        QCOMPARE(g.cellFormat(g.Rows() - 1, 2).foreColor, OleColor(70001));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFlexGrid)

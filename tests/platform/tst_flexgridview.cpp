@@ -342,6 +342,24 @@ private slots:
         QCOMPARE(grid.RowHeight(5), 0);
     }
 
+    // Texts of Latin-1 letters past ASCII (kept one byte a letter) and
+    // past Latin-1 are measured as they read; what the fit measured is
+    // forgotten when the grid is cleared.
+    void fitMeasuresTextsAsTheyReadAndForgetsThemOnClear()
+    {
+        const QStringList texts{u"Z\u00fcrich \u00e9t\u00e9 \u00e0 \u00ff\u00ff\u00ff\u00ff\u00ff"_qs,
+                                u"\u20ac 1.250.000,00 \u20ac"_qs};
+        grid.setTextMatrix(2, 1, texts[0]);
+        grid.setTextMatrix(3, 2, texts[1]);
+        view->setCellsFitTexts(true);
+        const QFontMetrics metrics(view->font());
+        for (int c : {1, 2})
+            QTRY_COMPARE(view->cellRect(0, c).width(), metrics.horizontalAdvance(texts[c - 1]) + 6);
+        QVERIFY(TextWidths::keptTexts() > 0);
+        grid.Clear();
+        QCOMPARE(TextWidths::keptTexts(), 0);
+    }
+
     // A view that follows the grid's changes row by row sizes every row and
     // column exactly as one that fits the whole grid again after each step,
     // over fills, rewritten rows, rows added and taken away, bold cells,

@@ -7,6 +7,7 @@
 #include "platform/ui/MenuKey.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ResourcePictures.h"
+#include "platform/ui/TextWidths.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -109,6 +110,7 @@ void FlexGridView::setGrid(FlexGrid *grid)
         connect(m_grid, &FlexGrid::cellsChanged, this, &FlexGridView::requestFit);
         connect(m_grid, &FlexGrid::layoutChanged, this, &FlexGridView::requestFit);
         connect(m_grid, &FlexGrid::reset, this, &FlexGridView::onReset);
+        connect(m_grid, &FlexGrid::cleared, this, &TextWidths::forgetTexts);
         connect(m_grid, &FlexGrid::scrollChanged, this, [this] {
             syncScrollFromGrid();
             showChanges();

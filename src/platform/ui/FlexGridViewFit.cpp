@@ -126,7 +126,7 @@ void FlexGridView::fitCellsToTexts()
             cell = FitCell{};
             if (!m_fitWraps.isEmpty())
                 m_fitWraps.remove(size_t(r) * size_t(cols) + size_t(c));
-            const auto &text = g.cellText(r, c);
+            const QAnyStringView text = g.cellText(r, c);
             if (m_rowPx[size_t(r)] != 0 && m_colPx[size_t(c)] != 0 && !text.isEmpty()) {
                 const TextWidths::Bounds b = widthsAt(r, c).bounds(text);
                 cell.width = b.low;

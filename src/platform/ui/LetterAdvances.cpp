@@ -116,12 +116,11 @@ void LetterAdvances::setKerning(char16_t a, char16_t b, bool latin, qint16 kerni
 
 // Most texts: letters from ' ' to DEL whose every pair is told, one step a
 // pair, in both kinds of text at once; the others letter by letter.
-LetterAdvances::Found LetterAdvances::sum(QStringView text, Sum &sum)
+template <typename Letters>
+LetterAdvances::Found LetterAdvances::sumOf(const Letters *s, qsizetype n, Sum &sum)
 {
-    const qsizetype n = text.size();
     if (!m_usable || n < 2 || n > MostLetters)
         return Found::Unfit; // a letter alone is measured once, as it is
-    const char16_t *s = text.utf16();
     quint64 total = 0, marks = 0;
     qsizetype i = 1;
     for (unsigned a = s[0] - 32u; i < n && a < unsigned(Ascii); ++i) {
@@ -141,13 +140,12 @@ LetterAdvances::Found LetterAdvances::sum(QStringView text, Sum &sum)
             return Found::Sum;
         }
     }
-    return sumLetterByLetter(text, sum);
+    return sumLetterByLetter(s, n, sum);
 }
 
-LetterAdvances::Found LetterAdvances::sumLetterByLetter(QStringView text, Sum &sum)
+template <typename Letters>
+LetterAdvances::Found LetterAdvances::sumLetterByLetter(const Letters *s, qsizetype n, Sum &sum)
 {
-    const qsizetype n = text.size();
-    const char16_t *s = text.utf16();
     qint64 width = 0;
     bool latin = false;
     for (qsizetype i = 0; i < n; ++i) {
@@ -170,6 +168,9 @@ LetterAdvances::Found LetterAdvances::sumLetterByLetter(QStringView text, Sum &s
     sum = Sum{width, doubt};
     return Found::Sum;
 }
+
+template LetterAdvances::Found LetterAdvances::sumOf(const char16_t *, qsizetype, Sum &);
+template LetterAdvances::Found LetterAdvances::sumOf(const uchar *, qsizetype, Sum &);
 
 void LetterAdvances::learn(QStringView text)
 {

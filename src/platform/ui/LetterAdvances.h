@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRawFont>
+#include <QLatin1StringView>
 #include <QStringView>
 
 #include <array>
@@ -38,7 +39,11 @@ public:
 
     // Ready for texts at this kind of font (the first use at the kind).
     void prepare(const QFont &font);
-    Found sum(QStringView text, Sum &sum);
+    Found sum(QStringView text, Sum &sum) { return sumOf(text.utf16(), text.size(), sum); }
+    Found sum(QLatin1StringView text, Sum &sum)
+    {
+        return sumOf(reinterpret_cast<const uchar *>(text.data()), text.size(), sum);
+    }
     // Lays the text out once and keeps what it shows of its pairs.
     void learn(QStringView text);
     // A layout disagreed with a sum the pairs gave as sure: no later text
@@ -79,7 +84,11 @@ private:
     const Letter &firstSeen(char16_t c);
     qint16 kerning(char16_t a, char16_t b, bool latin);
     void setKerning(char16_t a, char16_t b, bool latin, qint16 kerning);
-    Found sumLetterByLetter(QStringView text, Sum &sum);
+    // Letters of UTF-16 (char16_t) or Latin-1 (uchar).
+    template <typename Letters>
+    Found sumOf(const Letters *s, qsizetype n, Sum &sum);
+    template <typename Letters>
+    Found sumLetterByLetter(const Letters *s, qsizetype n, Sum &sum);
 
     bool m_prepared = false;
     bool m_usable = false;

@@ -1,9 +1,13 @@
 #include "platform/ui/TextWidths.h"
 
 #include "platform/ui/CellText.h"
+#include "text/Latin1Letters.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -52,13 +56,37 @@ int TextWidths::fromCharacters(QStringView text)
     return width;
 }
 
-const TextWidths::Measure &TextWidths::measure(const QString &text)
+namespace {
+
+// The text as UTF-16 to look it up with: where it stands, or widened into
+// room (a copy of its own only where it is neither Latin-1 nor UTF-16).
+QString lookedUp(QAnyStringView text, QVarLengthArray<char16_t, 256> &room)
 {
-    const TextKey key{text};
-    auto it = m_known->constFind(key);
+    return text.visit([&room](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QStringView>) {
+            return QString::fromRawData(reinterpret_cast<const QChar *>(view.utf16()), view.size());
+        } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+            room.resize(view.size());
+            widenLatin1(view.data(), view.size(), room.data());
+            return QString::fromRawData(reinterpret_cast<const QChar *>(room.constData()), room.size());
+        } else {
+            return view.toString();
+        }
+    });
+}
+
+} // namespace
+
+const TextWidths::Measure &TextWidths::measure(QAnyStringView text)
+{
+    QVarLengthArray<char16_t, 256> room;
+    const QString key = lookedUp(text, room);
+    auto it = m_known->constFind(TextKey{key});
     if (it == m_known->constEnd()) {
-        const bool breaks = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-        it = m_known->insert(key, Measure{widestTextLine(m_metrics, cellDisplayText(text)), breaks});
+        const QString kept(key.constData(), key.size());
+        const bool breaks = kept.contains(QLatin1Char('\r')) || kept.contains(QLatin1Char('\n'));
+        it = m_known->insert(TextKey{kept}, Measure{widestTextLine(m_metrics, cellDisplayText(kept)), breaks});
     }
     return *it;
 }
@@ -75,39 +103,55 @@ int pixels(qint64 sixtyFourths)
 
 } // namespace
 
-TextWidths::Bounds TextWidths::bounds(QStringView text, const QString *whole)
+LetterAdvances::Found TextWidths::sum(QAnyStringView text, LetterAdvances::Sum &sum)
+{
+    if (!g_tellFromLetters)
+        return LetterAdvances::Found::Unfit;
+    return text.visit([&](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+            return LetterAdvances::Found::Unfit;
+        else
+            return m_letters->sum(view, sum);
+    });
+}
+
+TextWidths::Bounds TextWidths::bounds(QAnyStringView text)
 {
     LetterAdvances::Sum sum;
-    const LetterAdvances::Found found = g_tellFromLetters ? m_letters->sum(text, sum) : LetterAdvances::Found::Unfit;
+    const LetterAdvances::Found found = this->sum(text, sum);
     if (found == LetterAdvances::Found::Sum)
         return Bounds{pixels(sum.width - sum.doubt), pixels(sum.width + sum.doubt), false, false};
-    const Measure &m = whole ? measure(*whole) : measure(text.toString());
+    const Measure &m = measure(text);
     if (found == LetterAdvances::Found::Unknown) {
         // Measured, and its pairs kept: those the font kerns alone must
         // give what the layout gave.
-        m_letters->learn(text);
-        if (m_letters->sum(text, sum) == LetterAdvances::Found::Sum && sum.doubt == 0 && pixels(sum.width) != m.width)
+        m_letters->learn(text.toString());
+        if (this->sum(text, sum) == LetterAdvances::Found::Sum && sum.doubt == 0 && pixels(sum.width) != m.width)
             m_letters->distrust();
     }
     return Bounds{m.width, m.width, m.breaks, true};
 }
 
-bool TextWidths::confirm(QStringView text, int width)
+bool TextWidths::confirm(QAnyStringView text, int width)
 {
-    if (measure(text.toString()).width == width)
+    if (measure(text).width == width)
         return true;
     m_letters->distrust();
     return false;
 }
 
-int TextWidths::height(const QString &text, int room, bool wraps)
+int TextWidths::height(QAnyStringView text, int room, bool wraps)
 {
-    const HeightKey key{TextKey{text}, room, wraps};
-    auto it = m_heights->constFind(key);
-    if (it == m_heights->constEnd())
+    const auto key = [&](const QString &t) { return HeightKey{TextKey{t}, room, wraps}; };
+    QVarLengthArray<char16_t, 256> letters;
+    const QString looked = lookedUp(text, letters);
+    auto it = m_heights->constFind(key(looked));
+    if (it == m_heights->constEnd()) {
+        const QString kept(looked.constData(), looked.size());
         it = m_heights->insert(
-            key, m_metrics.boundingRect(QRect(0, 0, room, 1 << 20), wraps ? Qt::TextWordWrap : 0, cellDisplayText(text))
+            key(kept), m_metrics.boundingRect(QRect(0, 0, room, 1 << 20), wraps ? Qt::TextWordWrap : 0, cellDisplayText(kept))
                      .height());
+    }
     return *it;
 }
 
@@ -116,15 +160,41 @@ void TextWidths::tellFromLetters(bool on)
     g_tellFromLetters = on;
 }
 
+namespace {
+
+// Each table emptied where it stands: the measures that use it keep it.
+template <typename Table>
+void forget()
+{
+    for (auto &entry : tablesOf<Table>())
+        entry.second.clear();
+}
+
+template <typename Table>
+qsizetype counted()
+{
+    qsizetype n = 0;
+    for (const auto &entry : tablesOf<Table>())
+        n += entry.second.size();
+    return n;
+}
+
+} // namespace
+
 void TextWidths::forgetAll()
 {
-    // Each table emptied where it stands: the measures that use it keep it.
-    const auto forget = [](auto &tables) {
-        for (auto &entry : tables)
-            entry.second.clear();
-    };
-    forget(tablesOf<QHash<TextKey, Measure>>());
-    forget(tablesOf<QHash<char16_t, int>>());
-    forget(tablesOf<LetterAdvances>());
-    forget(tablesOf<QHash<HeightKey, int>>());
+    forgetTexts();
+    forget<QHash<char16_t, int>>();
+    forget<LetterAdvances>();
+}
+
+void TextWidths::forgetTexts()
+{
+    forget<QHash<TextKey, Measure>>();
+    forget<QHash<HeightKey, int>>();
+}
+
+qsizetype TextWidths::keptTexts()
+{
+    return counted<QHash<TextKey, Measure>>() + counted<QHash<HeightKey, int>>();
 }

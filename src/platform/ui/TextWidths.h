@@ -15,14 +15,14 @@ class TextWidths
 {
 public:
     explicit TextWidths(const QFont &font);
-    int widest(const QString &text) { return measure(text).width; }
-    int widest(QStringView text) { return measure(text.toString()).width; }
+    int widest(QAnyStringView text) { return measure(text).width; }
     struct Measure
     {
         int width = 0;       // the widest line, pixels
         bool breaks = false; // the text holds a CR or a LF
     };
-    const Measure &measure(const QString &text);
+    // (The text is copied only when it is measured for the first time.)
+    const Measure &measure(QAnyStringView text);
     // The least and the most measure() can give a text, told from its
     // letters' advances where they can tell it (low == high: the width),
     // else measured; laidOut when the text was measured.
@@ -33,12 +33,11 @@ public:
         bool breaks = false;
         bool laidOut = false;
     };
-    Bounds bounds(const QString &text) { return bounds(text, &text); }
-    Bounds bounds(QStringView text) { return bounds(text, nullptr); }
+    Bounds bounds(QAnyStringView text);
     // Whether measure() gives a text the width its letters gave it; when
     // it does not, no later text is told from its letters at this kind of
     // font.
-    bool confirm(QStringView text, int width);
+    bool confirm(QAnyStringView text, int width);
     // A one-line text's width as the sum of its characters' widths, each
     // character measured once at this kind of font: for many short texts
     // (a set's symbols) where the pair kerning of the whole text is not
@@ -47,16 +46,21 @@ public:
     // The height of a cell's text laid out in room pixels: wrapped at its
     // blanks (wraps) or broken at its own line breaks only. Kept like the
     // widths.
-    int height(const QString &text, int room, bool wraps);
+    int height(QAnyStringView text, int room, bool wraps);
     // Off, every text is measured, none told from its letters: what their
     // sums are held to. On by default.
     static void tellFromLetters(bool on);
     // Every kept measure forgotten, at every font (for benchmarks that
     // count a sheet as the first to show its texts).
     static void forgetAll();
+    // Every kept text forgotten, at every font (the characters' widths
+    // stay): a grid view's texts go when its grid is cleared.
+    static void forgetTexts();
+    // The texts kept, at every font.
+    static qsizetype keptTexts();
 
 private:
-    Bounds bounds(QStringView text, const QString *whole);
+    LetterAdvances::Found sum(QAnyStringView text, LetterAdvances::Sum &sum);
 
     QFontMetrics m_metrics;
     QHash<TextKey, Measure> *m_known;
