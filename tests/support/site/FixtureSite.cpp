@@ -174,6 +174,11 @@ FixtureSite::~FixtureSite()
                     delete s.data();
                 }
             shared->sockets.clear();
+            {
+                // Answers still held keep the site's state: let them go.
+                QMutexLocker lock(&shared->mutex);
+                shared->held.clear();
+            }
             delete shared->server;
             shared->server = nullptr;
         },
