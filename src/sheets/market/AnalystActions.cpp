@@ -58,7 +58,7 @@ void fill(const Member &m, bool coverage, FillTarget where)
     s.nextRowHeight = 0;
     // Every cell is written, empty or not; link looks from row 1 on.
     s.cell = [links = m.links](SheetWalk &walk, const SheetCell &cell) {
-        walk.write(walk.col, cell.string());
+        walk.write(walk.col, cell.text);
         if (walk.row > 0 && links.contains(walk.col))
             walk.linkLook(walk.col);
         ++walk.col;

@@ -213,14 +213,17 @@ QString addressOf(QStringView cell, bool asWritten, QString &root)
 }
 
 // A cell's text as the list shows it: its "&nbsp;"s taken out once it is
-// trimmed.
-QString shownText(QStringView cellText)
+// trimmed. A text without a "&" is shown as it stands; another is made in
+// `made`, which holds it while the view is used.
+QStringView shownText(QStringView cellText, QStringList &made)
 {
+    if (scanFor(cellText.utf16(), 0, cellText.size(), u'&') < 0)
+        return cellText;
     QString text = cellText.toString();
-    if (scanFor(cellText.utf16(), 0, cellText.size(), u'&') >= 0)
-        for (qsizetype i = findText(text, Space); i >= 0; i = findText(text, Space, i))
-            text.remove(i, Space.size());
-    return text;
+    for (qsizetype i = findText(text, Space); i >= 0; i = findText(text, Space, i))
+        text.remove(i, Space.size());
+    made.append(std::move(text));
+    return made.constLast();
 }
 
 // Each ranking row one grid row: its non-empty cells in order (an empty
@@ -236,12 +239,13 @@ void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &tableText
     const bool asWritten = tableText.front() == AsWritten;
     TableWalk rows(QStringView(tableText).sliced(1), asWritten ? TableWords::AnyCaseWithHeadings : TableWords::AsWritten);
     QString root;
-    QVarLengthArray<QString, 16> parts;
+    QVarLengthArray<QStringView, 16> parts;
+    QStringList made; // the row's texts that are not the page's own
     while (rows.nextRow()) {
         QString address;
         for (qsizetype i = 0; i < rows.cellCount(); ++i) {
-            if (QString text = shownText(rows.cellText(i)); !text.isEmpty())
-                parts.append(std::move(text));
+            if (const QStringView text = shownText(rows.cellText(i), made); !text.isEmpty())
+                parts.append(text);
             const QStringView html = rows.cellHtml(i);
             if (address.isEmpty() && holdsLink(html))
                 address = addressOf(html, asWritten, root);
@@ -250,6 +254,7 @@ void rankingRows(FlexGrid &grid, const SheetSpec &decl, const QString &tableText
             vb::raise(vb::InvalidCall);
         grid.AddItemParts(parts);
         parts.clear();
+        made.clear();
         if (!address.isEmpty()) {
             SheetWalk walk{decl, grid, grid.Rows() - 1, 0};
             walk.write(AddressColumn, address);

@@ -276,7 +276,7 @@ void FG_Surp(FillTarget where)
                 walk.row = 2;
             }
             for (qsizetype k = 0; k < rows.cellCount() && k < decl.cols; ++k)
-                walk.write(int(k), rows.cellString(k));
+                walk.write(int(k), rows.cellText(k));
             if (rows.unclosedCell())
                 vb::raise(vb::InvalidCall);
             if (walk.row >= 2)

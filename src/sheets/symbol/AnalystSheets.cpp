@@ -315,7 +315,7 @@ void FG_BrokerReports(FillTarget where)
             cells.nextRow();
             for (qsizetype i = 0; i < cells.cellCount(); ++i) {
                 yield();
-                const QString text = cells.cellString(i);
+                const QStringView text = cells.cellText(i);
                 if (text.isEmpty())
                     continue;
                 walk.write(walk.col, text);

@@ -92,7 +92,7 @@ void statementRows(FlexGrid &grid, const SheetSpec &decl, const QString &table, 
     TableWalk rows(table, TableWords::AsWritten);
     while (rows.nextRow()) {
         for (qsizetype i = 0; i < rows.cellCount(); ++i) {
-            const QString text = rows.cellString(i);
+            const QStringView text = rows.cellText(i);
             if (walk.row == 1) {
                 walk.row = 2;
                 grid.setTextMatrix(1, walk.col, title);
