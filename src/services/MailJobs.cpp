@@ -57,7 +57,9 @@ void SendErrorLog(const std::function<void(const QString &)> &status)
                                      QString::fromLatin1(SupportAddress), QStringLiteral("Brindlewick User Error Log"), log);
     DoEvents();
     say(sent ? QStringLiteral("Error Log Sent") : QStringLiteral("Error Log Not Sent"));
+    // Said without waiting for OK; a failure while its box is up takes its place.
+    static const char errorLogBoxes = 0;
     if (!sent)
-        MsgBox(mail.LastFailure, Msg::OKOnly + Msg::Information);
+        Inform(mail.LastFailure, Msg::OKOnly + Msg::Information, QString(), &errorLogBoxes);
     DoEvents();
 }

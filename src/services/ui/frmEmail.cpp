@@ -139,8 +139,10 @@ void frmEmail::send()
         return; // closed while it was sent
     if (!sent) {
         // What was typed stays for another try.
+        // The box only informs: the window takes the user's keys again at
+        // once, and a second failure while it is up takes its place.
         StatusTxt->setText(QStringLiteral("Mail Not Sent"));
-        MsgBox(mail.LastFailure, Msg::OKOnly + Msg::Information);
+        Inform(mail.LastFailure, Msg::OKOnly + Msg::Information, QString(), this);
         return;
     }
     StatusTxt->setText(QStringLiteral("Mail Sent"));

@@ -278,10 +278,10 @@ void frmSupport::sendRequest()
     DoEvents();
     if (!sent) {
         // What was typed stays for another try.
-        MsgBox((mail.LastFailure.isEmpty() ? QString() : mail.LastFailure + QStringLiteral("\r\n"))
+        Inform((mail.LastFailure.isEmpty() ? QString() : mail.LastFailure + QStringLiteral("\r\n"))
                    + QStringLiteral("Your support request was not sent. It stays in the window; submit it again when "
                                     "the mail server can be reached."),
-               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Brindlewick Technical Support "));
+               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Brindlewick Technical Support "), this);
         return;
     }
     CloseSupport();

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -107,6 +108,15 @@ void openNewsGroup()
     const QPoint group = w->List1->visualItemRect(w->List1->item(0)).center();
     QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, group);
     QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, group);
+}
+
+QList<QMessageBox *> shownBoxes()
+{
+    QList<QMessageBox *> shown;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            shown << box;
+    return shown;
 }
 
 const QList<Route> &routes()
@@ -244,6 +254,57 @@ private slots:
         }
     }
 
+    // A refusal's box leaves the window to the user at once: the command
+    // returns while the box is up, and a second refusal meanwhile takes its
+    // place with a count. The window closed under the box takes nothing of
+    // it along; the box's own key then closes it.
+    void secondRefusalTakesTheBoxsPlace_data()
+    {
+        QTest::addColumn<int>("route");
+        for (int i = 0; i < routes().size(); ++i) // the version check's boxes still wait for OK
+            if (!routes()[i].shown && qstrcmp(routes()[i].name, "version check"))
+                QTest::newRow(routes()[i].name) << i;
+    }
+    void secondRefusalTakesTheBoxsPlace()
+    {
+        QFETCH(int, route);
+        const Route &r = routes()[route];
+        RealBoxes boxes;
+        setDialogHandler(&boxes);
+        // A box that holds the command until it is answered is answered here.
+        QPointer<QMessageBox> before;
+        bool acting = false, heldTheCommand = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (acting && box && box != before && !std::exchange(heldTheCommand, true))
+                box->defaultButton()->click();
+        });
+        watch.start(20);
+        r.open();
+        const ScriptedPeer peer(QString::fromLatin1(r.refusal).arg(QStringLiteral("Mailbox full")));
+        SmtpClient::DefaultPort = peer.port();
+        setAllSiteHosts(peer.address());
+        for (const char *count : {"", "\r\n\r\n(This replaces 1 earlier message.)"}) {
+            before = shownBoxes().value(0);
+            acting = true;
+            r.act();
+            acting = false;
+            QVERIFY2(!heldTheCommand, "the command waited for the box's answer");
+            QTRY_VERIFY_WITH_TIMEOUT(shownBoxes().size() == 1 && shownBoxes()[0]->text().endsWith(QLatin1String(count)),
+                                     30000);
+            QVERIFY2(shownBoxes()[0]->text().contains(QLatin1String("Mailbox full")), qPrintable(shownBoxes()[0]->text()));
+        }
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !qobject_cast<QMessageBox *>(top) && top != frmMain::instance())
+                top->close();
+        dropDeleted();
+        QCOMPARE(shownBoxes().size(), 1);
+        QWidget *box = shownBoxes()[0];
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        QTRY_VERIFY(shownBoxes().isEmpty());
+    }
+
     // Each route meets words of 1 MB (one line with no blank) and of 300
     // lines: one box is up at a time, showing a few lines of some hundred
     // letters, and the program answers while it is up. Where the words show
@@ -275,10 +336,7 @@ private slots:
         };
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
-            QList<QMessageBox *> up;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
-                    up << box;
+            const QList<QMessageBox *> up = shownBoxes();
             mostUp = qMax(mostUp, up.size());
             for (QMessageBox *box : std::as_const(up)) {
                 const QString text = box->text();
