@@ -67,7 +67,8 @@ bool VersionCheck::run(const std::function<void(const QString &)> &showStatus)
     // check here, and an old copy of the file is not read as the answer.
     if (!m_socket->waitUntilClosed(g_timeoutMs)) {
         if (!m_errorShown)
-            MsgBox(QStringLiteral("Error Connection is aborted due to timeout or other failure 10060"), Msg::OKOnly);
+            Inform(QStringLiteral("Error Connection is aborted due to timeout or other failure 10060"), Msg::OKOnly,
+                   QString(), this);
         return false;
     }
 
@@ -75,22 +76,22 @@ bool VersionCheck::run(const std::function<void(const QString &)> &showStatus)
     // cut short or a reply larger than any version file says nothing of
     // the version.
     if (!m_fault.isEmpty()) {
-        MsgBox(QStringLiteral("The check for a new version failed: ") + m_fault
+        Inform(QStringLiteral("The check for a new version failed: ") + m_fault
                    + QStringLiteral(".\r\nTry again later."),
-               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Check for Upgrade"));
+               Msg::OKOnly + Msg::Exclamation, QStringLiteral("Check for Upgrade"), this);
         return false;
     }
     std::optional<QString> reply;
     if (m_written)
         reply = readLatin1File(resolvePath(VerFile));
     if (!reply) {
-        MsgBox(QStringLiteral("File not found\r\n53"), Msg::OKOnly);
+        Inform(QStringLiteral("File not found\r\n53"), Msg::OKOnly, QString(), this);
         return false;
     }
     if (reply->contains(QLatin1String(NewVersionMarker)))
         return true;
-    MsgBox(QStringLiteral("You have the last version."), Msg::OKOnly + Msg::Information,
-           QStringLiteral("No Upgrade Available"));
+    Inform(QStringLiteral("You have the last version."), Msg::OKOnly + Msg::Information,
+           QStringLiteral("No Upgrade Available"), this);
     return false;
 }
 

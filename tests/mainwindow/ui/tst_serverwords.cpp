@@ -261,8 +261,8 @@ private slots:
     void secondRefusalTakesTheBoxsPlace_data()
     {
         QTest::addColumn<int>("route");
-        for (int i = 0; i < routes().size(); ++i) // the version check's boxes still wait for OK
-            if (!routes()[i].shown && qstrcmp(routes()[i].name, "version check"))
+        for (int i = 0; i < routes().size(); ++i)
+            if (!routes()[i].shown)
                 QTest::newRow(routes()[i].name) << i;
     }
     void secondRefusalTakesTheBoxsPlace()
