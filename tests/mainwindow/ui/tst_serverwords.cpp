@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -271,13 +272,17 @@ private slots:
         const Route &r = routes()[route];
         RealBoxes boxes;
         setDialogHandler(&boxes);
-        // A box that holds the command until it is answered is answered here.
+        // A box that holds the command runs a loop of its own until it is
+        // answered: such a box is answered here. (A box that only informs
+        // may be seen while the command lets pending events run after it.)
         QPointer<QMessageBox> before;
         bool acting = false, heldTheCommand = false;
+        const int ownLevel = QThread::currentThread()->loopLevel();
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (acting && box && box != before && !std::exchange(heldTheCommand, true))
+            if (acting && box && box != before && QThread::currentThread()->loopLevel() > ownLevel
+                && !std::exchange(heldTheCommand, true))
                 box->defaultButton()->click();
         });
         watch.start(20);
