@@ -108,13 +108,32 @@ bool ReplaceChain::canJoin(const Pass &pass, int step) const
     return true;
 }
 
-qsizetype ReplaceChain::nextHit(const Pass &pass, QStringView text, qsizetype from, int *step) const
+qsizetype ReplaceChain::nextHit(const Pass &pass, QStringView text, qsizetype from, int *step, Found *found) const
 {
     const char16_t *t = text.utf16();
     const qsizetype n = text.size();
     if (pass.steps.size() == 1) {
         *step = pass.steps.first();
         return findIn(text, m_steps[*step].first, from);
+    }
+    if (found && pass.steps.size() <= MaxApart) {
+        // A step found at or after from by a search that began at or
+        // before it stands there first still; of those at one place, the
+        // first in chain order.
+        qsizetype best = -1;
+        for (qsizetype k = 0; k < pass.steps.size(); ++k) {
+            qsizetype &at = found->at[size_t(k)];
+            qsizetype &began = found->from[size_t(k)];
+            if (began < 0 || began > from || (at >= 0 && at < from)) {
+                at = findIn(text, m_steps[pass.steps[k]].first, from);
+                began = from;
+            }
+            if (at >= 0 && (best < 0 || at < best)) {
+                best = at;
+                *step = pass.steps[k];
+            }
+        }
+        return best;
     }
     const auto stepAt = [&](qsizetype i) {
         for (int s : pass.steps) {
@@ -147,30 +166,34 @@ qsizetype ReplaceChain::nextHit(const Pass &pass, QStringView text, qsizetype fr
     return -1;
 }
 
+// The whole-text walks below write only before where they search next.
 void ReplaceChain::runInPlace(const Pass &pass, QString &text) const
 {
     int step = 0;
-    qsizetype at = nextHit(pass, text, 0, &step);
+    Found found;
+    qsizetype at = nextHit(pass, text, 0, &step, &found);
     if (at < 0)
         return;
     QChar *data = text.data();
     while (at >= 0) {
         const QString &output = m_steps[step].second;
         std::copy(output.cbegin(), output.cend(), data + at);
-        at = nextHit(pass, text, at + output.size(), &step);
+        at = nextHit(pass, text, at + output.size(), &step, &found);
     }
 }
 
 void ReplaceChain::runShrinking(const Pass &pass, QString &text) const
 {
     int step = 0;
-    if (nextHit(pass, text, 0, &step) < 0)
+    Found found;
+    if (nextHit(pass, text, 0, &step, &found) < 0)
         return;
     QChar *data = text.data();
-    text.truncate(runShrinking(pass, data, data, text.size()));
+    text.truncate(runShrinking(pass, data, data, text.size(), &found));
 }
 
-qsizetype ReplaceChain::runShrinking(const Pass &pass, QChar *out, const QChar *in, qsizetype length) const
+qsizetype ReplaceChain::runShrinking(const Pass &pass, QChar *out, const QChar *in, qsizetype length,
+                                     Found *found) const
 {
     // What is written never passes what is still to be read.
     const QStringView text(in, length);
@@ -181,7 +204,7 @@ qsizetype ReplaceChain::runShrinking(const Pass &pass, QChar *out, const QChar *
             std::copy(in + read, in + to, out + written);
         written += to - read;
     };
-    for (qsizetype at = nextHit(pass, text, 0, &step); at >= 0; at = nextHit(pass, text, read, &step)) {
+    for (qsizetype at = nextHit(pass, text, 0, &step, found); at >= 0; at = nextHit(pass, text, read, &step, found)) {
         keep(at);
         const QString &output = m_steps[step].second;
         std::copy(output.cbegin(), output.cend(), out + written);
@@ -210,11 +233,11 @@ qsizetype ReplaceChain::applyShrinking(QChar *out, const QChar *in, qsizetype le
     return length;
 }
 
-void ReplaceChain::runInto(const Pass &pass, QStringView text, QString &out) const
+void ReplaceChain::runInto(const Pass &pass, QStringView text, QString &out, Found *found) const
 {
     qsizetype copied = 0;
     int step = 0;
-    for (qsizetype at = nextHit(pass, text, 0, &step); at >= 0; at = nextHit(pass, text, copied, &step)) {
+    for (qsizetype at = nextHit(pass, text, 0, &step, found); at >= 0; at = nextHit(pass, text, copied, &step, found)) {
         out.append(text.sliced(copied, at - copied)).append(m_steps[step].second);
         copied = at + m_steps[step].first.size();
     }
@@ -233,11 +256,12 @@ QString ReplaceChain::apply(QString text) const
             continue;
         }
         int step = 0;
-        if (nextHit(pass, text, 0, &step) < 0)
+        Found found;
+        if (nextHit(pass, text, 0, &step, &found) < 0)
             continue;
         QString out;
         out.reserve(text.size() + text.size() / 8);
-        runInto(pass, text, out);
+        runInto(pass, text, out, &found);
         text = std::move(out);
     }
     return text;
@@ -360,7 +384,7 @@ void ReplaceChain::inTagsByFirstLetters(const Pass &pass, QString &text) const
 void ReplaceChain::appendTo(QString &out, QStringView text) const
 {
     if (m_passes.size() == 1)
-        runInto(m_passes.first(), text, out);
+        runInto(m_passes.first(), text, out, nullptr);
     else if (m_passes.isEmpty())
         out.append(text);
     else

@@ -82,14 +82,25 @@ private:
         std::array<quint8, 64> slotStart = {};
     };
 
+    // Where each step of a pass of a few steps was found, for a walk over
+    // one text whose letters from where it searches on stay as they were:
+    // each step is then searched for on its own, once from each place it
+    // was found, rather than the pass's letters at every place.
+    static constexpr qsizetype MaxApart = 3;
+    struct Found
+    {
+        std::array<qsizetype, MaxApart> at;          // where it stands, -1 nowhere
+        std::array<qsizetype, MaxApart> from = {-1, -1, -1}; // where that search began; -1 none yet
+    };
     // Where the pass's first step matches at or after from (the step
     // found there first in chain order); -1 when nowhere.
-    qsizetype nextHit(const Pass &pass, QStringView text, qsizetype from, int *step) const;
+    qsizetype nextHit(const Pass &pass, QStringView text, qsizetype from, int *step, Found *found = nullptr) const;
     bool canJoin(const Pass &pass, int step) const;
     void runInPlace(const Pass &pass, QString &text) const;
     void runShrinking(const Pass &pass, QString &text) const;
-    qsizetype runShrinking(const Pass &pass, QChar *out, const QChar *in, qsizetype length) const;
-    void runInto(const Pass &pass, QStringView text, QString &out) const;
+    qsizetype runShrinking(const Pass &pass, QChar *out, const QChar *in, qsizetype length,
+                           Found *found = nullptr) const;
+    void runInto(const Pass &pass, QStringView text, QString &out, Found *found) const;
     // The pass's step that stands at t[i], found by t[i]'s letter; null when none.
     Q_ALWAYS_INLINE const Pass::Entry *entryAt(const Pass &pass, const char16_t *t, qsizetype n, qsizetype i) const;
     void inTagsByFirstLetters(const Pass &pass, QString &text) const;

@@ -244,12 +244,14 @@ QString cellText(const QString &cellHtml)
     return cellTextOf(cellHtml);
 }
 
-QString cellTextBy(QStringView html, bool ampAsChar, bool trim)
+namespace {
+
+QStringView cellTextInto(QStringView html, bool ampAsChar, bool trim, QVarLengthArray<char16_t, 256> &text)
 {
     // Into a buffer of the text's size, never outgrown.
     const qsizetype n = html.size();
     const char16_t *in = html.utf16();
-    QVarLengthArray<char16_t, 256> text(n);
+    text.resize(n);
     char16_t *out = text.data();
     qsizetype length = 0;
     const auto add = [&](qsizetype from, qsizetype to) {
@@ -267,7 +269,21 @@ QString cellTextBy(QStringView html, bool ampAsChar, bool trim)
         while (length > first && out[length - 1] == u' ')
             --length;
     }
-    return length > first ? QString(reinterpret_cast<const QChar *>(out + first), length - first) : QString();
+    return length > first ? QStringView(out + first, length - first) : QStringView();
+}
+
+} // namespace
+
+QString cellTextBy(QStringView html, bool ampAsChar, bool trim)
+{
+    QVarLengthArray<char16_t, 256> buffer;
+    const QStringView text = cellTextInto(html, ampAsChar, trim, buffer);
+    return text.isNull() ? QString() : text.toString();
+}
+
+QStringView cellTextInto(QStringView cellHtml, QVarLengthArray<char16_t, 256> &buffer)
+{
+    return cellTextInto(cellHtml, true, true, buffer);
 }
 
 QString cellTextOf(QStringView cellHtml)

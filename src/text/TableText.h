@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <initializer_list>
 #include <utility>
@@ -73,3 +74,6 @@ QString untrimmedCellText(QStringView cellHtml);
 // The text of html by that rule, "&amp;" read as "&" where ampAsChar, its
 // blanks trimmed where trim; null when it is empty.
 QString cellTextBy(QStringView html, bool ampAsChar, bool trim);
+// cellTextOf's text read into buffer, without a string of its own: a view
+// of buffer, null when it is empty.
+QStringView cellTextInto(QStringView cellHtml, QVarLengthArray<char16_t, 256> &buffer);

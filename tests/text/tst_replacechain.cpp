@@ -50,8 +50,13 @@ private slots:
             "<TABLE x><Tr WIDTh=1><Td>x</Td></Tr></Table>a:b<A HREF=\"x\"ALT=\"F\">/A/A:/A TRANSOCEAN\tTHE",
             "<tr WIDTH=1><td>x</td></tr><tr WIDTH=1><TH>x</Th></TR></tr></TABLE>",
         };
-        for (const Steps &steps : {tags, filings})
-            for (const QString &page : pages)
+        // A deletion after a step whose output holds its letters, and
+        // whose deletions make the other step's text.
+        const Steps fonts = {{"</font></font>", "</font>"}, {"ii", ""}, {"Xi", "X"}};
+        const QStringList fontPages = {"</font></font></font>iii</fo</font>ii</font>nt>Xii</fo</font>i",
+                                       "</fiont></font></font></font>iXi", "ii</font></font>ii"};
+        for (const Steps &steps : {tags, filings, fonts})
+            for (const QString &page : pages + fontPages)
                 QCOMPARE(ReplaceChain(steps).apply(page), oneByOne(page, steps));
 
         QRandomGenerator random(20261210);
@@ -73,6 +78,14 @@ private slots:
             QString appended = QStringLiteral("x");
             chain.appendTo(appended, text);
             QCOMPARE(appended, QStringLiteral("x") + expected);
+        }
+        // Longer texts, where a pass's steps are found many times each.
+        for (int round = 0; round < 3000; ++round) {
+            Steps steps;
+            for (int s = 2 + random.bounded(2); s > 0; --s)
+                steps << std::pair{randomText(random, letters, 4), randomText(random, letters, 2)};
+            const QString text = randomText(random, letters, 160);
+            QCOMPARE(ReplaceChain(steps).apply(text), oneByOne(text, steps));
         }
     }
 

@@ -199,6 +199,7 @@ private slots:
     void otherWordsAndTextsReadAsThePlainReadingsRead()
     {
         QRandomGenerator random(20261214);
+        QVarLengthArray<char16_t, 256> buffer; // each cell read into what the one before left
         for (int k = 0; k < 4000; ++k) {
             const QString text = oddTable(random);
             const auto walked = [&](TableWords words, qsizetype limit) {
@@ -223,6 +224,8 @@ private slots:
             for (const bool amp : {false, true})
                 for (const bool trim : {false, true})
                     QVERIFY2(cellTextBy(text, amp, trim) == plainCellText(text, amp, trim), qPrintable(text));
+            const QStringView into = cellTextInto(text, buffer);
+            QVERIFY2(into == plainCellText(text, true, true) && into.isNull() == into.isEmpty(), qPrintable(text));
             QString html = text;
             QVERIFY2(HtmlText(html, false, false, false) == plainCellText(text, false, false), qPrintable(text));
             static constexpr char16_t Letters[] = {u'<', u'>', u'&', u't', u'D', u'/', u' ', u'\t'};

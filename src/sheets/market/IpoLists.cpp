@@ -82,16 +82,18 @@ void latestSection(SheetWalk &walk, QStringView section)
 }
 
 // A withdrawal's cell text: tags dropped, "&amp;" as "&", "<br>" as CR LF,
-// blanks trimmed. A cell without a "<br>" reads where it stands; one that
-// shows nothing goes the long way, which tells an empty text from none.
-QString withdrawalCellText(QStringView cellHtml)
+// blanks trimmed. A cell without a "<br>" is read into buffer; one that
+// shows nothing goes the long way into longWay, which tells an empty text
+// from none.
+QStringView withdrawalCellText(QStringView cellHtml, QVarLengthArray<char16_t, 256> &buffer, QString &longWay)
 {
-    QString text;
+    QStringView text;
     if (findText(cellHtml, u"<br>") < 0)
-        text = cellTextOf(cellHtml);
+        text = cellTextInto(cellHtml, buffer);
     if (text.isNull()) {
         QString cell = cellHtml.toString();
-        text = vb::Trim(HtmlText(cell, true, true, false));
+        longWay = vb::Trim(HtmlText(cell, true, true, false));
+        text = longWay;
     }
     return text;
 }
@@ -259,6 +261,8 @@ void FG_IPO_With(FillTarget where)
         SheetWalk walk{decl, grid, 2, 0};
         // The pattern's cut leaves the table words as the page wrote them.
         TableWalk rows(table, TableWords::AnyCase);
+        QVarLengthArray<char16_t, 256> buffer;
+        QString longWay;
         while (rows.nextRow()) {
             const QStringView rowText = rows.rowHtml();
             // A cell runs up to the next cell's tag: the row's last cell
@@ -269,7 +273,7 @@ void FG_IPO_With(FillTarget where)
                 if (next < 0)
                     break;
                 if (walk.col < decl.cols) {
-                    const QString text = withdrawalCellText(rowText.sliced(pos, next - pos));
+                    const QStringView text = withdrawalCellText(rowText.sliced(pos, next - pos), buffer, longWay);
                     walk.write(walk.col, text);
                     if (walk.col == 2) {
                         if (text.size() != 2)

@@ -61,13 +61,13 @@ QString filingsTable(QString page)
 }
 
 // The text without "&nbsp;", line feeds and carriage returns, in one pass
-// (no "&nbsp;" holds either break, so the order of the removals is moot).
-QString withoutBreaks(QStringView text)
+// (no "&nbsp;" holds either break, so the order of the removals is moot):
+// the text where it stands when it holds none, else kept into `kept`.
+QStringView withoutBreaks(QStringView text, QVarLengthArray<QChar, 256> &kept)
 {
     const auto isBreakOrEntity = [](QChar c) { return c == u'\n' || c == u'\r' || c == u'&'; };
     if (std::none_of(text.begin(), text.end(), isBreakOrEntity))
-        return text.isEmpty() ? QString() : text.toString();
-    QVarLengthArray<QChar, 256> kept;
+        return text;
     kept.resize(text.size());
     qsizetype length = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -80,7 +80,7 @@ QString withoutBreaks(QStringView text)
         }
         kept[length++] = c;
     }
-    return length ? QString(kept.constData(), length) : QString();
+    return QStringView(kept.constData(), length);
 }
 
 // Empty cells take no column. A quoted address goes three columns to the
@@ -96,10 +96,11 @@ void filingCell(SheetWalk &walk, const SheetCell &cell)
         const qsizetype close = scanFor(t, open + 1, text.size(), u'"');
         if (close < 0)
             vb::raise(vb::InvalidCall); // an address without its closing quote
-        walk.write(walk.col + 3, text.sliced(open + 1, close - open - 1).toString());
+        walk.write(walk.col + 3, text.sliced(open + 1, close - open - 1));
         text = text.sliced(close + 1);
     }
-    walk.write(walk.col, withoutBreaks(text));
+    QVarLengthArray<QChar, 256> kept;
+    walk.write(walk.col, withoutBreaks(text, kept));
     if (walk.col == 1)
         walk.linkLook(1);
     ++walk.col;
