@@ -151,17 +151,19 @@ void FlexGridView::fitCellsToTexts()
     // gave it, is laid out once too: a font whose kerning of a pair hangs on
     // the letters around it would show there, and is then measured text by
     // text from the start.
+    // Every row, or the rows measured now.
+    const auto rowsOf = [&](bool everyRow, auto f) {
+        if (everyRow) {
+            for (int r = 0; r < rows; ++r)
+                f(r);
+        } else {
+            for (const int r : measured)
+                f(r);
+        }
+    };
     for (int c = 0; c < cols; ++c) {
         const bool everyRow = recount[size_t(c)] && !all;
-        const auto each = [&](auto f) {
-            if (everyRow) {
-                for (int r = 0; r < rows; ++r)
-                    f(r);
-            } else {
-                for (const int r : measured)
-                    f(r);
-            }
-        };
+        const auto each = [&](auto f) { rowsOf(everyRow, f); };
         int widest = everyRow ? 0 : std::max(m_widest[size_t(c)], least[size_t(c)]);
         bool spread = open[size_t(c)];
         if (everyRow)
@@ -242,13 +244,7 @@ void FlexGridView::fitCellsToTexts()
                [this](int px) { return qRound(Twips::fromPixelsY(px, this)); },
                [this](int twips) { return Twips::toPixelsY(twips, this); });
     };
-    if (widthsChanged) {
-        for (int r = 0; r < rows; ++r)
-            fitRow(r);
-    } else {
-        for (const int r : measured)
-            fitRow(r);
-    }
+    rowsOf(widthsChanged, fitRow);
     m_raisedCols.removeIf([&](const auto &it) { return it.key() >= g.Cols(); });
     m_raisedRows.removeIf([&](const auto &it) { return it.key() >= g.Rows(); });
     m_fitColPx.assign(m_colPx.begin(), m_colPx.begin() + cols);
