@@ -213,6 +213,8 @@ private slots:
         row("summary, no section, Enter", "summary", "You have to select at least one option.", Qt::Key_Return);
         row("mail, no server, Escape", "mail", "Please fill empty fileds", Qt::Key_Escape);
         row("mail, no server, Enter", "mail", "Please fill empty fileds", Qt::Key_Return);
+        row("mail, not sent, Escape", "mail sending", "Connection refused", Qt::Key_Escape);
+        row("mail, not sent, Enter", "mail sending", "Connection refused", Qt::Key_Return);
         row("start, damaged files, Escape", "start damaged", "Damaged files", Qt::Key_Escape);
         row("start, damaged files, Enter", "start damaged", "Damaged files", Qt::Key_Return);
         row("start, lock file, Escape", "start lock", "Lock file", Qt::Key_Escape);
@@ -507,7 +509,12 @@ private slots:
             frmEmail *w = ShowEmail(nullptr, 0);
             shown = w;
             QVERIFY(QTest::qWaitForWindowActive(w));
-            w->txtServer->clear();
+            // No server typed is asked for; one that refuses is said.
+            if (window == QLatin1String("mail sending")) {
+                w->txtServer->setText(QStringLiteral("127.0.0.1"));
+                w->txtToEmail->setText(QStringLiteral("friend@example.com"));
+            } else
+                w->txtServer->clear();
             w->txtBody->setFocus();
             QTest::keyClicks(w->txtBody, QStringLiteral("keep me"));
             BoxKeys keys(presses);
